@@ -1,0 +1,44 @@
+# Shared build settings of our own targets.
+
+# Warnings are errors in our code.
+function(zorv_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One precompiled header of the Qt headers every target leans on.
+function(zorv_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant>
+    <QtCore/QDate> <QtCore/QDateTime> <QtCore/QList> <QtCore/QHash> <QtCore/QMap>
+    <vector> <memory> <string> <functional> <optional>)
+endfunction()
+
+# The sources of one folder (recursively), so that adding a unit needs no list edit.
+function(zorv_sources out dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER _src EXCLUDE REGEX "/schema/")
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+# A subsystem folder is one object library linked into the module.
+function(zorv_subsystem name dir)
+  zorv_sources(_src ${dir})
+  add_library(${name} OBJECT ${_src})
+  target_link_libraries(${name} PUBLIC zplatform)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  zorv_warnings(${name})
+  zorv_pch(${name})
+endfunction()
+
+# One test binary per folder of tests/.
+function(zorv_test name dir)
+  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE zorv_test_support GTest::gtest GTest::gmock ${ARGN})
+  zorv_warnings(${name})
+  zorv_pch(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
+    TIMEOUT 900)
+endfunction()

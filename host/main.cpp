@@ -1,0 +1,216 @@
+// zorvanta: the host application. Opens the database, loads the accounting
+// module, creates its shared data modules and shows the main window; it also
+// lists the registered classes and runs one background task on request.
+
+#include "host/MainWindow.h"
+
+#include "platform/db/Connection.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/ModuleLoader.h"
+#include "platform/tasks/BackgroundTask.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+#include <list>
+#include <memory>
+
+using namespace zorv;
+
+namespace {
+
+constexpr int kExitFailure = 1; // the work itself failed
+constexpr int kExitSetup = 2;   // nothing was done: bad arguments, module or database
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int fail(int code, const QString &message)
+{
+    err() << message << Qt::endl;
+    return code;
+}
+
+bool isGuiCommand(int argc, char **argv)
+{
+    // The first word that is not an option (nor an option's value) is the command.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--db" || a == "--user" || a == "--module") {
+            ++i;
+            continue;
+        }
+        if (a.startsWith('-'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+QString defaultDatabasePath()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("zorvanta.db"));
+}
+
+// Data modules created by the host live until the module is finalized.
+class DataModules {
+public:
+    ~DataModules() { clear(); }
+    void createAll()
+    {
+        for (const RegisteredClass &c : ClassRegistry::instance().classes())
+            if (c.kind == ClassKind::DataModule)
+                m_objects.emplace_back(ClassRegistry::instance().create(c.name, nullptr));
+    }
+    void clear()
+    {
+        while (!m_objects.empty())
+            m_objects.pop_back(); // reverse order of creation
+    }
+
+private:
+    std::list<std::unique_ptr<QObject>> m_objects;
+};
+
+int runTask(const QString &className, const QStringList &args)
+{
+    TaskParameters params;
+    for (const QString &a : args) {
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            return fail(kExitSetup, QStringLiteral("Parâmetro de tarefa inválido: \"%1\". Use nome=valor.").arg(a));
+        params.insert(a.left(eq), a.mid(eq + 1));
+    }
+    std::unique_ptr<QObject> obj(ClassRegistry::instance().create(className, nullptr));
+    auto *task = dynamic_cast<IBackgroundTask *>(obj.get());
+    if (!task)
+        return fail(kExitSetup, QStringLiteral("A classe %1 não é uma tarefa.").arg(className));
+    try {
+        task->runTask(params);
+    } catch (const std::exception &e) {
+        return fail(kExitFailure, QStringLiteral("Falha na tarefa %1: %2").arg(className, QString::fromUtf8(e.what())));
+    }
+    out() << QStringLiteral("Tarefa %1 concluída.").arg(className) << Qt::endl;
+    return 0;
+}
+
+void printClasses()
+{
+    for (const RegisteredClass &c : ClassRegistry::instance().classes())
+        out() << c.name << '\t' << classKindName(c.kind) << '\t' << c.group << '\t' << c.module << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool gui = isGuiCommand(argc, argv);
+    if (!gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // commands run without a display
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorvanta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zorvanta Contábil"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("db"),
+                      QStringLiteral("Banco de dados: arquivo SQLite ou postgresql://usuario:senha@servidor/banco."),
+                      QStringLiteral("banco")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Código do usuário."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("module"), QStringLiteral("Carrega também este módulo."), QStringLiteral("arquivo")});
+    parser.addPositionalArgument(QStringLiteral("comando"),
+                                 QStringLiteral("(nenhum) abre o sistema; classes lista as classes registradas; "
+                                                "task CLASSE nome=valor ... executa uma tarefa."));
+    parser.process(app);
+
+    const QStringList words = parser.positionalArguments();
+    const QString command = words.value(0);
+    if (!command.isEmpty() && command != QLatin1String("classes") && command != QLatin1String("task"))
+        return fail(kExitSetup, QStringLiteral("Comando desconhecido: %1").arg(command));
+    if (command == QLatin1String("task") && words.size() < 2)
+        return fail(kExitSetup, QStringLiteral("Informe a classe da tarefa: zorvanta task CLASSE nome=valor ..."));
+
+    HostGlobals &globals = hostGlobals();
+    globals.applicationFolder = QCoreApplication::applicationDirPath();
+    if (parser.isSet(QStringLiteral("user"))) {
+        bool ok = false;
+        globals.WP_CODIGOUSUARIO = parser.value(QStringLiteral("user")).toInt(&ok);
+        if (!ok || globals.WP_CODIGOUSUARIO <= 0)
+            return fail(kExitSetup, QStringLiteral("Código de usuário inválido: %1").arg(parser.value(QStringLiteral("user"))));
+    }
+
+    // The module first: an unknown class or a missing module must stop us
+    // before the database is created or touched.
+    std::list<ModuleLoader> modules;
+    QStringList modulePaths{QDir(globals.applicationFolder).filePath(QStringLiteral("libzorvanta_contabil.so"))};
+    modulePaths << parser.values(QStringLiteral("module"));
+    for (const QString &path : modulePaths) {
+        ModuleLoader &m = modules.emplace_back();
+        try {
+            m.load(path);
+        } catch (const std::exception &e) {
+            modules.clear();
+            return fail(kExitSetup, QString::fromUtf8(e.what()));
+        }
+        for (const QString &e : m.initialize())
+            err() << QStringLiteral("Aviso: ") << e << Qt::endl;
+    }
+    // Finalize in reverse order of loading when main returns.
+    struct Unloader {
+        std::list<ModuleLoader> &m;
+        ~Unloader()
+        {
+            while (!m.empty())
+                m.pop_back();
+        }
+    } unloader{modules};
+
+    if (command == QLatin1String("classes")) {
+        printClasses();
+        return 0;
+    }
+    if (command == QLatin1String("task") && !ClassRegistry::instance().isRegistered(words.at(1)))
+        return fail(kExitSetup, QStringLiteral("Classe %1 não encontrada.").arg(words.at(1)));
+
+    const QString dbUrl = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabasePath();
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = std::make_unique<Connection>(dbUrl);
+    } catch (const std::exception &e) {
+        return fail(kExitSetup, QString::fromUtf8(e.what()));
+    }
+    Connection::setDefaultConnection(connection.get());
+    globals.databaseUrl = connection->displayUrl();
+
+    DataModules dataModules;
+    try {
+        dataModules.createAll();
+    } catch (const std::exception &e) {
+        return fail(kExitSetup, QString::fromUtf8(e.what()));
+    }
+
+    if (command == QLatin1String("task"))
+        return runTask(words.at(1), words.mid(2));
+
+    MainWindow window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,133 @@
+#include "platform/db/Connection.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <atomic>
+
+namespace zorv {
+
+namespace {
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("zorv_%1").arg(++counter);
+}
+
+// An existing, non-empty file must start with the SQLite header; anything
+// else is refused before the driver gets a chance to write to it.
+bool looksLikeSqlite(const QString &path, QString *why)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = f.errorString();
+        return false;
+    }
+    if (f.size() == 0)
+        return true;
+    const QByteArray head = f.read(16);
+    if (head != QByteArray("SQLite format 3\0", 16)) {
+        *why = QStringLiteral("o arquivo não é um banco de dados SQLite");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+namespace {
+Connection *g_default = nullptr;
+}
+
+Connection *Connection::defaultConnection() { return g_default; }
+void Connection::setDefaultConnection(Connection *c) { g_default = c; }
+
+Connection::Connection(const QString &url) : m_url(url), m_name(nextConnectionName())
+{
+    if (isPostgresUrl(url))
+        openPostgres(url);
+    else
+        openSqlite(url);
+}
+
+Connection::~Connection()
+{
+    if (g_default == this)
+        g_default = nullptr;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isPostgresUrl(const QString &url)
+{
+    return url.startsWith(QLatin1String("postgresql://")) || url.startsWith(QLatin1String("postgres://"));
+}
+
+QString Connection::displayUrl() const
+{
+    if (m_kind == DatabaseKind::SQLite)
+        return m_url;
+    QUrl u(m_url);
+    u.setPassword(QString());
+    return u.toString();
+}
+
+void Connection::openSqlite(const QString &path)
+{
+    m_kind = DatabaseKind::SQLite;
+    const bool memory = path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file::memory:"));
+    if (!memory) {
+        const QFileInfo fi(path);
+        QString why;
+        if (fi.exists() && !looksLikeSqlite(path, &why))
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(path, why).toStdString());
+        if (!fi.exists() && !fi.absoluteDir().exists())
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: a pasta %2 não existe.")
+                                .arg(path, fi.absolutePath())
+                                .toStdString());
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    // Concurrent writers wait for each other instead of failing at once.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    if (!m_db.open())
+        throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
+                            .arg(path, m_db.lastError().text())
+                            .toStdString());
+    QSqlQuery q(m_db);
+    const char *pragmas[] = {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"};
+    for (const char *p : pragmas) {
+        if (memory && QByteArray(p).contains("journal_mode"))
+            continue;
+        if (!q.exec(QString::fromLatin1(p)))
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
+                                .arg(path, q.lastError().text())
+                                .toStdString());
+    }
+}
+
+void Connection::openPostgres(const QString &url)
+{
+    m_kind = DatabaseKind::PostgreSQL;
+    const QUrl u(url);
+    if (!u.isValid() || u.path().size() < 2)
+        throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()).toStdString());
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+    m_db.setHostName(u.host().isEmpty() ? QStringLiteral("localhost") : u.host());
+    m_db.setPort(u.port(5432));
+    m_db.setDatabaseName(u.path().mid(1));
+    m_db.setUserName(u.userName());
+    m_db.setPassword(u.password());
+    if (!m_db.open())
+        throw EDatabase(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
+                            .arg(displayUrl(), m_db.lastError().text())
+                            .toStdString());
+}
+
+} // namespace zorv

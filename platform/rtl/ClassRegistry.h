@@ -1,0 +1,134 @@
+#pragma once
+// The registry of classes by name shared by the host and every module loaded
+// into the process. A module registers its screens, data modules and tasks
+// while it is initialized and takes them away when it is finalized; from then
+// on anybody creates them by name with an owner.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <vector>
+
+namespace zorv {
+
+// What a registered class is, so the host can tell screens from data modules and tasks.
+enum class ClassKind { Screen, DataModule, Task, Other };
+
+using ClassFactory = std::function<QObject *(QObject *owner)>;
+
+struct RegisteredClass {
+    QString name;
+    QString module;     // the module (library) that holds the name
+    QString group;      // the menu group a screen belongs to (the subsystem)
+    ClassKind kind = ClassKind::Other;
+    ClassFactory factory;
+};
+
+class ERegistry : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry &instance();
+
+    // Registers a class under its name for the module and group in scope.
+    // A name that is already held is refused: the error names the holder.
+    // Returns false and records the error instead of throwing, so one bad
+    // unit never stops a module from loading the rest of its classes.
+    bool registerClass(const QString &name, ClassKind kind, ClassFactory factory);
+
+    // Removes the name if the module in scope (or the given module) holds it.
+    // A name held by another module is left alone.
+    bool unregisterClass(const QString &name);
+
+    // A copy of the entry, so it stays valid whatever is registered next.
+    std::optional<RegisteredClass> find(const QString &name) const;
+    bool isRegistered(const QString &name) const { return find(name).has_value(); }
+
+    // Creates the registered class with an owner. Throws ERegistry when the
+    // name is unknown.
+    QObject *create(const QString &name, QObject *owner = nullptr) const;
+
+    // Every registered class, in the order of registration.
+    std::vector<RegisteredClass> classes() const;
+    QStringList names() const;
+
+    // Registration errors (and failures of units while they registered)
+    // recorded since the last call, oldest first.
+    QStringList takeErrors();
+    void reportError(const QString &text);
+
+    // Sets the module and group that registrations and unregistrations of
+    // this thread are made for, until the scope ends.
+    class Scope {
+    public:
+        Scope(const QString &module, const QString &group = QString());
+        ~Scope();
+        Scope(const Scope &) = delete;
+        Scope &operator=(const Scope &) = delete;
+
+    private:
+        QString m_prevModule;
+        QString m_prevGroup;
+    };
+
+    // The module and group in scope on this thread.
+    static QString currentModule();
+    static QString currentGroup();
+
+private:
+    ClassRegistry() = default;
+    mutable std::mutex m_mutex;
+    std::vector<RegisteredClass> m_classes;
+    QStringList m_errors;
+};
+
+namespace detail {
+template <class T> QObject *createWithOwner(QObject *owner)
+{
+    if constexpr (std::is_base_of_v<QWidget, T>) {
+        // A widget can only be parented by a widget; with any other owner it
+        // lives as a top-level window that goes with its owner.
+        QWidget *parentWidget = qobject_cast<QWidget *>(owner);
+        T *w = new T(parentWidget);
+        if (owner && !parentWidget)
+            QObject::connect(owner, &QObject::destroyed, w, [w] { delete w; });
+        return w;
+    } else {
+        return new T(owner);
+    }
+}
+
+template <class T> constexpr ClassKind kindOf()
+{
+    if constexpr (std::is_base_of_v<QWidget, T>)
+        return ClassKind::Screen;
+    else
+        return ClassKind::Other;
+}
+} // namespace detail
+
+// RegisterClass / UnRegisterClass as units call them.
+template <class T> bool RegisterClass(const QString &name, ClassKind kind = detail::kindOf<T>())
+{
+    return ClassRegistry::instance().registerClass(name, kind, &detail::createWithOwner<T>);
+}
+
+inline bool UnRegisterClass(const QString &name)
+{
+    return ClassRegistry::instance().unregisterClass(name);
+}
+
+QString classKindName(ClassKind kind);
+
+} // namespace zorv

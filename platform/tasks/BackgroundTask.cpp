@@ -1,0 +1,7 @@
+#include "platform/tasks/BackgroundTask.h"
+
+namespace zorv {
+
+IBackgroundTask::~IBackgroundTask() = default;
+
+} // namespace zorv

@@ -1,0 +1,28 @@
+#pragma once
+// What the scheduler (and `zorvanta task`) needs of a background task: a
+// class registered by name that runs once with named parameters and raises
+// its failure.
+
+#include <QMap>
+#include <QString>
+
+#include <stdexcept>
+
+namespace zorv {
+
+using TaskParameters = QMap<QString, QString>;
+
+class ETaskFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IBackgroundTask {
+public:
+    virtual ~IBackgroundTask();
+    // Runs the task to the end; a failure is raised as an exception whose
+    // text is what the operator reads.
+    virtual void runTask(const TaskParameters &params) = 0;
+};
+
+} // namespace zorv
