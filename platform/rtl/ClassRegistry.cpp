@@ -50,6 +50,8 @@ bool ClassRegistry::registerClass(const QString &name, ClassKind kind, ClassFact
         return false;
     }
     m_classes.push_back(RegisteredClass{name, module, t_group, kind, std::move(factory)});
+    if (m_listener)
+        m_listener(QStringLiteral("register"), name);
     return true;
 }
 
@@ -62,7 +64,10 @@ bool ClassRegistry::unregisterClass(const QString &name)
     });
     if (it == m_classes.end())
         return false;
+    const QString removed = it->name;
     m_classes.erase(it);
+    if (m_listener)
+        m_listener(QStringLiteral("unregister"), removed);
     return true;
 }
 
@@ -118,6 +123,12 @@ QStringList ClassRegistry::takeErrors()
     QStringList out = m_errors;
     m_errors.clear();
     return out;
+}
+
+void ClassRegistry::setListener(Listener listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_listener = std::move(listener);
 }
 
 void ClassRegistry::reportError(const QString &text)

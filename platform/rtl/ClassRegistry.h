@@ -68,6 +68,12 @@ public:
     QStringList takeErrors();
     void reportError(const QString &text);
 
+    // Called after every successful registration ("register") and
+    // unregistration ("unregister"); lets tests and the host follow the order.
+    // It runs under the registry lock: it must not call the registry.
+    using Listener = std::function<void(const QString &event, const QString &name)>;
+    void setListener(Listener listener);
+
     // Sets the module and group that registrations and unregistrations of
     // this thread are made for, until the scope ends.
     class Scope {
@@ -91,6 +97,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<RegisteredClass> m_classes;
     QStringList m_errors;
+    Listener m_listener;
 };
 
 namespace detail {
