@@ -1,6 +1,12 @@
 #include "platform/rtl/ListaObj.h"
 
+#include "platform/rtl/Periods.h"
+
 namespace zorv {
+
+QDate TDateTime_QZM::GetDataUltimoDia(QObject *, int anoMes) { return lastDayOfMonth(anoMes); }
+
+QString TDateTime_QZM::GetRefComBarras(int anoMes) { return refComBarras(anoMes); }
 
 TListaObj &TListaObj::AddOwned(QObject *obj)
 {

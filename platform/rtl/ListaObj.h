@@ -69,6 +69,11 @@ public:
     void SetValor(const QDateTime &v) { FValor = v; }
     void SetData(QDate d) { FValor = d.startOfDay(); }
 
+    // The last day of a yyyymm month (the owner is kept for the callers' form).
+    static QDate GetDataUltimoDia(QObject *owner, int anoMes);
+    // "mm/yyyy" of a yyyymm month.
+    static QString GetRefComBarras(int anoMes);
+
 private:
     QDateTime FValor;
 };

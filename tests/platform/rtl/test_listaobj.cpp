@@ -72,3 +72,10 @@ TEST(TListaObj, OwnershipIsExplicitSoNothingIsFreedTwice)
     EXPECT_TRUE(opener.IsNil(0));
     EXPECT_EQ(copy.Take(0), nullptr);
 }
+
+TEST(TDateTime_QZM, MonthHelpers)
+{
+    EXPECT_EQ(TDateTime_QZM::GetDataUltimoDia(nullptr, 202402), QDate(2024, 2, 29));
+    EXPECT_EQ(TDateTime_QZM::GetDataUltimoDia(nullptr, 202302), QDate(2023, 2, 28));
+    EXPECT_EQ(TDateTime_QZM::GetRefComBarras(202412), QStringLiteral("12/2024"));
+}
