@@ -42,3 +42,16 @@ function(zorv_test name dir)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
     TIMEOUT 900)
 endfunction()
+
+# The migration files of one owner (<dir>/schema/NNNN_name.sql), embedded in
+# <target> as Qt resources under :/zorv/schema/<owner>/, where
+# platform/db/Migrations finds them: the installed program needs no sources.
+function(zorv_schema target owner dir)
+  file(GLOB _sql CONFIGURE_DEPENDS ${dir}/schema/*.sql)
+  if(_sql)
+    qt_add_resources(${target} zorv_schema_${owner}
+      PREFIX /zorv/schema/${owner}
+      BASE ${dir}/schema
+      FILES ${_sql})
+  endif()
+endfunction()

@@ -5,6 +5,7 @@
 #include "host/MainWindow.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Migrations.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
@@ -196,6 +197,13 @@ int main(int argc, char **argv)
         connection = std::make_unique<Connection>(dbUrl);
     } catch (const std::exception &e) {
         return fail(kExitSetup, QString::fromUtf8(e.what()));
+    }
+    try {
+        // The schema is brought up to date at every start; each migration
+        // either applies whole or leaves the database as it was.
+        Migrations::apply(*connection);
+    } catch (const std::exception &e) {
+        return fail(kExitSetup, QStringLiteral("Não foi possível atualizar o banco de dados: %1").arg(QString::fromUtf8(e.what())));
     }
     Connection::setDefaultConnection(connection.get());
     globals.databaseUrl = connection->displayUrl();

@@ -1,13 +1,19 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <atomic>
+#include <unordered_map>
 
 namespace zorv {
 
@@ -53,15 +59,68 @@ Connection::Connection(const QString &url) : m_url(url), m_name(nextConnectionNa
         openSqlite(url);
 }
 
+struct Connection::Statements {
+    std::unordered_map<QString, std::unique_ptr<Sql::Statement>> prepared;
+    std::vector<QSqlQuery> failed;
+};
+
 Connection::~Connection()
 {
     if (g_default == this)
         g_default = nullptr;
+    // Prepared statements belong to the driver: they go before it closes.
+    m_statements.reset();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
     }
     QSqlDatabase::removeDatabase(m_name);
+}
+
+Dialect Connection::dialect() const { return Dialect(m_kind); }
+
+Sql::Statement *Connection::cachedStatement(const QString &sql) const
+{
+    if (!m_statements)
+        return nullptr;
+    const auto it = m_statements->prepared.find(sql);
+    return it == m_statements->prepared.end() ? nullptr : it->second.get();
+}
+
+Sql::Statement &Connection::cacheStatement(std::unique_ptr<Sql::Statement> statement)
+{
+    if (!m_statements)
+        m_statements = std::make_unique<Statements>();
+    auto &slot = m_statements->prepared[statement->sql()];
+    slot = std::move(statement);
+    return *slot;
+}
+
+void Connection::finishPreparedStatements()
+{
+    if (!m_statements)
+        return;
+    for (auto &[sql, statement] : m_statements->prepared)
+        statement->finish();
+}
+
+void Connection::clearPreparedStatements()
+{
+    if (m_statements)
+        m_statements->prepared.clear();
+}
+
+void Connection::keepFailedQuery(QSqlQuery &&q)
+{
+    if (!m_statements)
+        m_statements = std::make_unique<Statements>();
+    m_statements->failed.push_back(std::move(q));
+}
+
+void Connection::releaseFailedQueries()
+{
+    if (m_statements)
+        m_statements->failed.clear();
 }
 
 bool Connection::isPostgresUrl(const QString &url)
@@ -124,10 +183,45 @@ void Connection::openPostgres(const QString &url)
     m_db.setDatabaseName(u.path().mid(1));
     m_db.setUserName(u.userName());
     m_db.setPassword(u.password());
+
+    const QUrlQuery query(u);
+    QString schema;
+    QStringList options;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("schema")) {
+            schema = value;
+        } else if (key == QLatin1String("connect_timeout") || key == QLatin1String("sslmode")) {
+            static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
+            if (!plain.match(value).hasMatch())
+                throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()).toStdString());
+            options << key + QLatin1Char('=') + value;
+        } else {
+            throw EDatabase(QStringLiteral("Opção desconhecida \"%1\" no endereço de banco de dados %2.")
+                                .arg(key, displayUrl())
+                                .toStdString());
+        }
+    }
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!schema.isEmpty() && !identifier.match(schema).hasMatch())
+        throw EDatabase(QStringLiteral("Esquema inválido no endereço de banco de dados %1.").arg(displayUrl()).toStdString());
+    if (!options.isEmpty())
+        m_db.setConnectOptions(options.join(QLatin1Char(';')));
+
     if (!m_db.open())
         throw EDatabase(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
                             .arg(displayUrl(), m_db.lastError().text())
                             .toStdString());
+    QSqlQuery q(m_db);
+    // Notices ("already exists, skipping", what a CASCADE dropped) are of no
+    // use to the program and would only clutter its output.
+    q.exec(QStringLiteral("SET client_min_messages = warning"));
+    if (!schema.isEmpty()) {
+        // The name was checked above; a schema cannot be a bound value.
+        if (!q.exec(QStringLiteral("SET search_path TO %1").arg(schema)))
+            throw EDatabase(QStringLiteral("Não foi possível usar o esquema %1 em %2: %3")
+                                .arg(schema, displayUrl(), q.lastError().text())
+                                .toStdString());
+    }
 }
 
 } // namespace zorv

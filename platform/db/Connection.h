@@ -5,11 +5,19 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
+class QSqlQuery;
+
 namespace zorv {
+namespace Sql {
+class Statement;
+}
 
 enum class DatabaseKind { SQLite, PostgreSQL };
+
+class Dialect;
 
 class EDatabase : public std::runtime_error {
 public:
@@ -19,7 +27,11 @@ public:
 class Connection {
 public:
     // url: a file path (SQLite; ":memory:" for a private in-memory database)
-    // or "postgresql://user:password@host:port/database".
+    // or "postgresql://user:password@host:port/database". A PostgreSQL URL
+    // may end in "?schema=name" to work inside that schema (the tests give
+    // each test its own), and may pass "connect_timeout" and "sslmode" on.
+    // SQLite files open in WAL mode with foreign keys on; a writer that
+    // finds the file locked by another connection waits up to 30 s.
     // Throws EDatabase with a clear Portuguese message when the database
     // cannot be opened; an existing file that is not a database is refused
     // without being touched.
@@ -30,6 +42,8 @@ public:
 
     QSqlDatabase &db() { return m_db; }
     DatabaseKind kind() const { return m_kind; }
+    // The SQL differences of this connection's database (platform/db/Dialect.h).
+    Dialect dialect() const;
     QString url() const { return m_url; }
     // The URL without its password, fit to be shown or logged.
     QString displayUrl() const;
@@ -41,14 +55,43 @@ public:
     static Connection *defaultConnection();
     static void setDefaultConnection(Connection *c);
 
+    // Nesting depth of the Transaction guards open on this connection
+    // (0: autocommit).
+    int transactionDepth() const { return m_txDepth; }
+
+    // Forgets the statements Sql::prepared kept for this connection (needed
+    // on PostgreSQL after a table they read was dropped and made again).
+    void clearPreparedStatements();
+
 private:
+    friend class Transaction;
+    friend struct SqlAccess;
+
     void openSqlite(const QString &path);
     void openPostgres(const QString &url);
+    // The statement cache of Sql::prepared: null when sql was not prepared yet.
+    Sql::Statement *cachedStatement(const QString &sql) const;
+    Sql::Statement &cacheStatement(std::unique_ptr<Sql::Statement> statement);
+    // Completes the kept statements (read cursors, RETURNING), which would
+    // otherwise hold SQLite's snapshot or block a COMMIT.
+    void finishPreparedStatements();
+    // A statement that failed inside a PostgreSQL transaction cannot free its
+    // server-side statement until the rollback: it is kept until then.
+    void keepFailedQuery(QSqlQuery &&q);
+    void releaseFailedQueries();
 
     QString m_url;
     QString m_name;
     DatabaseKind m_kind = DatabaseKind::SQLite;
     QSqlDatabase m_db;
+
+    // Kept by Transaction (platform/db/Transaction.h).
+    int m_txDepth = 0;
+    bool m_txFailed = false;
+    // Statements prepared once and reused (Sql::prepared), and failed ones
+    // waiting for the rollback; dropped before the database closes.
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;
 };
 
 } // namespace zorv

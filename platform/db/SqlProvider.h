@@ -1,0 +1,68 @@
+#pragma once
+// The provider of a manager's dataset: runs a select on the connection and
+// hands its rows over in packets, and writes a change log back to one table
+// of the database in one transaction.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataSetProvider.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace zorv {
+
+class SqlProvider : public DataSetProvider {
+public:
+    // table: where changes are written (may be empty for read-only results);
+    // keyFields: "A;B" or empty for the table's primary key.
+    SqlProvider(Connection &c, QString table, QString keyFields = {});
+
+    // The select that reset() runs ("first/skip" templates are translated).
+    void setCommand(const QString &sql, const QVariantList &params = {});
+    QString command() const { return m_sql; }
+    // Declares the type of a result column the schema does not tell
+    // (an alias of a sum of money, say).
+    void setFieldType(const QString &name, FieldType type);
+
+    std::vector<FieldDef> fieldDefs() override;
+    int fetch(int count, std::vector<std::vector<QVariant>> &rows) override;
+    void applyUpdates(const ChangeLog &log) override;
+    void reset() override;
+
+    Connection &connection() const { return m_c; }
+    QString table() const { return m_table; }
+    QStringList keyFields() const;
+
+    // The value a stored field value is bound as (money as its raw BIGINT,
+    // dates as ISO texts, booleans as themselves).
+    static QVariant toDatabase(FieldType type, const QVariant &stored);
+
+private:
+    void applyChange(const ChangeLog &log, const Change &ch, const std::vector<int> &tableFields,
+                     const std::vector<int> &keys);
+    // A prepared statement for one shape of change (kind and columns written).
+    struct Shape {
+        QString sql;
+        std::shared_ptr<QSqlQuery> query;
+        std::vector<int> newFields; // bound first, from the new values
+        std::vector<int> keyFields; // then the keys, from the old values
+    };
+
+    Connection &m_c;
+    QString m_table;
+    QString m_keyFields;
+    QString m_sql;
+    QVariantList m_params;
+    QHash<QString, FieldType> m_declared;
+    std::unique_ptr<QSqlQuery> m_query;
+    std::vector<FieldDef> m_defs;
+    bool m_exhausted = true;
+    QHash<QByteArray, Shape> m_shapes;
+    QStringList m_shapeLayout;
+};
+
+} // namespace zorv

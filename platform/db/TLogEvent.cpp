@@ -1,0 +1,85 @@
+#include "platform/db/TLogEvent.h"
+
+#include "platform/db/Dialect.h"
+#include "platform/db/KeyService.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/TextMarkers.h"
+
+namespace zorv {
+
+QString nomeAcao(TAcaoLog acao)
+{
+    switch (acao) {
+    case TAcaoLog::Inclusao:
+        return QStringLiteral("Inclusão");
+    case TAcaoLog::Alteracao:
+        return QStringLiteral("Alteração");
+    case TAcaoLog::Exclusao:
+        return QStringLiteral("Exclusão");
+    case TAcaoLog::Processo:
+        return QStringLiteral("Processo");
+    case TAcaoLog::Exportacao:
+        return QStringLiteral("Exportação");
+    case TAcaoLog::Importacao:
+        return QStringLiteral("Importação");
+    case TAcaoLog::Erro:
+        return QStringLiteral("Erro");
+    case TAcaoLog::Consulta:
+        return QStringLiteral("Consulta");
+    case TAcaoLog::Impressao:
+        return QStringLiteral("Impressão");
+    case TAcaoLog::Estorno:
+        return QStringLiteral("Estorno");
+    }
+    return QString::number(static_cast<int>(acao));
+}
+
+TLogEvent::TLogEvent(TAcaoLog acao, const QString &tabela, int empresa) : m_acao(acao), m_empresa(empresa)
+{
+    SetTabela(tabela);
+}
+
+void TLogEvent::SetTabela(const QString &tabela) { m_tabela = removeMarkers(tabela).left(100); }
+
+void TLogEvent::Add(const QString &linha) { m_linhas << removeMarkers(linha); }
+
+void TLogEvent::AddAlteracao(const QString &caption, const QString &de, const QString &para)
+{
+    Add(LinhaAlteracao(caption, de, para));
+}
+
+void TLogEvent::Clear()
+{
+    m_linhas.clear();
+}
+
+QString TLogEvent::LinhaAlteracao(const QString &caption, const QString &de, const QString &para)
+{
+    return caption + QStringLiteral("[DE: ") + de + QStringLiteral("] <-> [PARA: ") + para + QLatin1Char(']');
+}
+
+qint64 TLogEvent::Gravar(Connection &c) const
+{
+    const int usuario = m_usuario >= 0 ? m_usuario : hostGlobals().WP_CODIGOUSUARIO;
+    Transaction tx(c);
+    const qint64 codigo = KeyService::reserve(c, 0, QStringLiteral("ZORV_LOG_EVENT"), 1);
+    Sql::prepared(c, QStringLiteral("INSERT INTO ZORV_LOG_EVENT "
+                                    "(BDCODIGO, BDACAO, BDTABELA, BDCODEMP, BDCODUSUARIO, BDDATAHORA, BDTEXTO) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"))
+        .exec({codigo, static_cast<int>(m_acao), m_tabela, m_empresa, usuario,
+               Dialect::timestampValue(QDateTime::currentDateTime()), Texto()});
+    tx.commit();
+    return codigo;
+}
+
+qint64 Logger::log(TAcaoLog acao, const QString &tabela, int empresa, const QStringList &linhas) const
+{
+    TLogEvent e(acao, tabela, empresa);
+    for (const QString &l : linhas)
+        e.Add(l);
+    return e.Gravar(m_c);
+}
+
+} // namespace zorv

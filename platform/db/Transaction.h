@@ -1,0 +1,60 @@
+#pragma once
+// The guard of every write path: a transaction that commits only when told.
+//
+//     Transaction tx(conn);
+//     … statements …
+//     tx.commit();
+//
+// Leaving the scope without commit() — an exception, an early return —
+// rolls everything back, so a process can never leave half its work behind.
+//
+// Nesting. A guard opened while another is open on the same connection
+// joins it: there is one database transaction, and only the outermost guard
+// commits or rolls back. An inner commit() just closes the inner scope. An
+// inner guard that ends without commit() (or calls rollback()), or a
+// statement that fails inside the transaction (Sql.h), marks the whole
+// transaction as failed: from then on every commit() throws EDatabase — an
+// inner one at once, the outermost one after rolling everything back — and
+// the outermost guard rolls back when it ends. A helper can therefore always
+// open its own guard, whether or not its caller already has one.
+//
+// Transactions are opened through this guard only, never with
+// QSqlDatabase::transaction(), so the nesting count stays true.
+//
+// On SQLite the transaction starts with BEGIN IMMEDIATE: it takes the write
+// lock at once (waiting for another writer up to the busy timeout) so two
+// connections that read and then write can never deadlock halfway.
+//
+// A guard belongs to the thread of its connection; it is not copyable.
+
+#include "platform/db/Connection.h"
+
+namespace zorv {
+
+class Transaction {
+public:
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Outermost guard: commits (throws EDatabase, after rolling back, when the
+    // transaction was marked failed or the database refuses the commit).
+    // Inner guard: closes its scope; throws when the transaction is failed.
+    void commit();
+    // Ends the guard's scope without committing (see above). Never throws.
+    void rollback() noexcept;
+
+    bool isOutermost() const { return m_outermost; }
+    bool isActive() const { return !m_done; }
+    Connection &connection() const { return m_c; }
+
+private:
+    void finishOutermost(bool commit);
+
+    Connection &m_c;
+    bool m_outermost = false;
+    bool m_done = false;
+};
+
+} // namespace zorv

@@ -1,0 +1,22 @@
+-- The audit log: one record per process, change or error a user causes.
+-- BDTEXTO holds the record's lines joined by line breaks.
+CREATE TABLE ZORV_LOG_EVENT (
+  BDCODIGO     BIGINT       NOT NULL,
+  BDACAO       INTEGER      NOT NULL,
+  BDTABELA     VARCHAR(100),
+  BDCODEMP     INTEGER      NOT NULL,
+  BDCODUSUARIO INTEGER      NOT NULL,
+  BDDATAHORA   TIMESTAMP    NOT NULL,
+  BDTEXTO      TEXT,
+  CONSTRAINT PK_ZORV_LOG_EVENT PRIMARY KEY (BDCODIGO)
+);
+
+CREATE INDEX IX_ZORV_LOG_EVENT_EMP ON ZORV_LOG_EVENT (BDCODEMP, BDDATAHORA);
+
+-- The last key handed out per company and kind of key (KeyService).
+CREATE TABLE ZORV_CHAVES (
+  BDCODEMP INTEGER     NOT NULL,
+  BDTIPO   VARCHAR(60) NOT NULL,
+  BDULTIMA BIGINT      NOT NULL,
+  CONSTRAINT PK_ZORV_CHAVES PRIMARY KEY (BDCODEMP, BDTIPO)
+);
