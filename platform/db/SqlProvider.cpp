@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"
+#include "platform/db/SqliteCursor.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 
@@ -83,6 +84,8 @@ SqlProvider::SqlProvider(Connection &c, QString table, QString keyFields)
         m_table = Dialect::identifier(m_table.toUpper());
 }
 
+SqlProvider::~SqlProvider() = default;
+
 void SqlProvider::setCommand(const QString &sql, const QVariantList &params)
 {
     m_sql = Dialect(m_c.kind()).translateFirstSkip(sql);
@@ -105,6 +108,7 @@ QStringList SqlProvider::keyFields() const
 void SqlProvider::reset()
 {
     m_query.reset();
+    m_cursor.reset();
     m_defs.clear();
     m_exhausted = true;
     if (m_sql.isEmpty())
@@ -116,42 +120,56 @@ void SqlProvider::reset()
         SchemaInfo::columns(m_c, m_table);
     SchemaInfo::isCurrencyColumnName(m_c, QString());
 
-    std::unique_ptr<QSqlQuery> q;
-    if (m_c.kind() == DatabaseKind::PostgreSQL) {
-        // The whole result comes to the client at once, so the packets can be
-        // served later whatever else runs on the connection meanwhile.
-        q = std::make_unique<QSqlQuery>(m_c.db());
-        q->setForwardOnly(false);
-        if (!q->prepare(m_sql))
-            throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
-        for (int i = 0; i < m_params.size(); ++i)
-            q->bindValue(i, m_params[i]);
-        if (!q->exec())
-            throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
-    } else {
-        q = std::make_unique<QSqlQuery>(Sql::query(m_c, m_sql, m_params));
-    }
-    const QSqlRecord rec = q->record();
-    for (int i = 0; i < rec.count(); ++i) {
-        FieldDef def;
-        def.name = rec.fieldName(i).toUpper();
-        std::optional<ColumnInfo> col;
+    auto typeOf = [&](const QString &name, std::optional<ColumnInfo> &col, FieldType guessed) {
         if (!m_table.isEmpty())
-            col = SchemaInfo::column(m_c, m_table, def.name);
-        if (auto it = m_declared.constFind(def.name); it != m_declared.constEnd())
-            def.type = *it;
-        else if (col)
-            def.type = col->type;
-        else if (SchemaInfo::isCurrencyColumnName(m_c, def.name))
-            def.type = FieldType::Currency;
-        else
-            def.type = typeOfMeta(rec.field(i).metaType());
+            col = SchemaInfo::column(m_c, m_table, name);
+        if (auto it = m_declared.constFind(name); it != m_declared.constEnd())
+            return *it;
+        if (col)
+            return col->type;
+        if (SchemaInfo::isCurrencyColumnName(m_c, name))
+            return FieldType::Currency;
+        return guessed;
+    };
+    auto addField = [&](const QString &rawName, FieldType guessed) {
+        FieldDef def;
+        def.name = rawName.toUpper();
+        std::optional<ColumnInfo> col;
+        def.type = typeOf(def.name, col, guessed);
         if (col) {
             def.size = col->size;
             def.key = keys.contains(def.name);
         }
         m_defs.push_back(def);
+        m_types.push_back(def.type);
+    };
+    m_types.clear();
+
+    if (m_c.kind() == DatabaseKind::SQLite) {
+        auto cursor = std::make_unique<SqliteCursor>(m_c, m_sql, m_params);
+        cursor->prime();
+        for (int i = 0; i < cursor->columnCount(); ++i) {
+            const QString declared = cursor->declaredType(i);
+            addField(cursor->columnName(i), declared.isEmpty() ? cursor->valueType(i) : SchemaInfo::typeOfDeclared(declared));
+        }
+        m_cursor = std::move(cursor);
+        m_exhausted = false;
+        return;
     }
+
+    // PostgreSQL: the whole result comes to the client at once, so the
+    // packets can be served later whatever else runs on the connection.
+    auto q = std::make_unique<QSqlQuery>(m_c.db());
+    q->setForwardOnly(false);
+    if (!q->prepare(m_sql))
+        throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
+    for (int i = 0; i < m_params.size(); ++i)
+        q->bindValue(i, m_params[i]);
+    if (!q->exec())
+        throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
+    const QSqlRecord rec = q->record();
+    for (int i = 0; i < rec.count(); ++i)
+        addField(rec.fieldName(i), typeOfMeta(rec.field(i).metaType()));
     m_query = std::move(q);
     m_exhausted = false;
 }
@@ -160,7 +178,17 @@ std::vector<FieldDef> SqlProvider::fieldDefs() { return m_defs; }
 
 int SqlProvider::fetch(int count, std::vector<std::vector<QVariant>> &rows)
 {
-    if (!m_query || m_exhausted)
+    if (m_exhausted)
+        return 0;
+    if (m_cursor) {
+        const int got = m_cursor->fetch(m_types, count, rows);
+        if (m_cursor->atEnd()) {
+            m_exhausted = true;
+            m_cursor.reset();
+        }
+        return got;
+    }
+    if (!m_query)
         return 0;
     const int n = static_cast<int>(m_defs.size());
     int got = 0;

@@ -15,11 +15,14 @@
 
 namespace zorv {
 
+class SqliteCursor;
+
 class SqlProvider : public DataSetProvider {
 public:
     // table: where changes are written (may be empty for read-only results);
     // keyFields: "A;B" or empty for the table's primary key.
     SqlProvider(Connection &c, QString table, QString keyFields = {});
+    ~SqlProvider() override;
 
     // The select that reset() runs ("first/skip" templates are translated).
     void setCommand(const QString &sql, const QVariantList &params = {});
@@ -58,7 +61,9 @@ private:
     QString m_sql;
     QVariantList m_params;
     QHash<QString, FieldType> m_declared;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<QSqlQuery> m_query;          // PostgreSQL
+    std::unique_ptr<SqliteCursor> m_cursor;      // SQLite
+    std::vector<FieldType> m_types;
     std::vector<FieldDef> m_defs;
     bool m_exhausted = true;
     QHash<QByteArray, Shape> m_shapes;
