@@ -268,13 +268,16 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied)
             const std::optional<Field> f = m_ds->FindField(name);
             values << SqlProvider::toDatabase(f ? f->DataType() : FieldType::String, value);
         }
+        detail->DeletingByLink(c, link);
         Sql::exec(c, QStringLiteral("DELETE FROM %1 WHERE %2").arg(detail->m_table, where), values);
     }
 
     if (m_ds->Active() && m_ds->UpdatesPending()) {
         if (!m_provider)
             throw EDataSet(QStringLiteral("O gerenciador %1 não foi aberto sobre uma tabela.").arg(m_ds->Name()));
-        m_provider->applyUpdates(m_ds->GetChangeLog());
+        const ChangeLog log = m_ds->GetChangeLog();
+        m_provider->applyUpdates(log);
+        ChangesApplied(c, log);
     }
     applied.push_back(this);
 
@@ -329,6 +332,8 @@ int TDAOFactory::Commit(bool)
             m->m_ds->MergeChangeLog();
         m->m_pendingCascade.clear();
     }
+    for (TDAOFactory *m : applied)
+        m->ChangesCommitted();
     emit afterCommit();
     return changes;
 }

@@ -166,6 +166,27 @@ protected:
     // The key columns of the table (KeyField or the primary key).
     QStringList keyColumns() const;
 
+    // Called inside the Commit's transaction, right after this manager's own
+    // changes reached the table and before its aggregates are written: a
+    // manager that keeps derived data (kept balances, links) brings it up to
+    // date here, so it commits or rolls back with the rows. Throwing aborts
+    // the whole Commit.
+    virtual void ChangesApplied(Connection &c, const ChangeLog &log)
+    {
+        Q_UNUSED(c);
+        Q_UNUSED(log);
+    }
+    // Called on an aggregate inside the master's Commit, just before the rows
+    // of a deleted master row are removed from its table by the link columns
+    // (loaded or not): the place to take them out of derived data.
+    virtual void DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link)
+    {
+        Q_UNUSED(c);
+        Q_UNUSED(link);
+    }
+    // Called after the Commit's transaction committed.
+    virtual void ChangesCommitted() {}
+
 private:
     void openProvider(const QString &sql, const QVariantList &params);
     void applyTree(std::vector<TDAOFactory *> &applied);
