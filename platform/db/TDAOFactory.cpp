@@ -251,7 +251,7 @@ bool TDAOFactory::UpdatesPending() const
     return false;
 }
 
-void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied)
+void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied, const std::vector<Link> &removedByLink)
 {
     Connection &c = GetConnection();
     if (m_ds->State() == dsEdit || m_ds->State() == dsInsert)
@@ -275,7 +275,30 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied)
     if (m_ds->Active() && m_ds->UpdatesPending()) {
         if (!m_provider)
             throw EDataSet(QStringLiteral("O gerenciador %1 não foi aberto sobre uma tabela.").arg(m_ds->Name()));
-        const ChangeLog log = m_ds->GetChangeLog();
+        ChangeLog log = m_ds->GetChangeLog();
+        // Deletions of rows that went already with their master's link are
+        // not written (nor counted) twice.
+        if (!removedByLink.empty()) {
+            auto goneWithMaster = [&](const Change &ch) {
+                if (ch.kind != Change::Delete)
+                    return false;
+                for (const Link &link : removedByLink) {
+                    bool all = true;
+                    for (const auto &[name, value] : link) {
+                        const int idx = log.fieldIndex(name);
+                        if (idx < 0 || compareFieldValues(log.fields[std::size_t(idx)].type,
+                                                          ch.oldValues[std::size_t(idx)], value) != 0) {
+                            all = false;
+                            break;
+                        }
+                    }
+                    if (all)
+                        return true;
+                }
+                return false;
+            };
+            std::erase_if(log.changes, goneWithMaster);
+        }
         m_provider->applyUpdates(log);
         ChangesApplied(c, log);
     }
@@ -310,7 +333,11 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied)
             if (mark)
                 detail.m_ds->GotoBookmark(mark);
         }
-        detail.applyTree(applied);
+        std::vector<Link> removed;
+        for (const auto &[d, link] : m_pendingCascade)
+            if (d == p)
+                removed.push_back(link);
+        detail.applyTree(applied, removed);
     }
 }
 

@@ -189,7 +189,8 @@ protected:
 
 private:
     void openProvider(const QString &sql, const QVariantList &params);
-    void applyTree(std::vector<TDAOFactory *> &applied);
+    using Link = std::vector<std::pair<QString, QVariant>>;
+    void applyTree(std::vector<TDAOFactory *> &applied, const std::vector<Link> &removedByLink = {});
     void deleteAggregateRows();
     std::vector<std::pair<QString, QVariant>> masterLink(const TDAOFactory &detail) const;
 
