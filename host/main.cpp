@@ -4,8 +4,14 @@
 
 #include "host/MainWindow.h"
 
+#include "platform/accounting/DemoDatabase.h"
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TArquivamentoContabil.h"
+#include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
+#include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
@@ -13,6 +19,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QMessageBox>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -51,7 +58,7 @@ bool isGuiCommand(int argc, char **argv)
     // The first word that is not an option (nor an option's value) is the command.
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--db" || a == "--user" || a == "--module") {
+        if (a == "--db" || a == "--user" || a == "--module" || a == "--company") {
             ++i;
             continue;
         }
@@ -111,6 +118,37 @@ int runTask(const QString &className, const QStringList &args)
     return 0;
 }
 
+int createDemo(Connection &c)
+{
+    try {
+        DemoDatabase::create(c);
+    } catch (const std::exception &e) {
+        return fail(kExitFailure, QStringLiteral("Não foi possível criar o banco de demonstração: %1").arg(QString::fromUtf8(e.what())));
+    }
+    out() << QStringLiteral("Banco de demonstração criado em %1.").arg(c.displayUrl()) << Qt::endl;
+    return 0;
+}
+
+int verifyBalances(Connection &c, int company, bool repair)
+{
+    try {
+        const bool exists = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODEMP = ?"), {company}).toInt() > 0;
+        if (!exists)
+            return fail(kExitSetup, QStringLiteral("Empresa %1 não cadastrada.").arg(company));
+        const bool differs = !TSaldosContabeis::Verificar(c, company).empty();
+        for (const QString &line : TSaldosContabeis::VerificarTexto(c, company))
+            out() << line << Qt::endl;
+        if (differs && repair) {
+            const int fixed = TSaldosContabeis::Reconstruir(c, company);
+            out() << QStringLiteral("%1 saldo(s) reconstruído(s) a partir dos lançamentos.").arg(fixed) << Qt::endl;
+            return 0;
+        }
+        return differs ? kExitFailure : 0;
+    } catch (const std::exception &e) {
+        return fail(kExitFailure, QString::fromUtf8(e.what()));
+    }
+}
+
 void printClasses()
 {
     for (const RegisteredClass &c : ClassRegistry::instance().classes())
@@ -137,15 +175,27 @@ int main(int argc, char **argv)
                       QStringLiteral("banco")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("Código do usuário."), QStringLiteral("codigo")});
     parser.addOption({QStringLiteral("module"), QStringLiteral("Carrega também este módulo."), QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa (verify-balances)."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("repair"), QStringLiteral("Reconstrói os saldos que não conferem (verify-balances).")});
     parser.addPositionalArgument(QStringLiteral("comando"),
                                  QStringLiteral("(nenhum) abre o sistema; classes lista as classes registradas; "
-                                                "task CLASSE nome=valor ... executa uma tarefa."));
+                                                "task CLASSE nome=valor ... executa uma tarefa; demo cria o banco de "
+                                                "demonstração; verify-balances --company N confere os saldos."));
     parser.process(app);
 
     const QStringList words = parser.positionalArguments();
     const QString command = words.value(0);
-    if (!command.isEmpty() && command != QLatin1String("classes") && command != QLatin1String("task"))
+    static const QStringList kCommands{QStringLiteral("classes"), QStringLiteral("task"), QStringLiteral("demo"),
+                                       QStringLiteral("verify-balances")};
+    if (!command.isEmpty() && !kCommands.contains(command))
         return fail(kExitSetup, QStringLiteral("Comando desconhecido: %1").arg(command));
+    int verifyCompany = 0;
+    if (command == QLatin1String("verify-balances")) {
+        bool ok = false;
+        verifyCompany = parser.value(QStringLiteral("company")).toInt(&ok);
+        if (!ok || verifyCompany <= 0)
+            return fail(kExitSetup, QStringLiteral("Informe a empresa: zorvanta verify-balances --company N"));
+    }
     if (command == QLatin1String("task") && words.size() < 2)
         return fail(kExitSetup, QStringLiteral("Informe a classe da tarefa: zorvanta task CLASSE nome=valor ..."));
 
@@ -208,15 +258,32 @@ int main(int argc, char **argv)
     Connection::setDefaultConnection(connection.get());
     globals.databaseUrl = connection->displayUrl();
 
+    // The framework's own data modules, then the module's.
+    QObject frameworkOwner;
     DataModules dataModules;
     try {
+        createFrameworkDataModules(&frameworkOwner);
+        TTiposLancamentos::AtualizaTabela(*connection);
         dataModules.createAll();
     } catch (const std::exception &e) {
         return fail(kExitSetup, QString::fromUtf8(e.what()));
     }
+    if (gui)
+        TArquivamentoContabil::SetMostraMensagem(
+            [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Zorvanta Contábil"), text); });
+    else
+        TArquivamentoContabil::SetMostraMensagem([](const QString &text) { err() << text << Qt::endl; });
 
     if (command == QLatin1String("task"))
         return runTask(words.at(1), words.mid(2));
+    if (command == QLatin1String("demo"))
+        return createDemo(*connection);
+    if (command == QLatin1String("verify-balances"))
+        return verifyBalances(*connection, verifyCompany, parser.isSet(QStringLiteral("repair")));
+
+    // A first start on an empty database shows the product working at once.
+    if (DemoDatabase::isEmpty(*connection) && createDemo(*connection) != 0)
+        return kExitFailure;
 
     MainWindow window;
     window.show();

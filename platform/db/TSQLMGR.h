@@ -6,6 +6,8 @@
 
 #include "platform/db/TDAOFactory.h"
 
+#include <QDate>
+
 namespace zorv {
 
 class TSQLMGR : public TDAOFactory {
@@ -22,6 +24,13 @@ public:
     static void devolveSQLMgr_Pool(TSQLMGR *mgr);
     // How many managers wait in this thread's pool.
     static int poolSize();
+
+    // True when the bookkeeping of one of the companies ("1,2,3") is archived
+    // in some part of the period; with mostrar, its message is shown. Kept
+    // with the accounting managers (the archive is theirs), on the session's
+    // connection.
+    static bool TemArquivamentoContabil(const QString &empresas, const QDate &dataInicial, const QDate &dataFinal,
+                                        bool mostrar);
 };
 
 } // namespace zorv

@@ -1,11 +1,16 @@
 // The host executable driven from outside, as a person or a script runs it.
 
+#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace zorv;
 
 namespace {
 
@@ -68,6 +73,37 @@ TEST(Host, TaskRunsWithNamedParametersAndReportsFailure)
     HostRun notATask = zorvanta({QStringLiteral("--db"), db, QStringLiteral("task"), QStringLiteral("TdmZorvantA")});
     EXPECT_EQ(notATask.code, 2);
     EXPECT_TRUE(notATask.err.contains(QStringLiteral("não é uma tarefa"))) << notATask.err.toStdString();
+}
+
+TEST(Host, DemoDatabaseAndBalanceVerification)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("demo.db"));
+    HostRun demo = zorvanta({QStringLiteral("--db"), db, QStringLiteral("demo")});
+    ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
+    HostRun again = zorvanta({QStringLiteral("--db"), db, QStringLiteral("demo")});
+    EXPECT_EQ(again.code, 1) << "a second demo refuses to touch a database with companies";
+
+    HostRun ok = zorvanta({QStringLiteral("--db"), db, QStringLiteral("verify-balances"), QStringLiteral("--company"), QStringLiteral("1")});
+    EXPECT_EQ(ok.code, 0) << ok.out.toStdString() << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.contains(QStringLiteral("conferem"))) << ok.out.toStdString();
+
+    {
+        // Someone tampers with the kept balances behind the program's back.
+        Connection c(db);
+        Sql::exec(c, QStringLiteral("UPDATE ZORV_SALDOS SET BDVLRDEB = BDVLRDEB + 10000 WHERE BDCODEMP = 1 AND BDVLRDEB > 0"));
+    }
+    HostRun bad = zorvanta({QStringLiteral("--db"), db, QStringLiteral("verify-balances"), QStringLiteral("--company"), QStringLiteral("1")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_FALSE(bad.out.contains(QStringLiteral("conferem")));
+    HostRun repair = zorvanta({QStringLiteral("--db"), db, QStringLiteral("verify-balances"), QStringLiteral("--company"),
+                               QStringLiteral("1"), QStringLiteral("--repair")});
+    EXPECT_EQ(repair.code, 0) << repair.err.toStdString();
+    HostRun fixed = zorvanta({QStringLiteral("--db"), db, QStringLiteral("verify-balances"), QStringLiteral("--company"), QStringLiteral("1")});
+    EXPECT_EQ(fixed.code, 0) << fixed.out.toStdString();
+
+    HostRun noCompany = zorvanta({QStringLiteral("--db"), db, QStringLiteral("verify-balances"), QStringLiteral("--company"), QStringLiteral("99")});
+    EXPECT_EQ(noCompany.code, 2);
 }
 
 TEST(Host, BadStartsSayOneClearThingAndWriteNothing)

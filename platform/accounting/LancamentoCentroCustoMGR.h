@@ -1,0 +1,49 @@
+#pragma once
+// TLancamentoCentroCustoMGR: the manager of ZORV_EMPRESAS_TLCC, the
+// cost-centre splits of entries (key company, cost-centre plan, entry key,
+// side, cost centre; BDDEBCRE 0 debit, 1 credit).
+//
+// Usually an aggregate of TLancamentoMGR (its rows posted and deleted with
+// the entry), it may also commit alone. Either way the kept cost-centre
+// balances (ZORV_SALDOS_CC) follow its rows inside the Commit's
+// transaction: a changed split takes its old value out of the balance of
+// its side's account and puts the new one in, reading the entry as it
+// stands in the table at that moment; rows removed with a deleted entry are
+// taken out before they go (DeletingByLink).
+
+#include "platform/db/TDAOFactory.h"
+
+namespace zorv {
+
+class TLancamentoCentroCustoMGR : public TDAOFactory {
+    Q_OBJECT
+public:
+    static const QString &Tabela();   // "ZORV_EMPRESAS_TLCC"
+
+    explicit TLancamentoCentroCustoMGR(QObject *owner, const QString &dataModuleName = QString(),
+                                       const QString &dataSetName = QStringLiteral("tbTLCC"),
+                                       TTypePost typePost = tpTable);
+
+    // The editing ("dmZorvantaEmpresas") or query ("dmZorvantaConsultaEmpresas")
+    // template when that data module exists, else none. memory: tpMemory
+    // (rows wait for the entry manager's Commit).
+    static TLancamentoCentroCustoMGR *CreateMgr(QObject *owner, bool editing = false, bool memory = false);
+
+    // Opens the splits of one entry (side -1: both), in side and centre order.
+    void getConsultaRateio(int empresa, qint64 chave, int debCre = -1);
+
+protected:
+    void ChangesApplied(Connection &c, const ChangeLog &log) override;
+    void DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link) override;
+
+public:
+    // Takes the splits that match the link columns (read from the table,
+    // with their entries) out of the kept balances. Used by this manager and
+    // by the entry manager before split rows are removed by link.
+    static void RetiraSaldosPorVinculo(Connection &c, const std::vector<std::pair<QString, QVariant>> &link);
+    // Brings the kept balances up to date for a change log of split rows
+    // that reached the table.
+    static void AplicaSaldos(Connection &c, const ChangeLog &log);
+};
+
+} // namespace zorv

@@ -1,0 +1,1066 @@
+#include "platform/accounting/TLancamentoMGR.h"
+
+#include "platform/accounting/LancamentoCentroCustoMGR.h"
+#include "platform/accounting/TContabilizacaoMGR.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/db/TLogEvent.h"
+#include "platform/db/TModuloInstance.h"
+#include "platform/db/Transaction.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/Periods.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace zorv {
+
+ELancamento::ELancamento(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
+
+namespace {
+
+VerificaPeriodo &verificaPeriodoPadrao()
+{
+    static VerificaPeriodo f;
+    return f;
+}
+
+Currency moeda(const QVariant &v)
+{
+    if (v.metaType() == QMetaType::fromType<Currency>())
+        return v.value<Currency>();
+    return Currency::fromRaw(v.toLongLong());
+}
+
+QVariant nuloSeZero(qint64 v) { return v == 0 ? QVariant() : QVariant(v); }
+QVariant nuloSeVazio(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+QString nomeLivro(int livro)
+{
+    switch (livro) {
+    case 0: return QStringLiteral("Ambas");
+    case 1: return QStringLiteral("Fiscal");
+    case 2: return QStringLiteral("Societária");
+    default: return QStringLiteral("Nenhum");
+    }
+}
+
+QString lado(int debCre) { return debCre == 0 ? QStringLiteral("a débito") : QStringLiteral("a crédito"); }
+
+// The statement of a new entry row: the same in the direct and batch paths.
+const QString &sqlInsereLancamento()
+{
+    static const QString sql = QStringLiteral(
+        "INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDTRANSACAO, BDLOTE, BDDATA, BDCODPLAPADRAO, BDDEBITO, "
+        "BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
+        "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+const QString &sqlInsereRateio()
+{
+    static const QString sql = QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLCC (BDCODEMP, BDCODCENTRO, BDCHAVE, BDDEBCRE, "
+                                              "BDCODTPCC, BDVALOR, BDPERCENTUAL) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+struct Carimbo {
+    int usuario = 0;
+    QVariant data;
+    QString hora;
+    static Carimbo agora()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        return Carimbo{hostGlobals().WP_CODIGOUSUARIO, Dialect::dateValue(now.date()), now.time().toString(QStringLiteral("HH:mm:ss"))};
+    }
+};
+
+QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
+{
+    return QVariantList{l.empresa,
+                        l.chave,
+                        nuloSeZero(l.transacao),
+                        nuloSeZero(l.lote),
+                        Dialect::dateValue(l.data),
+                        nuloSeZero(l.plano),
+                        nuloSeZero(l.debito),
+                        nuloSeZero(l.terceiroDebito),
+                        nuloSeZero(l.credito),
+                        nuloSeZero(l.terceiroCredito),
+                        l.valor.raw(),
+                        l.contabilizacao,
+                        nuloSeZero(l.planoHistorico),
+                        nuloSeZero(l.historico),
+                        nuloSeVazio(l.complemento),
+                        nuloSeVazio(l.documento),
+                        l.tipoLancamento,
+                        nuloSeZero(ca.usuario),
+                        ca.data,
+                        ca.hora};
+}
+
+ImagemLancamento imagemDe(const Lancamento &l)
+{
+    ImagemLancamento i;
+    i.empresa = l.empresa;
+    i.chave = l.chave;
+    i.data = l.data;
+    i.debito = l.debito;
+    i.terceiroDebito = l.debito ? l.terceiroDebito : 0;
+    i.credito = l.credito;
+    i.terceiroCredito = l.credito ? l.terceiroCredito : 0;
+    i.valor = l.valor;
+    i.contabilizacao = l.contabilizacao;
+    return i;
+}
+
+bool mesmoEfeito(const ImagemLancamento &a, const ImagemLancamento &b)
+{
+    return a.empresa == b.empresa && a.chave == b.chave && a.data == b.data && a.debito == b.debito &&
+           a.terceiroDebito == b.terceiroDebito && a.credito == b.credito && a.terceiroCredito == b.terceiroCredito &&
+           a.valor == b.valor && a.contabilizacao == b.contabilizacao;
+}
+
+QStringList linhasLancamento(const ImagemLancamento &l)
+{
+    return {QStringLiteral("Lançamento: %1").arg(l.chave),
+            QStringLiteral("Data: %1").arg(formatDMY(l.data)),
+            QStringLiteral("Débito: %1").arg(l.debito ? QString::number(l.debito) : QString()),
+            QStringLiteral("Crédito: %1").arg(l.credito ? QString::number(l.credito) : QString()),
+            QStringLiteral("Valor: %1").arg(l.valor.toString()),
+            QStringLiteral("Contabilização: %1").arg(nomeLivro(l.contabilizacao))};
+}
+
+void grava(Connection &c, TAcaoLog acao, int empresa, const QStringList &linhas)
+{
+    Logger(c).log(acao, TLancamentoMGR::Tabela(), empresa, linhas);
+}
+
+// --- validation ---------------------------------------------------------------------------
+
+struct Empresa {
+    bool existe = false;
+    int plano = 0;
+    int planoCentros = 0;
+    int planoHistorico = 0;
+};
+
+// Checks entries against the registers. In batch mode the charts and
+// cost-centre plans are read once into memory; otherwise each account is
+// looked up on its own (two indexed reads per entry).
+class Validador {
+public:
+    Validador(Connection &c, bool emLote) : m_c(c), m_lote(emLote) {}
+
+    const Empresa &empresa(int codigo)
+    {
+        auto it = m_empresas.find(codigo);
+        if (it != m_empresas.end())
+            return it->second;
+        Empresa e;
+        Sql::Statement &s = Sql::prepared(
+            m_c, QStringLiteral("SELECT BDCODPLAPADRAO, BDCODCENTRO, BDCODHIST FROM TEMPRESAS WHERE BDCODEMP = ?"));
+        s.exec({codigo});
+        if (s.next()) {
+            e.existe = true;
+            e.plano = s.value(0).toInt();
+            e.planoCentros = s.value(1).toInt();
+            e.planoHistorico = s.value(2).toInt();
+        }
+        s.finish();
+        return m_empresas.emplace(codigo, e).first->second;
+    }
+
+    // Fills the chart, history plan and cost-centre plans left at 0 from the
+    // company (an unknown company is left for valida to refuse).
+    void completa(Lancamento &l)
+    {
+        const Empresa &e = empresa(l.empresa);
+        if (!e.existe)
+            return;
+        if (l.plano == 0)
+            l.plano = e.plano;
+        if (l.planoHistorico == 0)
+            l.planoHistorico = e.planoHistorico;
+        for (RateioCentroCusto &r : l.rateios)
+            if (r.centro == 0)
+                r.centro = e.planoCentros;
+    }
+
+    // The entry's own checks (not the period's). l must be completa'd.
+    QString valida(const Lancamento &l)
+    {
+        const QString erro = validaImagem(imagemDe(l), l.plano);
+        if (!erro.isEmpty())
+            return erro;
+        Currency porLado[2];
+        for (std::size_t i = 0; i < l.rateios.size(); ++i) {
+            const RateioCentroCusto &r = l.rateios[i];
+            if (r.debCre != 0 && r.debCre != 1)
+                return QStringLiteral("O lado de um rateio de centro de custo deve ser 0 (débito) ou 1 (crédito).");
+            if ((r.debCre == 0 ? l.debito : l.credito) == 0)
+                return QStringLiteral("Há rateio de centro de custo %1, mas o lançamento não tem conta %1.").arg(lado(r.debCre));
+            if (!r.valor.isPositive())
+                return QStringLiteral("O valor do rateio %1 no centro de custo %2 deve ser maior que zero.")
+                    .arg(lado(r.debCre))
+                    .arg(r.tpcc);
+            if (r.centro == 0)
+                return QStringLiteral("A empresa %1 não tem plano de centros de custo para o rateio.").arg(l.empresa);
+            const std::optional<int> tipo = tipoCentro(r.centro, r.tpcc);
+            if (!tipo)
+                return QStringLiteral("O centro de custo %1 não existe no plano de centros de custo %2.").arg(r.tpcc).arg(r.centro);
+            if (*tipo == 0)
+                return QStringLiteral("O centro de custo %1 é sintético; o rateio só pode usar centros de custo analíticos.")
+                    .arg(r.tpcc);
+            for (std::size_t j = 0; j < i; ++j)
+                if (l.rateios[j].debCre == r.debCre && l.rateios[j].centro == r.centro && l.rateios[j].tpcc == r.tpcc)
+                    return QStringLiteral("O centro de custo %1 aparece duas vezes no rateio %2.").arg(r.tpcc).arg(lado(r.debCre));
+            porLado[r.debCre] += r.valor;
+        }
+        for (int s = 0; s < 2; ++s)
+            if (porLado[s] > l.valor)
+                return QStringLiteral("O rateio %1 (%2) ultrapassa o valor do lançamento (%3).")
+                    .arg(lado(s), porLado[s].toString(), l.valor.toString());
+        return QString();
+    }
+
+    // Date, sides, value, book and accounts; plano 0: the company's chart.
+    QString validaImagem(const ImagemLancamento &l, int plano)
+    {
+        if (!l.data.isValid())
+            return QStringLiteral("A data do lançamento não foi informada.");
+        if (l.debito == 0 && l.credito == 0)
+            return QStringLiteral("Informe a conta a débito ou a conta a crédito do lançamento.");
+        if (!l.valor.isPositive())
+            return QStringLiteral("O valor do lançamento deve ser maior que zero.");
+        if (l.contabilizacao < 0 || l.contabilizacao > 2)
+            return QStringLiteral("A contabilização do lançamento deve ser 0 (ambas), 1 (fiscal) ou 2 (societária).");
+        const Empresa &e = empresa(l.empresa);
+        if (!e.existe)
+            return QStringLiteral("A empresa %1 não está cadastrada.").arg(l.empresa);
+        if (plano == 0)
+            plano = e.plano;
+        if (plano == 0)
+            return QStringLiteral("A empresa %1 não tem plano de contas.").arg(l.empresa);
+        for (int s = 0; s < 2; ++s) {
+            const int conta = s == 0 ? l.debito : l.credito;
+            if (conta == 0)
+                continue;
+            const std::optional<int> tipo = tipoConta(plano, conta);
+            if (!tipo)
+                return QStringLiteral("A conta %1 %2 não existe no plano de contas %3 da empresa %4.")
+                    .arg(lado(s))
+                    .arg(conta)
+                    .arg(plano)
+                    .arg(l.empresa);
+            if (*tipo == 0)
+                return QStringLiteral("A conta %1 %2 é sintética; lançamentos só podem ser feitos em contas analíticas.")
+                    .arg(lado(s))
+                    .arg(conta);
+        }
+        return QString();
+    }
+
+private:
+    std::optional<int> tipoConta(int plano, int conta)
+    {
+        if (m_lote) {
+            auto it = m_planos.find(plano);
+            if (it == m_planos.end()) {
+                std::unordered_map<int, int> contas;
+                QSqlQuery q = Sql::query(m_c, QStringLiteral("SELECT BDCODTPLA, BDTIPCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ?"),
+                                         {plano});
+                while (q.next())
+                    contas.emplace(q.value(0).toInt(), q.value(1).toInt());
+                it = m_planos.emplace(plano, std::move(contas)).first;
+            }
+            const auto c = it->second.find(conta);
+            return c == it->second.end() ? std::nullopt : std::optional<int>(c->second);
+        }
+        Sql::Statement &s = Sql::prepared(
+            m_c, QStringLiteral("SELECT BDTIPCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"));
+        s.exec({plano, conta});
+        std::optional<int> out;
+        if (s.next())
+            out = s.value(0).toInt();
+        s.finish();
+        return out;
+    }
+
+    std::optional<int> tipoCentro(int plano, int tpcc)
+    {
+        const auto k = std::make_pair(plano, tpcc);
+        const auto it = m_centros.find(k);
+        if (it != m_centros.end())
+            return it->second;
+        Sql::Statement &s = Sql::prepared(
+            m_c, QStringLiteral("SELECT COALESCE(BDTIPCTA, 1) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDCODTPCC = ?"));
+        s.exec({plano, tpcc});
+        std::optional<int> out;
+        if (s.next())
+            out = s.value(0).toInt();
+        s.finish();
+        if (m_lote)
+            m_centros.emplace(k, out);
+        return out;
+    }
+
+    Connection &m_c;
+    bool m_lote;
+    std::map<int, Empresa> m_empresas;
+    std::unordered_map<int, std::unordered_map<int, int>> m_planos;
+    std::map<std::pair<int, int>, std::optional<int>> m_centros;
+};
+
+// Takes the splits of deleted entries out of the kept balances before the
+// Commit removes them by link: an aggregate of every entry manager that
+// loads nothing and writes nothing of its own.
+class GuardaRateiosSaldos : public TDAOFactory {
+public:
+    explicit GuardaRateiosSaldos(QObject *owner)
+        : TDAOFactory(owner, QString(), QStringLiteral("tbTLCCSaldos"), TLancamentoCentroCustoMGR::Tabela())
+    {
+        DataSet().AddFieldDef(QStringLiteral("BDCODEMP"), FieldType::Integer);
+        DataSet().AddFieldDef(QStringLiteral("BDCHAVE"), FieldType::Integer);
+    }
+
+protected:
+    void DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link) override
+    {
+        TLancamentoCentroCustoMGR::RetiraSaldosPorVinculo(c, link);
+    }
+};
+
+// Positions of the columns the balances depend on in a change log.
+struct Indices {
+    int emp, chave, data, deb, terd, cred, terc, valor, livro, plano;
+    explicit Indices(const ChangeLog &log)
+        : emp(log.fieldIndex(u"BDCODEMP")), chave(log.fieldIndex(u"BDCHAVE")), data(log.fieldIndex(u"BDDATA")),
+          deb(log.fieldIndex(u"BDDEBITO")), terd(log.fieldIndex(u"BDCODTERCEIROD")), cred(log.fieldIndex(u"BDCREDITO")),
+          terc(log.fieldIndex(u"BDCODTERCEIROC")), valor(log.fieldIndex(u"BDVALOR")),
+          livro(log.fieldIndex(u"BDCONTABILIZACAO")), plano(log.fieldIndex(u"BDCODPLAPADRAO"))
+    {
+    }
+    bool completo() const
+    {
+        return emp >= 0 && chave >= 0 && data >= 0 && deb >= 0 && terd >= 0 && cred >= 0 && terc >= 0 && valor >= 0 &&
+               livro >= 0;
+    }
+};
+
+struct Linha {
+    ImagemLancamento img;
+    int plano = 0;
+};
+
+// The entry as the values of a change give it; columns the log lacks come
+// from base (the row as it stands in the table).
+Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *base)
+{
+    Linha out = base ? *base : Linha{};
+    auto at = [&](int i) -> const QVariant & { return v[std::size_t(i)]; };
+    if (ix.emp >= 0)
+        out.img.empresa = at(ix.emp).toInt();
+    if (ix.chave >= 0)
+        out.img.chave = at(ix.chave).toLongLong();
+    if (ix.data >= 0)
+        out.img.data = Dialect::toDate(at(ix.data));
+    if (ix.deb >= 0)
+        out.img.debito = at(ix.deb).toInt();
+    if (ix.terd >= 0)
+        out.img.terceiroDebito = at(ix.terd).toInt();
+    if (ix.cred >= 0)
+        out.img.credito = at(ix.cred).toInt();
+    if (ix.terc >= 0)
+        out.img.terceiroCredito = at(ix.terc).toInt();
+    if (ix.valor >= 0)
+        out.img.valor = moeda(at(ix.valor));
+    if (ix.livro >= 0)
+        out.img.contabilizacao = livroSaldo(at(ix.livro));
+    if (ix.plano >= 0)
+        out.plano = at(ix.plano).toInt();
+    return out;
+}
+
+std::optional<Linha> lerLinha(Connection &c, int empresa, qint64 chave)
+{
+    Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, "
+                                                        "BDVALOR, BDCONTABILIZACAO, BDCODPLAPADRAO FROM ZORV_EMPRESAS_TLAN "
+                                                        "WHERE BDCODEMP = ? AND BDCHAVE = ?"));
+    s.exec({empresa, chave});
+    std::optional<Linha> out;
+    if (s.next()) {
+        Linha l;
+        l.img.empresa = empresa;
+        l.img.chave = chave;
+        l.img.data = Dialect::toDate(s.value(0));
+        l.img.debito = s.value(1).toInt();
+        l.img.terceiroDebito = s.value(2).toInt();
+        l.img.credito = s.value(3).toInt();
+        l.img.terceiroCredito = s.value(4).toInt();
+        l.img.valor = Currency::fromRaw(s.value(5).toLongLong());
+        l.img.contabilizacao = livroSaldo(s.value(6));
+        l.plano = s.value(7).toInt();
+        out = l;
+    }
+    s.finish();
+    return out;
+}
+
+
+// --- the batch's writer ------------------------------------------------------------------------
+
+// Writes the rows of a batch with statements prepared once. On SQLite the
+// values go straight to SQLite's own interface (no QVariant per value), the
+// hot path of imports; on PostgreSQL they go through Sql::Statement. (A
+// multi-row INSERT is slower on SQLite: a statement that writes several
+// rows keeps a statement journal of every page it touches.)
+class EscritorLote {
+public:
+
+    EscritorLote(Connection &c, const Carimbo &ca) : m_c(c), m_ca(ca)
+    {
+        if (c.kind() != DatabaseKind::SQLite) {
+            m_lan = std::make_unique<Sql::Statement>(c, sqlInsereLancamento());
+            return;
+        }
+        const QVariant v = c.db().driver()->handle();
+        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+            throw EDatabase("A conexão não é um banco SQLite.");
+        m_h = *static_cast<sqlite3 *const *>(v.constData());
+        m_dataCarimbo = ca.data.toString().toUtf8();
+        m_horaCarimbo = ca.hora.toUtf8();
+        m_sLan = prepara(sqlInsereLancamento());
+    }
+    ~EscritorLote()
+    {
+        sqlite3_finalize(m_sLan);
+        sqlite3_finalize(m_sRat);
+    }
+    EscritorLote(const EscritorLote &) = delete;
+    EscritorLote &operator=(const EscritorLote &) = delete;
+
+    void lancamento(const Lancamento &l)
+    {
+        if (!m_h) {
+            m_lan->exec(valoresInsercao(l, m_ca));
+            return;
+        }
+        vincula(m_sLan, 0, l);
+        executa(m_sLan);
+    }
+
+    void rateio(const Lancamento &l, const RateioCentroCusto &r)
+    {
+        if (!m_h) {
+            if (!m_rat)
+                m_rat = std::make_unique<Sql::Statement>(m_c, sqlInsereRateio());
+            m_rat->exec({l.empresa, r.centro, l.chave, r.debCre, r.tpcc, r.valor.raw(), r.percentual});
+            return;
+        }
+        if (!m_sRat)
+            m_sRat = prepara(sqlInsereRateio());
+        sqlite3_stmt *s = m_sRat;
+        sqlite3_bind_int64(s, 1, l.empresa);
+        sqlite3_bind_int64(s, 2, r.centro);
+        sqlite3_bind_int64(s, 3, l.chave);
+        sqlite3_bind_int64(s, 4, r.debCre);
+        sqlite3_bind_int64(s, 5, r.tpcc);
+        sqlite3_bind_int64(s, 6, r.valor.raw());
+        sqlite3_bind_double(s, 7, r.percentual);
+        executa(s);
+    }
+
+private:
+
+    void vincula(sqlite3_stmt *s, int base, const Lancamento &l)
+    {
+        int i = base;
+        sqlite3_bind_int64(s, ++i, l.empresa);
+        sqlite3_bind_int64(s, ++i, l.chave);
+        inteiroOuNulo(s, ++i, l.transacao);
+        inteiroOuNulo(s, ++i, l.lote);
+        char data[16];
+        int y = 0, m = 0, d = 0;
+        l.data.getDate(&y, &m, &d);
+        const int n = std::snprintf(data, sizeof data, "%04d-%02d-%02d", y, m, d);
+        sqlite3_bind_text(s, ++i, data, n, SQLITE_TRANSIENT);
+        inteiroOuNulo(s, ++i, l.plano);
+        inteiroOuNulo(s, ++i, l.debito);
+        inteiroOuNulo(s, ++i, l.terceiroDebito);
+        inteiroOuNulo(s, ++i, l.credito);
+        inteiroOuNulo(s, ++i, l.terceiroCredito);
+        sqlite3_bind_int64(s, ++i, l.valor.raw());
+        sqlite3_bind_int64(s, ++i, l.contabilizacao);
+        inteiroOuNulo(s, ++i, l.planoHistorico);
+        inteiroOuNulo(s, ++i, l.historico);
+        texto(s, ++i, l.complemento);
+        texto(s, ++i, l.documento);
+        sqlite3_bind_int64(s, ++i, l.tipoLancamento);
+        inteiroOuNulo(s, ++i, m_ca.usuario);
+        sqlite3_bind_text(s, ++i, m_dataCarimbo.constData(), int(m_dataCarimbo.size()), SQLITE_STATIC);
+        sqlite3_bind_text(s, ++i, m_horaCarimbo.constData(), int(m_horaCarimbo.size()), SQLITE_STATIC);
+    }
+
+    sqlite3_stmt *prepara(const QString &sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw falha(s == m_sRat ? sqlInsereRateio() : sqlInsereLancamento());
+        return s;
+    }
+    static void inteiroOuNulo(sqlite3_stmt *s, int i, qint64 v)
+    {
+        if (v == 0)
+            sqlite3_bind_null(s, i);
+        else
+            sqlite3_bind_int64(s, i, v);
+    }
+    static void texto(sqlite3_stmt *s, int i, const QString &t)
+    {
+        if (t.isEmpty()) {
+            sqlite3_bind_null(s, i);
+            return;
+        }
+        const QByteArray utf8 = t.toUtf8();
+        sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void executa(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            const EDatabase e = falha(s == m_sRat ? sqlInsereRateio() : sqlInsereLancamento());
+            sqlite3_reset(s);
+            throw e;
+        }
+        sqlite3_reset(s);
+    }
+    EDatabase falha(const QString &sql) const
+    {
+        // The statement as written, never the values.
+        return EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
+                             .arg(QString::fromUtf8(sqlite3_errmsg(m_h)), sql)
+                             .toStdString());
+    }
+
+    Connection &m_c;
+    const Carimbo m_ca;
+    sqlite3 *m_h = nullptr;
+    sqlite3_stmt *m_sLan = nullptr;
+    sqlite3_stmt *m_sRat = nullptr;
+    std::unique_ptr<Sql::Statement> m_lan;
+    std::unique_ptr<Sql::Statement> m_rat;
+    QByteArray m_dataCarimbo;
+    QByteArray m_horaCarimbo;
+};
+
+// A larger page cache for the duration of a large batch on SQLite: the rows
+// of a batch touch every index of the entries, and a cache that holds them
+// saves writing pages out and reading them back before the commit.
+class CacheLote {
+public:
+    CacheLote(Connection &c, std::size_t lancamentos) : m_c(c)
+    {
+        if (c.kind() != DatabaseKind::SQLite || lancamentos < 10000)
+            return;
+        const qint64 atual = Sql::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
+        // Negative sizes are KiB, positive ones pages (of 4 KiB here).
+        const qint64 kib = atual < 0 ? -atual : atual * 4;
+        if (kib >= kKiB)
+            return;
+        m_anterior = atual;
+        m_mudou = true;
+        Sql::exec(c, QStringLiteral("PRAGMA cache_size = -%1").arg(kKiB));
+    }
+    ~CacheLote()
+    {
+        if (m_mudou) {
+            try {
+                Sql::exec(m_c, QStringLiteral("PRAGMA cache_size = %1").arg(m_anterior));
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    static constexpr qint64 kKiB = 131072;
+    Connection &m_c;
+    qint64 m_anterior = 0;
+    bool m_mudou = false;
+};
+
+} // namespace
+
+// --- the manager ------------------------------------------------------------------------------
+
+const QString &TLancamentoMGR::Tabela()
+{
+    static const QString t = QStringLiteral("ZORV_EMPRESAS_TLAN");
+    return t;
+}
+
+TLancamentoMGR::TLancamentoMGR(QObject *owner, const QString &dataModuleName, const QString &dataSetName, TTypePost typePost)
+    : TDAOFactory(owner, dataModuleName, dataSetName, Tabela(), dtFireBird, typePost)
+{
+    m_guardaRateios = new GuardaRateiosSaldos(this);
+    AddAggregateDAO(m_guardaRateios);
+}
+
+TLancamentoMGR::~TLancamentoMGR() = default;
+
+TLancamentoMGR *TLancamentoMGR::CreateMgr(QObject *owner, bool editing)
+{
+    QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
+    if (!TModuloInstance::findDataModule(dm))
+        dm.clear();
+    return new TLancamentoMGR(owner, dm, QStringLiteral("tbTLAN"));
+}
+
+void TLancamentoMGR::Delete(bool, bool unused) { TDAOFactory::Delete(true, unused); }
+
+void TLancamentoMGR::SetVerificaPeriodoPadrao(VerificaPeriodo f) { verificaPeriodoPadrao() = std::move(f); }
+
+QString TLancamentoMGR::verificaPeriodo(Connection &c, const VerificacaoPeriodo &v) const
+{
+    if (m_verificaPeriodo)
+        return m_verificaPeriodo(c, v);
+    if (const VerificaPeriodo &f = verificaPeriodoPadrao())
+        return f(c, v);
+    return QString();
+}
+
+QString TLancamentoMGR::verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const
+{
+    if (!m_verificaPeriodo && !verificaPeriodoPadrao())
+        return QString();
+    VerificacaoPeriodo v;
+    v.empresa = l.empresa;
+    v.dataInicial = l.data;
+    v.dataFinal = l.data;
+    for (int conta : {l.debito, l.credito})
+        if (conta != 0 && !v.contas.contains(conta))
+            v.contas << conta;
+    for (int p : {l.terceiroDebito, l.terceiroCredito})
+        if (p != 0 && !v.participantes.contains(p))
+            v.participantes << p;
+    return verificaPeriodo(c, v);
+}
+
+std::optional<ImagemLancamento> TLancamentoMGR::LerImagem(Connection &c, int empresa, qint64 chave)
+{
+    const std::optional<Linha> l = lerLinha(c, empresa, chave);
+    return l ? std::optional<ImagemLancamento>(l->img) : std::nullopt;
+}
+
+std::vector<ImagemRateio> TLancamentoMGR::LerRateios(Connection &c, int empresa, qint64 chave)
+{
+    Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
+                                                        "WHERE BDCODEMP = ? AND BDCHAVE = ?"));
+    s.exec({empresa, chave});
+    std::vector<ImagemRateio> out;
+    while (s.next())
+        out.push_back(ImagemRateio{s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt(),
+                                   Currency::fromRaw(s.value(3).toLongLong())});
+    s.finish();
+    return out;
+}
+
+// --- Commit of the manager's rows ---------------------------------------------------------
+
+void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
+{
+    if (log.empty())
+        return;
+    const Indices ix(log);
+    if (ix.emp < 0 || ix.chave < 0)
+        throw ELancamento(QStringLiteral("Os lançamentos só podem ser gravados com a empresa e a chave (BDCODEMP e BDCHAVE)."));
+    const bool logar = GetEmpresaLog() != 0;
+    Validador validador(c, false);
+    DeltaSaldos delta;
+    std::set<int> reconstruir;
+
+    auto recusa = [](const QString &erro) {
+        if (!erro.isEmpty())
+            throw ELancamento(erro);
+    };
+
+    for (const Change &ch : log.changes) {
+        switch (ch.kind) {
+        case Change::Insert: {
+            const int emp = ch.newValues[std::size_t(ix.emp)].toInt();
+            const qint64 chave = ch.newValues[std::size_t(ix.chave)].toLongLong();
+            // The row as the table has it: columns left null took their defaults.
+            const std::optional<Linha> novo = lerLinha(c, emp, chave);
+            if (!novo)
+                break;
+            recusa(validador.validaImagem(novo->img, novo->plano));
+            recusa(verificaPeriodoDe(c, novo->img));
+            delta.addLancamento(novo->img, +1);
+            if (logar)
+                grava(c, TAcaoLog::Inclusao, novo->img.empresa, linhasLancamento(novo->img));
+            break;
+        }
+        case Change::Modify: {
+            const int emp = ch.newValues[std::size_t(ix.emp)].toInt();
+            const qint64 chave = ch.newValues[std::size_t(ix.chave)].toLongLong();
+            const std::optional<Linha> novo = lerLinha(c, emp, chave);
+            if (!novo)
+                break;
+            // Columns the manager did not load did not change.
+            const Linha antigo = linhaDe(ix, ch.oldValues, &*novo);
+            if (!mesmoEfeito(antigo.img, novo->img)) {
+                recusa(validador.validaImagem(novo->img, novo->plano));
+                recusa(verificaPeriodoDe(c, antigo.img));
+                recusa(verificaPeriodoDe(c, novo->img));
+                delta.addLancamento(antigo.img, -1);
+                delta.addLancamento(novo->img, +1);
+                // The splits as they stand (the aggregates apply theirs
+                // afterwards, against the entry as it now is).
+                for (const ImagemRateio &r : LerRateios(c, novo->img.empresa, novo->img.chave)) {
+                    delta.addRateio(antigo.img, r, -1);
+                    delta.addRateio(novo->img, r, +1);
+                }
+            }
+            if (logar) {
+                QStringList linhas{QStringLiteral("Lançamento: %1").arg(novo->img.chave)};
+                for (std::size_t i = 0; i < log.fields.size(); ++i)
+                    if (i < ch.changedFields.size() && ch.changedFields[i]) {
+                        const FieldDef &f = log.fields[i];
+                        linhas << TLogEvent::LinhaAlteracao(f.displayLabel.isEmpty() ? f.name : f.displayLabel,
+                                                            fieldDisplayText(f.type, ch.oldValues[i]),
+                                                            fieldDisplayText(f.type, ch.newValues[i]));
+                    }
+                grava(c, TAcaoLog::Alteracao, novo->img.empresa, linhas);
+            }
+            break;
+        }
+        case Change::Delete: {
+            if (!ix.completo()) {
+                // What the row held is gone with it: rebuild its company.
+                reconstruir.insert(ch.oldValues[std::size_t(ix.emp)].toInt());
+                if (logar)
+                    grava(c, TAcaoLog::Exclusao, ch.oldValues[std::size_t(ix.emp)].toInt(),
+                          {QStringLiteral("Lançamento: %1").arg(ch.oldValues[std::size_t(ix.chave)].toLongLong())});
+                break;
+            }
+            const Linha antigo = linhaDe(ix, ch.oldValues, nullptr);
+            recusa(verificaPeriodoDe(c, antigo.img));
+            delta.addLancamento(antigo.img, -1);
+            // Splits still there (a schema without the cascade) go now.
+            const std::vector<ImagemRateio> restantes = LerRateios(c, antigo.img.empresa, antigo.img.chave);
+            if (!restantes.empty()) {
+                for (const ImagemRateio &r : restantes)
+                    delta.addRateio(antigo.img, r, -1);
+                Sql::exec(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                          {antigo.img.empresa, antigo.img.chave});
+            }
+            if (logar)
+                grava(c, TAcaoLog::Exclusao, antigo.img.empresa, linhasLancamento(antigo.img));
+            break;
+        }
+        }
+    }
+    delta.aplicar(c);
+    for (int empresa : reconstruir)
+        TSaldosContabeis::Reconstruir(c, empresa);
+}
+
+// --- direct calls ---------------------------------------------------------------------------
+
+QString TLancamentoMGR::Valida(const Lancamento &entrada)
+{
+    Connection &c = GetConnection();
+    Lancamento l = entrada;
+    Validador v(c, false);
+    v.completa(l);
+    QString erro = v.valida(l);
+    if (erro.isEmpty())
+        erro = verificaPeriodoDe(c, imagemDe(l));
+    return erro;
+}
+
+qint64 TLancamentoMGR::Lancar(Lancamento &l)
+{
+    Connection &c = GetConnection();
+    // Everything is checked before the transaction opens: a refusal leaves
+    // no trace, not even in a caller's transaction.
+    Lancamento novo = l;
+    Validador v(c, false);
+    v.completa(novo);
+    QString erro = v.valida(novo);
+    if (erro.isEmpty())
+        erro = verificaPeriodoDe(c, imagemDe(novo));
+    if (!erro.isEmpty())
+        throw ELancamento(erro);
+
+    Transaction tx(c);
+    if (novo.chave == 0)
+        novo.chave = TContabilizacaoMGR::GetChaveLancamento(c, novo.empresa, 1, true);
+    Sql::prepared(c, sqlInsereLancamento()).exec(valoresInsercao(novo, Carimbo::agora()));
+    const ImagemLancamento img = imagemDe(novo);
+    DeltaSaldos delta;
+    delta.addLancamento(img, +1);
+    for (const RateioCentroCusto &r : novo.rateios) {
+        Sql::prepared(c, sqlInsereRateio())
+            .exec({novo.empresa, r.centro, novo.chave, r.debCre, r.tpcc, r.valor.raw(), r.percentual});
+        delta.addRateio(img, ImagemRateio{r.debCre, r.centro, r.tpcc, r.valor}, +1);
+    }
+    delta.aplicar(c);
+    if (GetEmpresaLog() != 0)
+        grava(c, TAcaoLog::Inclusao, novo.empresa, linhasLancamento(img));
+    tx.commit();
+    l = novo;
+    return novo.chave;
+}
+
+std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
+{
+    Connection &c = GetConnection();
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
+                                            "BDCONTABILIZACAO, BDTIPOLAN, BDCODPLAPADRAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
+                                            "BDLOTE, BDTRANSACAO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                             {empresa, chave});
+    if (!q.next())
+        return std::nullopt;
+    Lancamento l;
+    l.empresa = empresa;
+    l.chave = chave;
+    l.data = Dialect::toDate(q.value(0));
+    l.debito = q.value(1).toInt();
+    l.terceiroDebito = q.value(2).toInt();
+    l.credito = q.value(3).toInt();
+    l.terceiroCredito = q.value(4).toInt();
+    l.valor = Currency::fromRaw(q.value(5).toLongLong());
+    l.contabilizacao = q.value(6).toInt();
+    l.tipoLancamento = q.value(7).toInt();
+    l.plano = q.value(8).toInt();
+    l.planoHistorico = q.value(9).toInt();
+    l.historico = q.value(10).toInt();
+    l.complemento = q.value(11).toString();
+    l.documento = q.value(12).toString();
+    l.lote = q.value(13).toInt();
+    l.transacao = q.value(14).toLongLong();
+    q.finish();
+    QSqlQuery r = Sql::query(c,
+                             QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR, BDPERCENTUAL FROM ZORV_EMPRESAS_TLCC "
+                                            "WHERE BDCODEMP = ? AND BDCHAVE = ? ORDER BY BDDEBCRE, BDCODCENTRO, BDCODTPCC"),
+                             {empresa, chave});
+    while (r.next())
+        l.rateios.push_back(RateioCentroCusto{r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(),
+                                              Currency::fromRaw(r.value(3).toLongLong()), r.value(4).toDouble()});
+    return l;
+}
+
+void TLancamentoMGR::Alterar(const Lancamento &entrada)
+{
+    Connection &c = GetConnection();
+    Lancamento novo = entrada;
+    const std::optional<Linha> atual = lerLinha(c, novo.empresa, novo.chave);
+    if (!atual)
+        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(novo.chave).arg(novo.empresa));
+    Validador v(c, false);
+    v.completa(novo);
+    QString erro = v.valida(novo);
+    if (erro.isEmpty())
+        erro = verificaPeriodoDe(c, atual->img);
+    if (erro.isEmpty())
+        erro = verificaPeriodoDe(c, imagemDe(novo));
+    if (!erro.isEmpty())
+        throw ELancamento(erro);
+
+    Transaction tx(c);
+    // Read again under the transaction: the row being replaced.
+    const std::optional<Linha> antigo = lerLinha(c, novo.empresa, novo.chave);
+    if (!antigo)
+        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(novo.chave).arg(novo.empresa));
+    DeltaSaldos delta;
+    delta.addLancamento(antigo->img, -1);
+    for (const ImagemRateio &r : LerRateios(c, novo.empresa, novo.chave))
+        delta.addRateio(antigo->img, r, -1);
+    const ImagemLancamento img = imagemDe(novo);
+    delta.addLancamento(img, +1);
+
+    const Carimbo ca = Carimbo::agora();
+    Sql::prepared(c, QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDTRANSACAO = ?, BDLOTE = ?, BDDATA = ?, BDCODPLAPADRAO = ?, "
+                                    "BDDEBITO = ?, BDCODTERCEIROD = ?, BDCREDITO = ?, BDCODTERCEIROC = ?, BDVALOR = ?, "
+                                    "BDCONTABILIZACAO = ?, BDCODHIST = ?, BDCODTPHI = ?, BDCOMPL = ?, BDDCTO = ?, BDTIPOLAN = ?, "
+                                    "BDCODUSUALTERACAO = ?, BDDATALANALT = ?, BDHORALANALT = ? "
+                                    "WHERE BDCODEMP = ? AND BDCHAVE = ?"))
+        .exec({nuloSeZero(novo.transacao), nuloSeZero(novo.lote), Dialect::dateValue(novo.data), nuloSeZero(novo.plano),
+               nuloSeZero(novo.debito), nuloSeZero(novo.terceiroDebito), nuloSeZero(novo.credito),
+               nuloSeZero(novo.terceiroCredito), novo.valor.raw(), novo.contabilizacao, nuloSeZero(novo.planoHistorico),
+               nuloSeZero(novo.historico), nuloSeVazio(novo.complemento), nuloSeVazio(novo.documento), novo.tipoLancamento,
+               nuloSeZero(ca.usuario), ca.data, ca.hora, novo.empresa, novo.chave});
+    Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({novo.empresa, novo.chave});
+    for (const RateioCentroCusto &r : novo.rateios) {
+        Sql::prepared(c, sqlInsereRateio())
+            .exec({novo.empresa, r.centro, novo.chave, r.debCre, r.tpcc, r.valor.raw(), r.percentual});
+        delta.addRateio(img, ImagemRateio{r.debCre, r.centro, r.tpcc, r.valor}, +1);
+    }
+    delta.aplicar(c);
+    if (GetEmpresaLog() != 0) {
+        QStringList linhas{QStringLiteral("Lançamento: %1").arg(novo.chave)};
+        const ImagemLancamento &a = antigo->img;
+        auto conta = [](int v) { return v ? QString::number(v) : QString(); };
+        if (a.data != img.data)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Data"), formatDMY(a.data), formatDMY(img.data));
+        if (a.debito != img.debito)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Débito"), conta(a.debito), conta(img.debito));
+        if (a.credito != img.credito)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Crédito"), conta(a.credito), conta(img.credito));
+        if (a.terceiroDebito != img.terceiroDebito)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Participante a débito"), conta(a.terceiroDebito),
+                                                conta(img.terceiroDebito));
+        if (a.terceiroCredito != img.terceiroCredito)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Participante a crédito"), conta(a.terceiroCredito),
+                                                conta(img.terceiroCredito));
+        if (a.valor != img.valor)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Valor"), a.valor.toString(), img.valor.toString());
+        if (a.contabilizacao != img.contabilizacao)
+            linhas << TLogEvent::LinhaAlteracao(QStringLiteral("Contabilização"), nomeLivro(a.contabilizacao),
+                                                nomeLivro(img.contabilizacao));
+        grava(c, TAcaoLog::Alteracao, novo.empresa, linhas);
+    }
+    tx.commit();
+}
+
+void TLancamentoMGR::Excluir(int empresa, qint64 chave)
+{
+    Connection &c = GetConnection();
+    const std::optional<Linha> atual = lerLinha(c, empresa, chave);
+    if (!atual)
+        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(chave).arg(empresa));
+    const QString erro = verificaPeriodoDe(c, atual->img);
+    if (!erro.isEmpty())
+        throw ELancamento(erro);
+
+    Transaction tx(c);
+    const std::optional<Linha> antigo = lerLinha(c, empresa, chave);
+    if (!antigo)
+        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(chave).arg(empresa));
+    DeltaSaldos delta;
+    delta.addLancamento(antigo->img, -1);
+    for (const ImagemRateio &r : LerRateios(c, empresa, chave))
+        delta.addRateio(antigo->img, r, -1);
+    Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});
+    // The other satellites go through the schema's cascades.
+    Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});
+    delta.aplicar(c);
+    if (GetEmpresaLog() != 0)
+        grava(c, TAcaoLog::Exclusao, empresa, linhasLancamento(antigo->img));
+    tx.commit();
+}
+
+// --- batch -------------------------------------------------------------------------------------
+
+ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, const OpcoesLote &opcoes)
+{
+    ResultadoLote res;
+    if (lancamentos.empty())
+        return res;
+    Connection &c = GetConnection();
+
+    Validador v(c, true);
+    for (std::size_t i = 0; i < lancamentos.size(); ++i) {
+        Lancamento &l = lancamentos[i];
+        v.completa(l);
+        if (!opcoes.validar)
+            continue;
+        const QString erro = v.valida(l);
+        if (!erro.isEmpty())
+            throw ELancamento(QStringLiteral("Lançamento %1 do lote: %2").arg(i + 1).arg(erro));
+    }
+
+    // The period check, once per company and month, for the accounts and
+    // participants the batch uses there.
+    if (m_verificaPeriodo || verificaPeriodoPadrao()) {
+        std::map<std::pair<int, int>, VerificacaoPeriodo> periodos;
+        std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> usados;
+        for (const Lancamento &l : lancamentos) {
+            const auto k = std::make_pair(l.empresa, anoMes(l.data));
+            VerificacaoPeriodo &p = periodos[k];
+            p.empresa = l.empresa;
+            if (!p.dataInicial.isValid() || l.data < p.dataInicial)
+                p.dataInicial = l.data;
+            if (!p.dataFinal.isValid() || l.data > p.dataFinal)
+                p.dataFinal = l.data;
+            auto &[contas, participantes] = usados[k];
+            for (int conta : {l.debito, l.credito})
+                if (conta)
+                    contas.insert(conta);
+            for (int t : {l.terceiroDebito, l.terceiroCredito})
+                if (t)
+                    participantes.insert(t);
+        }
+        for (auto &[k, p] : periodos) {
+            for (int conta : usados[k].first)
+                p.contas << conta;
+            for (int t : usados[k].second)
+                p.participantes << t;
+            const QString erro = verificaPeriodo(c, p);
+            if (!erro.isEmpty())
+                throw ELancamento(erro);
+        }
+    }
+
+    Transaction tx(c);
+    // Keys: one reservation per company for the entries that have none.
+    std::map<int, int> semChave;
+    for (const Lancamento &l : lancamentos)
+        if (l.chave == 0)
+            ++semChave[l.empresa];
+    std::map<int, qint64> proxima;
+    for (const auto &[empresa, n] : semChave)
+        proxima[empresa] = TContabilizacaoMGR::GetChaveLancamento(c, empresa, n, true);
+
+    const Carimbo ca = Carimbo::agora();
+    CacheLote cache(c, lancamentos.size());
+    EscritorLote escritor(c, ca);
+    DeltaSaldos delta;
+    std::map<int, std::pair<qint64, qint64>> faixas; // company -> first and last key written
+    for (Lancamento &l : lancamentos) {
+        if (l.chave == 0)
+            l.chave = proxima[l.empresa]++;
+        escritor.lancamento(l);
+        const ImagemLancamento img = imagemDe(l);
+        delta.addLancamento(img, +1);
+        for (const RateioCentroCusto &r : l.rateios) {
+            escritor.rateio(l, r);
+            delta.addRateio(img, ImagemRateio{r.debCre, r.centro, r.tpcc, r.valor}, +1);
+            ++res.rateios;
+        }
+        auto [it, novo] = faixas.try_emplace(l.empresa, l.chave, l.chave);
+        if (!novo) {
+            it->second.first = std::min(it->second.first, l.chave);
+            it->second.second = std::max(it->second.second, l.chave);
+        }
+        ++res.lancamentos;
+    }
+    res.linhasSaldo = delta.aplicar(c);
+    if (GetEmpresaLog() != 0 && opcoes.registrarLog) {
+        std::map<int, int> porEmpresa;
+        for (const Lancamento &l : lancamentos)
+            ++porEmpresa[l.empresa];
+        for (const auto &[empresa, n] : porEmpresa)
+            grava(c, TAcaoLog::Inclusao, empresa,
+                  {QStringLiteral("Lançamentos em lote: %1").arg(n),
+                   QStringLiteral("Chaves: %1 a %2").arg(faixas[empresa].first).arg(faixas[empresa].second)});
+    }
+    tx.commit();
+    return res;
+}
+
+} // namespace zorv

@@ -1,0 +1,112 @@
+// The sample database: a chart an accountant recognises and a year of
+// entries that balance, the same every time for the same month.
+
+#include "platform/accounting/DemoDatabase.h"
+#include "platform/accounting/SaldosMGR.h"
+#include "platform/db/Sql.h"
+#include "platform/rtl/Documentos.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace zorv;
+
+namespace {
+
+TEST(DemoChart, FiveLevelsWithSyntheticParentsAndAnalyticLeaves)
+{
+    const auto chart = DemoDatabase::chart();
+    ASSERT_GE(chart.size(), 280u);
+    QHash<QString, DemoAccount> byClass;
+    QSet<int> codes;
+    int analytic = 0;
+    for (const DemoAccount &a : chart) {
+        EXPECT_FALSE(byClass.contains(a.classification)) << a.classification.toStdString();
+        byClass.insert(a.classification, a);
+        codes.insert(a.code);
+        const int level = int(a.classification.count(QLatin1Char('.'))) + 1;
+        EXPECT_LE(level, 5);
+        EXPECT_EQ(a.kind == 1, level == 5) << "leaves are analytic: " << a.classification.toStdString();
+        analytic += a.kind;
+        const int dot = a.classification.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0) {
+            ASSERT_TRUE(byClass.contains(a.classification.left(dot))) << "parent comes first: " << a.classification.toStdString();
+            if (level > 2) { // "2 PASSIVO" holds both liabilities and equity
+                EXPECT_EQ(byClass[a.classification.left(dot)].group, a.group);
+            }
+        }
+    }
+    EXPECT_EQ(codes.size(), int(chart.size()));
+    EXPECT_GT(analytic, 200);
+    EXPECT_EQ(byClass[QStringLiteral("2.3.1.01.001")].group, 2) << "capital is equity";
+    EXPECT_EQ(byClass[QStringLiteral("2.1.1.01.001")].group, 1);
+    EXPECT_EQ(byClass[QStringLiteral("3.1.1.01.001")].group, 3);
+}
+
+TEST(DemoEntries, AYearOfValidReproducibleEntries)
+{
+    const auto entries = DemoDatabase::entries(202412);
+    EXPECT_GT(entries.size(), 4500u);
+    EXPECT_LT(entries.size(), 6000u);
+    QHash<int, DemoAccount> byCode;
+    for (const DemoAccount &a : DemoDatabase::chart())
+        byCode.insert(a.code, a);
+    for (const DemoEntry &e : entries) {
+        ASSERT_TRUE(byCode.contains(e.debit) && byCode.contains(e.credit));
+        EXPECT_EQ(byCode[e.debit].kind, 1);
+        EXPECT_EQ(byCode[e.credit].kind, 1);
+        EXPECT_GE(e.date, QDate(2024, 1, 1));
+        EXPECT_LE(e.date, QDate(2024, 12, 31));
+        EXPECT_TRUE(e.value.isPositive());
+        EXPECT_EQ(e.value, TNumeric_QZM::GetArredonda(e.value, 2));
+        if (!e.splits.empty()) {
+            Currency sum;
+            for (const DemoSplit &s : e.splits)
+                sum += s.value;
+            EXPECT_EQ(sum, e.value) << "splits add up to the entry";
+        }
+    }
+    const auto again = DemoDatabase::entries(202412);
+    ASSERT_EQ(again.size(), entries.size());
+    EXPECT_EQ(again[1234].value, entries[1234].value);
+    EXPECT_EQ(again[1234].date, entries[1234].date);
+}
+
+class DemoRegisters : public DbBackendTest {};
+
+TEST_P(DemoRegisters, CreatedOnceOnAnEmptyDatabase)
+{
+    ASSERT_TRUE(DemoDatabase::isEmpty(conn()));
+    std::size_t posted = 0;
+    DemoDatabase::create(conn(), [&](Connection &, const std::vector<DemoEntry> &e) { posted = e.size(); }, 202412);
+    EXPECT_GT(posted, 4500u);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODMATRIZ = 1")).toInt(), 2);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA")).toInt(), int(DemoDatabase::chart().size()));
+    QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDCGCTER FROM TTERCEIRO"));
+    int people = 0;
+    while (q.next()) {
+        const QString doc = q.value(0).toString();
+        EXPECT_TRUE(cnpjValido(doc) || cpfValido(doc)) << doc.toStdString();
+        people += cpfValido(doc);
+    }
+    EXPECT_GT(people, 0);
+    // A second run refuses and changes nothing.
+    EXPECT_THROW(DemoDatabase::create(conn(), [](Connection &, const std::vector<DemoEntry> &) {}, 202412), EDatabase);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 4);
+}
+
+TEST_P(DemoRegisters, PostedEntriesAgreeWithTheKeptBalances)
+{
+    DemoDatabase::create(conn(), 202412);
+    const qint64 entries = Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
+    EXPECT_EQ(entries, qint64(DemoDatabase::entries(202412).size()));
+    EXPECT_GT(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLCC")).toLongLong(), 500);
+    for (int company = 1; company <= 4; ++company)
+        EXPECT_TRUE(TSaldosContabeis::Verificar(conn(), company).empty()) << company;
+}
+
+ZORV_ON_EACH_BACKEND(DemoRegisters);
+
+} // namespace
