@@ -8,7 +8,9 @@
 // TLancamentoMGR::LancarLote in one transaction, in blocks of 100,000
 // entries read from the file as the posting goes. Prints the rate of the
 // posting (reading the file included) and checks the kept balances against
-// a rebuild.
+// a rebuild. Then posts 1,000 more entries one by one through the
+// interactive path (Lancar: validation, key, entry, balances and audit
+// record, one transaction each) and prints the time per entry.
 
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -21,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -193,9 +196,7 @@ int main(int argc, char **argv)
                 }
                 if (block.empty())
                     break;
-                QElapsedTimer tl; tl.start();
                 const ResultadoLote r = mgr.LancarLote(block);
-                static double acc = 0; acc += tl.nsecsElapsed() / 1e9; std::fprintf(stderr, "lote acumulado %.3f\n", acc);
                 posted += r.lancamentos;
                 balanceRows += r.linhasSaldo;
             }
@@ -207,6 +208,36 @@ int main(int argc, char **argv)
         std::printf("tempo: %.3f s\n", seconds);
         std::printf("taxa: %.0f lançamentos/s\n", seconds > 0 ? double(posted) / seconds : 0.0);
         std::printf("linhas de saldo mantidas: %lld (%d atualizações em lote)\n", kept, balanceRows);
+
+        // The interactive path, one entry per transaction, audit on.
+        {
+            constexpr int kInterativos = 1000;
+            std::vector<int> analiticas;
+            QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = 1 AND "
+                                                       "BDTIPCTA = 1 ORDER BY BDCODTPLA"));
+            while (q.next())
+                analiticas.push_back(q.value(0).toInt());
+            q.finish();
+            if (analiticas.size() >= 2) {
+                mgr.SetEmpresaLog(1);
+                QElapsedTimer one;
+                one.start();
+                for (int i = 0; i < kInterativos; ++i) {
+                    Lancamento l;
+                    l.empresa = 1;
+                    l.data = QDate(2024, 12, 1 + i % 28);
+                    l.debito = analiticas[std::size_t(i) % analiticas.size()];
+                    l.credito = analiticas[std::size_t(i + 1) % analiticas.size()];
+                    l.valor = Currency::fromCents(100 + i);
+                    l.complemento = QStringLiteral("Lançamento interativo %1").arg(i + 1);
+                    mgr.Lancar(l);
+                }
+                std::printf("lançamento interativo: %.3f ms por lançamento (%d lançamentos, com validação, chave, "
+                            "saldos e registro de auditoria)\n",
+                            double(one.nsecsElapsed()) / 1e6 / kInterativos, kInterativos);
+                mgr.SetEmpresaLog(0);
+            }
+        }
 
         QElapsedTimer check;
         check.start();

@@ -1,5 +1,7 @@
 #include "platform/accounting/TLancamentoMGR.h"
 
+#include "platform/accounting/TBloqLanMGR.h"
+
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/db/Dialect.h"
@@ -421,13 +423,20 @@ std::optional<Linha> lerLinha(Connection &c, int empresa, qint64 chave)
 
 // --- the batch's writer ------------------------------------------------------------------------
 
-// Writes the rows of a batch with statements prepared once. On SQLite the
-// values go straight to SQLite's own interface (no QVariant per value), the
-// hot path of imports; on PostgreSQL they go through Sql::Statement. (A
-// multi-row INSERT is slower on SQLite: a statement that writes several
-// rows keeps a statement journal of every page it touches.)
+// Writes the rows of a batch with statements prepared once: the hot path of
+// imports. On PostgreSQL the rows go through Sql::Statement one by one. On
+// SQLite the values go straight to SQLite's own interface (no QVariant per
+// value), kLinhas entries per INSERT, which opens the cursors of the table
+// and of its indexes once for all of them. The multi-row INSERT says OR
+// ROLLBACK: an INSERT that may abort halfway must keep a journal of every
+// page it touches, which costs more than the rows; with OR ROLLBACK a
+// failure ends the whole transaction instead, which a batch wants anyway.
+// Since the guards of the callers still count on an open transaction, a
+// new one is begun at once and their rollback undoes it.
 class EscritorLote {
 public:
+    static constexpr int kLinhas = 64;
+    static constexpr int kColunas = 20; // of sqlInsereLancamento
 
     EscritorLote(Connection &c, const Carimbo &ca) : m_c(c), m_ca(ca)
     {
@@ -441,24 +450,34 @@ public:
         m_h = *static_cast<sqlite3 *const *>(v.constData());
         m_dataCarimbo = ca.data.toString().toUtf8();
         m_horaCarimbo = ca.hora.toUtf8();
-        m_sLan = prepara(sqlInsereLancamento());
+        m_pendentes.reserve(kLinhas);
     }
     ~EscritorLote()
     {
+        sqlite3_finalize(m_sVarios);
         sqlite3_finalize(m_sLan);
         sqlite3_finalize(m_sRat);
     }
     EscritorLote(const EscritorLote &) = delete;
     EscritorLote &operator=(const EscritorLote &) = delete;
 
+    // l (and the splits given next) must stay alive until termina().
     void lancamento(const Lancamento &l)
     {
         if (!m_h) {
             m_lan->exec(valoresInsercao(l, m_ca));
             return;
         }
-        vincula(m_sLan, 0, l);
-        executa(m_sLan);
+        m_pendentes.push_back(&l);
+        if (int(m_pendentes.size()) < kLinhas)
+            return;
+        if (!m_sVarios)
+            m_sVarios = prepara(sqlVarios(kLinhas));
+        for (int r = 0; r < kLinhas; ++r)
+            vincula(m_sVarios, r * kColunas, *m_pendentes[std::size_t(r)]);
+        executa(m_sVarios, sqlInsereLancamento());
+        m_pendentes.clear();
+        escreveRateios();
     }
 
     void rateio(const Lancamento &l, const RateioCentroCusto &r)
@@ -469,20 +488,59 @@ public:
             m_rat->exec({l.empresa, r.centro, l.chave, r.debCre, r.tpcc, r.valor.raw(), r.percentual});
             return;
         }
-        if (!m_sRat)
-            m_sRat = prepara(sqlInsereRateio());
-        sqlite3_stmt *s = m_sRat;
-        sqlite3_bind_int64(s, 1, l.empresa);
-        sqlite3_bind_int64(s, 2, r.centro);
-        sqlite3_bind_int64(s, 3, l.chave);
-        sqlite3_bind_int64(s, 4, r.debCre);
-        sqlite3_bind_int64(s, 5, r.tpcc);
-        sqlite3_bind_int64(s, 6, r.valor.raw());
-        sqlite3_bind_double(s, 7, r.percentual);
-        executa(s);
+        // Written after their entries.
+        m_rateios.emplace_back(&l, &r);
+    }
+
+    // Writes what still waits.
+    void termina()
+    {
+        if (!m_h)
+            return;
+        if (!m_pendentes.empty()) {
+            if (!m_sLan)
+                m_sLan = prepara(sqlVarios(1));
+            for (const Lancamento *l : m_pendentes) {
+                vincula(m_sLan, 0, *l);
+                executa(m_sLan, sqlInsereLancamento());
+            }
+            m_pendentes.clear();
+        }
+        escreveRateios();
     }
 
 private:
+    static QString sqlVarios(int linhas)
+    {
+        QString um = sqlInsereLancamento();
+        um.replace(QLatin1String("INSERT INTO"), QLatin1String("INSERT OR ROLLBACK INTO"));
+        const qsizetype v = um.indexOf(QLatin1String("VALUES "));
+        const QString tupla = um.mid(v + 7);
+        QString sql = um.left(v + 7);
+        for (int r = 0; r < linhas; ++r)
+            sql += (r ? QStringLiteral(", ") : QString()) + tupla;
+        return sql;
+    }
+
+    void escreveRateios()
+    {
+        if (m_rateios.empty())
+            return;
+        if (!m_sRat)
+            m_sRat = prepara(sqlInsereRateio());
+        for (const auto &[l, r] : m_rateios) {
+            sqlite3_stmt *s = m_sRat;
+            sqlite3_bind_int64(s, 1, l->empresa);
+            sqlite3_bind_int64(s, 2, r->centro);
+            sqlite3_bind_int64(s, 3, l->chave);
+            sqlite3_bind_int64(s, 4, r->debCre);
+            sqlite3_bind_int64(s, 5, r->tpcc);
+            sqlite3_bind_int64(s, 6, r->valor.raw());
+            sqlite3_bind_double(s, 7, r->percentual);
+            executa(s, sqlInsereRateio());
+        }
+        m_rateios.clear();
+    }
 
     void vincula(sqlite3_stmt *s, int base, const Lancamento &l)
     {
@@ -518,7 +576,7 @@ private:
         const QByteArray text = sql.toUtf8();
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v3(m_h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw falha(s == m_sRat ? sqlInsereRateio() : sqlInsereLancamento());
+            throw falha(sql.left(300));
         return s;
     }
     static void inteiroOuNulo(sqlite3_stmt *s, int i, qint64 v)
@@ -537,15 +595,19 @@ private:
         const QByteArray utf8 = t.toUtf8();
         sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
-    void executa(sqlite3_stmt *s)
+    void executa(sqlite3_stmt *s, const QString &sql)
     {
         const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) {
-            const EDatabase e = falha(s == m_sRat ? sqlInsereRateio() : sqlInsereLancamento());
+        if (rc == SQLITE_DONE) {
             sqlite3_reset(s);
-            throw e;
+            return;
         }
+        const EDatabase e = falha(sql);
         sqlite3_reset(s);
+        // OR ROLLBACK ended the transaction: open another for the guards to undo.
+        if (sqlite3_get_autocommit(m_h))
+            sqlite3_exec(m_h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        throw e;
     }
     EDatabase falha(const QString &sql) const
     {
@@ -558,12 +620,15 @@ private:
     Connection &m_c;
     const Carimbo m_ca;
     sqlite3 *m_h = nullptr;
+    sqlite3_stmt *m_sVarios = nullptr;
     sqlite3_stmt *m_sLan = nullptr;
     sqlite3_stmt *m_sRat = nullptr;
     std::unique_ptr<Sql::Statement> m_lan;
     std::unique_ptr<Sql::Statement> m_rat;
     QByteArray m_dataCarimbo;
     QByteArray m_horaCarimbo;
+    std::vector<const Lancamento *> m_pendentes;
+    std::vector<std::pair<const Lancamento *, const RateioCentroCusto *>> m_rateios;
 };
 
 // A larger page cache for the duration of a large batch on SQLite: the rows
@@ -638,13 +703,13 @@ QString TLancamentoMGR::verificaPeriodo(Connection &c, const VerificacaoPeriodo 
         return m_verificaPeriodo(c, v);
     if (const VerificaPeriodo &f = verificaPeriodoPadrao())
         return f(c, v);
-    return QString();
+    // Without a check of its own, the manager asks the period locks and the
+    // archived bookkeeping.
+    return TBloqLanMGR::VerificaPeriodoLancamento(c, v.empresa, v.dataInicial, v.dataFinal, v.contas, v.participantes);
 }
 
 QString TLancamentoMGR::verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const
 {
-    if (!m_verificaPeriodo && !verificaPeriodoPadrao())
-        return QString();
     VerificacaoPeriodo v;
     v.empresa = l.empresa;
     v.dataInicial = l.data;
@@ -1049,6 +1114,7 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
         }
         ++res.lancamentos;
     }
+    escritor.termina();
     res.linhasSaldo = delta.aplicar(c);
     if (GetEmpresaLog() != 0 && opcoes.registrarLog) {
         std::map<int, int> porEmpresa;

@@ -22,9 +22,13 @@
 //     reserves no key; then key, entry, splits, balances and audit in one
 //     transaction, joining the caller's).
 //
-//  3. LancarLote: a batch posted in one transaction with prepared
-//     statements, keys reserved in one go per company and the balance
-//     changes folded in memory into one upsert per key.
+//  3. LancarLote: a batch posted in one transaction (joining the caller's)
+//     with statements prepared once, keys reserved in one go per company
+//     and the balance changes folded in memory into one upsert per key. On
+//     SQLite the entries go in 64 per INSERT through SQLite's own interface,
+//     with a larger page cache while the batch runs; a failing batch ends
+//     the whole transaction (the caller's included, which its guard then
+//     rolls back).
 //
 // Validation (Portuguese messages, ELancamento): the date is given; a debit
 // or a credit account is given; the value is positive; the book is 0, 1 or
@@ -36,7 +40,8 @@
 //
 // Period check. Locked and archived periods are decided elsewhere: the
 // manager asks its VerificaPeriodo function (SetVerificaPeriodo), or else
-// the process-wide one (SetVerificaPeriodoPadrao), or else allows. It is
+// the process-wide one (SetVerificaPeriodoPadrao), or else the period locks
+// and archived bookkeeping (TBloqLanMGR::VerificaPeriodoLancamento). It is
 // asked for the new entry, for both the old and the new state of an
 // altered entry, for a deleted entry, and once per company and month of a
 // batch (with the accounts and participants the batch uses in that month).

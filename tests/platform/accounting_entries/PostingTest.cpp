@@ -362,6 +362,25 @@ TEST_P(Posting, FailureMidCommitLeavesBalancesUntouched)
     EXPECT_ANY_THROW(mgr->LancarLote(batch));
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN")), 1);
+
+    // A large batch failing inside a caller's transaction: the caller's
+    // later statements and commit are undone with it.
+    {
+        Transaction outer(c);
+        std::vector<Lancamento> big;
+        for (int i = 0; i < 300; ++i)
+            big.push_back(entry(1, QDate(2024, 5, 1 + i % 28), kCaixa, kVendas, "2,00"));
+        big[250].chave = key;
+        EXPECT_ANY_THROW(mgr->LancarLote(big));
+        try { // PostgreSQL refuses statements in a failed transaction; SQLite runs it
+            Sql::exec(c, QStringLiteral("INSERT INTO TPLANO_PADRAO (BDCODPLAPADRAO, BDNOME) VALUES (77, 'depois da falha')"));
+        } catch (const EDatabase &) {
+        }
+        EXPECT_ANY_THROW(outer.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("TPLANO_PADRAO"), QStringLiteral("BDCODPLAPADRAO = 77")), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN")), 1);
     expectBalancesMatchEntries();
 }
 
