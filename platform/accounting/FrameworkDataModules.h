@@ -37,6 +37,13 @@ public:
     explicit TdmQZMConsulta(QObject *owner = nullptr);
 };
 
+// The framework's editing or query data module, by name, for the CreateMgr
+// of the framework's own managers.
+inline QString frameworkDataModule(bool editing)
+{
+    return QString::fromLatin1(editing ? TdmQZM::kName : TdmQZMConsulta::kName);
+}
+
 struct FrameworkDataModules {
     TdmQZM *dmQZM = nullptr;
     TdmQZMConsulta *dmQZMConsulta = nullptr;

@@ -69,8 +69,7 @@ TBloqLanMGR::TBloqLanMGR(QObject *owner, const QString &dataModuleName, const QS
 TBloqLanMGR *TBloqLanMGR::CreateMgr(QObject *owner, bool editing)
 {
     return new TBloqLanMGR(owner,
-                           dataModuleFor(editing, QString::fromLatin1(TdmQZM::kName),
-                                         QString::fromLatin1(TdmQZMConsulta::kName)),
+                           frameworkDataModule(editing),
                            QStringLiteral("tbTBloqLan"));
 }
 

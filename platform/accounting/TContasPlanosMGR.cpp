@@ -34,8 +34,7 @@ TContasPlanosMGR::TContasPlanosMGR(QObject *owner, const QString &dataModuleName
 TContasPlanosMGR *TContasPlanosMGR::CreateMgr(QObject *owner, bool editing)
 {
     return new TContasPlanosMGR(owner,
-                                dataModuleFor(editing, QString::fromLatin1(TdmQZM::kName),
-                                              QString::fromLatin1(TdmQZMConsulta::kName)),
+                                frameworkDataModule(editing),
                                 QStringLiteral("tbTPLA"));
 }
 

@@ -54,8 +54,7 @@ TEmpresasMGR::TEmpresasMGR(QObject *owner, const QString &dataModuleName, const 
 TEmpresasMGR *TEmpresasMGR::CreateMgr(QObject *owner, bool editing)
 {
     return new TEmpresasMGR(owner,
-                            dataModuleFor(editing, QString::fromLatin1(TdmQZM::kName),
-                                          QString::fromLatin1(TdmQZMConsulta::kName)),
+                            frameworkDataModule(editing),
                             QStringLiteral("tbTEmpresas"));
 }
 
