@@ -2,11 +2,11 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 
 #include <map>
@@ -61,7 +61,7 @@ bool MainWindow::openScreen(const QString &className)
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w) {
             delete obj;
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("A classe %1 não é uma tela.").arg(className));
+            DlgWarOk(QStringLiteral("A classe ~%1~ não é uma tela.").arg(className));
             return false;
         }
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -70,7 +70,7 @@ bool MainWindow::openScreen(const QString &className)
         sub->show();
         return true;
     } catch (const std::exception &e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        DlgWarOk(QString::fromUtf8(e.what()));
         return false;
     }
 }

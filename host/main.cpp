@@ -16,10 +16,10 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMessageBox>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -268,11 +268,11 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         return fail(kExitSetup, QString::fromUtf8(e.what()));
     }
-    if (gui)
-        TArquivamentoContabil::SetMostraMensagem(
-            [](const QString &text) { QMessageBox::warning(nullptr, QStringLiteral("Zorvanta Contábil"), text); });
-    else
-        TArquivamentoContabil::SetMostraMensagem([](const QString &text) { err() << text << Qt::endl; });
+    // Messages go through the dialog service: boxes on the desktop; in a
+    // command or a task what cannot be shown raises with its text.
+    if (!gui)
+        setDialogService(std::make_unique<TaskDialogs>());
+    TArquivamentoContabil::SetMostraMensagem([](const QString &text) { DlgWarOk(text); });
 
     if (command == QLatin1String("task"))
         return runTask(words.at(1), words.mid(2));
