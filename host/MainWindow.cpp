@@ -3,6 +3,8 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrSimples_QZM.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_area->setViewMode(QMdiArea::SubWindowView);
     setCentralWidget(m_area);
     rebuildMenus();
+    // Screens opened by class name, from the menus or by other screens,
+    // open inside the main window.
+    TPackagesUtil::SetShowScreen([area = m_area](TfrSimples_QZM *screen) {
+        QMdiSubWindow *sub = area->addSubWindow(screen);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+    });
     const HostGlobals &g = hostGlobals();
     statusBar()->showMessage(QStringLiteral("Usuário: %1    Empresa: %2    Banco: %3")
                                  .arg(g.WP_NOMEUSUARIO.isEmpty() ? QString::number(g.WP_CODIGOUSUARIO) : g.WP_NOMEUSUARIO,
@@ -58,6 +67,9 @@ bool MainWindow::openScreen(const QString &className)
 {
     try {
         QObject *obj = ClassRegistry::instance().create(className, nullptr);
+        // Screens of the framework are shown by the launcher (FormCreate, then shown inside the window).
+        if (auto *screen = qobject_cast<TfrSimples_QZM *>(obj))
+            return TPackagesUtil::Exibe(screen, nullptr, TListaObj(), {});
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w) {
             delete obj;

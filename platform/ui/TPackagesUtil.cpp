@@ -1,0 +1,84 @@
+#include "platform/ui/TPackagesUtil.h"
+
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TfrSimples_QZM.h"
+
+namespace zorv {
+
+namespace {
+
+TPackagesUtil::ShowScreen &showScreen()
+{
+    static TPackagesUtil::ShowScreen show;
+    return show;
+}
+
+TfrSimples_QZM *open(const QString &className, QObject *owner, const QList<TDAOFactory *> *daoList,
+                     const TListaObj &params, TPackagesUtil::AfterClose afterClose)
+{
+    if (!ClassRegistry::instance().isRegistered(className)) {
+        DlgWarOk(QStringLiteral("A tela ~%1~ não está disponível: o módulo que a registra não está carregado.").arg(className));
+        return nullptr;
+    }
+    QObject *obj = nullptr;
+    try {
+        obj = ClassRegistry::instance().create(className, owner);
+    } catch (const std::exception &e) {
+        DlgWarOk(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    auto *screen = qobject_cast<TfrSimples_QZM *>(obj);
+    if (!screen) {
+        delete obj;
+        DlgWarOk(QStringLiteral("A classe ~%1~ não é uma tela.").arg(className));
+        return nullptr;
+    }
+    return TPackagesUtil::Exibe(screen, daoList, params, std::move(afterClose)) ? screen : nullptr;
+}
+
+} // namespace
+
+bool TPackagesUtil::Exibe(TfrSimples_QZM *screen, const QList<TDAOFactory *> *daoList, const TListaObj &params,
+                          AfterClose afterClose)
+{
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    try {
+        screen->Inicializar();
+        if (daoList)
+            screen->SetListaDAO(*daoList);
+        screen->SetListaObj(params);
+    } catch (const std::exception &e) {
+        delete screen;
+        DlgWarOk(QString::fromUtf8(e.what()));
+        return false;
+    }
+    screen->AddAfterClose(std::move(afterClose));
+    if (showScreen())
+        showScreen()(screen);
+    else
+        screen->show();
+    return true;
+}
+
+TfrSimples_QZM *TPackagesUtil::CarregaFormParamsObj(const QString &className, QObject *owner, const TListaObj &params,
+                                                    AfterClose afterClose)
+{
+    return open(className, owner, nullptr, params, std::move(afterClose));
+}
+
+TfrSimples_QZM *TPackagesUtil::CarregaForm(QObject *owner, const QString &className)
+{
+    return open(className, owner, nullptr, TListaObj(), {});
+}
+
+TfrSimples_QZM *TPackagesUtil::CarregaFormParamsObjListaDAO(const QString &className, QObject *owner,
+                                                            const QList<TDAOFactory *> &daoList, const TListaObj &params,
+                                                            AfterClose afterClose)
+{
+    return open(className, owner, &daoList, params, std::move(afterClose));
+}
+
+void TPackagesUtil::SetShowScreen(ShowScreen show) { showScreen() = std::move(show); }
+
+} // namespace zorv
