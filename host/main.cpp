@@ -17,6 +17,7 @@
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TfrStatusProcesso.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -270,8 +271,10 @@ int main(int argc, char **argv)
     }
     // Messages go through the dialog service: boxes on the desktop; in a
     // command or a task what cannot be shown raises with its text.
-    if (!gui)
+    if (!gui) {
         setDialogService(std::make_unique<TaskDialogs>());
+        TfrStatusProcesso::SetVisivel(false);
+    }
     TArquivamentoContabil::SetMostraMensagem([](const QString &text) { DlgWarOk(text); });
 
     if (command == QLatin1String("task"))
