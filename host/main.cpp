@@ -136,8 +136,9 @@ int verifyBalances(Connection &c, int company, bool repair)
         const bool exists = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODEMP = ?"), {company}).toInt() > 0;
         if (!exists)
             return fail(kExitSetup, QStringLiteral("Empresa %1 não cadastrada.").arg(company));
-        const bool differs = !TSaldosContabeis::Verificar(c, company).empty();
-        for (const QString &line : TSaldosContabeis::VerificarTexto(c, company))
+        const std::vector<DiferencaSaldo> differences = TSaldosContabeis::Verificar(c, company);
+        const bool differs = !differences.empty();
+        for (const QString &line : TSaldosContabeis::TextoVerificacao(company, differences))
             out() << line << Qt::endl;
         if (differs && repair) {
             const int fixed = TSaldosContabeis::Reconstruir(c, company);

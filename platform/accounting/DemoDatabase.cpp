@@ -1,6 +1,5 @@
 #include "platform/accounting/DemoDatabase.h"
 
-#include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -519,7 +518,7 @@ void DemoDatabase::createRegisters(Connection &c)
                                 "SELECT BDCODTER, 201501, BDNOMETER, BDAPELIDOTER FROM TTERCEIRO"));
 }
 
-std::vector<DemoEntry> DemoDatabase::entries(int lastMonth)
+std::vector<Lancamento> DemoDatabase::entries(int lastMonth)
 {
     QHash<QString, int> code;
     for (const DemoAccount &a : chart())
@@ -535,19 +534,20 @@ std::vector<DemoEntry> DemoDatabase::entries(int lastMonth)
         return Currency::fromCents(cents);
     };
     const int expenseCentres[] = {2, 3, 4, 5, 7, 8, 10, 11, 12};
+    // The debit side split 60/40 over two cost centres of the company's plan.
     auto splitsOf = [&](const Currency &value) {
-        std::vector<DemoSplit> s;
+        std::vector<RateioCentroCusto> s;
         const int a = expenseCentres[pick(9)];
         int b = expenseCentres[pick(9)];
         if (b == a)
             b = a == 2 ? 3 : 2;
         const Currency part = TNumeric_QZM::GetArredonda(value * 0.6, 2);
-        s.push_back({0, a, part});
-        s.push_back({0, b, value - part});
+        s.push_back({0, 0, a, part, 60.0});
+        s.push_back({0, 0, b, value - part, 40.0});
         return s;
     };
 
-    std::vector<DemoEntry> out;
+    std::vector<Lancamento> out;
     const int firstMonth = incMonth(lastMonth, -11);
     int doc = 1000;
     for (int m = firstMonth; m <= lastMonth; m = incMonth(m, 1)) {
@@ -560,68 +560,68 @@ std::vector<DemoEntry> DemoDatabase::entries(int lastMonth)
             const int volume = head ? 150 : services ? 100 : 70;
             const QString ref = refComBarras(m);
             for (int i = 0; i < volume; ++i) {
-                DemoEntry e;
-                e.company = co.code;
-                e.date = day(1 + pick(days));
-                e.document = QString::number(++doc);
+                Lancamento e;
+                e.empresa = co.code;
+                e.data = day(1 + pick(days));
+                e.documento = QString::number(++doc);
                 const int kind = pick(100);
                 if (kind < 30) { // a sale on credit
                     const int cust = 1 + pick(customers);
-                    e.debit = acc("1.1.2.01.001");
-                    e.participantDebit = cust;
-                    e.credit = services ? acc("3.1.1.03.001") : acc("3.1.1.01.001");
-                    e.value = money(300, 25000);
-                    e.history = services ? hServico : hVenda;
-                    e.complement = QStringLiteral("NF %1").arg(e.document);
+                    e.debito = acc("1.1.2.01.001");
+                    e.terceiroDebito = cust;
+                    e.credito = services ? acc("3.1.1.03.001") : acc("3.1.1.01.001");
+                    e.valor = money(300, 25000);
+                    e.historico = services ? hServico : hVenda;
+                    e.complemento = QStringLiteral("NF %1").arg(e.documento);
                 } else if (kind < 55) { // a receipt
                     const int cust = 1 + pick(customers);
-                    e.debit = acc(pick(2) ? "1.1.1.02.001" : "1.1.1.02.003");
-                    e.credit = acc("1.1.2.01.001");
-                    e.participantCredit = cust;
-                    e.value = money(300, 20000);
-                    e.history = hRecebimento;
-                    e.complement = QString::fromUtf8(kCustomers[cust - 1]);
+                    e.debito = acc(pick(2) ? "1.1.1.02.001" : "1.1.1.02.003");
+                    e.credito = acc("1.1.2.01.001");
+                    e.terceiroCredito = cust;
+                    e.valor = money(300, 20000);
+                    e.historico = hRecebimento;
+                    e.complemento = QString::fromUtf8(kCustomers[cust - 1]);
                 } else if (kind < 70 && !services) { // a purchase
                     const int sup = customers + 1 + pick(5);
-                    e.debit = acc("1.1.3.01.001");
-                    e.credit = acc("2.1.1.01.001");
-                    e.participantCredit = sup;
-                    e.value = money(500, 18000);
-                    e.history = hCompra;
-                    e.complement = QStringLiteral("NF %1").arg(e.document);
+                    e.debito = acc("1.1.3.01.001");
+                    e.credito = acc("2.1.1.01.001");
+                    e.terceiroCredito = sup;
+                    e.valor = money(500, 18000);
+                    e.historico = hCompra;
+                    e.complemento = QStringLiteral("NF %1").arg(e.documento);
                 } else if (kind < 82) { // paying a supplier
                     const int sup = customers + 1 + pick(suppliers);
-                    e.debit = acc("2.1.1.01.001");
-                    e.participantDebit = sup;
-                    e.credit = acc("1.1.1.02.001");
-                    e.value = money(500, 15000);
-                    e.history = hPagamentoFornecedor;
-                    e.complement = QString::fromUtf8(kSuppliers[sup - customers - 1]);
+                    e.debito = acc("2.1.1.01.001");
+                    e.terceiroDebito = sup;
+                    e.credito = acc("1.1.1.02.001");
+                    e.valor = money(500, 15000);
+                    e.historico = hPagamentoFornecedor;
+                    e.complemento = QString::fromUtf8(kSuppliers[sup - customers - 1]);
                 } else { // an administrative expense with its cost centres
                     static const char *const expenses[] = {"4.2.2.01.002", "4.2.2.01.003", "4.2.2.03.001", "4.2.2.03.002",
                                                            "4.2.2.03.006", "4.2.2.03.007", "4.2.2.02.001", "4.2.3.01.002",
                                                            "4.2.2.03.009", "4.2.2.01.005"};
-                    e.debit = acc(expenses[pick(int(std::size(expenses)))]);
-                    e.credit = acc("1.1.1.02.001");
-                    e.value = money(80, 4500);
-                    e.history = hDespesa;
-                    e.complement = QStringLiteral("Doc. %1 ref. %2").arg(e.document, ref);
-                    e.splits = splitsOf(e.value);
+                    e.debito = acc(expenses[pick(int(std::size(expenses)))]);
+                    e.credito = acc("1.1.1.02.001");
+                    e.valor = money(80, 4500);
+                    e.historico = hDespesa;
+                    e.complemento = QStringLiteral("Doc. %1 ref. %2").arg(e.documento, ref);
+                    e.rateios = splitsOf(e.valor);
                 }
                 out.push_back(e);
             }
             // The month's fixed entries.
             auto fixed = [&](const char *deb, const char *cre, int minR, int maxR, int hist, int d, bool split) {
-                DemoEntry e;
-                e.company = co.code;
-                e.date = day(d);
-                e.debit = acc(deb);
-                e.credit = acc(cre);
-                e.value = money(minR, maxR);
-                e.history = hist;
-                e.complement = QStringLiteral("ref. %1").arg(ref);
+                Lancamento e;
+                e.empresa = co.code;
+                e.data = day(d);
+                e.debito = acc(deb);
+                e.credito = acc(cre);
+                e.valor = money(minR, maxR);
+                e.historico = hist;
+                e.complemento = QStringLiteral("ref. %1").arg(ref);
                 if (split)
-                    e.splits = splitsOf(e.value);
+                    e.rateios = splitsOf(e.valor);
                 out.push_back(e);
             };
             const int scale = head ? 3 : 1;
@@ -643,13 +643,13 @@ std::vector<DemoEntry> DemoDatabase::entries(int lastMonth)
     for (const Company &co : kCompanies) {
         if (co.head)
             continue;
-        DemoEntry e;
-        e.company = co.code;
-        e.date = firstDayOfMonth(firstMonth);
-        e.debit = acc("1.1.1.02.001");
-        e.credit = acc("2.3.1.01.001");
-        e.value = Currency(co.code == 1 ? 500000 : 200000);
-        e.history = hAporte;
+        Lancamento e;
+        e.empresa = co.code;
+        e.data = firstDayOfMonth(firstMonth);
+        e.debito = acc("1.1.1.02.001");
+        e.credito = acc("2.3.1.01.001");
+        e.valor = Currency(co.code == 1 ? 500000 : 200000);
+        e.historico = hAporte;
         out.insert(out.begin(), e);
     }
     return out;
@@ -664,39 +664,16 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
         throw EDatabase("O banco de dados já tem empresas cadastradas; a demonstração só é criada em um banco vazio.");
     createRegisters(c);
     TTiposLancamentos::AtualizaTabela(c);
-    postEntries(c, entries(lastMonth));
+    std::vector<Lancamento> year = entries(lastMonth);
+    postEntries(c, year);
     tx.commit();
 }
 
-void DemoDatabase::postEntries(Connection &c, const std::vector<DemoEntry> &entries)
+void DemoDatabase::postEntries(Connection &c, std::vector<Lancamento> &entries)
 {
-    std::vector<Lancamento> batch;
-    batch.reserve(entries.size());
-    for (const DemoEntry &e : entries) {
-        Lancamento l;
-        l.empresa = e.company;
-        l.data = e.date;
-        l.debito = e.debit;
-        l.terceiroDebito = e.participantDebit;
-        l.credito = e.credit;
-        l.terceiroCredito = e.participantCredit;
-        l.valor = e.value;
-        l.historico = e.history;
-        l.complemento = e.complement;
-        l.documento = e.document;
-        for (const DemoSplit &s : e.splits) {
-            RateioCentroCusto r;
-            r.debCre = s.side;
-            r.tpcc = s.costCentre;
-            r.valor = s.value;
-            r.percentual = TNumeric_QZM::GetArredonda(s.value.toDouble() * 100.0 / e.value.toDouble(), 4);
-            l.rateios.push_back(r);
-        }
-        batch.push_back(std::move(l));
-    }
     TLancamentoMGR mgr(nullptr);
     mgr.SetConnection(&c);
-    mgr.LancarLote(batch);
+    mgr.LancarLote(entries);
 }
 
 void DemoDatabase::create(Connection &c, int lastMonth) { create(c, &DemoDatabase::postEntries, lastMonth); }

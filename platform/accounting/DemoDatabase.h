@@ -5,8 +5,8 @@
 // CNPJ/CPF, and a year of entries with cost-centre splits, all posted through
 // the entry manager so that the kept balances agree with the entries.
 
+#include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
-#include "platform/rtl/Currency.h"
 
 #include <QDate>
 #include <QString>
@@ -15,26 +15,6 @@
 #include <vector>
 
 namespace zorv {
-
-struct DemoSplit {
-    int side = 0;       // 0 debit, 1 credit
-    int costCentre = 0; // BDCODTPCC
-    Currency value;
-};
-
-struct DemoEntry {
-    int company = 0;
-    QDate date;
-    int debit = 0;  // BDCODTPLA
-    int credit = 0;
-    int participantDebit = 0;
-    int participantCredit = 0;
-    Currency value;
-    int history = 0; // BDCODTPHI
-    QString complement;
-    QString document;
-    std::vector<DemoSplit> splits;
-};
 
 struct DemoAccount {
     int code = 0;
@@ -56,17 +36,17 @@ public:
     static bool isEmpty(Connection &c);
     // The entries of the sample year ending in lastMonth (yyyymm), about 5,000,
     // the same for the same month (a fixed seed).
-    static std::vector<DemoEntry> entries(int lastMonth);
+    static std::vector<Lancamento> entries(int lastMonth);
 
     // Creates the sample in an empty database: the registers in one
     // transaction, then the entries through postEntries (the entry manager's
     // bulk path). Throws, leaving nothing, when the database is not empty.
-    using PostEntries = std::function<void(Connection &, const std::vector<DemoEntry> &)>;
+    using PostEntries = std::function<void(Connection &, std::vector<Lancamento> &)>;
     static void create(Connection &c, const PostEntries &postEntries, int lastMonth = 0);
     // The same, posting through the entry manager's bulk path.
     static void create(Connection &c, int lastMonth = 0);
     // Posts sample entries through the entry manager's bulk path.
-    static void postEntries(Connection &c, const std::vector<DemoEntry> &entries);
+    static void postEntries(Connection &c, std::vector<Lancamento> &entries);
 
 private:
     static void createRegisters(Connection &c);

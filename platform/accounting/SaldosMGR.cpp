@@ -615,8 +615,13 @@ QString DiferencaSaldo::texto() const
 
 QStringList TSaldosContabeis::VerificarTexto(Connection &c, int empresa)
 {
+    return TextoVerificacao(empresa, Verificar(c, empresa));
+}
+
+QStringList TSaldosContabeis::TextoVerificacao(int empresa, const std::vector<DiferencaSaldo> &diferencas)
+{
     QStringList out;
-    for (const DiferencaSaldo &d : Verificar(c, empresa))
+    for (const DiferencaSaldo &d : diferencas)
         out << d.texto();
     if (out.isEmpty())
         out << QStringLiteral("Saldos da empresa %1 conferem com os lançamentos.").arg(empresa);

@@ -210,6 +210,8 @@ public:
     // difference, or the single line "Saldos da empresa N conferem com os
     // lançamentos." when there is none.
     static QStringList VerificarTexto(Connection &c, int empresa);
+    // The same lines for differences already found.
+    static QStringList TextoVerificacao(int empresa, const std::vector<DiferencaSaldo> &diferencas);
     // Rewrites the company's kept balances from its entries, in one
     // transaction; returns the number of differences it found and repaired.
     static int Reconstruir(Connection &c, int empresa);

@@ -53,25 +53,25 @@ TEST(DemoEntries, AYearOfValidReproducibleEntries)
     QHash<int, DemoAccount> byCode;
     for (const DemoAccount &a : DemoDatabase::chart())
         byCode.insert(a.code, a);
-    for (const DemoEntry &e : entries) {
-        ASSERT_TRUE(byCode.contains(e.debit) && byCode.contains(e.credit));
-        EXPECT_EQ(byCode[e.debit].kind, 1);
-        EXPECT_EQ(byCode[e.credit].kind, 1);
-        EXPECT_GE(e.date, QDate(2024, 1, 1));
-        EXPECT_LE(e.date, QDate(2024, 12, 31));
-        EXPECT_TRUE(e.value.isPositive());
-        EXPECT_EQ(e.value, TNumeric_QZM::GetArredonda(e.value, 2));
-        if (!e.splits.empty()) {
+    for (const Lancamento &e : entries) {
+        ASSERT_TRUE(byCode.contains(e.debito) && byCode.contains(e.credito));
+        EXPECT_EQ(byCode[e.debito].kind, 1);
+        EXPECT_EQ(byCode[e.credito].kind, 1);
+        EXPECT_GE(e.data, QDate(2024, 1, 1));
+        EXPECT_LE(e.data, QDate(2024, 12, 31));
+        EXPECT_TRUE(e.valor.isPositive());
+        EXPECT_EQ(e.valor, TNumeric_QZM::GetArredonda(e.valor, 2));
+        if (!e.rateios.empty()) {
             Currency sum;
-            for (const DemoSplit &s : e.splits)
-                sum += s.value;
-            EXPECT_EQ(sum, e.value) << "splits add up to the entry";
+            for (const RateioCentroCusto &s : e.rateios)
+                sum += s.valor;
+            EXPECT_EQ(sum, e.valor) << "splits add up to the entry";
         }
     }
     const auto again = DemoDatabase::entries(202412);
     ASSERT_EQ(again.size(), entries.size());
-    EXPECT_EQ(again[1234].value, entries[1234].value);
-    EXPECT_EQ(again[1234].date, entries[1234].date);
+    EXPECT_EQ(again[1234].valor, entries[1234].valor);
+    EXPECT_EQ(again[1234].data, entries[1234].data);
 }
 
 class DemoRegisters : public DbBackendTest {};
@@ -80,7 +80,7 @@ TEST_P(DemoRegisters, CreatedOnceOnAnEmptyDatabase)
 {
     ASSERT_TRUE(DemoDatabase::isEmpty(conn()));
     std::size_t posted = 0;
-    DemoDatabase::create(conn(), [&](Connection &, const std::vector<DemoEntry> &e) { posted = e.size(); }, 202412);
+    DemoDatabase::create(conn(), [&](Connection &, std::vector<Lancamento> &e) { posted = e.size(); }, 202412);
     EXPECT_GT(posted, 4500u);
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODMATRIZ = 1")).toInt(), 2);
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA")).toInt(), int(DemoDatabase::chart().size()));
@@ -93,7 +93,7 @@ TEST_P(DemoRegisters, CreatedOnceOnAnEmptyDatabase)
     }
     EXPECT_GT(people, 0);
     // A second run refuses and changes nothing.
-    EXPECT_THROW(DemoDatabase::create(conn(), [](Connection &, const std::vector<DemoEntry> &) {}, 202412), EDatabase);
+    EXPECT_THROW(DemoDatabase::create(conn(), [](Connection &, std::vector<Lancamento> &) {}, 202412), EDatabase);
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 4);
 }
 
