@@ -1,7 +1,13 @@
 // zorvanta: the host application. Opens the database, loads the accounting
-// module, creates its shared data modules and shows the main window; it also
-// lists the registered classes and runs one background task on request.
+// module, creates its shared data modules, logs the user in and shows the
+// main window; it also lists the registered classes, runs one background
+// task and creates the first administrator on request.
+//
+// Start-up order: arguments -> module (Initialize) -> database (migrations)
+// -> data modules -> dialog service -> [GUI: first administrator, login,
+// the demo on an empty database, main window].
 
+#include "host/LoginFlow.h"
 #include "host/MainWindow.h"
 
 #include "platform/accounting/DemoDatabase.h"
@@ -16,6 +22,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
+#include "platform/tasks/TAutoThreadPadrao.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -24,6 +31,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <list>
@@ -59,7 +67,8 @@ bool isGuiCommand(int argc, char **argv)
     // The first word that is not an option (nor an option's value) is the command.
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--db" || a == "--user" || a == "--module" || a == "--company") {
+        if (a == "--db" || a == "--user" || a == "--module" || a == "--company" || a == "--admin-password-file" ||
+            a == "--admin-user" || a == "--password-file" || a == "--user-name") {
             ++i;
             continue;
         }
@@ -112,6 +121,10 @@ int runTask(const QString &className, const QStringList &args)
         return fail(kExitSetup, QStringLiteral("A classe %1 não é uma tarefa.").arg(className));
     try {
         task->runTask(params);
+    } catch (const EExceptionTratadaInformativa_QZM &e) {
+        // The task ended early on purpose (nothing to do, say): information, not a failure.
+        out() << QStringLiteral("Tarefa %1 encerrada: %2").arg(className, e.Mensagem()) << Qt::endl;
+        return 0;
     } catch (const std::exception &e) {
         return fail(kExitFailure, QStringLiteral("Falha na tarefa %1: %2").arg(className, QString::fromUtf8(e.what())));
     }
@@ -175,20 +188,37 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("db"),
                       QStringLiteral("Banco de dados: arquivo SQLite ou postgresql://usuario:senha@servidor/banco."),
                       QStringLiteral("banco")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Código do usuário."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Código do usuário (comandos sem janela)."),
+                      QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("user-name"), QStringLiteral("Usuário que entra (com --password-file)."),
+                      QStringLiteral("nome")});
+    parser.addOption({QStringLiteral("password-file"),
+                      QStringLiteral("Entra sem perguntar, com a senha da primeira linha do arquivo."),
+                      QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("admin-user"),
+                      QStringLiteral("Nome do administrador criado no primeiro acesso (padrão ADMIN)."),
+                      QStringLiteral("nome")});
+    parser.addOption({QStringLiteral("admin-password-file"),
+                      QStringLiteral("Cria o administrador do primeiro acesso com a senha da primeira linha do "
+                                     "arquivo (abertura do sistema e create-admin)."),
+                      QStringLiteral("arquivo")});
+    parser.addOption({QStringLiteral("quit-after-start"),
+                      QStringLiteral("Abre o sistema, escreve o usuário e a empresa da sessão e sai (scripts e testes).")});
     parser.addOption({QStringLiteral("module"), QStringLiteral("Carrega também este módulo."), QStringLiteral("arquivo")});
-    parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa (verify-balances)."), QStringLiteral("codigo")});
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa (verify-balances; empresa inicial ao abrir o sistema)."),
+                      QStringLiteral("codigo")});
     parser.addOption({QStringLiteral("repair"), QStringLiteral("Reconstrói os saldos que não conferem (verify-balances).")});
     parser.addPositionalArgument(QStringLiteral("comando"),
                                  QStringLiteral("(nenhum) abre o sistema; classes lista as classes registradas; "
                                                 "task CLASSE nome=valor ... executa uma tarefa; demo cria o banco de "
-                                                "demonstração; verify-balances --company N confere os saldos."));
+                                                "demonstração; verify-balances --company N confere os saldos; "
+                                                "create-admin --admin-password-file ARQUIVO cria o administrador."));
     parser.process(app);
 
     const QStringList words = parser.positionalArguments();
     const QString command = words.value(0);
     static const QStringList kCommands{QStringLiteral("classes"), QStringLiteral("task"), QStringLiteral("demo"),
-                                       QStringLiteral("verify-balances")};
+                                       QStringLiteral("verify-balances"), QStringLiteral("create-admin")};
     if (!command.isEmpty() && !kCommands.contains(command))
         return fail(kExitSetup, QStringLiteral("Comando desconhecido: %1").arg(command));
     int verifyCompany = 0;
@@ -200,6 +230,25 @@ int main(int argc, char **argv)
     }
     if (command == QLatin1String("task") && words.size() < 2)
         return fail(kExitSetup, QStringLiteral("Informe a classe da tarefa: zorvanta task CLASSE nome=valor ..."));
+    LoginOptions login;
+    login.adminPasswordFile = parser.value(QStringLiteral("admin-password-file"));
+    login.adminUser = parser.value(QStringLiteral("admin-user"));
+    login.passwordFile = parser.value(QStringLiteral("password-file"));
+    login.userName = parser.value(QStringLiteral("user-name"));
+    if (command == QLatin1String("create-admin") && login.adminPasswordFile.isEmpty())
+        return fail(kExitSetup, QStringLiteral("Informe o arquivo com a senha do administrador: zorvanta create-admin "
+                                               "--admin-password-file ARQUIVO [--admin-user NOME]"));
+    // The window opens only to somebody who logged in: a bare code would skip it.
+    if (gui && parser.isSet(QStringLiteral("user")))
+        return fail(kExitSetup, QStringLiteral("A opção --user vale só para os comandos sem janela. Para abrir o sistema "
+                                               "sem perguntar, use --user-name NOME --password-file ARQUIVO."));
+    int startCompany = 0;
+    if (gui && parser.isSet(QStringLiteral("company"))) {
+        bool ok = false;
+        startCompany = parser.value(QStringLiteral("company")).toInt(&ok);
+        if (!ok || startCompany <= 0)
+            return fail(kExitSetup, QStringLiteral("Código de empresa inválido: %1").arg(parser.value(QStringLiteral("company"))));
+    }
 
     HostGlobals &globals = hostGlobals();
     globals.applicationFolder = QCoreApplication::applicationDirPath();
@@ -278,6 +327,19 @@ int main(int argc, char **argv)
     }
     TArquivamentoContabil::SetMostraMensagem([](const QString &text) { DlgWarOk(text); });
 
+    if (command == QLatin1String("create-admin")) {
+        QString erro;
+        if (!criaAdministrador(login, &erro))
+            return fail(kExitSetup, erro);
+        out() << QStringLiteral("Administrador %1 criado.").arg(login.administrador()) << Qt::endl;
+        return 0;
+    }
+    if (!gui && !login.passwordFile.isEmpty()) {
+        // A command may run as a user who proves who they are.
+        QString erro;
+        if (!entraPorArquivo(login, &erro))
+            return fail(kExitSetup, erro);
+    }
     if (command == QLatin1String("task"))
         return runTask(words.at(1), words.mid(2));
     if (command == QLatin1String("demo"))
@@ -285,11 +347,32 @@ int main(int argc, char **argv)
     if (command == QLatin1String("verify-balances"))
         return verifyBalances(*connection, verifyCompany, parser.isSet(QStringLiteral("repair")));
 
+    // Nobody reaches the data without logging in; the first start creates
+    // the administrator.
+    {
+        QString erro;
+        if (!iniciaSessao(login, nullptr, &erro))
+            return fail(kExitSetup, erro);
+    }
+
     // A first start on an empty database shows the product working at once.
     if (DemoDatabase::isEmpty(*connection) && createDemo(*connection) != 0)
         return kExitFailure;
 
+    if (startCompany)
+        globals.WP_EMPRESA = startCompany;
+    if (globals.WP_REFERENCIA == 0) {
+        const QDate today = QDate::currentDate();
+        globals.WP_REFERENCIA = today.year() * 100 + today.month();
+    }
     MainWindow window;
     window.show();
+    if (parser.isSet(QStringLiteral("quit-after-start"))) {
+        // Scripts and tests: the session reached the main window.
+        QTimer::singleShot(0, &window, [&window] {
+            out() << window.windowTitle() << QStringLiteral(" aberto. ") << window.statusText() << Qt::endl;
+            QCoreApplication::quit();
+        });
+    }
     return app.exec();
 }

@@ -54,10 +54,16 @@ bool TPackagesUtil::Exibe(TfrSimples_QZM *screen, const QList<TDAOFactory *> *da
         return false;
     }
     screen->AddAfterClose(std::move(afterClose));
-    if (showScreen())
+    if (showScreen()) {
         showScreen()(screen);
-    else
+    } else {
+        // The owner is the screen's Qt parent (it is freed with it); without a
+        // host to place it, it still opens as a window of its own rather than
+        // being drawn inside its owner.
+        if (screen->parentWidget() && !screen->isWindow())
+            screen->setWindowFlag(Qt::Window, true);
         screen->show();
+    }
     return true;
 }
 

@@ -25,6 +25,7 @@ struct HostRun {
 HostRun zorvanta(const QStringList &args, const QString &program = QDir(kBin).filePath(QStringLiteral("zorvanta")))
 {
     QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
@@ -65,6 +66,12 @@ TEST(Host, TaskRunsWithNamedParametersAndReportsFailure)
                            QStringLiteral("TTarefaTeste"), QStringLiteral("falhar=1")});
     EXPECT_EQ(failed.code, 1);
     EXPECT_TRUE(failed.err.contains(QStringLiteral("Empresa 7 sem movimento no período 202401."))) << failed.err.toStdString();
+
+    HostRun informativa = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--module"), testModule(),
+                                QStringLiteral("task"), QStringLiteral("TTarefaTeste"), QStringLiteral("informativa=1")});
+    EXPECT_EQ(informativa.code, 0) << "an informative end is not a failure";
+    EXPECT_TRUE(informativa.out.contains(QStringLiteral("Tarefa TTarefaTeste encerrada: Nenhum lançamento a integrar.")))
+        << informativa.out.toStdString() << informativa.err.toStdString();
 
     HostRun badParam = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--module"), testModule(), QStringLiteral("task"),
                              QStringLiteral("TTarefaTeste"), QStringLiteral("semigual")});
@@ -144,6 +151,136 @@ TEST(Host, BadStartsSayOneClearThingAndWriteNothing)
 
     HostRun badCommand = zorvanta({QStringLiteral("abrir")});
     EXPECT_EQ(badCommand.code, 2);
+}
+
+// --- users: the first administrator and the login ------------------------------
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    return path;
+}
+
+// Whatever the host says, the password is not in it.
+void expectNoSecret(const HostRun &r, const QString &secret)
+{
+    EXPECT_FALSE(r.out.contains(secret)) << r.out.toStdString();
+    EXPECT_FALSE(r.err.contains(secret)) << "(password found in the error output)";
+}
+
+const QString kSenha = QStringLiteral("Contab1l#Segura");
+const QString kOutraSenha = QStringLiteral("Errada#2024x");
+
+TEST(HostUsers, CreateAdminFromAFileOnceAndOnlyOnce)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("u.db"));
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+
+    HostRun noFile = zorvanta({QStringLiteral("--db"), db, QStringLiteral("create-admin")});
+    EXPECT_EQ(noFile.code, 2);
+    EXPECT_TRUE(noFile.err.contains(QStringLiteral("--admin-password-file"))) << noFile.err.toStdString();
+
+    HostRun created = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--admin-password-file"), senha,
+                                QStringLiteral("--admin-user"), QStringLiteral("CONTADOR"), QStringLiteral("create-admin")});
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.contains(QStringLiteral("Administrador CONTADOR criado."))) << created.out.toStdString();
+    expectNoSecret(created, kSenha);
+    {
+        Connection c(db);
+        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO")).toInt(), 1);
+        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT BDNOMUSU FROM TUSUARIO")).toString(), QStringLiteral("CONTADOR"));
+    }
+
+    // A second administrator from a file is refused: the first one decides.
+    HostRun again = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--admin-password-file"), senha,
+                              QStringLiteral("create-admin")});
+    EXPECT_EQ(again.code, 2);
+    EXPECT_FALSE(again.err.trimmed().isEmpty());
+    expectNoSecret(again, kSenha);
+    Connection c(db);
+    EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO")).toInt(), 1);
+}
+
+TEST(HostUsers, GuiStartCreatesTheAdministratorLogsInAndReachesTheMainWindow)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("g.db"));
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+
+    // Without a display nobody could answer the first-start questions: the
+    // start ends with the reason instead of waiting, and makes nothing.
+    HostRun nobody = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--quit-after-start")});
+    EXPECT_EQ(nobody.code, 2);
+    EXPECT_TRUE(nobody.err.contains(QStringLiteral("O sistema não foi aberto"))) << nobody.err.toStdString();
+    {
+        Connection c(db);
+        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO")).toInt(), 0);
+        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 0);
+    }
+
+    // First start on an empty database: administrator, login, the demo, the window.
+    HostRun first = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--admin-password-file"), senha,
+                              QStringLiteral("--password-file"), senha, QStringLiteral("--quit-after-start")});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Zorvanta Contábil aberto."))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Usuário: ADMIN"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Empresa: 1 - "))) << first.out.toStdString();
+    expectNoSecret(first, kSenha);
+
+    // Later starts log in by name; the administrator file is not needed any more
+    // and the start company can be chosen.
+    HostRun later = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--user-name"), QStringLiteral("ADMIN"),
+                              QStringLiteral("--password-file"), senha, QStringLiteral("--company"), QStringLiteral("2"),
+                              QStringLiteral("--quit-after-start")});
+    ASSERT_EQ(later.code, 0) << later.err.toStdString();
+    EXPECT_TRUE(later.out.contains(QStringLiteral("Empresa: 2 - "))) << later.out.toStdString();
+    EXPECT_FALSE(later.out.contains(QStringLiteral("demonstração"))) << "the demo is made once";
+    expectNoSecret(later, kSenha);
+}
+
+TEST(HostUsers, AWrongOrMissingPasswordOpensNothing)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("w.db"));
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+    const QString errada = writeFile(dir, QStringLiteral("errada.txt"), kOutraSenha.toUtf8() + "\n");
+    ASSERT_EQ(zorvanta({QStringLiteral("--db"), db, QStringLiteral("--admin-password-file"), senha,
+                        QStringLiteral("create-admin")})
+                  .code,
+              0);
+
+    const QStringList login{QStringLiteral("--db"), db, QStringLiteral("--quit-after-start")};
+    struct Case {
+        const char *what;
+        QStringList args;
+    } cases[] = {
+        {"wrong password", {QStringLiteral("--password-file"), errada}},
+        {"unknown user", {QStringLiteral("--user-name"), QStringLiteral("NINGUEM"), QStringLiteral("--password-file"), senha}},
+        {"missing file", {QStringLiteral("--password-file"), dir.filePath(QStringLiteral("nao-existe.txt"))}},
+        {"a bare user code", {QStringLiteral("--user"), QStringLiteral("1")}},
+        {"nobody to answer the login", {}},
+    };
+    for (const Case &c : cases) {
+        HostRun r = zorvanta(login + c.args);
+        EXPECT_EQ(r.code, 2) << c.what << ": " << r.out.toStdString();
+        EXPECT_FALSE(r.err.trimmed().isEmpty()) << c.what;
+        EXPECT_FALSE(r.out.contains(QStringLiteral("aberto"))) << c.what;
+        expectNoSecret(r, kSenha);
+        expectNoSecret(r, kOutraSenha);
+    }
+    // Nothing was made on the way: no demo for a session that never opened.
+    Connection c(db);
+    EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 0);
+
+    // A command run with a password file runs only for the right password.
+    HostRun demo = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--password-file"), errada, QStringLiteral("demo")});
+    EXPECT_EQ(demo.code, 2);
+    EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 0);
+    expectNoSecret(demo, kOutraSenha);
 }
 
 } // namespace

@@ -1,0 +1,374 @@
+#include "platform/ui/LookupKinds.h"
+
+#include "platform/db/Sql.h"
+
+#include <map>
+
+namespace zorv {
+
+namespace {
+
+using Cols = QVector<LookupColumn>;
+
+const Cols kColsConta = {{"BDCODTPLA", "Código", 70},
+                         {"BDCTALON", "Classificação", 130},
+                         {"BDTIPCTA", "Tipo", 40},
+                         {"BDNOMCTA", "Nome", 320}};
+const Cols kColsCentro = {{"BDCODTPCC", "Código", 70},
+                          {"BDCTALON", "Classificação", 130},
+                          {"BDTIPCTA", "Tipo", 40},
+                          {"BDNOMCTA", "Nome", 320}};
+const Cols kColsEmpresa = {{"BDCODEMP", "Código", 70},
+                           {"BDNOMEMP", "Nome", 320},
+                           {"BDAPEEMP", "Apelido", 120},
+                           {"BDCNPJEMP", "CNPJ/CPF", 130}};
+const Cols kColsTerceiro = {{"BDCODTER", "Código", 70},
+                            {"BDNOMETER", "Nome", 320},
+                            {"BDAPELIDOTER", "Apelido", 120},
+                            {"BDCGCTER", "CNPJ/CPF", 130}};
+
+// The company row carries what the company edit answers (plans, flags).
+const char *const kSelectEmpresas =
+    "SELECT E.BDCODEMP, E.BDNOMEMP, E.BDAPEEMP, E.BDNOMFANEMP, E.BDCNPJEMP, E.BDCODMATRIZ, "
+    "E.BDCODPLAPADRAO, E.BDCODPLAPADRAOREF, E.BDCODHIST, E.BDCODCENTRO, "
+    "COALESCE(E.BDCODCENTROS, E.BDCODCENTRO) AS BDCODCENTROS, E.BDCODPLANOONLINE, "
+    "E.BDFORMATRIBUTACAO, E.BDABRIRRATEIO, E.BDNAOPERMITERATEIOGRUPO, E.BDCARNELEAO, "
+    "E.BDPRODUTORRURAL, E.BDINCORPORADORAS, E.BDDPX, E.BDSIGLAUF, E.BDNOMCID "
+    "FROM TEMPRESAS E WHERE 1 = 1";
+
+const char *const kSelectContas =
+    "SELECT BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDAPECTA, BDTIPCTA, BDGRUPOCTA, BDRELCTA, "
+    "BDNIVEL, BDPARTICIPANTE, BDCODSUBCONTA, BDCODNATSUBCONTA, BDCTARATEIO, BDCTAEMPREENDIMENTOSIMOB, "
+    "BDCTAUNIDADEIMOB, BDABRIRPRODUTORRURAL, BDCTACOMP, BDCONCILIAAUTOMATICA, BDDTFIMVALIDADE "
+    "FROM PLANOS_TPLA WHERE 1 = 1";
+
+const char *const kSelectCentros =
+    "SELECT BDCODCENTRO, BDCODTPCC, BDCTALON, BDNOMCTA, BDAPECTA, BDTIPCTA, BDNIVEL "
+    "FROM CENTROS_TPCC WHERE 1 = 1";
+
+LookupKind make(TTipoCodigo kind, const char *name, const QString &titulo)
+{
+    LookupKind k;
+    k.kind = kind;
+    k.name = QString::fromLatin1(name);
+    k.titulo = titulo;
+    return k;
+}
+
+LookupKind withQuery(LookupKind k, const QString &tabela, const QString &select, const QString &key,
+                     const QString &desc, const QString &order, Cols cols)
+{
+    k.tabela = tabela;
+    k.select = select;
+    k.keyColumn = key;
+    k.descColumn = desc;
+    k.orderBy = order;
+    k.columns = std::move(cols);
+    return k;
+}
+
+LookupKind withMaster(LookupKind k, TMasterLookup master, const QString &condition)
+{
+    k.master = master;
+    k.masterCondition = condition;
+    return k;
+}
+
+std::map<int, LookupKind> buildTable()
+{
+    std::map<int, LookupKind> t;
+    auto add = [&t](LookupKind k) { t[int(k.kind)] = std::move(k); };
+    const QString empresas = QString::fromLatin1(kSelectEmpresas);
+    const QString contas = QString::fromLatin1(kSelectContas);
+    const QString centros = QString::fromLatin1(kSelectCentros);
+
+    add(make(tcNenhum, "tcNenhum", "Código"));
+
+    // Companies.
+    add(withQuery(make(tcEmpresas, "tcEmpresas", "Empresas"), "TEMPRESAS", empresas, "BDCODEMP", "BDNOMEMP",
+                  "E.BDCODEMP", kColsEmpresa));
+    add(withQuery(make(tcEmpresasMatriz, "tcEmpresasMatriz", "Empresas matrizes"), "TEMPRESAS",
+                  empresas + " AND COALESCE(E.BDCODMATRIZ, 0) = 0", "BDCODEMP", "BDNOMEMP", "E.BDCODEMP",
+                  kColsEmpresa));
+    // A company and its branches (the master is the company).
+    add(withMaster(withQuery(make(tcEmpresas_Filiais, "tcEmpresas_Filiais", "Empresa e filiais"), "TEMPRESAS",
+                             empresas, "BDCODEMP", "BDNOMEMP", "E.BDCODEMP", kColsEmpresa),
+                   TMasterLookup::CodigoMaster, "(E.BDCODEMP = ? OR E.BDCODMATRIZ = ?)"));
+    // Head offices that keep the master company's chart.
+    add(withMaster(withQuery(make(tcEmpresasMatrizMesmoPlano, "tcEmpresasMatrizMesmoPlano",
+                                  "Empresas matrizes do mesmo plano de contas"),
+                             "TEMPRESAS", empresas + " AND COALESCE(E.BDCODMATRIZ, 0) = 0", "BDCODEMP", "BDNOMEMP",
+                             "E.BDCODEMP", kColsEmpresa),
+                   TMasterLookup::PlanoContas, "E.BDCODPLAPADRAO = ?"));
+    add(withMaster(withQuery(make(tcEmpresasMesmoPlanoContasIncorp, "tcEmpresasMesmoPlanoContasIncorp",
+                                  "Incorporadoras do mesmo plano de contas"),
+                             "TEMPRESAS", empresas + " AND E.BDINCORPORADORAS = 'TRUE'", "BDCODEMP", "BDNOMEMP",
+                             "E.BDCODEMP", kColsEmpresa),
+                   TMasterLookup::PlanoContas, "E.BDCODPLAPADRAO = ?"));
+
+    // Charts and their accounts.
+    add(withQuery(make(tcPlanoContas, "tcPlanoContas", "Planos de contas"), "TPLANO_PADRAO",
+                  "SELECT BDCODPLAPADRAO, BDNOME, BDAPELIDO FROM TPLANO_PADRAO WHERE 1 = 1", "BDCODPLAPADRAO",
+                  "BDNOME", "BDCODPLAPADRAO",
+                  {{"BDCODPLAPADRAO", "Código", 70}, {"BDNOME", "Nome", 320}, {"BDAPELIDO", "Apelido", 120}}));
+    struct ContaKind {
+        TTipoCodigo kind;
+        const char *name;
+        const char *titulo;
+        const char *cond;
+    };
+    const ContaKind contaKinds[] = {
+        {tcContasPlanoContas, "tcContasPlanoContas", "Contas do plano de contas", ""},
+        {tcContasPlanoContasTitulo, "tcContasPlanoContasTitulo", "Contas sintéticas do plano de contas",
+         " AND BDTIPCTA = 0"},
+        {tcContasPlanoContasAnalitica, "tcContasPlanoContasAnalitica", "Contas analíticas do plano de contas",
+         " AND BDTIPCTA = 1"},
+        {tcContasPlanoContasUnidadesImob, "tcContasPlanoContasUnidadesImob", "Contas de unidades imobiliárias",
+         " AND BDCTAUNIDADEIMOB = 'TRUE'"},
+        {tcContasPlanoContasEmpreendOuUnidadesImob, "tcContasPlanoContasEmpreendOuUnidadesImob",
+         "Contas de empreendimentos ou unidades imobiliárias",
+         " AND (BDCTAEMPREENDIMENTOSIMOB = 'TRUE' OR BDCTAUNIDADEIMOB = 'TRUE')"},
+        {tcContasPlanoContasTituloEmpreendimentos, "tcContasPlanoContasTituloEmpreendimentos",
+         "Contas sintéticas de empreendimentos", " AND BDTIPCTA = 0 AND BDCTAEMPREENDIMENTOSIMOB = 'TRUE'"},
+    };
+    for (const auto &c : contaKinds)
+        add(withMaster(withQuery(make(c.kind, c.name, QString::fromUtf8(c.titulo)), "PLANOS_TPLA",
+                                 contas + QString::fromLatin1(c.cond), "BDCODTPLA", "BDNOMCTA", "BDCTALON", kColsConta),
+                       TMasterLookup::PlanoContas, "BDCODPLAPADRAO = ?"));
+
+    // Cost-centre plans and cost centres.
+    add(withQuery(make(tcPlanoCentroCustos, "tcPlanoCentroCustos", "Planos de centros de custos"), "TCENTROS",
+                  "SELECT BDCODCENTRO, BDNOME, BDAPELIDO FROM TCENTROS WHERE 1 = 1", "BDCODCENTRO", "BDNOME",
+                  "BDCODCENTRO",
+                  {{"BDCODCENTRO", "Código", 70}, {"BDNOME", "Nome", 320}, {"BDAPELIDO", "Apelido", 120}}));
+    add(withMaster(withQuery(make(tcCentroPlanoCentroCustos, "tcCentroPlanoCentroCustos", "Centros de custos"),
+                             "CENTROS_TPCC", centros, "BDCODTPCC", "BDNOMCTA", "BDCTALON", kColsCentro),
+                   TMasterLookup::PlanoCentroCustos, "BDCODCENTRO = ?"));
+    add(withMaster(withQuery(make(tcCentroPlanoCentroCustosAnalitica, "tcCentroPlanoCentroCustosAnalitica",
+                                  "Centros de custos analíticos"),
+                             "CENTROS_TPCC", centros + " AND BDTIPCTA = 1", "BDCODTPCC", "BDNOMCTA", "BDCTALON",
+                             kColsCentro),
+                   TMasterLookup::PlanoCentroCustos, "BDCODCENTRO = ?"));
+
+    // History plans and histories.
+    add(withQuery(make(tcPlanoHistorico, "tcPlanoHistorico", "Planos de históricos"), "THIST",
+                  "SELECT BDCODHIST, BDNOME, BDAPELIDO FROM THIST WHERE 1 = 1", "BDCODHIST", "BDNOME", "BDCODHIST",
+                  {{"BDCODHIST", "Código", 70}, {"BDNOME", "Nome", 320}, {"BDAPELIDO", "Apelido", 120}}));
+    add(withMaster(withQuery(make(tcHistPlanoHistoricos, "tcHistPlanoHistoricos", "Históricos padrão"), "HIST_TPHI",
+                             "SELECT BDCODHIST, BDCODTPHI, BDNOME, BDPULACOMPL FROM HIST_TPHI WHERE 1 = 1",
+                             "BDCODTPHI", "BDNOME", "BDCODTPHI",
+                             {{"BDCODTPHI", "Código", 70}, {"BDNOME", "Histórico", 400}}),
+                   TMasterLookup::PlanoHistoricos, "BDCODHIST = ?"));
+
+    // Online configurations of a chart.
+    add(withQuery(make(tcConfOnline, "tcConfOnline", "Configurações on-line"), "TPLANO_CONF_ONLINE",
+                  "SELECT BDCODPLANOONLINE, BDDESCRICAO, BDCODPLAPADRAO FROM TPLANO_CONF_ONLINE WHERE 1 = 1",
+                  "BDCODPLANOONLINE", "BDDESCRICAO", "BDCODPLANOONLINE",
+                  {{"BDCODPLANOONLINE", "Código", 70},
+                   {"BDDESCRICAO", "Descrição", 320},
+                   {"BDCODPLAPADRAO", "Plano de contas", 90}}));
+
+    // Participants (with the name in force in the competence month).
+    const QString terceiros = QStringLiteral(
+        "SELECT BDCODTER, BDNOMETER, BDAPELIDOTER, BDCGCTER, BDCODPAIS, BDINATIVO FROM VW_TTERCEIRO WHERE 1 = 1");
+    add(withQuery(make(tcParticipante, "tcParticipante", "Participantes"), "TTERCEIRO", terceiros, "BDCODTER",
+                  "BDNOMETER", "BDCODTER", kColsTerceiro));
+    add(withQuery(make(tcFornecedor, "tcFornecedor", "Fornecedores"), "TTERCEIRO", terceiros, "BDCODTER",
+                  "BDNOMETER", "BDCODTER", kColsTerceiro));
+    add(withQuery(make(tcMultiParticipante, "tcMultiParticipante", "Participantes"), "TTERCEIRO", terceiros,
+                  "BDCODTER", "BDNOMETER", "BDCODTER", kColsTerceiro));
+
+    // Entries and transactions of the master company.
+    add(withMaster(withQuery(make(tcLancamento, "tcLancamento", "Lançamentos"), "ZORV_EMPRESAS_TLAN",
+                             "SELECT BDCODEMP, BDCHAVE, BDDATA, BDDEBITO, BDCREDITO, BDVALOR, BDCODHIST, BDCODTPHI, "
+                             "BDCOMPL, BDDCTO, BDLOTE, BDTRANSACAO, BDTIPOLAN FROM ZORV_EMPRESAS_TLAN WHERE 1 = 1",
+                             "BDCHAVE", "BDCOMPL", "BDCHAVE",
+                             {{"BDCHAVE", "Chave", 70},
+                              {"BDDATA", "Data", 80},
+                              {"BDDEBITO", "Débito", 70},
+                              {"BDCREDITO", "Crédito", 70},
+                              {"BDVALOR", "Valor", 100},
+                              {"BDCOMPL", "Complemento", 300}}),
+                   TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    add(withMaster(withQuery(make(tcTransacao, "tcTransacao", "Transações"), "ZORV_EMPRESAS_TLAN",
+                             "SELECT DISTINCT BDTRANSACAO, BDTRANFECHADA FROM ZORV_EMPRESAS_TLAN "
+                             "WHERE BDTRANSACAO IS NOT NULL",
+                             "BDTRANSACAO", "BDTRANFECHADA", "BDTRANSACAO",
+                             {{"BDTRANSACAO", "Transação", 90}, {"BDTRANFECHADA", "Fechada", 70}}),
+                   TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+
+    // Kinds of entry, users, banks.
+    add(withQuery(make(tcTipoLancamentoPadrao, "tcTipoLancamentoPadrao", "Tipos de lançamento"),
+                  "TIPOS_LANCAMENTOS_PADRAO",
+                  "SELECT BDCODTIPO, BDDESCRICAO FROM TIPOS_LANCAMENTOS_PADRAO WHERE 1 = 1", "BDCODTIPO",
+                  "BDDESCRICAO", "BDCODTIPO", {{"BDCODTIPO", "Código", 70}, {"BDDESCRICAO", "Descrição", 320}}));
+    // Never the password columns.
+    add(withQuery(make(tcUsuarios, "tcUsuarios", "Usuários"), "TUSUARIO",
+                  "SELECT BDCODUSU, BDNOMUSU, BDNOMECOMPLETO, BDINATIVO FROM TUSUARIO WHERE 1 = 1", "BDCODUSU",
+                  "BDNOMUSU", "BDCODUSU",
+                  {{"BDCODUSU", "Código", 70}, {"BDNOMUSU", "Usuário", 120}, {"BDNOMECOMPLETO", "Nome", 260}}));
+    add(withQuery(make(tcBancos, "tcBancos", "Bancos"), "TBANCOS",
+                  "SELECT BDCODBAN, BDNOMBAN FROM TBANCOS WHERE 1 = 1", "BDCODBAN", "BDNOMBAN", "BDCODBAN",
+                  {{"BDCODBAN", "Código", 70}, {"BDNOMBAN", "Nome", 320}}));
+
+    // Kinds whose tables belong to subsystems not built yet: named, with no
+    // statement, so that a search reports them unavailable.
+    struct Pending {
+        TTipoCodigo kind;
+        const char *name;
+        const char *titulo;
+        TMasterLookup master;
+    };
+    const Pending pending[] = {
+        {tcContador, "tcContador", "Contadores", TMasterLookup::None},
+        {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
+        {tcPreparacaoPlanoContas, "tcPreparacaoPlanoContas", "Preparações do plano de contas",
+         TMasterLookup::PlanoContas},
+        {tcPrepIncorporadora, "tcPrepIncorporadora", "Preparações de incorporadoras", TMasterLookup::CodigoMaster},
+        {tcPlanosTrocaContabil, "tcPlanosTrocaContabil", "Planos de troca", TMasterLookup::None},
+        {tcFormulaPlanoFormula, "tcFormulaPlanoFormula", "Fórmulas do plano de fórmulas",
+         TMasterLookup::CodigoMaster},
+        {tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine", "Planos de troca on-line",
+         TMasterLookup::CodigoMaster},
+        {tcPlanoSecundario, "tcPlanoSecundario", "Planos secundários", TMasterLookup::PlanoContas},
+        {tcContasPlanoSecundario, "tcContasPlanoSecundario", "Contas do plano secundário",
+         TMasterLookup::CodigoMaster},
+        {tcContasPlanoSecundarioAnalitica, "tcContasPlanoSecundarioAnalitica",
+         "Contas analíticas do plano secundário", TMasterLookup::CodigoMaster},
+        {tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde",
+         TMasterLookup::CodigoMaster},
+        {tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos", TMasterLookup::None},
+        {tcEmpImobiliarios, "tcEmpImobiliarios", "Empreendimentos imobiliários", TMasterLookup::CodigoMaster},
+        {tcEmpImobiliariosDistrato, "tcEmpImobiliariosDistrato", "Empreendimentos imobiliários (distrato)",
+         TMasterLookup::CodigoMaster},
+        {tcUnidImobiliarias, "tcUnidImobiliarias", "Unidades imobiliárias", TMasterLookup::CodigoMaster},
+        {tcUnidImobiliariasDistrato, "tcUnidImobiliariasDistrato", "Unidades imobiliárias (distrato)",
+         TMasterLookup::CodigoMaster},
+        {tcSocio, "tcSocio", "Sócios", TMasterLookup::CodigoMaster},
+        {tcNatSubCta, "tcNatSubCta", "Naturezas de subconta", TMasterLookup::None},
+        {tcPlanoFormula, "tcPlanoFormula", "Planos de fórmulas", TMasterLookup::None},
+        {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
+         TMasterLookup::CodigoMaster},
+        {tcContasPlanoContasDemonstracao, "tcContasPlanoContasDemonstracao", "Contas de demonstração",
+         TMasterLookup::PlanoContas},
+        {tcContasPlanoContasAnaliticaFormula, "tcContasPlanoContasAnaliticaFormula", "Contas analíticas e fórmulas",
+         TMasterLookup::PlanoContas},
+        {tcGeradorExtenso, "tcGeradorExtenso", "Geradores de extenso", TMasterLookup::None},
+        {tcOFCMultiLanc, "tcOFCMultiLanc", "Lançamentos múltiplos de extrato", TMasterLookup::CodigoMaster},
+        {tcPlanoECD, "tcPlanoECD", "Planos referenciais", TMasterLookup::None},
+        {tcPlanoECDIncorp, "tcPlanoECDIncorp", "Planos referenciais de incorporadoras", TMasterLookup::None},
+        {tcPlanoECFMultiContador, "tcPlanoECFMultiContador", "Contadores do plano referencial", TMasterLookup::None},
+        {tcCodCtaCurrECD, "tcCodCtaCurrECD", "Contas correntes do plano referencial", TMasterLookup::None},
+        {tcIndices, "tcIndices", "Índices", TMasterLookup::None},
+        {tcImposto, "tcImposto", "Impostos", TMasterLookup::None},
+        {tcCodigoReceita, "tcCodigoReceita", "Códigos de receita", TMasterLookup::None},
+        {tcAcoesPlanosTroca, "tcAcoesPlanosTroca", "Ações do plano de troca", TMasterLookup::CodigoMaster},
+        {tcReciboDistribuicaoLucros, "tcReciboDistribuicaoLucros", "Recibos de distribuição de lucros",
+         TMasterLookup::CodigoMaster},
+        {tcGeradorImportExtrato, "tcGeradorImportExtrato", "Geradores de importação de extrato",
+         TMasterLookup::None},
+        {tcGeradorImportLancamento, "tcGeradorImportLancamento", "Geradores de importação de lançamentos",
+         TMasterLookup::None},
+        {tcGeradorImportPlanoContas, "tcGeradorImportPlanoContas", "Geradores de importação de plano de contas",
+         TMasterLookup::None},
+        {tcGeradorPlanocontas, "tcGeradorPlanocontas", "Geradores de plano de contas", TMasterLookup::None},
+        {tcGeradorCentroCusto, "tcGeradorCentroCusto", "Geradores de centros de custos", TMasterLookup::None},
+    };
+    for (const auto &p : pending) {
+        LookupKind k = make(p.kind, p.name, QString::fromUtf8(p.titulo));
+        k.master = p.master;
+        add(std::move(k));
+    }
+    return t;
+}
+
+const std::map<int, LookupKind> &table()
+{
+    static const std::map<int, LookupKind> t = buildTable();
+    return t;
+}
+
+} // namespace
+
+bool LookupKind::hasColumn(const QString &column) const
+{
+    for (const auto &c : columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return keyColumn.compare(column, Qt::CaseInsensitive) == 0 || descColumn.compare(column, Qt::CaseInsensitive) == 0;
+}
+
+const LookupKind &lookupKind(TTipoCodigo kind)
+{
+    const auto &t = table();
+    auto it = t.find(int(kind));
+    if (it != t.end())
+        return it->second;
+    // Unknown numbers get an unavailable entry of their own, kept for the
+    // life of the process (a handful at most).
+    // (std::map keeps references valid as it grows.)
+    static std::map<int, LookupKind> unknown;
+    auto u = unknown.find(int(kind));
+    if (u == unknown.end()) {
+        LookupKind k;
+        k.kind = kind;
+        k.name = QString::number(int(kind));
+        k.titulo = QStringLiteral("Código");
+        u = unknown.emplace(int(kind), std::move(k)).first;
+    }
+    return u->second;
+}
+
+const LookupKind *lookupKindByName(const QString &name)
+{
+    for (const auto &[num, k] : table())
+        if (k.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+QVector<TTipoCodigo> allLookupKinds()
+{
+    QVector<TTipoCodigo> out;
+    for (const auto &[num, k] : table())
+        out.push_back(k.kind);
+    return out;
+}
+
+QString lookupKindName(TTipoCodigo kind)
+{
+    return lookupKind(kind).name;
+}
+
+LookupStatement lookupStatement(const LookupKind &kind, const QVariant &masterValue, const QVariant &code)
+{
+    LookupStatement st;
+    if (!kind.available())
+        return st;
+    st.sql = kind.select;
+    if (kind.master != TMasterLookup::None && !kind.masterCondition.isEmpty()) {
+        if (masterValue.isNull() || !masterValue.isValid()) {
+            // No master: nothing can match.
+            st.sql += QStringLiteral(" AND 1 = 0");
+        } else {
+            st.sql += QStringLiteral(" AND ") + kind.masterCondition;
+            const int n = Sql::positionalPlaceholders(kind.masterCondition);
+            for (int i = 0; i < n; ++i)
+                st.params << masterValue;
+        }
+    }
+    if (code.isValid() && !code.isNull()) {
+        // The key column may carry a table alias in the select; the order
+        // column is written the way the select names it.
+        QString keyExpr = kind.keyColumn;
+        if (kind.orderBy.endsWith(QLatin1Char('.') + kind.keyColumn, Qt::CaseInsensitive))
+            keyExpr = kind.orderBy;
+        st.sql += QStringLiteral(" AND ") + keyExpr + QStringLiteral(" = ?");
+        st.params << code;
+    }
+    if (!kind.orderBy.isEmpty())
+        st.sql += QStringLiteral(" ORDER BY ") + kind.orderBy;
+    return st;
+}
+
+} // namespace zorv

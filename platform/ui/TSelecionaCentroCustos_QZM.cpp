@@ -1,0 +1,338 @@
+#include "platform/ui/TSelecionaCentroCustos_QZM.h"
+
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/TEmpresasMGR.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <stdexcept>
+
+namespace zorv {
+
+namespace {
+
+// Which selector wrote each connection's work table last, so a selector
+// asked for its ticks after another one wrote them writes its own again.
+std::map<const Connection *, QPointer<TSelecionaCentroCustos_QZM>> &ultimoGravou()
+{
+    static std::map<const Connection *, QPointer<TSelecionaCentroCustos_QZM>> m;
+    return m;
+}
+
+} // namespace
+
+// ---- TListaCC ---------------------------------------------------------------------
+
+TListaCC::TListaCC(QObject *parent) : QObject(parent) {}
+
+int TListaCC::IndexOf(int codigo) const
+{
+    for (std::size_t i = 0; i < m_itens.size(); ++i)
+        if (m_itens[i].codigo == codigo)
+            return int(i);
+    return -1;
+}
+
+void TListaCC::Clear()
+{
+    if (m_itens.empty())
+        return;
+    m_itens.clear();
+    emit changed();
+}
+
+void TListaCC::Assign(std::vector<TItemCC> itens)
+{
+    m_itens = std::move(itens);
+    emit changed();
+}
+
+QList<int> TListaCC::GetCheckedCodigos() const
+{
+    QList<int> out;
+    for (const TItemCC &it : m_itens)
+        if (it.marcado)
+            out << it.codigo;
+    return out;
+}
+
+QString TListaCC::GetCheckedItens() const { return selecao::juntaCodigos(GetCheckedCodigos()); }
+
+int TListaCC::GetCheckedCount() const { return int(GetCheckedCodigos().size()); }
+
+bool TListaCC::getChecked(int codigo) const
+{
+    const int i = IndexOf(codigo);
+    return i >= 0 && m_itens[std::size_t(i)].marcado;
+}
+
+bool TListaCC::setCheck(int codigo, bool marcado)
+{
+    const int i = IndexOf(codigo);
+    if (i < 0)
+        return false;
+    if (m_itens[std::size_t(i)].marcado != marcado) {
+        m_itens[std::size_t(i)].marcado = marcado;
+        emit changed();
+    }
+    return true;
+}
+
+void TListaCC::CheckTodos(bool marcado)
+{
+    bool mudou = false;
+    for (TItemCC &it : m_itens) {
+        mudou = mudou || it.marcado != marcado;
+        it.marcado = marcado;
+    }
+    if (mudou)
+        emit changed();
+}
+
+// ---- TSelecionaCentroCustos_QZM ---------------------------------------------------------
+
+TSelecionaCentroCustos_QZM::TSelecionaCentroCustos_QZM(QObject *owner) : QObject(owner), m_lista(new TListaCC(this))
+{
+    m_lista->setObjectName(QStringLiteral("ListaCC"));
+    connect(m_lista, &TListaCC::changed, this, [this] {
+        if (m_carregando)
+            return;
+        gravaTabelaTrabalho();
+        emit selecaoAlterada();
+    });
+}
+
+TSelecionaCentroCustos_QZM::~TSelecionaCentroCustos_QZM() = default;
+
+int TSelecionaCentroCustos_QZM::Empresa() const { return m_edit ? m_edit->ValorInteger() : m_empresaFixa; }
+
+int TSelecionaCentroCustos_QZM::PlanoCentroCustos() const
+{
+    const int empresa = Empresa();
+    return empresa > 0 ? TEmpresasMGR::GetCodigoPlanoCentroCustos(parent(), empresa) : 0;
+}
+
+Connection &TSelecionaCentroCustos_QZM::conexao() const { return ConexaoDoDono(parent()); }
+
+QString TSelecionaCentroCustos_QZM::SubconsultaSelecao()
+{
+    return QStringLiteral("SELECT BDCODTPCC FROM TMP_EMPRESAS_TPCC_SELECT");
+}
+
+void TSelecionaCentroCustos_QZM::PreparaTabelaTrabalho(Connection &c)
+{
+    // Temporary: the rows belong to this connection alone (see the header).
+    Sql::exec(c, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TMP_EMPRESAS_TPCC_SELECT ("
+                                "BDCODTPCC INTEGER NOT NULL, "
+                                "CONSTRAINT PK_TMP_EMPRESAS_TPCC_SELECT PRIMARY KEY (BDCODTPCC))"));
+}
+
+void TSelecionaCentroCustos_QZM::gravaTabelaTrabalho()
+{
+    Connection &c = conexao();
+    PreparaTabelaTrabalho(c);
+    Transaction tx(c);
+    Sql::exec(c, QStringLiteral("DELETE FROM TMP_EMPRESAS_TPCC_SELECT"));
+    const QList<int> codigos = m_lista->GetCheckedCodigos();
+    if (!codigos.isEmpty()) {
+        Sql::Statement ins(c, QStringLiteral("INSERT INTO TMP_EMPRESAS_TPCC_SELECT (BDCODTPCC) VALUES (?)"));
+        for (int codigo : codigos)
+            ins.exec({codigo});
+    }
+    tx.commit();
+    ultimoGravou()[&c] = this;
+}
+
+void TSelecionaCentroCustos_QZM::carregar(int empresa, int plano, const QString &filtro)
+{
+    QHash<int, bool> anteriores;
+    if (empresa == m_empresaCarregada && plano == m_planoCarregado && filtro == m_filtroCarregado)
+        for (int i = 0; i < m_lista->Count(); ++i)
+            anteriores.insert(m_lista->Item(i).codigo, m_lista->Item(i).marcado);
+
+    std::vector<TItemCC> itens;
+    if (plano > 0) {
+        // The program's filter, when given, is the source of the rows in place
+        // of the table; the plan is always bound.
+        const QString origem = filtro.trimmed().isEmpty() ? QStringLiteral("CENTROS_TPCC")
+                                                          : QStringLiteral("(") + filtro + QStringLiteral(")");
+        QSqlQuery q = Sql::query(conexao(),
+                                 QStringLiteral("SELECT CC.BDCODTPCC, CC.BDCTALON, CC.BDNOMCTA, CC.BDTIPCTA FROM %1 CC "
+                                                "WHERE CC.BDCODCENTRO = ? ORDER BY CC.BDCTALON, CC.BDCODTPCC")
+                                     .arg(origem),
+                                 {plano});
+        QSet<int> vistos;
+        while (q.next()) {
+            const int codigo = q.value(0).toInt();
+            if (vistos.contains(codigo))
+                continue;
+            vistos.insert(codigo);
+            itens.push_back(TItemCC{codigo, q.value(1).toString(), q.value(2).toString(),
+                                    q.value(3).isNull() ? 1 : q.value(3).toInt(), anteriores.value(codigo, m_marcarTodos)});
+        }
+    }
+    m_empresaCarregada = empresa;
+    m_planoCarregado = plano;
+    m_filtroCarregado = filtro;
+    m_carregando = true;
+    m_lista->Assign(std::move(itens));
+    m_carregando = false;
+    gravaTabelaTrabalho();
+    emit selecaoAlterada();
+}
+
+bool TSelecionaCentroCustos_QZM::getLista(const QString &filtroSql, bool mostrar)
+{
+    const int empresa = Empresa();
+    const int plano = PlanoCentroCustos();
+    carregar(empresa, plano, filtroSql);
+    if (!mostrar)
+        return m_lista->Count() > 0;
+    if (empresa <= 0) {
+        DlgWarOk(QStringLiteral("Informe a empresa antes de selecionar os centros de custo."));
+        return false;
+    }
+    if (m_lista->Count() == 0) {
+        DlgInfOk(plano > 0 ? QStringLiteral("Não há centros de custo para selecionar.")
+                           : QStringLiteral("A empresa ~%1~ não utiliza centros de custo.").arg(empresa));
+        return false;
+    }
+
+    QWidget *janela = m_edit ? m_edit->window() : nullptr;
+    QDialog dlg(janela);
+    dlg.setObjectName(QStringLiteral("dlgSelecaoCentroCustos"));
+    dlg.setWindowTitle(QStringLiteral("Seleção de centros de custo"));
+    dlg.resize(520, 480);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *pesquisa = new QLineEdit(&dlg);
+    pesquisa->setObjectName(QStringLiteral("edPesquisa"));
+    pesquisa->setPlaceholderText(QStringLiteral("Pesquisar por classificação, nome ou código"));
+    layout->addWidget(pesquisa);
+    auto *arvore = new QTreeWidget(&dlg);
+    arvore->setObjectName(QStringLiteral("tvCentros"));
+    std::vector<TItemArvoreSelecao> itens;
+    itens.reserve(std::size_t(m_lista->Count()));
+    for (int i = 0; i < m_lista->Count(); ++i) {
+        const TItemCC &cc = m_lista->Item(i);
+        itens.push_back(TItemArvoreSelecao{cc.codigo, cc.classificacao, cc.nome, true, cc.marcado});
+    }
+    selecao::montaArvore(arvore, itens);
+    layout->addWidget(arvore);
+
+    auto *botoes = new QHBoxLayout;
+    auto *btTodos = new QPushButton(QStringLiteral("Marcar todos"), &dlg);
+    btTodos->setObjectName(QStringLiteral("btMarcarTodos"));
+    auto *btNenhum = new QPushButton(QStringLiteral("Desmarcar todos"), &dlg);
+    btNenhum->setObjectName(QStringLiteral("btDesmarcarTodos"));
+    auto *btOk = new QPushButton(QStringLiteral("Confirmar"), &dlg);
+    btOk->setObjectName(QStringLiteral("btOk"));
+    btOk->setDefault(true);
+    auto *btCancelar = new QPushButton(QStringLiteral("Cancelar"), &dlg);
+    btCancelar->setObjectName(QStringLiteral("btCancelar"));
+    for (QPushButton *b : {btTodos, btNenhum})
+        b->setAutoDefault(false);
+    botoes->addWidget(btTodos);
+    botoes->addWidget(btNenhum);
+    botoes->addStretch();
+    botoes->addWidget(btOk);
+    botoes->addWidget(btCancelar);
+    layout->addLayout(botoes);
+
+    connect(pesquisa, &QLineEdit::textChanged, &dlg, [arvore](const QString &t) { selecao::filtraArvore(arvore, t); });
+    connect(btTodos, &QPushButton::clicked, &dlg, [arvore] { selecao::marcaTodos(arvore, true); });
+    connect(btNenhum, &QPushButton::clicked, &dlg, [arvore] { selecao::marcaTodos(arvore, false); });
+    connect(btCancelar, &QPushButton::clicked, &dlg, &QDialog::reject);
+    connect(btOk, &QPushButton::clicked, &dlg, [&dlg, arvore] {
+        // No tick would read as "no filter" to the reports: refuse it.
+        if (selecao::codigosMarcados(arvore).isEmpty()) {
+            DlgWarOk(QStringLiteral("Marque ao menos um centro de custo."));
+            return;
+        }
+        dlg.accept();
+    });
+    arvore->setFocus();
+
+    if (!exibeSelecao(dlg))
+        return false;
+    const QList<int> marcados = selecao::codigosMarcados(arvore);
+    const QSet<int> set(marcados.begin(), marcados.end());
+    std::vector<TItemCC> novos;
+    novos.reserve(std::size_t(m_lista->Count()));
+    for (int i = 0; i < m_lista->Count(); ++i) {
+        TItemCC it = m_lista->Item(i);
+        it.marcado = set.contains(it.codigo);
+        novos.push_back(it);
+    }
+    m_lista->Assign(std::move(novos));
+    return true;
+}
+
+QString TSelecionaCentroCustos_QZM::GetCheckedItens()
+{
+    auto it = ultimoGravou().find(&conexao());
+    if (m_planoCarregado > 0 && (it == ultimoGravou().end() || it->second != this))
+        gravaTabelaTrabalho();
+    return m_lista->GetCheckedItens();
+}
+
+bool TSelecionaCentroCustos_QZM::getPossuiCC()
+{
+    const int plano = PlanoCentroCustos();
+    if (plano <= 0)
+        return false;
+    return !Sql::scalar(conexao(), QStringLiteral("SELECT 1 FROM CENTROS_TPCC WHERE BDCODCENTRO = ? LIMIT 1"), {plano}).isNull();
+}
+
+QString TSelecionaCentroCustos_QZM::GetCheckedItensLancamento(QObject *owner, int plano, bool somenteLancados,
+                                                              const QString &empresas)
+{
+    if (plano <= 0 || plano != m_planoCarregado)
+        return QString();
+    const QList<int> marcados = m_lista->GetCheckedCodigos();
+    if (!somenteLancados || marcados.isEmpty())
+        return selecao::juntaCodigos(marcados);
+
+    QList<int> listaEmpresas;
+    try {
+        listaEmpresas = TEmpresasMGR::ListaEmpresas(empresas);
+    } catch (const std::invalid_argument &) {
+        return QString();
+    }
+    if (listaEmpresas.isEmpty())
+        return QString();
+    QStringList marcas;
+    QVariantList valores{plano};
+    for (int e : listaEmpresas) {
+        marcas << QStringLiteral("?");
+        valores << e;
+    }
+    QSqlQuery q = Sql::query(ConexaoDoDono(owner ? owner : parent()),
+                             QStringLiteral("SELECT DISTINCT BDCODTPCC FROM ZORV_EMPRESAS_TLCC WHERE BDCODCENTRO = ? "
+                                            "AND BDCODEMP IN (%1)")
+                                 .arg(marcas.join(QStringLiteral(", "))),
+                             valores);
+    QSet<int> usados;
+    while (q.next())
+        usados.insert(q.value(0).toInt());
+    QList<int> out;
+    for (int c : marcados)
+        if (usados.contains(c))
+            out << c;
+    return selecao::juntaCodigos(out);
+}
+
+} // namespace zorv
