@@ -214,15 +214,22 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     connect(spRepetePesquisa, &QToolButton::clicked, this, [this] { spRepetePesquisaClick(spRepetePesquisa); });
     connect(imClose, &QToolButton::clicked, this, [this] { imCloseClick(); });
     connect(spFechar, &QToolButton::clicked, this, [this] { close(); });
-    auto nav = [this](void (TDAOFactory::*move)()) {
-        if (FDAOFactory && FDAOFactory->Active())
-            (FDAOFactory->*move)();
+    // 0 first, 1 prior, 2 next, 3 last.
+    const auto nav = [this](int para) {
+        if (TDAOFactory *m = FDAOFactory; m && m->Active()) {
+            switch (para) {
+            case 0: m->First(); break;
+            case 1: m->Prior(); break;
+            case 2: m->Next(); break;
+            default: m->Last(); break;
+            }
+        }
         grGrid->setFocus();
     };
-    connect(spPrimeiro, &QToolButton::clicked, this, [nav] { nav(&TDAOFactory::First); });
-    connect(spAnterior, &QToolButton::clicked, this, [nav] { nav(&TDAOFactory::Prior); });
-    connect(spProximo, &QToolButton::clicked, this, [nav] { nav(&TDAOFactory::Next); });
-    connect(spUltimo, &QToolButton::clicked, this, [nav] { nav(&TDAOFactory::Last); });
+    connect(spPrimeiro, &QToolButton::clicked, this, [nav] { nav(0); });
+    connect(spAnterior, &QToolButton::clicked, this, [nav] { nav(1); });
+    connect(spProximo, &QToolButton::clicked, this, [nav] { nav(2); });
+    connect(spUltimo, &QToolButton::clicked, this, [nav] { nav(3); });
     connect(spPesquisaInicio, &QToolButton::toggled, this, [this] {
         if (!edSearch->text().isEmpty())
             executaPesquisa();

@@ -1,5 +1,7 @@
 #include "platform/ui/TfrSimples_QZM.h"
 
+#include <QApplication>
+
 #include "platform/db/TDAOFactory.h"
 
 #include <QCloseEvent>
@@ -9,7 +11,16 @@ namespace zorv {
 
 TfrSimples_QZM::TfrSimples_QZM(QWidget *parent) : QWidget(parent) {}
 
-TfrSimples_QZM::~TfrSimples_QZM() = default;
+TfrSimples_QZM::~TfrSimples_QZM()
+{
+    // QWidget's destructor deletes the controls after the subclasses are
+    // gone; a control losing the focus or its text on the way out must not
+    // call a handler of a screen that no longer exists.
+    for (QObject *child : findChildren<QObject *>())
+        child->blockSignals(true);
+    if (qApp)
+        QObject::disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TfrSimples_QZM::Inicializar()
 {
