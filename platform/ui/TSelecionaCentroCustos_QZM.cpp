@@ -233,24 +233,11 @@ bool TSelecionaCentroCustos_QZM::getLista(const QString &filtroSql, bool mostrar
     selecao::montaArvore(arvore, itens);
     layout->addWidget(arvore);
 
-    auto *botoes = new QHBoxLayout;
-    auto *btTodos = new QPushButton(QStringLiteral("Marcar todos"), &dlg);
-    btTodos->setObjectName(QStringLiteral("btMarcarTodos"));
-    auto *btNenhum = new QPushButton(QStringLiteral("Desmarcar todos"), &dlg);
-    btNenhum->setObjectName(QStringLiteral("btDesmarcarTodos"));
-    auto *btOk = new QPushButton(QStringLiteral("Confirmar"), &dlg);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    auto *btCancelar = new QPushButton(QStringLiteral("Cancelar"), &dlg);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    for (QPushButton *b : {btTodos, btNenhum})
-        b->setAutoDefault(false);
-    botoes->addWidget(btTodos);
-    botoes->addWidget(btNenhum);
-    botoes->addStretch();
-    botoes->addWidget(btOk);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const selecao::BotoesSelecao bt = selecao::adicionaBotoes(dlg, layout, false);
+    QPushButton *btTodos = bt.todos;
+    QPushButton *btNenhum = bt.nenhum;
+    QPushButton *btOk = bt.ok;
+    QPushButton *btCancelar = bt.cancelar;
 
     connect(pesquisa, &QLineEdit::textChanged, &dlg, [arvore](const QString &t) { selecao::filtraArvore(arvore, t); });
     connect(btTodos, &QPushButton::clicked, &dlg, [arvore] { selecao::marcaTodos(arvore, true); });

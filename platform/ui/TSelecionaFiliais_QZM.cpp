@@ -185,6 +185,32 @@ QString juntaCodigos(const QList<int> &codigos)
     return partes.join(QLatin1Char(','));
 }
 
+BotoesSelecao adicionaBotoes(QDialog &dlg, QBoxLayout *layout, bool feminino)
+{
+    const QString sufixo = feminino ? QStringLiteral("as") : QStringLiteral("os");
+    auto botao = [&dlg](const QString &texto, const QString &nome) {
+        auto *b = new QPushButton(texto, &dlg);
+        b->setObjectName(nome);
+        return b;
+    };
+    BotoesSelecao bt;
+    bt.todos = botao(QStringLiteral("Marcar tod") + sufixo, QStringLiteral("btMarcarTod") + sufixo);
+    bt.nenhum = botao(QStringLiteral("Desmarcar tod") + sufixo, QStringLiteral("btDesmarcarTod") + sufixo);
+    bt.ok = botao(QStringLiteral("Confirmar"), QStringLiteral("btOk"));
+    bt.cancelar = botao(QStringLiteral("Cancelar"), QStringLiteral("btCancelar"));
+    bt.ok->setDefault(true);
+    bt.todos->setAutoDefault(false);
+    bt.nenhum->setAutoDefault(false);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(bt.todos);
+    botoes->addWidget(bt.nenhum);
+    botoes->addStretch();
+    botoes->addWidget(bt.ok);
+    botoes->addWidget(bt.cancelar);
+    layout->addLayout(botoes);
+    return bt;
+}
+
 } // namespace selecao
 
 // ---- TListaFiliais ------------------------------------------------------------------
@@ -367,24 +393,11 @@ bool TSelecionaFiliais_QZM::getLista(bool mostrar)
     lista->setCurrentRow(0);
     layout->addWidget(lista);
 
-    auto *botoes = new QHBoxLayout;
-    auto *btTodas = new QPushButton(QStringLiteral("Marcar todas"), &dlg);
-    btTodas->setObjectName(QStringLiteral("btMarcarTodas"));
-    auto *btNenhuma = new QPushButton(QStringLiteral("Desmarcar todas"), &dlg);
-    btNenhuma->setObjectName(QStringLiteral("btDesmarcarTodas"));
-    auto *btOk = new QPushButton(QStringLiteral("Confirmar"), &dlg);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    auto *btCancelar = new QPushButton(QStringLiteral("Cancelar"), &dlg);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    for (QPushButton *b : {btTodas, btNenhuma})
-        b->setAutoDefault(false);
-    botoes->addWidget(btTodas);
-    botoes->addWidget(btNenhuma);
-    botoes->addStretch();
-    botoes->addWidget(btOk);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const selecao::BotoesSelecao bt = selecao::adicionaBotoes(dlg, layout, true);
+    QPushButton *btTodas = bt.todos;
+    QPushButton *btNenhuma = bt.nenhum;
+    QPushButton *btOk = bt.ok;
+    QPushButton *btCancelar = bt.cancelar;
 
     auto marcar = [lista](bool m) {
         for (int i = 0; i < lista->count(); ++i)

@@ -37,7 +37,9 @@
 #include <vector>
 
 class QAbstractButton;
+class QBoxLayout;
 class QDialog;
+class QPushButton;
 class QTreeWidget;
 
 namespace zorv {
@@ -89,6 +91,17 @@ void marcaCodigos(QTreeWidget *tree, const QList<int> &codigos);
 void filtraArvore(QTreeWidget *tree, const QString &filtro);
 // "1,2,3".
 QString juntaCodigos(const QList<int> &codigos);
+
+// The button row of the choosers: tick all, untick all, then "Confirmar"
+// (default) and "Cancelar", added to layout. Branches and accounts say
+// "Marcar todas" (btMarcarTodas); cost centres "Marcar todos" (btMarcarTodos).
+struct BotoesSelecao {
+    QPushButton *todos = nullptr;
+    QPushButton *nenhum = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancelar = nullptr;
+};
+BotoesSelecao adicionaBotoes(QDialog &dlg, QBoxLayout *layout, bool feminino);
 } // namespace selecao
 
 // ---- the branch list -----------------------------------------------------------

@@ -246,24 +246,11 @@ bool TSelectContas::mostraArvore(int plano)
     selecao::montaArvore(arvore, itens);
     layout->addWidget(arvore);
 
-    auto *botoes = new QHBoxLayout;
-    auto *btTodas = new QPushButton(QStringLiteral("Marcar todas"), &dlg);
-    btTodas->setObjectName(QStringLiteral("btMarcarTodas"));
-    auto *btNenhuma = new QPushButton(QStringLiteral("Desmarcar todas"), &dlg);
-    btNenhuma->setObjectName(QStringLiteral("btDesmarcarTodas"));
-    auto *btOk = new QPushButton(QStringLiteral("Confirmar"), &dlg);
-    btOk->setObjectName(QStringLiteral("btOk"));
-    btOk->setDefault(true);
-    auto *btCancelar = new QPushButton(QStringLiteral("Cancelar"), &dlg);
-    btCancelar->setObjectName(QStringLiteral("btCancelar"));
-    for (QPushButton *b : {btTodas, btNenhuma})
-        b->setAutoDefault(false);
-    botoes->addWidget(btTodas);
-    botoes->addWidget(btNenhuma);
-    botoes->addStretch();
-    botoes->addWidget(btOk);
-    botoes->addWidget(btCancelar);
-    layout->addLayout(botoes);
+    const selecao::BotoesSelecao bt = selecao::adicionaBotoes(dlg, layout, true);
+    QPushButton *btTodas = bt.todos;
+    QPushButton *btNenhuma = bt.nenhum;
+    QPushButton *btOk = bt.ok;
+    QPushButton *btCancelar = bt.cancelar;
 
     connect(pesquisa, &QLineEdit::textChanged, &dlg, [arvore](const QString &t) { selecao::filtraArvore(arvore, t); });
     connect(btTodas, &QPushButton::clicked, &dlg, [arvore] { selecao::marcaTodos(arvore, true); });
