@@ -1,19 +1,67 @@
-// One entry posted through the interactive path on the sample database:
-// validation, period check (locks and archives), key, entry, cost-centre
-// splits, kept balances and the audit record, in one transaction.
+// Journal entries: posting and loading, measured.
+//
+//   BM_InteractivePosting   one entry posted through the entry manager's
+//                           interactive path on the sample database:
+//                           validation, period check, key, entry, cost-centre
+//                           splits, kept balances and the audit record, in one
+//                           transaction.
+//   BM_TelaGravacao         the entry screen driven headless as a person types,
+//                           on a company with 1,000,000 entries (SQLite): the
+//                           time from leaving the value field (Tab) to the
+//                           stored entry (Page Down confirms). Median over
+//                           1,000 postings; target 20 ms at most.
+//   BM_TelaCarregaChave     the same screen loading an entry by its key (the
+//                           key typed, then left with Tab). Median over 1,000
+//                           loads; target 10 ms at most.
+//
+// The database of the screen benchmarks is the sample database (registers and
+// a year of entries, DemoDatabase) with the sample year posted again into
+// company 1, spread over ten years, until it holds 1,000,000 entries, through
+// the entry manager's bulk path. It is kept between runs: ZORV_BENCH_DIR names its folder (default: a
+// "zorv-bench" folder in the temporary folder); delete the file to build it
+// again. This program is not part of the test suite.
+
+#include "entries/uLancamento.h"
 
 #include "platform/accounting/DemoDatabase.h"
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Migrations.h"
+#include "platform/db/Sql.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "tests/support/ScreenDriver.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <list>
+#include <random>
+
+extern "C" void Initialize();
+extern "C" void Finalize();
 
 using namespace zorv;
 
 namespace {
+
+constexpr qint64 kLancamentos = 1000000;
+constexpr int kAnos = 10;   // the years the entries are spread over
+constexpr int kEmpresa = 1;
+
+// --- the manager's interactive path ------------------------------------------------
 
 void BM_InteractivePosting(benchmark::State &state)
 {
@@ -47,13 +95,341 @@ void BM_InteractivePosting(benchmark::State &state)
 }
 BENCHMARK(BM_InteractivePosting)->Unit(benchmark::kMillisecond)->Iterations(500)->UseRealTime();
 
+// --- the database of a million entries ------------------------------------------------
+
+QString caminhoBase()
+{
+    QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR");
+    if (pasta.isEmpty())
+        pasta = QDir::temp().filePath(QStringLiteral("zorv-bench"));
+    QDir().mkpath(pasta);
+    return QDir(pasta).filePath(QStringLiteral("lancamentos-%1-%2anos.db").arg(kLancamentos).arg(kAnos));
+}
+
+qint64 lancamentosDaEmpresa(Connection &c)
+{
+    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ?"), {kEmpresa})
+        .toLongLong();
+}
+
+bool baseProntaEm(const QString &caminho)
+{
+    if (!QFile::exists(caminho))
+        return false;
+    try {
+        Connection c(caminho);
+        Migrations::apply(c);
+        return lancamentosDaEmpresa(c) >= kLancamentos;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Builds the database in a file of its own and moves it into place only
+// when complete, so an interrupted run never leaves a half database behind.
+void geraBase(const QString &caminho)
+{
+    const QString parcial = caminho + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    QFile::remove(parcial + QStringLiteral("-wal"));
+    QFile::remove(parcial + QStringLiteral("-shm"));
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        Connection c(parcial);
+        Migrations::apply(c);
+        DemoDatabase::create(
+            c,
+            [](Connection &cx, std::vector<Lancamento> &ano) {
+                DemoDatabase::postEntries(cx, ano);
+                TLancamentoMGR mgr(nullptr);
+                mgr.SetConnection(&cx);
+                OpcoesLote opcoes;
+                opcoes.validar = false;      // the sample's own entries, already validated once
+                opcoes.registrarLog = false;
+                qint64 feitos = lancamentosDaEmpresa(cx);
+                std::vector<Lancamento> bloco;
+                std::size_t i = 0;
+                while (feitos < kLancamentos) {
+                    bloco.clear();
+                    const qint64 n = std::min<qint64>(100000, kLancamentos - feitos);
+                    for (qint64 k = 0; k < n; ++k, ++i) {
+                        // The sample year again, spread over ten years: a
+                        // large company, not a dense one.
+                        Lancamento l = ano[i % ano.size()];
+                        l.data = l.data.addYears(-int((i / ano.size()) % kAnos));
+                        l.empresa = kEmpresa;
+                        l.chave = 0;
+                        l.transacao = 0;
+                        l.rateios.clear();
+                        bloco.push_back(std::move(l));
+                    }
+                    mgr.LancarLote(bloco, opcoes);
+                    feitos += n;
+                    std::fprintf(stderr, "\r  %lld lançamentos", static_cast<long long>(feitos));
+                }
+                std::fprintf(stderr, "\n");
+            },
+            202412);
+    }
+    QFile::remove(caminho);
+    if (!QFile::rename(parcial, caminho))
+        throw std::runtime_error("não foi possível guardar a base de lançamentos gerada");
+    std::fprintf(stderr, "Base gerada em %.1f s: %s\n", double(relogio.elapsed()) / 1000.0, qPrintable(caminho));
+}
+
+// --- the screen ------------------------------------------------------------------------
+
+struct Medidas {
+    std::vector<double> ms;
+    double mediana() const
+    {
+        if (ms.empty())
+            return 0;
+        std::vector<double> v = ms;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    double percentil(double p) const
+    {
+        if (ms.empty())
+            return 0;
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, std::size_t(p * double(v.size())))];
+    }
+};
+
+struct Tela {
+    Connection *conexao = nullptr;
+    std::unique_ptr<ScreenDriver> driver;
+    TfrLancamento *tela = nullptr;
+    int debito = 0;
+    int credito = 0;
+    int falhas = 0;        // postings or loads that did not happen
+    qint64 primeiraGravada = 0;   // the first key this run posts (removed at the end)
+    Medidas gravacao;
+    Medidas carga;
+};
+
+Tela *g_tela = nullptr;
+
+qint64 ultimaChave(Connection &c)
+{
+    return Sql::scalar(c, QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ?"), {kEmpresa})
+        .toLongLong();
+}
+
+void BM_TelaGravacao(benchmark::State &state)
+{
+    Tela &t = *g_tela;
+    ScreenDriver &d = *t.driver;
+    if (!t.tela->spNovoCodigo->isChecked())
+        d.click(QStringLiteral("spNovoCodigo"));
+    // Values and complements no entry of the base has (earlier runs
+    // included), so no duplicate is asked about.
+    if (t.primeiraGravada == 0)
+        t.primeiraGravada = ultimaChave(*t.conexao) + 1;
+    qint64 n = t.primeiraGravada;
+    for (auto _ : state) {
+        // The entry as a person types it.
+        if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
+            d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+        if (t.tela->dtDATA->isEnabled())
+            d.fill(QStringLiteral("dtDATA"), QStringLiteral("16/12/2024"));
+        d.fill(QStringLiteral("edDebito"), QString::number(t.debito));
+        d.fill(QStringLiteral("edCredito"), QString::number(t.credito));
+        d.type(QStringLiteral("edVALOR"), Currency::fromCents(50000000 + n).toString());
+        const qint64 antes = ultimaChave(*t.conexao);
+
+        // Timed: leaving the value, and the confirmation up to the stored
+        // entry; the history and complement the person types in between
+        // are not.
+        QElapsedTimer relogio;
+        relogio.start();
+        d.tab();                       // leaves the value
+        double ms = double(relogio.nsecsElapsed()) / 1e6;
+        d.fill(QStringLiteral("edCODTPHI"), QStringLiteral("10"));
+        d.fill(QStringLiteral("edCOMPL"), QStringLiteral("Venda à vista %1").arg(n));
+        ++n;
+        relogio.restart();
+        d.key(Qt::Key_PageDown);       // confirms
+        ms += double(relogio.nsecsElapsed()) / 1e6;
+
+        state.SetIterationTime(ms / 1000.0);
+        t.gravacao.ms.push_back(ms);
+        if (ultimaChave(*t.conexao) <= antes)
+            ++t.falhas;
+    }
+    state.counters["mediana_ms"] = t.gravacao.mediana();
+    state.counters["p90_ms"] = t.gravacao.percentil(0.9);
+    state.counters["meta_ms"] = 20;
+}
+
+void BM_TelaCarregaChave(benchmark::State &state)
+{
+    Tela &t = *g_tela;
+    ScreenDriver &d = *t.driver;
+    // The company while "new code" is down (no key is looked up yet); then
+    // "new code" goes up, since leaving the key looks it up only then.
+    if (!t.tela->spNovoCodigo->isChecked())
+        d.click(QStringLiteral("spNovoCodigo"));
+    if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
+        d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+    d.click(QStringLiteral("spNovoCodigo"));
+    std::mt19937_64 sorteio(20241216u);
+    std::uniform_int_distribution<qint64> chave(1, ultimaChave(*t.conexao));
+    auto existe = [&t](qint64 k) {
+        return Sql::scalar(*t.conexao,
+                           QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                           {kEmpresa, k})
+                   .toInt() > 0;
+    };
+    for (auto _ : state) {
+        qint64 k = chave(sorteio);
+        while (!existe(k))
+            k = chave(sorteio);
+        d.type(QStringLiteral("edCHAVE"), QString::number(k));
+        // The new entry begun on the screen is let go at the first load.
+        if (t.tela->FieldsContainer->Alterado(false))
+            d.answer(mrYes);
+
+        QElapsedTimer relogio;
+        relogio.start();
+        d.tab();                       // leaves the key: the entry loads
+        const double ms = double(relogio.nsecsElapsed()) / 1e6;
+
+        state.SetIterationTime(ms / 1000.0);
+        t.carga.ms.push_back(ms);
+        if (t.tela->FieldsContainer->IsNovo() || t.tela->FLancamentoDAO->GetCHAVE() != k)
+            ++t.falhas;
+    }
+    state.counters["mediana_ms"] = t.carga.mediana();
+    state.counters["p90_ms"] = t.carga.percentil(0.9);
+    state.counters["meta_ms"] = 10;
+}
+
+// Registered after the screen is ready (main), so that a filter that leaves
+// them out never builds the database.
+void registraBenchmarksDaTela()
+{
+    // ZORV_BENCH_ITERACOES shortens a trial run; the figures are for 1,000.
+    bool ok = false;
+    const int vezes = qEnvironmentVariableIntValue("ZORV_BENCH_ITERACOES", &ok);
+    const int iteracoes = ok && vezes > 0 ? vezes : 1000;
+    benchmark::RegisterBenchmark("BM_TelaGravacao", BM_TelaGravacao)
+        ->Iterations(iteracoes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TelaCarregaChave", BM_TelaCarregaChave)
+        ->Iterations(iteracoes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Whether the run asks for the screen benchmarks (no filter, or a filter
+// that takes one of them).
+bool pedeTela(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (!a.startsWith(QLatin1String("--benchmark_filter=")))
+            continue;
+        const QString filtro = a.mid(19);
+        if (filtro.isEmpty() || filtro == QLatin1String("all"))
+            return true;
+        const QRegularExpression re(filtro);
+        return re.match(QStringLiteral("BM_TelaGravacao")).hasMatch() ||
+               re.match(QStringLiteral("BM_TelaCarregaChave")).hasMatch();
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool comTela = pedeTela(argc, argv);
     benchmark::Initialize(&argc, argv);
+
+    std::unique_ptr<Connection> conexao;
+    QObject donoModulos;
+    std::list<std::unique_ptr<QObject>> modulosDados;
+    Tela tela;
+    if (comTela) try {
+        const QString caminho = caminhoBase();
+        if (!baseProntaEm(caminho)) {
+            std::fprintf(stderr, "Gerando a base de %lld lançamentos (guardada para as próximas execuções)...\n",
+                         static_cast<long long>(kLancamentos));
+            geraBase(caminho);
+        }
+        // As the host starts: the module, the database, the data modules.
+        Initialize();
+        conexao = std::make_unique<Connection>(caminho);
+        Migrations::apply(*conexao);
+        Connection::setDefaultConnection(conexao.get());
+        createFrameworkDataModules(&donoModulos);
+        TTiposLancamentos::AtualizaTabela(*conexao);
+        for (const RegisteredClass &c : ClassRegistry::instance().classes())
+            if (c.kind == ClassKind::DataModule)
+                modulosDados.emplace_back(ClassRegistry::instance().create(c.name, nullptr));
+        hostGlobals().WP_CODIGOUSUARIO = 1;
+        hostGlobals().WP_EMPRESA = kEmpresa;
+        hostGlobals().WP_REFERENCIA = 202412;
+
+        QHash<QString, int> codigo;
+        for (const DemoAccount &a : DemoDatabase::chart())
+            codigo.insert(a.classification, a.code);
+        tela.conexao = conexao.get();
+        tela.debito = codigo.value(QStringLiteral("1.1.1.02.001"));    // Banco do Brasil
+        tela.credito = codigo.value(QStringLiteral("3.1.1.01.001"));   // Vendas de mercadorias
+        tela.driver = std::make_unique<ScreenDriver>();
+        tela.tela = tela.driver->exibe(new TfrLancamento);
+        std::fprintf(stderr, "Empresa %d com %lld lançamentos.\n", kEmpresa,
+                     static_cast<long long>(lancamentosDaEmpresa(*conexao)));
+        g_tela = &tela;
+        registraBenchmarksDaTela();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Não foi possível preparar a tela de lançamentos: %s\n", e.what());
+        return 1;
+    }
+
     benchmark::RunSpecifiedBenchmarks();
+
+    if (comTela) {
+        if (!tela.gravacao.ms.empty())
+            std::printf("Gravação pela tela (saída do valor até o lançamento gravado): mediana %.2f ms, p90 %.2f ms "
+                        "em %zu lançamentos (meta: até 20 ms)\n",
+                        tela.gravacao.mediana(), tela.gravacao.percentil(0.9), tela.gravacao.ms.size());
+        if (!tela.carga.ms.empty())
+            std::printf("Carga de um lançamento pela chave: mediana %.2f ms, p90 %.2f ms em %zu cargas "
+                        "(meta: até 10 ms)\n",
+                        tela.carga.mediana(), tela.carga.percentil(0.9), tela.carga.ms.size());
+        if (tela.falhas > 0)
+            std::printf("Atenção: %d gravações ou cargas não aconteceram.\n", tela.falhas);
+        const QStringList mensagens = tela.driver->messages();
+        if (!mensagens.isEmpty())
+            std::printf("Mensagens da tela: %lld (a primeira: %s)\n", static_cast<long long>(mensagens.size()),
+                        qPrintable(mensagens.first()));
+        g_tela = nullptr;
+        tela.driver.reset();
+        // The entries this run posted go again, so the kept base stays as built.
+        if (tela.primeiraGravada > 0) {
+            TLancamentoMGR mgr(nullptr);
+            mgr.SetConnection(conexao.get());
+            const qint64 ultima = ultimaChave(*conexao);
+            for (qint64 k = tela.primeiraGravada; k <= ultima; ++k)
+                if (mgr.Ler(kEmpresa, k))
+                    mgr.Excluir(kEmpresa, k);
+        }
+        modulosDados.clear();
+        Connection::setDefaultConnection(nullptr);
+        conexao.reset();
+        Finalize();
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
+#include "platform/report/FrameworkReports.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
@@ -312,6 +313,12 @@ int main(int argc, char **argv)
     // The framework's own data modules, then the module's.
     QObject frameworkOwner;
     DataModules dataModules;
+    // The framework's own report screens (the generic query report), for
+    // the whole run.
+    struct RelatoriosFramework {
+        RelatoriosFramework() { RegistraRelatoriosFramework(); }
+        ~RelatoriosFramework() { RemoveRelatoriosFramework(); }
+    } relatoriosFramework;
     try {
         createFrameworkDataModules(&frameworkOwner);
         TTiposLancamentos::AtualizaTabela(*connection);

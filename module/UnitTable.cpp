@@ -5,11 +5,17 @@
 
 #include "module/UnitTable.h"
 
+#include "entries/uContraPartidaFlutuante.h"
+#include "entries/uLancamento.h"
 #include "module/Subsystems.h"
+#include "module/uCadParamEmp.h"
+#include "module/uConsultaParamEmp.h"
+#include "module/uRelTeste.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "sped_ecd/uConsultaTransacoes.h"
 
 namespace zorv {
 
@@ -20,10 +26,18 @@ PackageUnits &moduleUnits()
     static PackageUnits units(QStringLiteral("zorvanta_contabil"),
                               {
                                   // Module frame and shared data
+                                  ZORV_UNIT(uConsultaParamEmp, grupo::Modulo),
+                                  ZORV_UNIT(uCadParamEmp, grupo::Modulo),
                                   ZORV_UNIT(udmZorvantA, grupo::Modulo),
                                   ZORV_UNIT(udmZorvantaConsulta, grupo::Modulo),
                                   ZORV_UNIT(udmZorvantaConsultaEmpresas, grupo::Modulo),
                                   ZORV_UNIT(udmZorvantaEmpresas, grupo::Modulo),
+                                  ZORV_UNIT(uRelTeste, grupo::Modulo),
+                                  // Journal entries
+                                  ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos),
+                                  ZORV_UNIT(uLancamento, grupo::Lancamentos),
+                                  // SPED ECD
+                                  ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd),
                               });
     return units;
 }

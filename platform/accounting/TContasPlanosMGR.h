@@ -17,12 +17,15 @@
 // empty when there is none). Class functions take an owner only to find
 // their connection (see ConexaoDoDono).
 
+#include "platform/accounting/RazaoParametros.h"
 #include "platform/db/TDAOFactory.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 namespace zorv {
 
@@ -90,6 +93,91 @@ public:
     // code in nine digits. getClassificacaoParticipante(c, 1) and
     // (c, 999999999) bound every participant of the account.
     static QString getClassificacaoParticipante(const QString &classificacao, int participante);
+
+    // --- general ledger (TContasPlanosMGR_Razao.cpp) -----------------------------
+    // Fills this manager's dataset with the ledger rows and answers whether
+    // there are any. Per ledger (an account, split further by company with
+    // detalharFilial or the print order by company, by participant with detalharParticipante or a CNPJ/CPF
+    // grouping, by cost centre with detalharCentroCusto, by development and
+    // unit when asked): one opening row (BDORDSALDO 0) and one row per entry
+    // side touching the account in the period (BDORDSALDO 1), in the order
+    // of BDORDEM then date, key and side. Opening balance: the kept balances
+    // up to the month before the first date plus that month's entries before
+    // it (all entries before it with real-estate detail, which is not kept).
+    // The period filters (closing entries, entry types, reconciliation) act
+    // on the period's rows, not on the opening balance.
+    //
+    // Columns: BDORDEM (text sort key of the ledger), BDORDSALDO, BDCODEMP
+    // (the ledger's company: the branch with detalharFilial, else the
+    // screen's), BDEMPRESA (the entry's company), BDCONTA, BDCLASSIFICACAO,
+    // BDNOME_CONTA, BDGRUPOCONTA, BDCOD_TERCEIRO_CONTA, BDNOME_TERCEIRO,
+    // BDCNPJPART, BDCODTPCC, BDEMPREENDIMENTO, BDUNIDIMOB, BDCHAVE, BDDATA,
+    // BDREF (yyyymm), BDDEBCRE (0 debit side, 1 credit side), BDDCTO, BDLOTE,
+    // BDTRANSACAO, BDCODHIST, BDCODTPHI, BDHISTORICO, BDCOMPL (the long
+    // complement when the entry has one), BDHISTCOMPL, BDCONTRA (counterpart
+    // account), BDDEBITO and BDCREDITO (one of them null), BDSALDOANTERIOR
+    // and BDSALDO (before and after the row, as the account's nature reads
+    // it: credit minus debit for groups 1 to 3), BDDC ("D", "C" or "" for the
+    // side of the balance after the row), BDTIPOLAN, BDFILIAL, BDCONCILIADO
+    // ('TRUE'/'FALSE' of the row's side), BDCONCILIACAOPENDENTE, BDCHAVEONLINE,
+    // BDQTDAGRUPADOS (entries merged into a grouped row, 1 otherwise), and the
+    // ledger's BDTOTALDEBITO, BDTOTALCREDITO and BDSALDOFINAL on every row.
+    //
+    // Throws ERazao for a list argument that is not a list of integers, a
+    // missing or reversed period; EDatabase for database errors.
+    bool getRazao(QObject *owner, const RazaoParametros &p);
+    // The positional form of the screens: argument n is RazaoParametros'
+    // member numbered n.
+    bool getRazao(QObject *owner, const QString &empresas, int contaInicial, int contaFinal, const QDate &dataInicial,
+                  const QDate &dataFinal, int moeda, const QString &centrosCusto, TTiposRazao tipoConciliacao,
+                  int ordemImpressao, bool detalharParticipante, bool agruparPorCNPJ, int contabilizacao,
+                  bool detalharFilial, bool dcDoisLancamentos, bool contasSemMovimento, bool codigoCurto,
+                  int participanteInicial, int participanteFinal, const QString &grupoTipoLancamento,
+                  bool detalharCentroCusto, bool ignoraZeramento, bool ignoraSaldoAnterior, bool lancamentoSemCC,
+                  int ordemContas, bool detalharEmpreendimento, bool detalharUnidadeImobiliaria,
+                  bool mostrarProprietario, bool soSemEmpreendimento, bool constante, bool ordemNatureza,
+                  bool livroCaixaRural, const QString &filtroImoveis, const QString &participantesSelecionados,
+                  bool agruparPorCPF, bool mostraCC, bool numeroDocumento, int empresa, int planoSecundario,
+                  const QString &empreendimentos, const QString &unidadesImobiliarias, bool semDadosProdutorRural,
+                  const QString &tiposLancamento);
+
+    // On-screen ledger: with a callback installed, getRazao hands it the
+    // statement of the period's entry sides (with its bound values) and this
+    // manager instead of filling the dataset; the callback runs it where it
+    // wants the rows. nullptr (or an empty function) removes it.
+    using TOnRazaoVideo = std::function<void(const QString &sql, const QVariantList &params, TContasPlanosMGR *&mgr)>;
+    void SetOnRazaoVideo(TOnRazaoVideo callback, QObject *objeto = nullptr);
+
+    // Accounts with a balance but no movement in the period, for
+    // getRazaoContasSemMovimento: this manager's dataset gets one row per
+    // analytic account of the range (per company with detalharFilial) whose
+    // opening balance is not zero and which has no entry side in the period
+    // (book filter applied), ordered by BDORDEM as getRazao orders its
+    // ledgers, with BDORDEM, BDCODEMP, BDCONTA, BDCLASSIFICACAO,
+    // BDNOME_CONTA, BDGRUPOCONTA, BDCODTPCC (0) and BDSALDO (as the nature
+    // reads it). The least part of the trial balance the merge needs; the
+    // trial balance proper (getBalancete) is its own query.
+    bool getContasSemMovimentoRazao(QObject *owner, const RazaoParametros &p);
+    // Merges the rows of such a trial balance into this manager's ledger
+    // rows: every account of the balance (from its current row on) whose
+    // BDORDEM sorts before the current ledger row is inserted ahead of it as
+    // an opening row (BDORDSALDO 0, totals zero, BDSALDOFINAL its balance);
+    // on the last ledger row, or an empty ledger, the rest is appended too.
+    // The cursor goes to the first row inserted ahead (unmoved when none
+    // was). classificacoes: the selected accounts' classifications joined
+    // by "," (empty: every account), an account under one of them counts.
+    // The three var cursors receive the company, cost centre and
+    // classification of the last account merged; all three at 0/0/"" restart
+    // the balance from its first row. Answers whether rows were inserted.
+    // detalharFilial, centroCusto and ordem are those of getRazao (the rows
+    // carry their own BDORDEM); a participant range (partIni/partFin above
+    // 0) merges nothing, as the balance is per account.
+    bool getRazaoContasSemMovimento(TContasPlanosMGR *balancete, const QString &classificacoes, bool detalharFilial,
+                                    bool centroCusto, int ordem, int &empresaAnterior, int &centroCustoAnterior,
+                                    QString &classificacaoAnterior, int partIni, int partFin, int empresa);
+
+private:
+    TOnRazaoVideo m_onRazaoVideo;
 
 protected:
     // "BDCTALON" ordered as the chart orders it (byte order on every database).

@@ -6,6 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QStringList>
 
@@ -224,6 +225,44 @@ int TEmpresasMGR::ReferenciaAtual()
 {
     const int host = hostGlobals().WP_REFERENCIA;
     return isValidAnoMes(host) ? host : anoMes(QDate::currentDate());
+}
+
+// --- entry screen services ---------------------------------------------------
+
+bool TEmpresasMGR::fExisteEmpresa(QObject *owner, int empresa, bool mostrar)
+{
+    const bool ok = fExisteEmpresa(owner, empresa);
+    if (!ok && mostrar)
+        DlgWarOk(QStringLiteral("Empresa %1 não cadastrada.").arg(empresa));
+    return ok;
+}
+
+QString TEmpresasMGR::getConsultaEmpresasFiliais(QObject *owner, int empresa, int incluirPropria)
+{
+    QList<int> lista = getEmpresasFiliais(owner, empresa);
+    if (incluirPropria == 0)
+        lista.removeAll(empresa);
+    return juntar(lista);
+}
+
+bool TEmpresasMGR::GetTransacaoManual(QObject *owner, int empresa)
+{
+    Connection &c = ConexaoDoDono(owner);
+    if (!SchemaInfo::column(c, QStringLiteral("TEMPRESAS"), QStringLiteral("BDTRANSACAOMANUAL")))
+        return false;
+    // A branch numbers its transactions as its head office does.
+    const QVariant v = Sql::scalar(c,
+                                   QStringLiteral("SELECT COALESCE(M.BDTRANSACAOMANUAL, E.BDTRANSACAOMANUAL) FROM TEMPRESAS E "
+                                                  "LEFT JOIN TEMPRESAS M ON M.BDCODEMP = E.BDCODMATRIZ AND E.BDCODMATRIZ > 0 "
+                                                  "WHERE E.BDCODEMP = ?"),
+                                   {empresa});
+    return Dialect::toBool(v.toString().trimmed().toUpper());
+}
+
+QDate TEmpresasMGR::GetDataInicioAtividade(QObject *owner, int empresa)
+{
+    return Dialect::toDate(
+        Sql::scalar(ConexaoDoDono(owner), QStringLiteral("SELECT BDDATAINIATIVEMP FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa}));
 }
 
 } // namespace zorv

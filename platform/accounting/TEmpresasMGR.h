@@ -18,6 +18,7 @@
 
 #include "platform/db/TDAOFactory.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -75,6 +76,19 @@ public:
     static QList<int> GetListaEmpresaMatrizFilial(QObject *owner, int empresa);
     // The group with the names valid at the month, for a branch selection.
     static QList<TEmpresaGrupo> getEmpresasGrupo(QObject *owner, int empresa, int referencia = 0);
+
+    // --- entry screen services ---------------------------------------------------
+    // fExisteEmpresa (company, show): with mostrar, a company that does not
+    // exist is told to the user ("Empresa n não cadastrada.").
+    static bool fExisteEmpresa(QObject *owner, int empresa, bool mostrar);
+    // getConsultaEmpresasFiliais (company, 1): incluirPropria 1 gives the
+    // company and its branches (as above), 0 the branches only.
+    static QString getConsultaEmpresasFiliais(QObject *owner, int empresa, int incluirPropria);
+    // Whether the company numbers its SPED transactions by hand
+    // (BDTRANSACAOMANUAL 'TRUE'); a branch follows its head office.
+    static bool GetTransacaoManual(QObject *owner, int empresa);
+    // The company's activity start (BDDATAINIATIVEMP); invalid when not set.
+    static QDate GetDataInicioAtividade(QObject *owner, int empresa);
 
     // --- company data ------------------------------------------------------------
     // One column of the company's data valid at the month (yyyymm; 0: the

@@ -4,6 +4,11 @@
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TContabilizacaoMGR.h"
+#include "platform/accounting/TEmpresasMGR.h"
+#include "platform/accounting/TTiposLancamentos.h"
+#include "platform/db/KeyService.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
@@ -15,6 +20,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QTime>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -1128,5 +1134,339 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     tx.commit();
     return res;
 }
+
+// --- services of the entry screen ------------------------------------------------------------
+
+TLancamentoMGR *TLancamentoMGR::CreateMgr(QObject *owner, bool editing, bool, TTipoSalvarConsulta, bool, bool)
+{
+    return CreateMgr(owner, editing);
+}
+
+bool TLancamentoMGR::EhTipoOnline(int tipoLancamento)
+{
+    static const QList<int> codigos = [] {
+        QList<int> out;
+        for (TTypeLancamentos t : {tlZeramento, tlTransferenciaResultado, tlIntegracaoAtivoImobilizado,
+                                   tlIntegracaoEscritaFiscal, tlItegracaoRecursosHumanos, tlIntegracao_com_Lalur_LR,
+                                   tlLancamentoEmpreendimentoImob, tlValorPresente, tlApuracaoCMVCPVCSV, tlVariacaoCambial})
+            out << TTiposLancamentos::getCodigoTipoLancamento(t);
+        return out;
+    }();
+    return codigos.contains(tipoLancamento);
+}
+
+bool TLancamentoMGR::TemVinculoDistLucro(int empresa, qint64 chave)
+{
+    QSqlQuery q = Sql::query(GetConnection(),
+                             QStringLiteral("SELECT BDTIPOLAN, BDCHAVEONLINE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                             {empresa, chave});
+    if (!q.next())
+        return false;
+    return q.value(0).toInt() == TTiposLancamentos::getCodigoTipoLancamento(tlDistribuicaoLucros) &&
+           !q.value(1).toString().trimmed().isEmpty();
+}
+
+namespace {
+const QString &tipoChaveTransacao()
+{
+    static const QString t = QStringLiteral("ZORV_EMPRESAS_TLAN.BDTRANSACAO");
+    return t;
+}
+} // namespace
+
+qint64 TLancamentoMGR::GetTransacaoContabil(int empresa, int n) { return GetTransacaoContabil(GetConnection(), empresa, n); }
+
+qint64 TLancamentoMGR::GetTransacaoContabil(Connection &c, int empresa, int n)
+{
+    if (n < 1)
+        throw std::invalid_argument("A quantidade de transações deve ser ao menos 1.");
+    if (empresa <= 0)
+        throw ELancamento(QStringLiteral("Empresa não informada para numerar a transação Sped."));
+    Transaction tx(c);
+    // The company numbers the transactions of its branches too.
+    // One MAX per company, so each is answered from the (company,
+    // transaction) index instead of a scan of every entry.
+    const qint64 maior =
+        Sql::scalar(c,
+                    QStringLiteral("SELECT MAX(M) FROM ("
+                                   "SELECT MAX(BDTRANSACAO) AS M FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? "
+                                   "UNION ALL "
+                                   "SELECT (SELECT MAX(T.BDTRANSACAO) FROM ZORV_EMPRESAS_TLAN T WHERE T.BDCODEMP = E.BDCODEMP) "
+                                   "FROM TEMPRESAS E WHERE E.BDCODMATRIZ = ?) X"),
+                    {empresa, empresa})
+            .toLongLong();
+    if (maior > 0)
+        KeyService::ensureAbove(c, empresa, tipoChaveTransacao(), maior);
+    const qint64 primeira = KeyService::reserve(c, empresa, tipoChaveTransacao(), n);
+    tx.commit();
+    return primeira;
+}
+
+int TLancamentoMGR::getComplementoList(int empresa)
+{
+    Connection &c = GetConnection();
+    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
+    QString sql = QStringLiteral("SELECT COALESCE(NULLIF(L.BDCOMPL, ''), C.BDCOMPL) FROM ZORV_EMPRESAS_TLAN L "
+                                 "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL C ON C.BDCODEMP = L.BDCODEMP AND C.BDCHAVE = L.BDCHAVE "
+                                 "WHERE L.BDCODEMP = ?");
+    QVariantList params{empresa};
+    if (usuario > 0) {
+        sql += QStringLiteral(" AND L.BDCODUSU = ?");
+        params << usuario;
+    }
+    sql += QStringLiteral(" ORDER BY L.BDCHAVE DESC") + Dialect(c.kind()).limit(40);
+    QStringList recentes; // newest first, each text once
+    QSqlQuery q = Sql::query(c, sql, params);
+    while (q.next()) {
+        const QString texto = q.value(0).toString();
+        if (texto.trimmed().isEmpty() || recentes.contains(texto))
+            continue;
+        recentes << texto;
+    }
+    m_complementos.clear();
+    for (auto it = recentes.crbegin(); it != recentes.crend(); ++it)
+        m_complementos << *it;
+    getComplementoListPosicionaFim();
+    return int(m_complementos.size());
+}
+
+QString TLancamentoMGR::getComplementoListPriorValue()
+{
+    if (m_complementos.isEmpty())
+        return QString();
+    if (m_posComplemento > 0)
+        --m_posComplemento;
+    m_posComplemento = std::min(m_posComplemento, int(m_complementos.size()) - 1);
+    return m_complementos.at(m_posComplemento);
+}
+
+QString TLancamentoMGR::getComplementoListNextValue()
+{
+    if (m_complementos.isEmpty())
+        return QString();
+    if (m_posComplemento < int(m_complementos.size()) - 1)
+        ++m_posComplemento;
+    else
+        m_posComplemento = int(m_complementos.size()) - 1;
+    return m_complementos.at(m_posComplemento);
+}
+
+void TLancamentoMGR::getComplementoListPosicionaFim() { m_posComplemento = int(m_complementos.size()); }
+
+QString TLancamentoMGR::GetInconsistenciaExclusaoTipo(QObject *owner, int tipo, int empresa, qint64 chave,
+                                                      int empresaEdit, const QString &origem)
+{
+    Q_UNUSED(owner);
+    Connection &c = GetConnection();
+    const QString onde = origem.trimmed().isEmpty() ? QStringLiteral("esta tela") : origem.trimmed();
+    if (EhTipoOnline(tipo) || TemVinculoDistLucro(empresa, chave))
+        return QStringLiteral("O lançamento %1 é do tipo '%2' e foi gerado por outra rotina; ele não pode ser excluído pela %3.")
+            .arg(chave)
+            .arg(TTiposLancamentos::getNomeTipoLancamento(tipo), onde);
+    {
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT BDCODEMPORIGEM, BDCHAVELANORIGEM FROM ZORV_EMPRESAS_TLANCARA "
+                                                "WHERE BDCODEMPDESTINO = ? AND BDCHAVELANDESTINO = ?"),
+                                 {empresa, chave});
+        if (q.next())
+            return QStringLiteral("O lançamento %1 foi originado na empresa %2, chave %3, e só pode ser excluído junto com o "
+                                  "lançamento de origem.")
+                .arg(chave)
+                .arg(q.value(0).toInt())
+                .arg(q.value(1).toLongLong());
+    }
+    {
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT BDCODEMP, BDCHAVE FROM ZORV_EMPRESAS_TRANSLAN "
+                                                "WHERE BDCODEMPREC = ? AND BDCHAVEREC = ?"),
+                                 {empresa, chave});
+        if (q.next())
+            return QStringLiteral("O lançamento %1 foi transferido da empresa %2, chave %3; desfaça a transferência na empresa "
+                                  "de origem.")
+                .arg(chave)
+                .arg(q.value(0).toInt())
+                .arg(q.value(1).toLongLong());
+    }
+    if (empresaEdit > 0 && empresaEdit != empresa) {
+        // The edit's company may reach the entries of its group only.
+        const QVariant matrizEdit = Sql::scalar(c, QStringLiteral("SELECT BDCODMATRIZ FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresaEdit});
+        const QVariant matrizLan = Sql::scalar(c, QStringLiteral("SELECT BDCODMATRIZ FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa});
+        const int grupoEdit = matrizEdit.toInt() > 0 ? matrizEdit.toInt() : empresaEdit;
+        const int grupoLan = matrizLan.toInt() > 0 ? matrizLan.toInt() : empresa;
+        if (grupoEdit != grupoLan)
+            return QStringLiteral("O lançamento %1 pertence à empresa %2, que não faz parte do grupo da empresa %3.")
+                .arg(chave)
+                .arg(empresa)
+                .arg(empresaEdit);
+    }
+    return QString();
+}
+
+int TLancamentoMGR::getConciliacaoAutomatica(QObject *owner, TEdit_Codigo_Search_QZM *edEmpresa, int conta,
+                                             int participante, const QString &documento, int tipoConciliacao,
+                                             bool mostrarMensagem)
+{
+    return getConciliacaoAutomatica(owner, edEmpresa ? edEmpresa->ValorInteger() : 0, conta, participante, documento,
+                                    tipoConciliacao, mostrarMensagem);
+}
+
+int TLancamentoMGR::getConciliacaoAutomatica(QObject *owner, int empresa, int conta, int participante,
+                                             const QString &documento, int tipoConciliacao, bool mostrarMensagem)
+{
+    Q_UNUSED(owner);
+    const QString doc = documento.trimmed();
+    if (empresa <= 0 || conta <= 0 || doc.isEmpty())
+        return 0;
+    Connection &c = GetConnection();
+    struct Lado {
+        qint64 chave;
+        bool debito;
+        bool credito;
+    };
+    std::vector<Lado> lados;
+    Currency debitos, creditos;
+    {
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT BDCHAVE, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
+                                                "BDCONCD, BDCONCC FROM ZORV_EMPRESAS_TLAN "
+                                                "WHERE BDCODEMP = ? AND (BDDEBITO = ? OR BDCREDITO = ?) AND TRIM(BDDCTO) = ? "
+                                                "ORDER BY BDCHAVE"),
+                                 {empresa, conta, conta, doc});
+        while (q.next()) {
+            const Currency valor = moeda(q.value(5));
+            const bool deb = q.value(1).toInt() == conta && (participante <= 0 || q.value(2).toInt() == participante) &&
+                             !Dialect::toBool(q.value(6));
+            const bool cre = q.value(3).toInt() == conta && (participante <= 0 || q.value(4).toInt() == participante) &&
+                             !Dialect::toBool(q.value(7));
+            if (!deb && !cre)
+                continue;
+            if (deb)
+                debitos += valor;
+            if (cre)
+                creditos += valor;
+            lados.push_back(Lado{q.value(0).toLongLong(), deb, cre});
+        }
+    }
+    if (!debitos.isPositive() || debitos != creditos)
+        return 0;
+    Transaction tx(c);
+    for (const Lado &l : lados) {
+        QStringList sets;
+        QVariantList params;
+        if (l.debito)
+            sets << QStringLiteral("BDCONCD = 'TRUE'");
+        if (l.credito)
+            sets << QStringLiteral("BDCONCC = 'TRUE'");
+        sets << QStringLiteral("BDTIPOCONC = ?");
+        params << tipoConciliacao << empresa << l.chave;
+        Sql::exec(c, QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET %1 WHERE BDCODEMP = ? AND BDCHAVE = ?").arg(sets.join(QStringLiteral(", "))),
+                  params);
+    }
+    if (GetEmpresaLog() != 0) {
+        QStringList linhas{QStringLiteral("Conciliação automática pelo documento %1 na conta %2.").arg(doc).arg(conta)};
+        for (const Lado &l : lados)
+            linhas << QStringLiteral("Lançamento: %1").arg(l.chave);
+        grava(c, TAcaoLog::Processo, empresa, linhas);
+    }
+    tx.commit();
+    if (mostrarMensagem)
+        DlgInfOk(QStringLiteral("Conciliação automática: %1 lançamento(s) conciliado(s) pelo documento %2.")
+                     .arg(lados.size())
+                     .arg(doc));
+    return int(lados.size());
+}
+
+int TLancamentoMGR::copiaLancamentoProdutorRural(QObject *owner, int empresa, qint64 chave, const Currency &valor)
+{
+    Q_UNUSED(owner);
+    Q_UNUSED(empresa);
+    Q_UNUSED(chave);
+    Q_UNUSED(valor);
+    return 0;
+}
+
+const QString &TLancamentoMGR::ProcedimentoDiferencas()
+{
+    static const QString n = QStringLiteral("SP_RETORNA_DIFERENCAS_ZORV_TLAN");
+    return n;
+}
+
+QString TLancamentoMGR::getFiltroTransacao(const QList<int> &empresas, QVariantList *params)
+{
+    QStringList m;
+    QVariantList emps;
+    for (int e : empresas) {
+        m << QStringLiteral("?");
+        emps << e;
+    }
+    if (m.isEmpty()) {
+        // No company: a statement that lists nothing.
+        m << QStringLiteral("?");
+        emps << 0;
+    }
+    const QString lista = m.join(QStringLiteral(", "));
+    if (params)
+        *params = emps + emps;
+    return QStringLiteral(
+               "SELECT L.BDTRANSACAO, "
+               "(SELECT U.BDNOMUSU FROM ZORV_EMPRESAS_TLAN X LEFT JOIN TUSUARIO U ON U.BDCODUSU = X.BDCODUSU "
+               "WHERE X.BDCODEMP IN (%1) AND X.BDTRANSACAO = L.BDTRANSACAO ORDER BY X.BDCHAVE DESC LIMIT 1) AS BDNOMUSU, "
+               "CAST(SUM(CASE WHEN L.BDDEBITO > 0 THEN L.BDVALOR ELSE 0 END) AS BIGINT) AS BDDEBITO, "
+               "CAST(SUM(CASE WHEN L.BDCREDITO > 0 THEN L.BDVALOR ELSE 0 END) AS BIGINT) AS BDCREDITO, "
+               "CAST(SUM(CASE WHEN L.BDDEBITO > 0 THEN L.BDVALOR ELSE 0 END) - "
+               "SUM(CASE WHEN L.BDCREDITO > 0 THEN L.BDVALOR ELSE 0 END) AS BIGINT) AS BDDIFERENCA "
+               "FROM ZORV_EMPRESAS_TLAN L WHERE L.BDCODEMP IN (%1) AND L.BDTRANSACAO > 0 "
+               "AND (L.BDTRANFECHADA IS NULL OR UPPER(L.BDTRANFECHADA) <> 'TRUE') "
+               "GROUP BY L.BDTRANSACAO ORDER BY L.BDTRANSACAO")
+        .arg(lista);
+}
+
+void TLancamentoMGR::SetEditValor(QWidget *edit) { m_editValor = edit; }
+QWidget *TLancamentoMGR::GetEditValor() const { return m_editValor.data(); }
+
+// --- typed access to the current row ------------------------------------------------------
+
+namespace {
+QVariant codigoOuNulo(qint64 v) { return v == 0 ? QVariant() : QVariant(v); }
+} // namespace
+
+void TLancamentoMGR::SetCHAVE(qint64 chave) { FN("BDCHAVE").SetAsInteger(chave); }
+void TLancamentoMGR::SetTRANSACAO(qint64 transacao) { FN("BDTRANSACAO").SetValue(codigoOuNulo(transacao)); }
+void TLancamentoMGR::SetTRANFECHADA(bool fechada) { FN("BDTRANFECHADA").SetAsString(Dialect::boolText(fechada)); }
+void TLancamentoMGR::SetCODPLAPADRAO(int plano) { FN("BDCODPLAPADRAO").SetValue(codigoOuNulo(plano)); }
+void TLancamentoMGR::SetCODHIST(int planoHistorico) { FN("BDCODHIST").SetValue(codigoOuNulo(planoHistorico)); }
+void TLancamentoMGR::SetTIPOLAN(int tipo) { FN("BDTIPOLAN").SetAsInteger(tipo); }
+void TLancamentoMGR::SetCODUSU(int usuario) { FN("BDCODUSU").SetValue(codigoOuNulo(usuario)); }
+void TLancamentoMGR::SetFILIAL(int filial) { FN("BDFILIAL").SetValue(codigoOuNulo(filial)); }
+void TLancamentoMGR::SetDATALANINICIAL(const QDate &data) { FN("BDDATALAN").SetAsDate(data); }
+void TLancamentoMGR::SetHORALANINICIAL(const QTime &hora)
+{
+    FN("BDHORALAN").SetValue(hora.isValid() ? QVariant(hora.toString(QStringLiteral("HH:mm:ss"))) : QVariant());
+}
+void TLancamentoMGR::SetCODUSUALTERACAO(int usuario) { FN("BDCODUSUALTERACAO").SetValue(codigoOuNulo(usuario)); }
+void TLancamentoMGR::SetDATALANALT(const QDate &data) { FN("BDDATALANALT").SetAsDate(data); }
+void TLancamentoMGR::SetHORALANALT(const QTime &hora)
+{
+    FN("BDHORALANALT").SetValue(hora.isValid() ? QVariant(hora.toString(QStringLiteral("HH:mm:ss"))) : QVariant());
+}
+void TLancamentoMGR::SetCONCD(bool conciliado) { FN("BDCONCD").SetAsString(Dialect::boolText(conciliado)); }
+void TLancamentoMGR::SetCONCC(bool conciliado) { FN("BDCONCC").SetAsString(Dialect::boolText(conciliado)); }
+void TLancamentoMGR::SetTIPOCONC(int tipo) { FN("BDTIPOCONC").SetAsInteger(tipo); }
+void TLancamentoMGR::SetCOMPL(const QString &complemento)
+{
+    FN("BDCOMPL").SetValue(complemento.isEmpty() ? QVariant() : QVariant(complemento));
+}
+int TLancamentoMGR::GetCODEMP() const { return int(FN("BDCODEMP").AsInteger()); }
+qint64 TLancamentoMGR::GetCHAVE() const { return FN("BDCHAVE").AsInteger(); }
+qint64 TLancamentoMGR::GetTRANSACAO() const { return FN("BDTRANSACAO").AsInteger(); }
+bool TLancamentoMGR::GetTRANFECHADA() const { return Dialect::toBool(FN("BDTRANFECHADA").AsVariant()); }
+int TLancamentoMGR::GetTIPOLAN() const { return int(FN("BDTIPOLAN").AsInteger()); }
+QDate TLancamentoMGR::GetDATA() const { return FN("BDDATA").AsDate(); }
+Currency TLancamentoMGR::GetVALOR() const { return FN("BDVALOR").AsCurrency(); }
+int TLancamentoMGR::GetDEBITO() const { return int(FN("BDDEBITO").AsInteger()); }
+int TLancamentoMGR::GetCREDITO() const { return int(FN("BDCREDITO").AsInteger()); }
+bool TLancamentoMGR::GetCONCD() const { return Dialect::toBool(FN("BDCONCD").AsVariant()); }
+bool TLancamentoMGR::GetCONCC() const { return Dialect::toBool(FN("BDCONCC").AsVariant()); }
+QString TLancamentoMGR::GetCOMPL() const { return FN("BDCOMPL").AsString(); }
 
 } // namespace zorv

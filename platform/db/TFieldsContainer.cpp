@@ -297,6 +297,137 @@ void TFieldsContainer::ensureOpen()
         manager().SelectVazio();
 }
 
+// --- managers that keep their rows in memory ------------------------------------------------------
+//
+// Their other rows are typed, not applied: rolling the manager back or
+// re-reading it from the table would throw them away. Everything below acts
+// on the record on screen only.
+
+bool TFieldsContainer::inMemory() const { return m_mgr && m_mgr->TypePost() == tpMemory; }
+
+// The loaded row as it stands now, to put it back if what follows is abandoned.
+void TFieldsContainer::keepOriginal()
+{
+    m_originalRow = 0;
+    m_originalValues.clear();
+    if (!inMemory() || m_novo || !m_linha)
+        return;
+    ClientDataSet &ds = dataSet();
+    // The stored row, not an edit buffer that may be open on it.
+    const int row = ds.GetRecNo() - 1;
+    if (row < 0 || ds.GetBookmark() != m_linha)
+        return;
+    m_originalValues.reserve(std::size_t(ds.FieldCount()));
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        m_originalValues.push_back(ds.ValueAt(row, i));
+    m_originalRow = m_linha;
+}
+
+// Whether the loaded row was posted with values other than those kept
+// (the cursor must be on it, in browse mode).
+bool TFieldsContainer::loadedRowChanged() const
+{
+    ClientDataSet &ds = dataSet();
+    if (m_originalRow == 0 || m_originalRow != m_linha || ds.GetBookmark() != m_linha)
+        return false;
+    const int n = std::min(ds.FieldCount(), int(m_originalValues.size()));
+    for (int i = 0; i < n; ++i) {
+        const Field f = ds.Fields(i);
+        if (compareFieldValues(f.DataType(), f.AsVariant(), m_originalValues[std::size_t(i)]) != 0)
+            return true;
+    }
+    return false;
+}
+
+// Puts the loaded row back to its kept values when something posted other
+// values into it; the cursor stays where it was.
+void TFieldsContainer::revertLoadedRow()
+{
+    ClientDataSet &ds = dataSet();
+    if (m_novo || m_originalRow == 0 || m_originalRow != m_linha || !ds.Active() || !ds.BookmarkValid(m_linha))
+        return;
+    const ClientDataSet::Bookmark here = ds.GetBookmark();
+    if (here != m_linha && !ds.GotoBookmark(m_linha))
+        return;
+    if (loadedRowChanged()) {
+        ds.Edit();
+        const int n = std::min(ds.FieldCount(), int(m_originalValues.size()));
+        for (int i = 0; i < n; ++i) {
+            Field f = ds.Fields(i);
+            if (!f.ReadOnly() && compareFieldValues(f.DataType(), f.AsVariant(), m_originalValues[std::size_t(i)]) != 0)
+                f.SetValue(m_originalValues[std::size_t(i)]);
+        }
+        ds.Post();
+    }
+    if (here && here != m_linha)
+        ds.GotoBookmark(here);
+}
+
+// During a confirmation of a new record: the row a handler posted itself
+// (the cursor is on a row inserted since the confirmation began, holding the
+// key the controls gave), or 0.
+ClientDataSet::Bookmark TFieldsContainer::newRowPostedByHandler() const
+{
+    ClientDataSet &ds = dataSet();
+    if (!m_novo || m_changesBeforePost < 0 || ds.State() != dsBrowse || ds.IsEmpty()
+        || ds.ChangeCount() <= m_changesBeforePost || ds.GetUpdateStatus() != usInserted)
+        return 0;
+    for (const auto &[column, value] : m_writtenKeys) {
+        const Field f = ds.FN(column);
+        if (compareFieldValues(f.DataType(), f.AsVariant(), value) != 0)
+            return 0;
+    }
+    return ds.GetBookmark();
+}
+
+void TFieldsContainer::discardRecord()
+{
+    if (!m_mgr)
+        return;
+    ClientDataSet &ds = dataSet();
+    if (!ds.Active())
+        return;
+    if (ds.State() == dsEdit || ds.State() == dsInsert)
+        ds.Cancel();
+    revertLoadedRow();
+}
+
+// The greatest value of the empty key among the rows in memory that share
+// the other keys' values; QVariant() when none does.
+QVariant TFieldsContainer::maxInMemory(const Leitura &empty, const std::vector<Leitura> &values) const
+{
+    ClientDataSet &ds = dataSet();
+    // A second cursor reads the rows without moving the one being inserted.
+    ClientDataSet rows;
+    rows.CloneCursor(ds);
+    const int column = rows.FieldIndex(empty.item->Column);
+    if (column < 0)
+        return QVariant();
+    std::vector<std::pair<int, const Leitura *>> others;
+    for (const Leitura &l : values) {
+        if (!l.item->Key || &l == &empty)
+            continue;
+        const int idx = rows.FieldIndex(l.item->Column);
+        if (idx < 0)
+            return QVariant();
+        others.emplace_back(idx, &l);
+    }
+    const std::vector<FieldDef> &defs = rows.FieldDefs();
+    QVariant best;
+    for (int r = 0; r < rows.VisibleCount(); ++r) {
+        bool same = true;
+        for (const auto &[idx, l] : others)
+            if (compareFieldValues(defs[std::size_t(idx)].type, rows.ValueAt(r, idx), l->value) != 0) {
+                same = false;
+                break;
+            }
+        const QVariant v = rows.ValueAt(r, column);
+        if (same && v.isValid() && (!best.isValid() || v.toLongLong() > best.toLongLong()))
+            best = v;
+    }
+    return best;
+}
+
 // The definition of a bound column: the manager's field when its result
 // has it, else the table's column.
 const FieldDef *TFieldsContainer::fieldDef(const QString &column) const
@@ -548,6 +679,7 @@ void TFieldsContainer::loadControls()
         if (it.Key)
             m_keys << ds.FN(it.Column).AsVariant();
     m_keysKnown = true;
+    keepOriginal();
 }
 
 QString TFieldsContainer::fingerprint(const TFieldItem &item) const
@@ -756,6 +888,22 @@ bool TFieldsContainer::FindKeyLoadFields()
         if (!AbandonarAlteracoes())
             return false;
         const bool hadRecord = !m_novo;
+        if (inMemory()) {
+            discardRecord();
+            m_keys = values;
+            m_keysKnown = true;
+            // The rows typed so far are the manager's, not the table's.
+            ensureOpen();
+            if (allFilled && dataSet().Locate(keyColumns.join(QLatin1Char(';')), values)) {
+                LoadFields();
+                return true;
+            }
+            startInsert(hadRecord);
+            raise(AfterInsert);
+            raise(AfterPermissions);
+            takeBaseline();
+            return true;
+        }
         mgr.RollBack();
         m_keys = values;
         m_keysKnown = true;
@@ -794,7 +942,10 @@ void TFieldsContainer::ClearFields(bool all)
     if (all) {
         if (m_mgr) {
             try {
-                m_mgr->RollBack();
+                if (inMemory())
+                    discardRecord();
+                else
+                    m_mgr->RollBack();
             } catch (...) {
                 // Nothing pending to discard is the usual case.
             }
@@ -861,7 +1012,10 @@ void TFieldsContainer::Cancel()
 {
     if (m_mgr) {
         try {
-            m_mgr->RollBack();
+            if (inMemory())
+                discardRecord();
+            else
+                m_mgr->RollBack();
             if (!m_novo && m_linha && dataSet().GotoBookmark(m_linha))
                 loadControls();
         } catch (...) {
@@ -881,7 +1035,10 @@ bool TFieldsContainer::AbandonarAlteracoes()
     raise(OnMensagemAbandonarAlteracoes);
     if (m_mgr) {
         try {
-            m_mgr->RollBack();
+            if (inMemory())
+                discardRecord();
+            else
+                m_mgr->RollBack();
         } catch (...) {
             // Nothing pending to discard is the usual case.
         }
@@ -920,9 +1077,15 @@ void TFieldsContainer::generateCode(std::vector<Leitura> &values)
                  QStringLiteral(" = ?");
         params << SqlProvider::toDatabase(columnType(l.item->Column), l.value);
     }
-    const QVariant max = Sql::scalar(mgr.GetConnection(),
-                                     QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(empty->item->Column, mgr.TableName(), where),
-                                     params);
+    QVariant max = Sql::scalar(mgr.GetConnection(),
+                               QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(empty->item->Column, mgr.TableName(), where),
+                               params);
+    // Rows typed earlier are not in the table yet, and a row deleted in
+    // memory still is: the code must clear both.
+    if (inMemory())
+        if (const QVariant typed = maxInMemory(*empty, values);
+            typed.isValid() && (max.isNull() || typed.toLongLong() > max.toLongLong()))
+            max = typed;
     empty->value = QVariant(qlonglong(max.isNull() ? 1 : max.toLongLong() + 1));
     m_generatedControl = empty->item->Control;
 }
@@ -975,7 +1138,21 @@ void TFieldsContainer::reopenInsert()
 void TFieldsContainer::restoreAfterFailure()
 {
     try {
-        manager().RollBack();
+        if (inMemory()) {
+            ClientDataSet &ds = dataSet();
+            // A new row a handler posted itself before the failure goes
+            // again; the rows typed earlier stay.
+            const ClientDataSet::Bookmark posted = newRowPostedByHandler();
+            if (ds.State() == dsEdit || ds.State() == dsInsert)
+                ds.Cancel();
+            else if (posted && ds.GotoBookmark(posted))
+                ds.Delete();
+            revertLoadedRow();
+        } else {
+            manager().RollBack();
+        }
+        m_changesBeforePost = -1;
+        m_writtenKeys.clear();
         if (m_generatedControl) {
             if (const TFieldItem *it = FindItem(m_generatedControl))
                 clearControl(*it);
@@ -1041,20 +1218,38 @@ bool TFieldsContainer::confirmar(bool fromLastEdit)
             restoreAfterFailure();
             return false;
         }
+        ClientDataSet &ds = dataSet();
+        m_changesBeforePost = inMemory() ? ds.ChangeCount() : -1;
+        m_writtenKeys.clear();
         writeRecord(values);
+        for (const Leitura &l : values)
+            if (l.item->Key)
+                m_writtenKeys.emplace_back(l.item->Column, l.value);
 
         bool abort = false;
         if (BeforePost)
             BeforePost(*this, abort);
-        ClientDataSet &ds = dataSet();
-        // A handler that rolled the manager back left its edit state with nothing to apply.
-        const bool stillWriting = ds.State() == dsEdit || ds.State() == dsInsert || ds.UpdatesPending();
+        bool stillWriting = ds.State() == dsEdit || ds.State() == dsInsert;
+        if (!stillWriting) {
+            if (!inMemory())
+                // A handler that rolled the manager back left its edit state with nothing to apply.
+                stillWriting = ds.UpdatesPending();
+            else if (m_novo)
+                // The rows typed earlier are pending anyway: only the row the handler posted counts.
+                stillWriting = newRowPostedByHandler() != 0;
+            else
+                stillWriting = ds.GetBookmark() == m_linha && loadedRowChanged();
+        }
         if (abort || !stillWriting) {
             restoreAfterFailure();
             return false;
         }
         manager().Post();
-        manager().Commit();
+        // An in-memory manager keeps the row for its master to apply.
+        if (!inMemory())
+            manager().Commit();
+        m_changesBeforePost = -1;
+        m_writtenKeys.clear();
     } catch (const std::exception &e) {
         restoreAfterFailure();
         fail(QStringLiteral("Não foi possível gravar o registro.\n") + errorText(e));
@@ -1076,6 +1271,7 @@ bool TFieldsContainer::confirmar(bool fromLastEdit)
             if (it.Key)
                 m_keys << ds.FN(it.Column).AsVariant();
         m_keysKnown = true;
+        keepOriginal();
     }
     takeBaseline();
     if (m_canFocusFirstEdit)
@@ -1147,10 +1343,17 @@ bool TFieldsContainer::Excluir()
     try {
         ds.Cancel();
         mgr.Delete(true);
-        mgr.Commit();
+        // An in-memory manager keeps the deletion for its master to apply.
+        if (!inMemory())
+            mgr.Commit();
     } catch (const std::exception &e) {
         try {
-            mgr.RollBack();
+            if (inMemory()) {
+                if (ds.State() == dsEdit || ds.State() == dsInsert)
+                    ds.Cancel();
+            } else {
+                mgr.RollBack();
+            }
             ds.GotoBookmark(m_linha);
         } catch (...) {
             // The rollback is what matters.

@@ -59,8 +59,9 @@
 //   reads the key controls. When they name the record already on screen,
 //   nothing happens. Otherwise unsaved changes are abandoned first (see
 //   below; a refusal keeps everything). With every key filled it opens the
-//   manager on "SELECT * FROM <table> WHERE K1 = ? AND ..." (bound values):
-//   a row found is loaded (LoadFields, with its events). When there is no
+//   manager on "SELECT * FROM <table> WHERE K1 = ? AND ..." (bound values;
+//   an in-memory manager is searched instead, see below): a row found is
+//   loaded (LoadFields, with its events). When there is no
 //   such row, or a key is empty, it starts a new record: the manager
 //   Appends, the key fields take the key controls' values, the non-key
 //   controls are emptied when they held another record (without the
@@ -73,8 +74,9 @@
 // Edit():  manager Edit on the loaded row, AfterEdit.
 //
 // ClearFields(all):  controls emptied (frozen ones kept), OnClearFields.
-//   Clearing all also discards the record: the manager is rolled back and
-//   the next confirmation inserts.
+//   Clearing all also discards the record: the manager is rolled back (an
+//   in-memory manager drops only the record on screen, see below) and the
+//   next confirmation inserts.
 //
 // Confirmar():
 //   0. the controls are read and checked; bad input refuses (inconsistency
@@ -89,7 +91,8 @@
 //   4. BeforePost(container, abort): a handler aborts by setting abort, by
 //      throwing, or by rolling the manager back itself;
 //   5. manager Post;
-//   6. manager Commit (the record and its aggregates in one transaction);
+//   6. manager Commit (the record and its aggregates in one transaction;
+//      not for an in-memory manager, whose master applies it);
 //   --- the record is saved from here on ---
 //   7. the focus goes to the first edit (when SetCanFocusFirstEdit allows);
 //   8. AfterApplyUpdates, AfterConfirmationAggregates, AfterConfirmation,
@@ -102,9 +105,10 @@
 //   written by a handler, a refused Post, a database error) rolls the
 //   manager back: its pending changes and those of its aggregates are
 //   discarded (TDAOFactory::RollBack), so neither a half-written record nor
-//   a merged change log remains. A loaded record is back to its loaded
-//   values; a new record is re-opened for insertion with its key fields.
-//   The controls keep what the user typed (a generated code is taken back
+//   a merged change log remains (an in-memory manager: only the record on
+//   screen goes back, the other rows keep their changes). A loaded record
+//   is back to its loaded values; a new record is re-opened for insertion
+//   with its key fields. The controls keep what the user typed (a generated code is taken back
 //   out of its control). Errors are returned, not thrown: Confirmar gives
 //   false, LastError() holds the Portuguese text and OnErro is raised with
 //   it (the screen shows it through the dialog service). An abort by a
@@ -116,8 +120,8 @@
 //   BeforeDelete(container, refuse): a handler refuses by setting refuse,
 //   by throwing, or by rolling the manager back (the manager is in its edit
 //   state on the record while the event runs); then manager Delete (with
-//   the aggregates' rows), Commit, AfterDelete, ClearFields (all, with
-//   OnClearFields). A database error rolls the manager back (the record
+//   the aggregates' rows), Commit (tpTable only), AfterDelete, ClearFields
+//   (all, with OnClearFields). A database error rolls the manager back (the record
 //   stays on screen) and is reported as in Confirmar.
 //
 // Abandoning. AbandonarAlteracoes() is asked before the record on screen is
@@ -126,7 +130,7 @@
 // what was loaded, the Perguntar hook (the dialog service's Yes/No) is
 // asked "Existem alterações não gravadas. Deseja abandoná-las?"; No keeps
 // the record; Yes (or no hook) raises OnMensagemAbandonarAlteracoes and
-// rolls the manager back.
+// rolls the manager back (an in-memory manager: only the record on screen).
 //
 // The last edit. With ExitLastEdit on, leaving the control given to
 // setLastEdit forwards (Tab, Enter/Return; Enter inside a memo is a new
@@ -144,9 +148,28 @@
 //
 // While a confirmation, deletion, insertion or key search runs (its
 // handlers included), the container starts no other one: those calls give
-// false at once. All work runs on the GUI thread. The container commits
-// after each confirmation and deletion; it expects the manager to hold no
-// other unapplied change.
+// false at once. All work runs on the GUI thread. With a tpTable manager the
+// container commits after each confirmation and deletion; it expects the
+// manager to hold no other unapplied change.
+//
+// Managers that keep their rows in memory (tpMemory: the cost-centre splits
+// of an entry, the lines of an insert grid) hold rows typed earlier that
+// nobody has applied yet, and only their master applies them. With such a
+// manager the container works on the record on screen alone:
+//   - abandoning or clearing it (ClearFields(true), Insert, Cancel,
+//     AbandonarAlteracoes, the clear after a confirmation or deletion)
+//     cancels its edit or insertion and puts a loaded row back to the
+//     values it had when loaded or last confirmed; the other rows and
+//     their pending changes stay;
+//   - FindKeyLoadFields looks the key up among the manager's rows (Locate
+//     on the key columns), never in the table: a row typed earlier is
+//     loaded, a row deleted in memory is gone even though the table still
+//     has it;
+//   - Confirmar posts the record into memory and Excluir deletes it there
+//     (with its aggregates' rows); neither commits, so nothing reaches the
+//     table until the master applies. A failed confirmation puts back only
+//     the record on screen;
+//   - GeraNovoCodigo counts the rows in memory as well as the table's.
 //
 // LoadFields and ClearFields let exceptions through (a handler's, or
 // EDataSet for a bound column the manager's row lacks); FindKeyLoadFields,
@@ -164,6 +187,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace zorv {
@@ -268,7 +292,8 @@ public:
     bool Confirmar();
     bool Excluir();
     // Discards the record being inserted or edited: the manager is rolled
-    // back and a loaded record's values return to its controls (no events).
+    // back (in memory: that record only) and a loaded record's values
+    // return to its controls (no events).
     void Cancel();
     // See "Abandoning". True when there was nothing to keep or the user let go.
     bool AbandonarAlteracoes();
@@ -323,6 +348,17 @@ private:
     void applyReadOnly(const TFieldItem &item);
     bool keyValues(QVariantList &values, bool *allFilled);
 
+    // The manager keeps its rows in memory until its master applies them.
+    bool inMemory() const;
+    // Replaces the manager's RollBack for such a manager: only the record on
+    // screen is abandoned.
+    void discardRecord();
+    void keepOriginal();
+    bool loadedRowChanged() const;
+    void revertLoadedRow();
+    ClientDataSet::Bookmark newRowPostedByHandler() const;
+    QVariant maxInMemory(const Leitura &empty, const std::vector<Leitura> &values) const;
+
     bool confirmar(bool fromLastEdit);
     bool writeRecord(std::vector<Leitura> &values);
     void generateCode(std::vector<Leitura> &values);
@@ -367,6 +403,13 @@ private:
     QHash<const QWidget *, QString> m_baseline;
     // A code the confirmation put into a control, taken back on failure.
     QPointer<QWidget> m_generatedControl;
+    // In-memory managers: the loaded row as it was loaded or last confirmed
+    // (values by field position), and the size of the change log when a
+    // confirmation started, to tell a new row a handler posted itself.
+    ClientDataSet::Bookmark m_originalRow = 0;
+    std::vector<QVariant> m_originalValues;
+    int m_changesBeforePost = -1;
+    std::vector<std::pair<QString, QVariant>> m_writtenKeys;
 
     QString m_lastError;
     QStringList m_inconsistencias;

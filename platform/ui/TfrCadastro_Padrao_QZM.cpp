@@ -378,9 +378,67 @@ void TfrCadastro_Padrao_QZM::SetValorControle(QWidget *w, const QVariant &value,
 
 // --- navigation ------------------------------------------------------------------------------------
 
+// Rows kept in memory until a master applies them are not in the table yet:
+// moving among them must neither re-read the table nor roll the manager back.
+static bool navegaEmMemoria(TFieldsContainer &container, TDAOFactory &m, TfrCadastro_Padrao_QZM::TNavegacao direcao)
+{
+    ClientDataSet &ds = m.GetInstanceFactory();
+    if (!ds.Active() || ds.IsEmpty()) {
+        QApplication::beep();
+        return false;
+    }
+    const bool novo = container.IsNovo();
+    const ClientDataSet::Bookmark atual = novo ? 0 : ds.GetBookmark();
+    if (!container.AbandonarAlteracoes())
+        return false;
+    if (ds.IsEmpty())
+        return false;
+    bool moveu = true;
+    switch (direcao) {
+    case TfrCadastro_Padrao_QZM::nvPrimeiro:
+        ds.First();
+        break;
+    case TfrCadastro_Padrao_QZM::nvUltimo:
+        ds.Last();
+        break;
+    case TfrCadastro_Padrao_QZM::nvProximo:
+        if (novo || !ds.GotoBookmark(atual)) {
+            moveu = false;
+        } else {
+            ds.Next();
+            moveu = !ds.EOF();
+        }
+        break;
+    case TfrCadastro_Padrao_QZM::nvAnterior:
+        if (novo || !ds.GotoBookmark(atual)) {
+            ds.Last();
+        } else {
+            ds.Prior();
+            moveu = !ds.BOF();
+        }
+        break;
+    }
+    if (!moveu) {
+        if (!novo && ds.BookmarkValid(atual))
+            ds.GotoBookmark(atual);
+        QApplication::beep();
+        return false;
+    }
+    container.LoadFields();
+    return true;
+}
+
 bool TfrCadastro_Padrao_QZM::Navega(TNavegacao direcao)
 {
     TDAOFactory *m = FieldsContainer->GetDAOFactory();
+    if (m && m->TypePost() == tpMemory) {
+        try {
+            return navegaEmMemoria(*FieldsContainer, *m, direcao);
+        } catch (const std::exception &e) {
+            DlgErrOk(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
     if (!m || !identificadorValido(m->TableName()))
         return false;
     try {

@@ -90,6 +90,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Card-statement import query: the unit that registers two classes
         {"uConsultaImportacaoExtratoCredito",
          {"TfrConsultaImportacaoExtratoCredito", "TUtilImportacao_CartaoCredito_Treeview"}},
+        // SPED ECD
+        {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };
     return units;
 }

@@ -50,6 +50,8 @@ public:
     QLineEdit *edNOME = nullptr;
     QCheckBox *ckPULACOMPL = nullptr;
     TDAOFactory *mgr = nullptr;
+    // tpMemory: the rows stay in memory until a master applies them.
+    TTypePost tipoPost = tpTable;
     std::vector<std::string> eventos;
     bool recusaValidacao = false;
 
@@ -65,7 +67,8 @@ protected:
 
     TDAOFactory *SetDAOFactory() override
     {
-        mgr = new TDAOFactory(this, QString(), QStringLiteral("tbHIST_TPHI"), QStringLiteral("HIST_TPHI"));
+        mgr = new TDAOFactory(this, QString(), QStringLiteral("tbHIST_TPHI"), QStringLiteral("HIST_TPHI"), dtFireBird,
+                              tipoPost);
         TFieldsContainer *fc = this->FieldsContainer;
         fc->Add(edCODHIST, ltInteger, true);
         fc->Add(edCODTPHI, ltInteger, true);

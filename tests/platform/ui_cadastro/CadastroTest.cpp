@@ -206,6 +206,36 @@ TEST_P(Cadastro, NavigationMovesInKeyOrderWithinTheFilledLeadingKey)
     EXPECT_TRUE(d.messages().isEmpty());
 }
 
+TEST_P(Cadastro, NavigationAmongRowsKeptInMemoryKeepsThemAll)
+{
+    ScreenDriver d;
+    auto *tela = new TfrCadHistorico;
+    tela->tipoPost = tpMemory;
+    d.exibe(tela);
+    const qint64 antes = linhas();
+    for (const char *codigo : {"7", "8", "9"}) {
+        abre(d, tela, QStringLiteral("3"), QString::fromLatin1(codigo));
+        d.type(QStringLiteral("edNOME"), QStringLiteral("Item ") + QString::fromLatin1(codigo));
+        d.click(QStringLiteral("spOK"));
+    }
+    struct Passo {
+        const char *botao;
+        const char *codigo;
+    };
+    const Passo passos[] = {{"spPrimeiro_Digitacao", "7"}, {"spProximo_Digitacao", "8"}, {"spUltimo_Digitacao", "9"},
+                            {"spProximo_Digitacao", "9"},  {"spAnterior_Digitacao", "8"}, {"spAnterior_Digitacao", "7"},
+                            {"spAnterior_Digitacao", "7"}};
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.botao);
+        d.click(QString::fromLatin1(p.botao));
+        EXPECT_EQ(tela->edCODTPHI->text(), QString::fromLatin1(p.codigo));
+        EXPECT_EQ(tela->edNOME->text(), QStringLiteral("Item ") + QString::fromLatin1(p.codigo));
+    }
+    EXPECT_EQ(tela->mgr->DataSet().RecordCount(), 3) << "no typed row is lost";
+    EXPECT_EQ(linhas(), antes) << "nothing reaches the table before the master applies";
+    EXPECT_TRUE(d.messages().isEmpty());
+}
+
 TEST_P(Cadastro, NavigationAsksBeforeLeavingUnsavedChanges)
 {
     ScreenDriver d;

@@ -1,0 +1,176 @@
+// The general ledger (TContasPlanosMGR::getRazao) on the reference size
+// (1,000,000 entries of one company over 2024), rows in the manager's
+// dataset:
+//
+//   BM_UmaContaNoAno     one analytic account, the whole year (target: 100 ms at most);
+//   BM_UmaContaNoAnoSomenteSql its entry statement alone (rows stepped, columns read);
+//   BM_UmaContaDesdeJulho the same account from the 15th of July: the opening
+//                        balance from the kept balances plus half a month of entries;
+//   BM_PlanoInteiroNoMes every account of the chart, one month.
+//
+//     bench_razao [benchmark flags]
+//
+// The database is ZORV_BENCH_DB when that file exists; otherwise it is made
+// in a temporary folder by the generators beside this program
+// (gen_entries 1000000 …, then post_entries …), and kept in ZORV_BENCH_DB
+// when that names a file that does not exist yet. The plan of the entry
+// statement and the number of rows of each case are printed first. This
+// program is not part of the test suite.
+
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Migrations.h"
+#include "platform/db/Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace zorv;
+
+namespace {
+
+Connection *g_conn = nullptr;
+int g_conta = 0;
+
+bool run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), args);
+    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "falhou: %s\n", qPrintable(program));
+        return false;
+    }
+    return true;
+}
+
+QString database(QTemporaryDir &dir)
+{
+    const QString wanted = qEnvironmentVariable("ZORV_BENCH_DB");
+    if (!wanted.isEmpty() && QFileInfo::exists(wanted))
+        return wanted;
+    const QString db = wanted.isEmpty() ? dir.filePath(QStringLiteral("ref.db")) : wanted;
+    const QString chart = dir.filePath(QStringLiteral("chart.csv")), entries = dir.filePath(QStringLiteral("entries.csv"));
+    std::fprintf(stderr, "gerando 1.000.000 de lançamentos em %s ...\n", qPrintable(db));
+    if (!run(QStringLiteral("gen_entries"), {QStringLiteral("1000000"), chart, entries}) ||
+        !run(QStringLiteral("post_entries"), {chart, entries, db}))
+        return QString();
+    return db;
+}
+
+RazaoParametros umaConta(QDate inicio)
+{
+    RazaoParametros p;
+    p.empresas = QStringLiteral("1");
+    p.empresa = 1;
+    p.contaInicial = p.contaFinal = g_conta;
+    p.dataInicial = inicio;
+    p.dataFinal = QDate(2024, 12, 31);
+    p.contabilizacao = 1;
+    return p;
+}
+
+RazaoParametros planoNoMes()
+{
+    RazaoParametros p;
+    p.empresas = QStringLiteral("1");
+    p.empresa = 1;
+    p.dataInicial = QDate(2024, 3, 1);
+    p.dataFinal = QDate(2024, 3, 31);
+    p.contabilizacao = 1;
+    return p;
+}
+
+void mede(benchmark::State &state, const RazaoParametros &p)
+{
+    TContasPlanosMGR mgr(nullptr, QString(), QString());
+    mgr.SetConnection(g_conn);
+    for (auto _ : state) {
+        if (!mgr.getRazao(nullptr, p))
+            state.SkipWithError("sem linhas");
+        benchmark::DoNotOptimize(mgr.RecordCount());
+    }
+    state.counters["linhas"] = mgr.RecordCount();
+}
+
+void BM_UmaContaNoAno(benchmark::State &state) { mede(state, umaConta(QDate(2024, 1, 1))); }
+
+// The entry statement of the same case alone, its rows stepped through and
+// every column read: what the database costs of BM_UmaContaNoAno.
+void BM_UmaContaNoAnoSomenteSql(benchmark::State &state)
+{
+    TContasPlanosMGR mgr(nullptr, QString(), QString());
+    mgr.SetConnection(g_conn);
+    int linhas = 0;
+    mgr.SetOnRazaoVideo([&](const QString &sql, const QVariantList &params, TContasPlanosMGR *&) {
+        QSqlQuery q = Sql::query(*g_conn, sql, params);
+        const int n = q.record().count();
+        linhas = 0;
+        while (q.next()) {
+            for (int i = 0; i < n; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++linhas;
+        }
+    });
+    for (auto _ : state)
+        mgr.getRazao(nullptr, umaConta(QDate(2024, 1, 1)));
+    state.counters["linhas"] = linhas;
+}
+void BM_UmaContaDesdeJulho(benchmark::State &state) { mede(state, umaConta(QDate(2024, 7, 15))); }
+void BM_PlanoInteiroNoMes(benchmark::State &state) { mede(state, planoNoMes()); }
+
+BENCHMARK(BM_UmaContaNoAno)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UmaContaNoAnoSomenteSql)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UmaContaDesdeJulho)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlanoInteiroNoMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The plan of the entry statement, taken through the on-screen callback.
+void plano(const RazaoParametros &p, const char *titulo)
+{
+    TContasPlanosMGR mgr(nullptr, QString(), QString());
+    mgr.SetConnection(g_conn);
+    mgr.SetOnRazaoVideo([&](const QString &sql, const QVariantList &params, TContasPlanosMGR *&) {
+        std::printf("-- %s\n", titulo);
+        QSqlQuery q = Sql::query(*g_conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        while (q.next())
+            std::printf("   %s\n", qPrintable(q.value(3).toString()));
+    });
+    mgr.getRazao(nullptr, p);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir dir;
+    const QString db = database(dir);
+    if (db.isEmpty())
+        return 1;
+    auto conn = std::make_unique<Connection>(db);
+    Migrations::apply(*conn);
+    g_conn = conn.get();
+    // The analytic account with the most entry sides in the year.
+    g_conta = Sql::scalar(*g_conn, QStringLiteral("SELECT BDDEBITO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = 1 "
+                                                   "GROUP BY BDDEBITO ORDER BY COUNT(*) DESC LIMIT 1"))
+                  .toInt();
+    std::printf("%lld lançamentos; conta %d\n",
+                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(), g_conta);
+    plano(umaConta(QDate(2024, 1, 1)), "uma conta no ano");
+    std::fflush(stdout);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_conn = nullptr;
+    return 0;
+}

@@ -1,0 +1,1212 @@
+// The general ledger of the chart manager: getRazao and the merge of the
+// accounts without movement. See TContasPlanosMGR.h for the rows produced.
+//
+// The period's entry sides come from one statement (debit sides UNION ALL
+// credit sides, each served by the (company, account, date) indexes of
+// ZORV_EMPRESAS_TLAN); the opening balances from the kept balances plus the
+// first month's entries before the first date. Grouping, running balances
+// and totals are computed here in exact Currency and the rows appended to
+// the manager's dataset in their final order.
+
+#include "platform/accounting/TContasPlanosMGR.h"
+
+#include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TTiposLancamentos.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace zorv {
+
+TTiposRazao GetBoolToTiposRazao(bool conciliados, bool naoConciliados, bool pendentes)
+{
+    TTiposRazao t;
+    if (conciliados)
+        t << trConciliados;
+    if (naoConciliados)
+        t << trNaoConciliados;
+    if (pendentes)
+        t << trPendentes;
+    if (t.isEmpty())
+        t << trTodos;
+    return t;
+}
+
+namespace {
+
+QString marcadores(qsizetype n)
+{
+    QStringList m;
+    m.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// "1, 4,7" → {1, 4, 7}; empty text → {}. Anything but digits, commas and
+// blanks is refused: these lists end up as bound values, never as text.
+QList<int> listaInteiros(const QString &texto, const QString &oQue)
+{
+    static const QRegularExpression valida(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return {};
+    if (!valida.match(t).hasMatch())
+        throw ERazao(QStringLiteral("A lista de %1 \"%2\" não é uma lista de números inteiros separados por vírgulas.")
+                         .arg(oQue, t));
+    QList<int> out;
+    for (const QString &parte : t.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int v = parte.trimmed().toInt(&ok);
+        if (!ok)
+            throw ERazao(QStringLiteral("A lista de %1 \"%2\" tem um número fora do limite.").arg(oQue, t));
+        out << v;
+    }
+    return out;
+}
+
+void vincula(QVariantList &params, const QList<int> &valores)
+{
+    for (int v : valores)
+        params << v;
+}
+
+struct ContaRazao {
+    int codigo = 0;
+    QString classificacao;
+    QString nome;
+    int grupo = 0;
+    bool credora() const { return grupo >= 1 && grupo <= 3; }
+};
+
+struct Participante {
+    QString nome;
+    QString documento;
+};
+
+// What a ledger is split by, besides the account.
+struct ChaveRazao {
+    int empresa = 0;       // with detail by branch
+    int conta = 0;
+    QString terceiro;      // participant code (9 digits) or grouped document; "" none
+    int tpcc = 0;          // with cost-centre detail
+    int empreendimento = 0;
+    int unidade = 0;
+    friend bool operator<(const ChaveRazao &a, const ChaveRazao &b)
+    {
+        return std::tie(a.empresa, a.conta, a.terceiro, a.tpcc, a.empreendimento, a.unidade)
+             < std::tie(b.empresa, b.conta, b.terceiro, b.tpcc, b.empreendimento, b.unidade);
+    }
+};
+
+// One entry side (or one split of it) of the period.
+struct Lado {
+    int empresa = 0;
+    qint64 chave = 0;
+    QDate data;
+    int lado = 0;          // 0 debit, 1 credit
+    int conta = 0;
+    int contra = 0;
+    int terceiro = 0;
+    Currency valor;
+    int tipoLan = 0;
+    qint64 transacao = 0;
+    QString lote, documento, complemento, historico, chaveOnline;
+    int codHist = 0, codTphi = 0, filial = 0, pendente = 0;
+    bool conciliado = false;
+    int tpcc = 0;
+    int empreendimento = 0, unidade = 0;
+    int qtdAgrupados = 1;
+};
+
+struct Ledger {
+    ChaveRazao chave;
+    QString ordem;
+    int terceiroCodigo = 0;
+    Currency abertura;     // debit minus credit
+    std::vector<Lado> lados;
+};
+
+// Everything a query of entry sides needs, resolved and validated.
+struct Consulta {
+    const RazaoParametros *p = nullptr;
+    int plano = 0;
+    int empresaTela = 0;
+    QList<int> empresas;
+    std::vector<ContaRazao> contas;
+    QHash<int, int> indiceConta;          // code → position in contas
+    QList<int> codigosContas;
+    bool precisaCC = false;               // splits read (detail or filter)
+    bool filtroCC = false;
+    QSet<int> centros;                    // with filtroCC; 0 = sides without split
+    bool precisaImob = false;
+    bool precisaRural = false;
+    QList<int> tiposLan, participantes, empreendimentos, unidades, imoveis, grupoTipos;
+    QSet<int> participantesSel, empreendimentosSel, unidadesSel, imoveisSel, grupoTiposSel;
+    int zeramento = 0;
+};
+
+QList<int> livros(int contabilizacao)
+{
+    if (contabilizacao == 1)
+        return {0, 1};
+    if (contabilizacao == 2)
+        return {0, 2};
+    return {};
+}
+
+// The statement of the entry sides between two dates. periodo: the
+// filters that concern only the period's rows (closing entries, types).
+// comHistorico: the history's name joined in (the on-screen statement);
+// the ledger itself looks the few distinct histories up afterwards, which
+// spares one index search per row.
+QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool periodo, QVariantList &params,
+                 bool comHistorico = false)
+{
+    struct Lado {
+        const char *conta, *contra, *terceiro, *conc;
+        int debCre;
+    };
+    static const Lado ladosFixos[] = {{"BDDEBITO", "BDCREDITO", "BDCODTERCEIROD", "BDCONCD", 0},
+                                      {"BDCREDITO", "BDDEBITO", "BDCODTERCEIROC", "BDCONCC", 1}};
+    const RazaoParametros &p = *q.p;
+    QStringList partes;
+    for (const Lado &l : ladosFixos) {
+        QString s = QStringLiteral("SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, %1 AS BDDEBCRE, L.%2 AS BDCONTA, "
+                                   "L.%3 AS BDCONTRA, L.%4 AS BDTERCEIRO, L.BDVALOR, L.BDTIPOLAN, L.BDTRANSACAO, "
+                                   "L.BDLOTE, L.BDDCTO, L.BDCOMPL, X.BDCOMPL AS BDCOMPLEXT, L.BDCODHIST, "
+                                   "L.BDCODTPHI, %6 AS BDHISTORICO, L.BDFILIAL, L.%5 AS BDCONC, "
+                                   "L.BDCONCILIACAOPENDENTE, L.BDCHAVEONLINE")
+                        .arg(l.debCre)
+                        .arg(QLatin1String(l.conta), QLatin1String(l.contra), QLatin1String(l.terceiro),
+                             QLatin1String(l.conc), comHistorico ? QStringLiteral("H.BDNOME") : QStringLiteral("NULL"));
+        s += q.precisaCC ? QStringLiteral(", CC.BDCODTPCC, CC.BDVALOR AS BDVALORCC")
+                         : QStringLiteral(", NULL AS BDCODTPCC, NULL AS BDVALORCC");
+        s += q.precisaImob ? QStringLiteral(", I.BDCODEMPREENDIMENTO, I.BDCODIGOUNIIMOB")
+                           : QStringLiteral(", NULL AS BDCODEMPREENDIMENTO, NULL AS BDCODIGOUNIIMOB");
+        s += q.precisaRural ? QStringLiteral(", PR.BDCHAVE AS BDCHAVEPR, PR.BDCODIMOVRUR")
+                            : QStringLiteral(", NULL AS BDCHAVEPR, NULL AS BDCODIMOVRUR");
+        s += QStringLiteral(" FROM ZORV_EMPRESAS_TLAN L"
+                            " LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL X ON X.BDCODEMP = L.BDCODEMP AND X.BDCHAVE = L.BDCHAVE");
+        if (comHistorico)
+            s += QStringLiteral(" LEFT JOIN HIST_TPHI H ON H.BDCODHIST = L.BDCODHIST AND H.BDCODTPHI = L.BDCODTPHI");
+        if (q.precisaCC)
+            s += QStringLiteral(" LEFT JOIN ZORV_EMPRESAS_TLCC CC ON CC.BDCODEMP = L.BDCODEMP AND CC.BDCHAVE = L.BDCHAVE"
+                                " AND CC.BDDEBCRE = %1")
+                     .arg(l.debCre);
+        if (q.precisaImob)
+            s += QStringLiteral(" LEFT JOIN ZORV_EMPRESAS_TLINCORP I ON I.BDCODEMP = L.BDCODEMP AND I.BDCHAVE = L.BDCHAVE"
+                                " AND I.BDDEBCRE = %1")
+                     .arg(l.debCre);
+        if (q.precisaRural)
+            s += QStringLiteral(" LEFT JOIN ZORV_EMPRESAS_TLPR PR ON PR.BDCODEMP = L.BDCODEMP AND PR.BDCHAVE = L.BDCHAVE");
+        s += QStringLiteral(" WHERE L.BDCODEMP IN (%1) AND L.%2 IN (%3) AND L.BDDATA BETWEEN ? AND ?")
+                 .arg(marcadores(q.empresas.size()), QLatin1String(l.conta), marcadores(q.codigosContas.size()));
+        vincula(params, q.empresas);
+        vincula(params, q.codigosContas);
+        params << Dialect::dateValue(de) << Dialect::dateValue(ate);
+        const QList<int> ls = livros(p.contabilizacao);
+        if (!ls.isEmpty()) {
+            s += QStringLiteral(" AND L.BDCONTABILIZACAO IN (%1)").arg(marcadores(ls.size()));
+            vincula(params, ls);
+        }
+        if (periodo && p.ignoraZeramento) {
+            s += QStringLiteral(" AND COALESCE(L.BDTIPOLAN, 0) <> ?");
+            params << q.zeramento;
+        }
+        if (periodo && !q.tiposLan.isEmpty()) {
+            s += QStringLiteral(" AND L.BDTIPOLAN IN (%1)").arg(marcadores(q.tiposLan.size()));
+            vincula(params, q.tiposLan);
+        }
+        partes << s;
+    }
+    return partes.join(QStringLiteral(" UNION ALL "));
+}
+
+QString pad(qint64 v, int largura) { return QStringLiteral("%1").arg(v, largura, 10, QLatin1Char('0')); }
+
+QString somenteDigitos(const QString &s)
+{
+    QString d;
+    for (QChar c : s)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+class MontadorRazao {
+public:
+    MontadorRazao(Connection &c, const RazaoParametros &p) : m_c(c), m_p(p) { m_q.p = &p; }
+
+    // Validates the arguments and loads the accounts; false when the range
+    // holds no analytic account.
+    bool preparar()
+    {
+        const RazaoParametros &p = m_p;
+        m_q.empresas = listaInteiros(p.empresas, QStringLiteral("empresas"));
+        if (m_q.empresas.isEmpty())
+            throw ERazao(QStringLiteral("Informe a empresa do razão."));
+        if (!p.dataInicial.isValid() || !p.dataFinal.isValid())
+            throw ERazao(QStringLiteral("Informe as datas inicial e final do razão."));
+        if (p.dataFinal < p.dataInicial)
+            throw ERazao(QStringLiteral("A data final deve ser posterior ou igual à data inicial."));
+        m_q.tiposLan = listaInteiros(p.tiposLancamento, QStringLiteral("tipos de lançamento"));
+        m_q.participantes = listaInteiros(p.participantesSelecionados, QStringLiteral("participantes"));
+        m_q.empreendimentos = listaInteiros(p.empreendimentos, QStringLiteral("empreendimentos"));
+        m_q.unidades = listaInteiros(p.unidadesImobiliarias, QStringLiteral("unidades imobiliárias"));
+        m_q.imoveis = listaInteiros(p.filtroImoveis, QStringLiteral("imóveis rurais"));
+        m_q.grupoTipos = listaInteiros(p.grupoTipoLancamento, QStringLiteral("tipos de lançamento agrupados"));
+        m_q.participantesSel = QSet<int>(m_q.participantes.begin(), m_q.participantes.end());
+        m_q.empreendimentosSel = QSet<int>(m_q.empreendimentos.begin(), m_q.empreendimentos.end());
+        m_q.unidadesSel = QSet<int>(m_q.unidades.begin(), m_q.unidades.end());
+        m_q.imoveisSel = QSet<int>(m_q.imoveis.begin(), m_q.imoveis.end());
+        m_q.grupoTiposSel = QSet<int>(m_q.grupoTipos.begin(), m_q.grupoTipos.end());
+        m_q.zeramento = TTiposLancamentos::getCodigoTipoLancamento(tlZeramento);
+
+        // Cost centres: the selector's fixed text, "0" (sides without split)
+        // or a list of centres.
+        const QString cc = p.centrosCusto.trimmed();
+        if (!cc.isEmpty()) {
+            m_q.filtroCC = true;
+            if (cc.compare(RazaoParametros::CentrosCustoSelecionados(), Qt::CaseInsensitive) == 0) {
+                QSqlQuery s = Sql::query(m_c, RazaoParametros::CentrosCustoSelecionados());
+                while (s.next())
+                    m_q.centros.insert(s.value(0).toInt());
+            } else {
+                for (int v : listaInteiros(cc, QStringLiteral("centros de custo")))
+                    m_q.centros.insert(v);
+            }
+        }
+        m_q.precisaCC = m_q.filtroCC || p.detalharCentroCusto;
+        // Real-estate sides are kept in ZORV_EMPRESAS_TLINCORP; the owner of a
+        // unit (mostrarProprietario) has no register here and is ignored.
+        m_q.precisaImob = p.detalharEmpreendimento || p.detalharUnidadeImobiliaria || p.soSemEmpreendimento
+                       || !m_q.empreendimentos.isEmpty() || !m_q.unidades.isEmpty();
+        m_q.precisaRural = p.livroCaixaRural || p.semDadosProdutorRural || !m_q.imoveis.isEmpty();
+        // Secondary charts (planoSecundario) have no tables in this system:
+        // the ledger always runs over the company's own chart.
+
+        m_q.empresaTela = p.empresa > 0 ? p.empresa : m_q.empresas.first();
+        m_q.plano = TSaldosContabeis::PlanoDaEmpresa(m_c, m_q.empresaTela);
+        return carregarContas();
+    }
+
+    Consulta &consulta() { return m_q; }
+
+    // The opening balances (debit minus credit) of the given ledgers.
+    void aberturas(std::map<ChaveRazao, Ledger> &ledgers)
+    {
+        if (m_p.ignoraSaldoAnterior || ledgers.empty())
+            return;
+        const QDate inicioMes(m_p.dataInicial.year(), m_p.dataInicial.month(), 1);
+        const bool semKept = m_q.precisaImob; // the real-estate split of a side is not kept
+        QDate desde = inicioMes;
+        if (semKept)
+            desde = QDate(1900, 1, 1);
+        else
+            aberturaMantida(ledgers);
+        if (desde < m_p.dataInicial) {
+            std::vector<Lado> lados = lerLados(desde, m_p.dataInicial.addDays(-1), false);
+            for (const Lado &l : lados) {
+                auto it = ledgers.find(chaveDe(l));
+                if (it == ledgers.end())
+                    continue;
+                it->second.abertura += l.lado == 0 ? l.valor : -l.valor;
+            }
+        }
+    }
+
+    // The entry sides between two dates, filtered and split as asked.
+    std::vector<Lado> lerLados(const QDate &de, const QDate &ate, bool periodo)
+    {
+        QVariantList params;
+        const QString sql = sqlLados(m_q, de, ate, periodo, params);
+        QSqlQuery s = Sql::query(m_c, sql, params);
+        std::vector<Lado> out;
+        // A side with splits comes once per split; its remainder (value not
+        // split) belongs to "no cost centre".
+        std::map<std::tuple<int, qint64, int>, std::pair<Lado, Currency>> restos;
+        while (s.next()) {
+            Lado l;
+            l.empresa = s.value(0).toInt();
+            l.chave = s.value(1).toLongLong();
+            l.data = Dialect::toDate(s.value(2));
+            l.lado = s.value(3).toInt();
+            l.conta = s.value(4).toInt();
+            l.contra = s.value(5).toInt();
+            l.terceiro = s.value(6).toInt();
+            l.valor = Currency::fromRaw(s.value(7).toLongLong());
+            l.tipoLan = s.value(8).toInt();
+            l.transacao = s.value(9).toLongLong();
+            l.lote = s.value(10).toString();
+            l.documento = s.value(11).toString();
+            const QString curto = s.value(12).toString();
+            const QString longo = s.value(13).toString();
+            l.complemento = curto.isEmpty() ? longo : curto;
+            l.codHist = s.value(14).toInt();
+            l.codTphi = s.value(15).toInt();
+            l.historico = s.value(16).toString();
+            l.filial = s.value(17).toInt();
+            l.conciliado = s.value(18).toString().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+            l.pendente = s.value(19).toInt();
+            l.chaveOnline = s.value(20).toString();
+            const QVariant tpcc = s.value(21);
+            l.empreendimento = s.value(23).toInt();
+            l.unidade = s.value(24).toInt();
+            if (!aceitarLado(l, s.value(25), s.value(26), periodo))
+                continue;
+            if (!m_q.precisaCC) {
+                out.push_back(std::move(l));
+                continue;
+            }
+            if (tpcc.isNull()) {
+                l.tpcc = 0;
+                aceitarCC(l, out);
+                continue;
+            }
+            auto chave = std::make_tuple(l.empresa, l.chave, l.lado);
+            auto it = restos.find(chave);
+            if (it == restos.end())
+                it = restos.emplace(chave, std::make_pair(l, l.valor)).first;
+            l.tpcc = tpcc.toInt();
+            l.valor = Currency::fromRaw(s.value(22).toLongLong());
+            it->second.second -= l.valor;
+            aceitarCC(l, out);
+        }
+        for (auto &[k, resto] : restos) {
+            if (!resto.second.isPositive())
+                continue;
+            Lado r = resto.first;
+            r.tpcc = 0;
+            r.valor = resto.second;
+            aceitarCC(r, out);
+        }
+        historicos(out);
+        return out;
+    }
+
+    // The names of the histories of the sides (HIST_TPHI), looked up once each.
+    void historicos(std::vector<Lado> &lados)
+    {
+        QHash<QPair<int, int>, QString> nomes;
+        for (const Lado &l : lados)
+            if (l.codTphi > 0)
+                nomes.insert({l.codHist, l.codTphi}, QString());
+        if (nomes.isEmpty())
+            return;
+        Sql::Statement st(m_c, QStringLiteral("SELECT BDNOME FROM HIST_TPHI WHERE BDCODHIST = ? AND BDCODTPHI = ?"));
+        for (auto it = nomes.begin(); it != nomes.end(); ++it) {
+            st.exec({it.key().first, it.key().second});
+            if (st.next())
+                it.value() = st.value(0).toString();
+        }
+        for (Lado &l : lados)
+            if (l.codTphi > 0)
+                l.historico = nomes.value({l.codHist, l.codTphi});
+    }
+
+    ChaveRazao chaveDe(const Lado &l) const
+    {
+        ChaveRazao k;
+        k.empresa = porEmpresa() ? l.empresa : 0;
+        k.conta = l.conta;
+        if (m_p.detalharParticipante || m_p.agruparPorCNPJ || m_p.agruparPorCPF)
+            k.terceiro = chaveTerceiro(l.terceiro);
+        if (m_p.detalharCentroCusto)
+            k.tpcc = l.tpcc;
+        if (m_p.detalharEmpreendimento || m_p.detalharUnidadeImobiliaria)
+            k.empreendimento = l.empreendimento;
+        if (m_p.detalharUnidadeImobiliaria)
+            k.unidade = l.unidade;
+        return k;
+    }
+
+    // The text that orders ledgers: company first when printing by company,
+    // group with the nature order, classification or name, then the rest.
+    QString ordemDe(const ChaveRazao &k, int empresaLinha) const
+    {
+        const ContaRazao &c = m_q.contas[m_q.indiceConta.value(k.conta)];
+        QStringList partes;
+        const bool empresaPrimeiro = m_p.ordemImpressao == oiEmpresa;
+        if (empresaPrimeiro)
+            partes << pad(empresaLinha, 9);
+        if (m_p.ordemNatureza)
+            partes << QString::number(c.grupo);
+        if (m_p.ordemContas == 1)
+            partes << c.nome.toUpper() << c.classificacao;
+        else
+            partes << c.classificacao;
+        if (porEmpresa() && !empresaPrimeiro)
+            partes << pad(empresaLinha, 9);
+        partes << k.terceiro << pad(k.tpcc, 9) << pad(k.empreendimento, 9) << pad(k.unidade, 9);
+        return partes.join(QChar(1));
+    }
+
+    // One ledger per company: detail by branch, or printing by company.
+    bool porEmpresa() const { return m_p.detalharFilial || m_p.ordemImpressao == oiEmpresa; }
+
+    const ContaRazao &conta(int codigo) const { return m_q.contas[m_q.indiceConta.value(codigo)]; }
+
+    Participante participante(int codigo)
+    {
+        carregarParticipantes({codigo});
+        return m_participantes.value(codigo);
+    }
+
+    void carregarParticipantes(const QList<int> &codigos)
+    {
+        QList<int> faltam;
+        for (int c : codigos)
+            if (c > 0 && !m_participantes.contains(c) && !faltam.contains(c))
+                faltam << c;
+        for (qsizetype i = 0; i < faltam.size(); i += 500) {
+            const QList<int> bloco = faltam.mid(i, 500);
+            QVariantList params;
+            vincula(params, bloco);
+            QSqlQuery s = Sql::query(m_c,
+                                     QStringLiteral("SELECT BDCODTER, BDNOMETER, BDCGCTER FROM TTERCEIRO WHERE BDCODTER IN (%1)")
+                                         .arg(marcadores(bloco.size())),
+                                     params);
+            while (s.next())
+                m_participantes.insert(s.value(0).toInt(), {s.value(1).toString(), s.value(2).toString()});
+            for (int c : bloco)
+                if (!m_participantes.contains(c))
+                    m_participantes.insert(c, {});
+        }
+    }
+
+    // Counterparts of single-sided entries closing a transaction with one
+    // opposite single-sided entry ("D/C em dois lançamentos").
+    void contrapartidasDeTransacao(std::vector<Lado> &lados)
+    {
+        QSet<qint64> transacoes;
+        for (const Lado &l : lados)
+            if (l.contra == 0 && l.transacao > 0)
+                transacoes.insert(l.transacao);
+        if (transacoes.isEmpty())
+            return;
+        // (company, transaction) → its entries' (debit, credit).
+        std::map<std::pair<int, qint64>, std::vector<std::pair<int, int>>> porTransacao;
+        const QList<qint64> lista(transacoes.begin(), transacoes.end());
+        for (qsizetype i = 0; i < lista.size(); i += 500) {
+            const QList<qint64> bloco = lista.mid(i, 500);
+            QVariantList params;
+            vincula(params, m_q.empresas);
+            for (qint64 t : bloco)
+                params << t;
+            QSqlQuery s = Sql::query(m_c,
+                                     QStringLiteral("SELECT BDCODEMP, BDTRANSACAO, COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0) "
+                                                    "FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%1) AND BDTRANSACAO IN (%2)")
+                                         .arg(marcadores(m_q.empresas.size()), marcadores(bloco.size())),
+                                     params);
+            while (s.next())
+                porTransacao[{s.value(0).toInt(), s.value(1).toLongLong()}].push_back({s.value(2).toInt(), s.value(3).toInt()});
+        }
+        for (Lado &l : lados) {
+            if (l.contra != 0 || l.transacao <= 0)
+                continue;
+            auto it = porTransacao.find({l.empresa, l.transacao});
+            if (it == porTransacao.end() || it->second.size() != 2)
+                continue;
+            const auto &a = it->second[0];
+            const auto &b = it->second[1];
+            const bool aDeb = a.first != 0 && a.second == 0, aCre = a.first == 0 && a.second != 0;
+            const bool bDeb = b.first != 0 && b.second == 0, bCre = b.first == 0 && b.second != 0;
+            if (aDeb && bCre)
+                l.contra = l.lado == 0 ? b.second : a.first;
+            else if (aCre && bDeb)
+                l.contra = l.lado == 0 ? a.second : b.first;
+        }
+    }
+
+    // Entries of the grouped types: one row per ledger, day, side and type.
+    void agrupar(std::vector<Lado> &lados)
+    {
+        if (m_q.grupoTiposSel.isEmpty())
+            return;
+        std::vector<Lado> out;
+        out.reserve(lados.size());
+        std::map<std::tuple<ChaveRazao, QDate, int, int>, size_t> onde;
+        for (Lado &l : lados) {
+            if (!m_q.grupoTiposSel.contains(l.tipoLan)) {
+                out.push_back(std::move(l));
+                continue;
+            }
+            const auto k = std::make_tuple(chaveDe(l), l.data, l.lado, l.tipoLan);
+            auto it = onde.find(k);
+            if (it == onde.end()) {
+                Lado g = l;
+                g.contra = 0;
+                g.documento.clear();
+                g.lote.clear();
+                g.transacao = 0;
+                g.codHist = g.codTphi = 0;
+                g.historico.clear();
+                g.complemento = QStringLiteral("Lançamentos agrupados: %1").arg(TTiposLancamentos::getNomeTipoLancamento(l.tipoLan));
+                onde.emplace(k, out.size());
+                out.push_back(std::move(g));
+            } else {
+                Lado &g = out[it->second];
+                g.valor += l.valor;
+                g.chave = std::min(g.chave, l.chave);
+                ++g.qtdAgrupados;
+            }
+        }
+        lados = std::move(out);
+    }
+
+private:
+    bool carregarContas()
+    {
+        QString clIni, clFin;
+        if (m_p.contaInicial > 0) {
+            clIni = Sql::scalar(m_c, QStringLiteral("SELECT BDCTALON FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
+                                {m_q.plano, m_p.contaInicial})
+                        .toString();
+            if (clIni.isEmpty())
+                return false;
+        }
+        if (m_p.contaFinal > 0) {
+            clFin = Sql::scalar(m_c, QStringLiteral("SELECT BDCTALON FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
+                                {m_q.plano, m_p.contaFinal})
+                        .toString();
+            if (clFin.isEmpty())
+                return false;
+        }
+        QSqlQuery s = Sql::query(m_c,
+                                 QStringLiteral("SELECT BDCODTPLA, BDCTALON, BDNOMCTA, COALESCE(BDGRUPOCTA, 0) FROM PLANOS_TPLA "
+                                                "WHERE BDCODPLAPADRAO = ? AND BDTIPCTA <> 0"),
+                                 {m_q.plano});
+        const QString raizFin = clFin + QLatin1Char('.');
+        while (s.next()) {
+            ContaRazao c{s.value(0).toInt(), s.value(1).toString(), s.value(2).toString(), s.value(3).toInt()};
+            if (!clIni.isEmpty() && c.classificacao < clIni)
+                continue;
+            if (!clFin.isEmpty() && c.classificacao > clFin && !c.classificacao.startsWith(raizFin))
+                continue;
+            m_q.indiceConta.insert(c.codigo, int(m_q.contas.size()));
+            m_q.codigosContas << c.codigo;
+            m_q.contas.push_back(std::move(c));
+        }
+        return !m_q.contas.empty();
+    }
+
+    QString chaveTerceiro(int terceiro)
+    {
+        if (terceiro <= 0)
+            return QString();
+        if (m_p.agruparPorCNPJ || m_p.agruparPorCPF) {
+            const QString doc = somenteDigitos(participante(terceiro).documento);
+            if (m_p.agruparPorCNPJ && doc.size() == 14)
+                return QStringLiteral("CNPJ") + doc.left(8);
+            if (m_p.agruparPorCPF && doc.size() == 11)
+                return QStringLiteral("CPF") + doc;
+        }
+        return pad(terceiro, 9);
+    }
+
+    QString chaveTerceiro(int terceiro) const { return const_cast<MontadorRazao *>(this)->chaveTerceiro(terceiro); }
+
+    // The filters of one side that do not depend on the cost centre.
+    bool aceitarLado(const Lado &l, const QVariant &chavePR, const QVariant &imovel, bool periodo)
+    {
+        const RazaoParametros &p = m_p;
+        if (p.participanteInicial > 0 && l.terceiro < p.participanteInicial)
+            return false;
+        if (p.participanteFinal > 0 && l.terceiro > p.participanteFinal)
+            return false;
+        if (!m_q.participantesSel.isEmpty() && !m_q.participantesSel.contains(l.terceiro))
+            return false;
+        if (p.soSemEmpreendimento && l.empreendimento != 0)
+            return false;
+        if (!m_q.empreendimentosSel.isEmpty() && !m_q.empreendimentosSel.contains(l.empreendimento))
+            return false;
+        if (!m_q.unidadesSel.isEmpty() && !m_q.unidadesSel.contains(l.unidade))
+            return false;
+        if (!periodo)
+            return true;
+        if (p.tipoConciliacao.filtra()) {
+            const bool pendente = l.pendente == 3 || l.pendente == (l.lado == 0 ? 1 : 2);
+            const bool ok = (p.tipoConciliacao.contains(trConciliados) && l.conciliado)
+                         || (p.tipoConciliacao.contains(trPendentes) && pendente)
+                         || (p.tipoConciliacao.contains(trNaoConciliados) && !l.conciliado && !pendente);
+            if (!ok)
+                return false;
+        }
+        if ((p.livroCaixaRural || p.semDadosProdutorRural) && chavePR.isNull())
+            return false;
+        if (!m_q.imoveisSel.isEmpty() && !m_q.imoveisSel.contains(imovel.toInt()))
+            return false;
+        return true;
+    }
+
+    void aceitarCC(Lado &l, std::vector<Lado> &out)
+    {
+        if (m_q.filtroCC) {
+            if (!m_q.centros.contains(l.tpcc))
+                return;
+        } else if (m_p.detalharCentroCusto && l.tpcc == 0 && !m_p.lancamentoSemCC) {
+            return;
+        }
+        out.push_back(l);
+    }
+
+    // Kept balances before the first month, per ledger.
+    void aberturaMantida(std::map<ChaveRazao, Ledger> &ledgers)
+    {
+        const int mes = m_p.dataInicial.year() * 100 + m_p.dataInicial.month();
+        QList<int> contas;
+        for (const auto &[k, lg] : ledgers)
+            if (!contas.contains(k.conta))
+                contas << k.conta;
+        const QList<int> ls = livros(m_p.contabilizacao);
+        auto filtroComum = [&](QVariantList &params) {
+            QString w = QStringLiteral(" WHERE BDCODEMP IN (%1) AND BDCODTPLA IN (%2) AND BDANOMES < ?")
+                            .arg(marcadores(m_q.empresas.size()), marcadores(contas.size()));
+            vincula(params, m_q.empresas);
+            vincula(params, contas);
+            params << mes;
+            if (!ls.isEmpty()) {
+                w += QStringLiteral(" AND BDCONTABILIZACAO IN (%1)").arg(marcadores(ls.size()));
+                vincula(params, ls);
+            }
+            return w;
+        };
+        auto soma = [&](const ChaveRazao &k, Currency deb, Currency cre) {
+            auto it = ledgers.find(k);
+            if (it != ledgers.end())
+                it->second.abertura += deb - cre;
+        };
+        // Totals per company, account and participant.
+        std::map<std::tuple<int, int, int>, Currency> total;
+        {
+            QVariantList params;
+            const QString w = filtroComum(params);
+            QSqlQuery s = Sql::query(m_c,
+                                     QStringLiteral("SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, SUM(BDVLRDEB), SUM(BDVLRCRE) "
+                                                    "FROM ZORV_SALDOS")
+                                         + w + QStringLiteral(" GROUP BY BDCODEMP, BDCODTPLA, BDCODTERCEIRO"),
+                                     params);
+            while (s.next()) {
+                Lado l;
+                l.empresa = s.value(0).toInt();
+                l.conta = s.value(1).toInt();
+                l.terceiro = s.value(2).toInt();
+                if (!aceitarLado(l, QVariant(), QVariant(), false))
+                    continue;
+                const Currency deb = Currency::fromRaw(s.value(3).toLongLong());
+                const Currency cre = Currency::fromRaw(s.value(4).toLongLong());
+                if (!m_q.precisaCC) {
+                    soma(chaveDe(l), deb, cre);
+                } else {
+                    // Without participants in the cost-centre balances, the
+                    // part without centre is the account's total less its splits.
+                    total[{l.empresa, l.conta, 0}] += deb - cre;
+                }
+            }
+        }
+        if (!m_q.precisaCC)
+            return;
+        std::map<std::pair<int, int>, Currency> somaCC;
+        QVariantList params;
+        const QString w = filtroComum(params);
+        QSqlQuery s = Sql::query(m_c,
+                                 QStringLiteral("SELECT BDCODEMP, BDCODTPLA, BDCODTPCC, SUM(BDVLRDEB), SUM(BDVLRCRE) FROM ZORV_SALDOS_CC")
+                                     + w + QStringLiteral(" GROUP BY BDCODEMP, BDCODTPLA, BDCODTPCC"),
+                                 params);
+        while (s.next()) {
+            Lado l;
+            l.empresa = s.value(0).toInt();
+            l.conta = s.value(1).toInt();
+            l.tpcc = s.value(2).toInt();
+            const Currency saldo = Currency::fromRaw(s.value(3).toLongLong()) - Currency::fromRaw(s.value(4).toLongLong());
+            somaCC[{l.empresa, l.conta}] += saldo;
+            std::vector<Lado> aceitos;
+            aceitarCC(l, aceitos);
+            if (!aceitos.empty())
+                soma(chaveDe(l), saldo, Currency());
+        }
+        for (const auto &[k, saldo] : total) {
+            Lado l;
+            l.empresa = std::get<0>(k);
+            l.conta = std::get<1>(k);
+            l.tpcc = 0;
+            const Currency resto = saldo - somaCC[{l.empresa, l.conta}];
+            std::vector<Lado> aceitos;
+            aceitarCC(l, aceitos);
+            if (!aceitos.empty())
+                soma(chaveDe(l), resto, Currency());
+        }
+    }
+
+    Connection &m_c;
+    const RazaoParametros &m_p;
+    Consulta m_q;
+    QHash<int, Participante> m_participantes;
+};
+
+// The columns of the ledger rows, in the order AppendRecord fills them.
+enum Col {
+    cOrdem, cOrdSaldo, cCodEmp, cEmpresa, cConta, cClassificacao, cNomeConta, cGrupoConta, cTerceiro, cNomeTerceiro,
+    cCnpjPart, cTpcc, cEmpreendimento, cUnidImob, cChave, cData, cRef, cDebCre, cDcto, cLote, cTransacao, cCodHist,
+    cCodTphi, cHistorico, cCompl, cHistCompl, cContra, cDebito, cCredito, cSaldoAnterior, cSaldo, cDC, cTipoLan,
+    cFilial, cConciliado, cPendente, cChaveOnline, cQtdAgrupados, cTotalDebito, cTotalCredito, cSaldoFinal, cNumCols
+};
+
+void definirCampos(ClientDataSet &ds)
+{
+    struct Def {
+        const char *nome;
+        FieldType tipo;
+    };
+    static const Def defs[cNumCols] = {
+        {"BDORDEM", FieldType::String},        {"BDORDSALDO", FieldType::Integer},   {"BDCODEMP", FieldType::Integer},
+        {"BDEMPRESA", FieldType::Integer},     {"BDCONTA", FieldType::Integer},      {"BDCLASSIFICACAO", FieldType::String},
+        {"BDNOME_CONTA", FieldType::String},   {"BDGRUPOCONTA", FieldType::Integer}, {"BDCOD_TERCEIRO_CONTA", FieldType::Integer},
+        {"BDNOME_TERCEIRO", FieldType::String},{"BDCNPJPART", FieldType::String},    {"BDCODTPCC", FieldType::Integer},
+        {"BDEMPREENDIMENTO", FieldType::Integer}, {"BDUNIDIMOB", FieldType::Integer}, {"BDCHAVE", FieldType::Integer},
+        {"BDDATA", FieldType::Date},           {"BDREF", FieldType::Integer},        {"BDDEBCRE", FieldType::Integer},
+        {"BDDCTO", FieldType::String},         {"BDLOTE", FieldType::String},        {"BDTRANSACAO", FieldType::Integer},
+        {"BDCODHIST", FieldType::Integer},     {"BDCODTPHI", FieldType::Integer},    {"BDHISTORICO", FieldType::String},
+        {"BDCOMPL", FieldType::Memo},          {"BDHISTCOMPL", FieldType::Memo},     {"BDCONTRA", FieldType::Integer},
+        {"BDDEBITO", FieldType::Currency},     {"BDCREDITO", FieldType::Currency},   {"BDSALDOANTERIOR", FieldType::Currency},
+        {"BDSALDO", FieldType::Currency},      {"BDDC", FieldType::String},          {"BDTIPOLAN", FieldType::Integer},
+        {"BDFILIAL", FieldType::Integer},      {"BDCONCILIADO", FieldType::String},  {"BDCONCILIACAOPENDENTE", FieldType::Integer},
+        {"BDCHAVEONLINE", FieldType::String},  {"BDQTDAGRUPADOS", FieldType::Integer},{"BDTOTALDEBITO", FieldType::Currency},
+        {"BDTOTALCREDITO", FieldType::Currency}, {"BDSALDOFINAL", FieldType::Currency},
+    };
+    ds.Close();
+    ds.SetProvider(std::shared_ptr<DataSetProvider>());
+    ds.ClearFieldDefs();
+    for (const Def &d : defs)
+        ds.AddFieldDef(QString::fromLatin1(d.nome), d.tipo);
+    ds.CreateDataSet();
+    ds.SetLogChanges(false);
+}
+
+QString letraDC(Currency debitoMenosCredito)
+{
+    if (debitoMenosCredito.isPositive())
+        return QStringLiteral("D");
+    if (debitoMenosCredito.isNegative())
+        return QStringLiteral("C");
+    return QString();
+}
+
+QString historicoComplemento(const QString &historico, const QString &complemento)
+{
+    if (historico.isEmpty())
+        return complemento;
+    if (complemento.isEmpty())
+        return historico;
+    return historico + QLatin1Char(' ') + complemento;
+}
+
+// The fixed part of the rows of one ledger (account, participant, …).
+QVariantList cabecalho(const Ledger &lg, const ContaRazao &c, int codEmp, const Participante &part)
+{
+    QVariantList v(cNumCols);
+    v[cOrdem] = lg.ordem;
+    v[cCodEmp] = codEmp;
+    v[cConta] = c.codigo;
+    v[cClassificacao] = c.classificacao;
+    v[cNomeConta] = c.nome;
+    v[cGrupoConta] = c.grupo;
+    v[cTerceiro] = lg.terceiroCodigo;
+    v[cNomeTerceiro] = part.nome;
+    v[cCnpjPart] = part.documento;
+    v[cTpcc] = lg.chave.tpcc;
+    v[cEmpreendimento] = lg.chave.empreendimento;
+    v[cUnidImob] = lg.chave.unidade;
+    return v;
+}
+
+} // namespace
+
+void TContasPlanosMGR::SetOnRazaoVideo(TOnRazaoVideo callback, QObject *objeto)
+{
+    Q_UNUSED(objeto);
+    m_onRazaoVideo = std::move(callback);
+}
+
+bool TContasPlanosMGR::getRazao(QObject *owner, const QString &empresas, int contaInicial, int contaFinal,
+                                const QDate &dataInicial, const QDate &dataFinal, int moeda, const QString &centrosCusto,
+                                TTiposRazao tipoConciliacao, int ordemImpressao, bool detalharParticipante,
+                                bool agruparPorCNPJ, int contabilizacao, bool detalharFilial, bool dcDoisLancamentos,
+                                bool contasSemMovimento, bool codigoCurto, int participanteInicial, int participanteFinal,
+                                const QString &grupoTipoLancamento, bool detalharCentroCusto, bool ignoraZeramento,
+                                bool ignoraSaldoAnterior, bool lancamentoSemCC, int ordemContas,
+                                bool detalharEmpreendimento, bool detalharUnidadeImobiliaria, bool mostrarProprietario,
+                                bool soSemEmpreendimento, bool constante, bool ordemNatureza, bool livroCaixaRural,
+                                const QString &filtroImoveis, const QString &participantesSelecionados,
+                                bool agruparPorCPF, bool mostraCC, bool numeroDocumento, int empresa,
+                                int planoSecundario, const QString &empreendimentos,
+                                const QString &unidadesImobiliarias, bool semDadosProdutorRural,
+                                const QString &tiposLancamento)
+{
+    RazaoParametros p;
+    p.empresas = empresas;
+    p.contaInicial = contaInicial;
+    p.contaFinal = contaFinal;
+    p.dataInicial = dataInicial;
+    p.dataFinal = dataFinal;
+    p.moeda = moeda;
+    p.centrosCusto = centrosCusto;
+    p.tipoConciliacao = tipoConciliacao;
+    p.ordemImpressao = ordemImpressao;
+    p.detalharParticipante = detalharParticipante;
+    p.agruparPorCNPJ = agruparPorCNPJ;
+    p.contabilizacao = contabilizacao;
+    p.detalharFilial = detalharFilial;
+    p.dcDoisLancamentos = dcDoisLancamentos;
+    p.contasSemMovimento = contasSemMovimento;
+    p.codigoCurto = codigoCurto;
+    p.participanteInicial = participanteInicial;
+    p.participanteFinal = participanteFinal;
+    p.grupoTipoLancamento = grupoTipoLancamento;
+    p.detalharCentroCusto = detalharCentroCusto;
+    p.ignoraZeramento = ignoraZeramento;
+    p.ignoraSaldoAnterior = ignoraSaldoAnterior;
+    p.lancamentoSemCC = lancamentoSemCC;
+    p.ordemContas = ordemContas;
+    p.detalharEmpreendimento = detalharEmpreendimento;
+    p.detalharUnidadeImobiliaria = detalharUnidadeImobiliaria;
+    p.mostrarProprietario = mostrarProprietario;
+    p.soSemEmpreendimento = soSemEmpreendimento;
+    p.constante = constante;
+    p.ordemNatureza = ordemNatureza;
+    p.livroCaixaRural = livroCaixaRural;
+    p.filtroImoveis = filtroImoveis;
+    p.participantesSelecionados = participantesSelecionados;
+    p.agruparPorCPF = agruparPorCPF;
+    p.mostraCC = mostraCC;
+    p.numeroDocumento = numeroDocumento;
+    p.empresa = empresa;
+    p.planoSecundario = planoSecundario;
+    p.empreendimentos = empreendimentos;
+    p.unidadesImobiliarias = unidadesImobiliarias;
+    p.semDadosProdutorRural = semDadosProdutorRural;
+    p.tiposLancamento = tiposLancamento;
+    return getRazao(owner, p);
+}
+
+bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
+{
+    Q_UNUSED(owner);
+    Connection &c = GetConnection();
+    ClientDataSet &ds = DataSet();
+    MontadorRazao m(c, p);
+    const bool temContas = m.preparar();
+
+    if (m_onRazaoVideo) {
+        QVariantList params;
+        QString sql;
+        if (temContas)
+            sql = sqlLados(m.consulta(), p.dataInicial, p.dataFinal, true, params, true)
+                + QStringLiteral(" ORDER BY 5, 3, 2, 4");
+        else
+            sql = QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TLAN LIMIT 0");
+        TContasPlanosMGR *mgr = this;
+        m_onRazaoVideo(sql, params, mgr);
+        return mgr && !mgr->IsEmpty();
+    }
+
+    definirCampos(ds);
+    if (!temContas)
+        return false;
+
+    std::vector<Lado> lados = m.lerLados(p.dataInicial, p.dataFinal, true);
+    if (p.dcDoisLancamentos)
+        m.contrapartidasDeTransacao(lados);
+    m.agrupar(lados);
+
+    std::map<ChaveRazao, Ledger> ledgers;
+    QList<int> terceiros;
+    for (Lado &l : lados) {
+        const ChaveRazao k = m.chaveDe(l);
+        auto it = ledgers.find(k);
+        if (it == ledgers.end()) {
+            Ledger lg;
+            lg.chave = k;
+            lg.ordem = m.ordemDe(k, l.empresa);
+            lg.terceiroCodigo = k.terceiro.isEmpty() ? 0 : l.terceiro;
+            it = ledgers.emplace(k, std::move(lg)).first;
+        }
+        if (l.terceiro > 0)
+            terceiros << l.terceiro;
+        it->second.lados.push_back(std::move(l));
+    }
+    if (ledgers.empty())
+        return false;
+    m.aberturas(ledgers);
+    m.carregarParticipantes(terceiros);
+
+    std::vector<Ledger *> ordem;
+    ordem.reserve(ledgers.size());
+    for (auto &[k, lg] : ledgers)
+        ordem.push_back(&lg);
+    std::sort(ordem.begin(), ordem.end(), [](const Ledger *a, const Ledger *b) { return a->ordem < b->ordem; });
+
+    const int empresaTela = m.consulta().empresaTela;
+    ds.DisableControls();
+    try {
+        for (Ledger *lg : ordem) {
+            std::stable_sort(lg->lados.begin(), lg->lados.end(), [](const Lado &a, const Lado &b) {
+                return std::tie(a.data, a.chave, a.lado, a.tpcc) < std::tie(b.data, b.chave, b.lado, b.tpcc);
+            });
+            const ContaRazao &conta = m.conta(lg->chave.conta);
+            const int sinal = conta.credora() ? -1 : 1;   // debit-minus-credit → as the nature reads it
+            Currency deb, cre;
+            for (const Lado &l : lg->lados)
+                (l.lado == 0 ? deb : cre) += l.valor;
+            const Currency final = lg->abertura + deb - cre;
+            const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
+            const Participante part = lg->terceiroCodigo > 0 ? m.participante(lg->terceiroCodigo) : Participante{};
+            QVariantList base = cabecalho(*lg, conta, codEmp, part);
+            base[cTotalDebito] = QVariant::fromValue(deb);
+            base[cTotalCredito] = QVariant::fromValue(cre);
+            base[cSaldoFinal] = QVariant::fromValue(final * sinal);
+
+            QVariantList a = base;
+            a[cOrdSaldo] = 0;
+            a[cEmpresa] = codEmp;
+            a[cData] = p.dataInicial;
+            a[cRef] = p.dataInicial.year() * 100 + p.dataInicial.month();
+            a[cHistorico] = QStringLiteral("Saldo anterior");
+            a[cHistCompl] = QStringLiteral("Saldo anterior");
+            a[cSaldoAnterior] = QVariant::fromValue(lg->abertura * sinal);
+            a[cSaldo] = QVariant::fromValue(lg->abertura * sinal);
+            a[cDC] = letraDC(lg->abertura);
+            a[cQtdAgrupados] = 0;
+            ds.AppendRecord(a);
+
+            Currency saldo = lg->abertura;
+            for (const Lado &l : lg->lados) {
+                QVariantList r = base;
+                r[cOrdSaldo] = 1;
+                r[cEmpresa] = l.empresa;
+                r[cChave] = l.chave;
+                r[cData] = l.data;
+                r[cRef] = l.data.year() * 100 + l.data.month();
+                r[cDebCre] = l.lado;
+                r[cDcto] = l.documento;
+                r[cLote] = l.lote;
+                r[cTransacao] = l.transacao;
+                r[cCodHist] = l.codHist;
+                r[cCodTphi] = l.codTphi;
+                r[cHistorico] = l.historico;
+                r[cCompl] = l.complemento;
+                r[cHistCompl] = historicoComplemento(l.historico, l.complemento);
+                r[cContra] = l.contra;
+                if (lg->terceiroCodigo == 0 && l.terceiro > 0) {
+                    // Ledgers not split by participant still show the row's own.
+                    const Participante pr = m.participante(l.terceiro);
+                    r[cTerceiro] = l.terceiro;
+                    r[cNomeTerceiro] = pr.nome;
+                    r[cCnpjPart] = pr.documento;
+                }
+                r[cTpcc] = l.tpcc;
+                r[cSaldoAnterior] = QVariant::fromValue(saldo * sinal);
+                if (l.lado == 0) {
+                    r[cDebito] = QVariant::fromValue(l.valor);
+                    saldo += l.valor;
+                } else {
+                    r[cCredito] = QVariant::fromValue(l.valor);
+                    saldo -= l.valor;
+                }
+                r[cSaldo] = QVariant::fromValue(saldo * sinal);
+                r[cDC] = letraDC(saldo);
+                r[cTipoLan] = l.tipoLan;
+                r[cFilial] = l.filial;
+                r[cConciliado] = l.conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                r[cPendente] = l.pendente;
+                r[cChaveOnline] = l.chaveOnline;
+                r[cQtdAgrupados] = l.qtdAgrupados;
+                r[cEmpreendimento] = l.empreendimento;
+                r[cUnidImob] = l.unidade;
+                ds.AppendRecord(r);
+            }
+        }
+    } catch (...) {
+        ds.EnableControls();
+        throw;
+    }
+    ds.EnableControls();
+    ds.First();
+    return true;
+}
+
+bool TContasPlanosMGR::getContasSemMovimentoRazao(QObject *owner, const RazaoParametros &p)
+{
+    Q_UNUSED(owner);
+    Connection &c = GetConnection();
+    ClientDataSet &ds = DataSet();
+    definirCampos(ds);
+
+    // Plain per-account balances: no participant, cost-centre or real-estate split.
+    RazaoParametros q = p;
+    q.detalharParticipante = q.agruparPorCNPJ = q.agruparPorCPF = false;
+    q.detalharCentroCusto = q.lancamentoSemCC = false;
+    q.centrosCusto.clear();
+    q.detalharEmpreendimento = q.detalharUnidadeImobiliaria = q.soSemEmpreendimento = false;
+    q.empreendimentos.clear();
+    q.unidadesImobiliarias.clear();
+    q.ignoraSaldoAnterior = false;
+    MontadorRazao m(c, q);
+    if (!m.preparar())
+        return false;
+    const Consulta &cq = m.consulta();
+
+    std::map<ChaveRazao, Ledger> ledgers;
+    const QList<int> empresasLedger = m.porEmpresa() ? cq.empresas : QList<int>{0};
+    for (int e : empresasLedger)
+        for (const ContaRazao &conta : cq.contas) {
+            Ledger lg;
+            lg.chave.empresa = e;
+            lg.chave.conta = conta.codigo;
+            lg.ordem = m.ordemDe(lg.chave, e);
+            ledgers.emplace(lg.chave, std::move(lg));
+        }
+    // Accounts with some side in the period (book filter only) have movement.
+    RazaoParametros semFiltros = q;
+    semFiltros.ignoraZeramento = false;
+    semFiltros.tiposLancamento.clear();
+    semFiltros.tipoConciliacao = TTiposRazao{trTodos};
+    MontadorRazao mov(c, semFiltros);
+    mov.preparar();
+    for (const Lado &l : mov.lerLados(q.dataInicial, q.dataFinal, true))
+        ledgers.erase(mov.chaveDe(l));
+    m.aberturas(ledgers);
+
+    std::vector<Ledger *> ordem;
+    for (auto &[k, lg] : ledgers)
+        if (!lg.abertura.isZero())
+            ordem.push_back(&lg);
+    std::sort(ordem.begin(), ordem.end(), [](const Ledger *a, const Ledger *b) { return a->ordem < b->ordem; });
+    const int empresaTela = cq.empresaTela;
+    for (Ledger *lg : ordem) {
+        const ContaRazao &conta = m.conta(lg->chave.conta);
+        const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
+        QVariantList r = cabecalho(*lg, conta, codEmp, {});
+        r[cOrdSaldo] = 0;
+        r[cEmpresa] = codEmp;
+        r[cSaldo] = QVariant::fromValue(lg->abertura * (conta.credora() ? -1 : 1));
+        r[cDC] = letraDC(lg->abertura);
+        ds.AppendRecord(r);
+    }
+    ds.First();
+    return !ordem.empty();
+}
+
+bool TContasPlanosMGR::getRazaoContasSemMovimento(TContasPlanosMGR *balancete, const QString &classificacoes,
+                                                  bool detalharFilial, bool centroCusto, int ordem, int &empresaAnterior,
+                                                  int &centroCustoAnterior, QString &classificacaoAnterior, int partIni,
+                                                  int partFin, int empresa)
+{
+    Q_UNUSED(detalharFilial);
+    Q_UNUSED(centroCusto);
+    Q_UNUSED(ordem);
+    Q_UNUSED(empresa);
+    if (!balancete || !balancete->Active() || balancete->IsEmpty())
+        return false;
+    if (partIni > 0 || partFin > 0)
+        return false;
+    ClientDataSet &razao = DataSet();
+    ClientDataSet &bal = balancete->DataSet();
+    if (empresaAnterior == 0 && centroCustoAnterior == 0 && classificacaoAnterior.isEmpty())
+        bal.First();
+    if (bal.EOF())
+        return false;
+
+    QStringList selecionadas;
+    for (const QString &s : classificacoes.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        selecionadas << s.trimmed();
+    auto selecionada = [&](const QString &cl) {
+        if (selecionadas.isEmpty())
+            return true;
+        for (const QString &s : selecionadas)
+            if (cl == s || cl.startsWith(s + QLatin1Char('.')))
+                return true;
+        return false;
+    };
+
+    // The ledger's current row decides what goes ahead of it.
+    const bool vazio = !razao.Active() || razao.IsEmpty();
+    QString limite;
+    bool ultimo = vazio;
+    if (!vazio) {
+        limite = razao.FN("BDORDEM").AsString();
+        const ClientDataSet::Bookmark aqui = razao.GetBookmark();
+        razao.Next();
+        ultimo = razao.EOF();
+        razao.GotoBookmark(aqui);
+    }
+    if (!razao.Active())
+        definirCampos(razao);
+
+    // Rows of the balance to merge, split into those ahead of the current
+    // row and (on the last row) those after it.
+    std::vector<QVariantList> antes, depois;
+    const int nCampos = bal.FieldCount();
+    for (; !bal.EOF(); bal.Next()) {
+        const QString chave = bal.FN("BDORDEM").AsString();
+        const bool vaiAntes = !vazio && chave < limite;
+        if (!vaiAntes && !ultimo)
+            break;
+        if (!selecionada(bal.FN("BDCLASSIFICACAO").AsString()))
+            continue;
+        QVariantList r(cNumCols);
+        for (int i = 0; i < nCampos && i < cNumCols; ++i)
+            r[i] = bal.Fields(i).AsVariant();
+        r[cSaldoAnterior] = r[cSaldo];
+        r[cSaldoFinal] = r[cSaldo];
+        r[cTotalDebito] = QVariant::fromValue(Currency());
+        r[cTotalCredito] = QVariant::fromValue(Currency());
+        r[cQtdAgrupados] = 0;
+        r[cHistorico] = QStringLiteral("Saldo anterior");
+        r[cHistCompl] = QStringLiteral("Saldo anterior");
+        empresaAnterior = r[cCodEmp].toInt();
+        centroCustoAnterior = r[cTpcc].toInt();
+        classificacaoAnterior = r[cClassificacao].toString();
+        (vaiAntes ? antes : depois).push_back(std::move(r));
+    }
+    if (antes.empty() && depois.empty())
+        return false;
+
+    ClientDataSet::Bookmark atual = vazio ? 0 : razao.GetBookmark();
+    ClientDataSet::Bookmark primeiro = 0;
+    if (!depois.empty()) {
+        for (const QVariantList &r : depois) {
+            razao.AppendRecord(r);
+            if (vazio && primeiro == 0)
+                primeiro = razao.GetBookmark();
+        }
+        if (atual)
+            razao.GotoBookmark(atual);
+    }
+    // Inserted from the last to the first, each before the previous one.
+    for (auto it = antes.rbegin(); it != antes.rend(); ++it) {
+        razao.Insert();
+        for (int i = 0; i < cNumCols; ++i)
+            if (!(*it)[i].isNull())
+                razao.Fields(i).SetValue((*it)[i]);
+        razao.Post();
+        primeiro = razao.GetBookmark();
+    }
+    if (primeiro)
+        razao.GotoBookmark(primeiro);
+    else if (atual)
+        razao.GotoBookmark(atual);
+    return true;
+}
+
+} // namespace zorv
