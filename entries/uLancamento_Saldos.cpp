@@ -82,22 +82,14 @@ struct RespostaSaldo {
     QString erro;            // empty when the query ran
 };
 
-QString marcadores(int n)
-{
-    QStringList m;
-    for (int i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
-}
-
 // The grouped query of one side: the rows where the account was debited,
 // then those where it was credited, each with the participant of the side
 // when one is given (it is the participant of this account on both halves).
 RespostaSaldo consultaSaldo(Connection &c, const PedidoSaldo &p)
 {
     RespostaSaldo r;
-    const QString emp = marcadores(int(p.empresas.size()));
-    const QString liv = marcadores(int(p.livros.size()));
+    const QString emp = Sql::marcadores(int(p.empresas.size()));
+    const QString liv = Sql::marcadores(int(p.livros.size()));
     auto metade = [&](const char *coluna, const char *terceiro, int tipo, QVariantList &params) {
         QString sql = QStringLiteral("SELECT TLAN.BDCODEMP, TLAN.BDFILIAL, TLAN.BDTIPOLANCFILIAL, TLAN.BDDATA, "
                                      "TLAN.BDVALOR, %1 AS BDTIPO FROM ZORV_EMPRESAS_TLAN TLAN "

@@ -79,14 +79,6 @@ inline std::size_t mix(std::size_t h, qint64 v)
     return h ^ (std::hash<qint64>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1String(", "));
-}
-
 QString valorTexto(Currency v)
 {
     // Two places unless the value needs more, so a difference never hides.
@@ -183,7 +175,7 @@ std::vector<Soma> somar(Connection &c, const QString &tabela, const QStringList 
                                  "CAST(SUM(CASE WHEN BDANOMES >= ? THEN BDVLRDEB ELSE 0 END) AS BIGINT), "
                                  "CAST(SUM(CASE WHEN BDANOMES >= ? THEN BDVLRCRE ELSE 0 END) AS BIGINT) "
                                  "FROM %2 WHERE BDCODEMP IN (%3) AND BDANOMES <= ?")
-                      .arg(grupo.join(QLatin1String(", ")), Dialect::identifier(tabela), placeholders(int(f.empresas.size())));
+                      .arg(grupo.join(QLatin1String(", ")), Dialect::identifier(tabela), Sql::marcadores(int(f.empresas.size())));
     sql += condicaoLivro(f.contabilizacao, QString(), params);
     sql += condicaoExtra;
     params += paramsExtra;

@@ -21,15 +21,6 @@ namespace {
 
 const QString kTabela = QStringLiteral("TBLOQLAN_EMPRESA");
 
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    m.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 QList<int> semRepetir(const QList<int> &valores)
 {
     QList<int> out;
@@ -84,7 +75,7 @@ QString TBloqLanMGR::consulta(const TFiltroBloqueio &filtro, QVariantList &param
 
     QString sql = QStringLiteral("SELECT L.* FROM TBLOQLAN_EMPRESA L WHERE L.BDCODEMP IN (%1)"
                                  " AND L.BDDATAINICIAL <= ? AND L.BDDATAFINAL >= ?")
-                      .arg(marcadores(filtro.empresas.size()));
+                      .arg(Sql::marcadores(filtro.empresas.size()));
     for (int e : filtro.empresas)
         params << e;
     params << Dialect::dateValue(fim) << Dialect::dateValue(inicio);
@@ -106,13 +97,13 @@ QString TBloqLanMGR::consulta(const TFiltroBloqueio &filtro, QVariantList &param
     }
     if (!filtro.contas.isEmpty()) {
         sql += listaVaziaOu(QStringLiteral("TBLOQLAN_EMPRESA_CONTA"),
-                            QStringLiteral("X.BDCODTPLA IN (%1)").arg(marcadores(filtro.contas.size())));
+                            QStringLiteral("X.BDCODTPLA IN (%1)").arg(Sql::marcadores(filtro.contas.size())));
         for (int conta : filtro.contas)
             params << conta;
     }
     if (!filtro.participantes.isEmpty()) {
         sql += listaVaziaOu(QStringLiteral("TBLOQLAN_EMPRESA_TERCEIRO"),
-                            QStringLiteral("X.BDCODTER IN (%1)").arg(marcadores(filtro.participantes.size())));
+                            QStringLiteral("X.BDCODTER IN (%1)").arg(Sql::marcadores(filtro.participantes.size())));
         for (int participante : filtro.participantes)
             params << participante;
     } else if (filtro.participante >= 0) {

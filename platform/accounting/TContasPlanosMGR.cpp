@@ -10,15 +10,6 @@ namespace zorv {
 
 namespace {
 
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    m.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 // The current row's column as an integer, 0 without a row.
 int inteiro(const TDAOFactory &mgr, const char *coluna) { return mgr.IsEmpty() ? 0 : int(mgr.FN(coluna).AsInteger()); }
 
@@ -118,7 +109,7 @@ bool TContasPlanosMGR::GetPlanoContasEmpresas(const QList<int> &empresas, int re
                                 "COALESCE((SELECT R.BDCODPLAPADRAO FROM TEMPRESAS_REF R WHERE R.BDCODEMP = E.BDCODEMP "
                                 "AND R.BDREFEMP <= ? ORDER BY R.BDREFEMP DESC LIMIT 1), E.BDCODPLAPADRAO) AS BDCODPLAPADRAO "
                                 "FROM TEMPRESAS E WHERE E.BDCODEMP IN (%1) ORDER BY E.BDCODEMP")
-                     .arg(marcadores(empresas.size())),
+                     .arg(Sql::marcadores(empresas.size())),
                  params);
 }
 
@@ -234,7 +225,7 @@ QString TContasPlanosMGR::GetGrupoConta(QObject *owner, int plano, const QString
         params << cl;
     QSqlQuery q = Sql::query(ConexaoDoDono(owner),
                              QStringLiteral("SELECT BDCTALON FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCTALON IN (%1)")
-                                 .arg(marcadores(acima.size())),
+                                 .arg(Sql::marcadores(acima.size())),
                              params);
     QString grupo;
     while (q.next()) {

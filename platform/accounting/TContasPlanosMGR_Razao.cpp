@@ -43,15 +43,6 @@ TTiposRazao GetBoolToTiposRazao(bool conciliados, bool naoConciliados, bool pend
 
 namespace {
 
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    m.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 // "1, 4,7" → {1, 4, 7}; empty text → {}. Anything but digits, commas and
 // blanks is refused: these lists end up as bound values, never as text.
 QList<int> listaInteiros(const QString &texto, const QString &oQue)
@@ -210,13 +201,13 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
         if (q.precisaRural)
             s += QStringLiteral(" LEFT JOIN ZORV_EMPRESAS_TLPR PR ON PR.BDCODEMP = L.BDCODEMP AND PR.BDCHAVE = L.BDCHAVE");
         s += QStringLiteral(" WHERE L.BDCODEMP IN (%1) AND L.%2 IN (%3) AND L.BDDATA BETWEEN ? AND ?")
-                 .arg(marcadores(q.empresas.size()), QLatin1String(l.conta), marcadores(q.codigosContas.size()));
+                 .arg(Sql::marcadores(q.empresas.size()), QLatin1String(l.conta), Sql::marcadores(q.codigosContas.size()));
         vincula(params, q.empresas);
         vincula(params, q.codigosContas);
         params << Dialect::dateValue(de) << Dialect::dateValue(ate);
         const QList<int> ls = livros(p.contabilizacao);
         if (!ls.isEmpty()) {
-            s += QStringLiteral(" AND L.BDCONTABILIZACAO IN (%1)").arg(marcadores(ls.size()));
+            s += QStringLiteral(" AND L.BDCONTABILIZACAO IN (%1)").arg(Sql::marcadores(ls.size()));
             vincula(params, ls);
         }
         if (periodo && p.ignoraZeramento) {
@@ -224,7 +215,7 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
             params << q.zeramento;
         }
         if (periodo && !q.tiposLan.isEmpty()) {
-            s += QStringLiteral(" AND L.BDTIPOLAN IN (%1)").arg(marcadores(q.tiposLan.size()));
+            s += QStringLiteral(" AND L.BDTIPOLAN IN (%1)").arg(Sql::marcadores(q.tiposLan.size()));
             vincula(params, q.tiposLan);
         }
         partes << s;
@@ -474,7 +465,7 @@ public:
             vincula(params, bloco);
             QSqlQuery s = Sql::query(m_c,
                                      QStringLiteral("SELECT BDCODTER, BDNOMETER, BDCGCTER FROM TTERCEIRO WHERE BDCODTER IN (%1)")
-                                         .arg(marcadores(bloco.size())),
+                                         .arg(Sql::marcadores(bloco.size())),
                                      params);
             while (s.next())
                 m_participantes.insert(s.value(0).toInt(), {s.value(1).toString(), s.value(2).toString()});
@@ -506,7 +497,7 @@ public:
             QSqlQuery s = Sql::query(m_c,
                                      QStringLiteral("SELECT BDCODEMP, BDTRANSACAO, COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0) "
                                                     "FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%1) AND BDTRANSACAO IN (%2)")
-                                         .arg(marcadores(m_q.empresas.size()), marcadores(bloco.size())),
+                                         .arg(Sql::marcadores(m_q.empresas.size()), Sql::marcadores(bloco.size())),
                                      params);
             while (s.next())
                 porTransacao[{s.value(0).toInt(), s.value(1).toLongLong()}].push_back({s.value(2).toInt(), s.value(3).toInt()});
@@ -671,12 +662,12 @@ private:
         const QList<int> ls = livros(m_p.contabilizacao);
         auto filtroComum = [&](QVariantList &params) {
             QString w = QStringLiteral(" WHERE BDCODEMP IN (%1) AND BDCODTPLA IN (%2) AND BDANOMES < ?")
-                            .arg(marcadores(m_q.empresas.size()), marcadores(contas.size()));
+                            .arg(Sql::marcadores(m_q.empresas.size()), Sql::marcadores(contas.size()));
             vincula(params, m_q.empresas);
             vincula(params, contas);
             params << mes;
             if (!ls.isEmpty()) {
-                w += QStringLiteral(" AND BDCONTABILIZACAO IN (%1)").arg(marcadores(ls.size()));
+                w += QStringLiteral(" AND BDCONTABILIZACAO IN (%1)").arg(Sql::marcadores(ls.size()));
                 vincula(params, ls);
             }
             return w;

@@ -7,6 +7,7 @@
 #include "platform/accounting/TLancamentoMGR.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
 
 #include <QStringList>
 
@@ -17,14 +18,6 @@ namespace {
 // Entries of this type are grouped per transaction and date; every other
 // grouped type per integration key, date and accounts.
 constexpr int kTipoAgrupadoPorTransacao = 100;
-
-QString placeholders(int n)
-{
-    QStringList q;
-    for (int i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QStringLiteral(", "));
-}
 
 QString likeEscapado(const QString &texto)
 {
@@ -81,7 +74,7 @@ public:
         QVariantList v;
         for (int c : codigos)
             v << c;
-        add(coluna + QStringLiteral(" IN (") + placeholders(int(codigos.size())) + QStringLiteral(")"), v);
+        add(coluna + QStringLiteral(" IN (") + Sql::marcadores(int(codigos.size())) + QStringLiteral(")"), v);
     }
     QString texto() const { return m_partes.join(QStringLiteral(" AND ")); }
     const QVariantList &valores() const { return m_valores; }
@@ -247,7 +240,7 @@ void Montador::criterios(Condicoes &w) const
         QVariantList v;
         for (int c : centros)
             v << c;
-        w.add(QStringLiteral("EXISTS (SELECT 1 ") + cc + QStringLiteral(" AND S.BDCODTPCC IN (") + placeholders(int(centros.size())) +
+        w.add(QStringLiteral("EXISTS (SELECT 1 ") + cc + QStringLiteral(" AND S.BDCODTPCC IN (") + Sql::marcadores(int(centros.size())) +
                   QStringLiteral("))"),
               v);
     }
@@ -370,7 +363,7 @@ void Montador::criterios(Condicoes &w) const
             for (int i : imoveis)
                 v << i;
             w.add(satelites ? existeSatelite(QStringLiteral("ZORV_EMPRESAS_TLPR"),
-                                             QStringLiteral("S.BDCODIMOVRUR IN (") + placeholders(int(imoveis.size())) + QStringLiteral(")"))
+                                             QStringLiteral("S.BDCODIMOVRUR IN (") + Sql::marcadores(int(imoveis.size())) + QStringLiteral(")"))
                             : QStringLiteral("1 = 0"),
                   satelites ? v : QVariantList{});
         }
@@ -695,7 +688,7 @@ TComandoSql TLancamentoMGR::getFiltroLancamentoFast(bool prColunasConsulta, bool
     QVariantList vt;
     for (int tipo : tipos)
         vt << tipo;
-    const QString inTipos = QStringLiteral("LAN.BDTIPOLAN IN (") + placeholders(int(tipos.size())) + QStringLiteral(")");
+    const QString inTipos = QStringLiteral("LAN.BDTIPOLAN IN (") + Sql::marcadores(int(tipos.size())) + QStringLiteral(")");
     const QString ordem = m.expressaoOrdem();
 
     const QString avulsos = QStringLiteral("SELECT ") + lista(false) +

@@ -14,15 +14,6 @@ namespace zorv {
 
 namespace {
 
-// "?, ?, ?" for n values.
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 QVariantList valores(const QList<int> &empresas)
 {
     QVariantList out;
@@ -79,7 +70,7 @@ TotaisTransacao TTransacaoContabil::Totais(Connection &c, const QList<int> &empr
     QString sql = QStringLiteral("SELECT BDCODEMP, BDCHAVE, BDDEBITO, BDCREDITO, BDVALOR, BDTRANFECHADA, BDDATA, "
                                  "BDDATAEXTEMPORANEO, BDCONTABILIZACAO, BDTIPOLAN FROM ZORV_EMPRESAS_TLAN "
                                  "WHERE BDCODEMP IN (%1) AND BDTRANSACAO = ?")
-                      .arg(marcadores(empresas.size()));
+                      .arg(Sql::marcadores(empresas.size()));
     QVariantList params = valores(empresas);
     params << transacao;
     if (chaveExcluida > 0) {
@@ -124,7 +115,7 @@ qint64 TTransacaoContabil::GetTransacaoAbertaUsuario(const QString &empresas, qi
     QString sql = QStringLiteral("SELECT BDTRANSACAO, MAX(BDCHAVE) AS ULTIMA FROM ZORV_EMPRESAS_TLAN "
                                  "WHERE BDCODEMP IN (%1) AND BDCODUSU = ? AND BDTRANSACAO > 0 "
                                  "AND (BDTRANFECHADA IS NULL OR UPPER(BDTRANFECHADA) <> 'TRUE')")
-                      .arg(marcadores(emps.size()));
+                      .arg(Sql::marcadores(emps.size()));
     QVariantList params = valores(emps);
     params << usuario;
     if (transacaoIgnorada > 0) {
@@ -192,7 +183,7 @@ bool TTransacaoContabil::GetPertenceGrupoResultado(bool apenasOutros, const QStr
                       "JOIN PLANOS_TPLA P ON P.BDCODPLAPADRAO = COALESCE(L.BDCODPLAPADRAO, E.BDCODPLAPADRAO) "
                       "AND (P.BDCODTPLA = L.BDDEBITO OR P.BDCODTPLA = L.BDCREDITO) "
                       "WHERE L.BDCODEMP IN (%1) AND L.BDTRANSACAO = ? AND P.BDGRUPOCTA > 2")
-                      .arg(marcadores(emps.size()));
+                      .arg(Sql::marcadores(emps.size()));
     QVariantList params = valores(emps);
     params << transacao;
     if (apenasOutros && chave > 0) {
@@ -211,7 +202,7 @@ bool TTransacaoContabil::UpdateTransacao(const QString &empresas, const QString 
     if (numero <= 0)
         return false;
     Connection &c = GetConnection();
-    const QString emLista = marcadores(emps.size());
+    const QString emLista = Sql::marcadores(emps.size());
     Transaction tx(c);
 
     // Date and book move the kept balances: through the entry manager.
@@ -315,7 +306,7 @@ bool TTransacaoContabil::RecalculaTransacao(const QString &empresas, qint64 tran
     params << valores(emps) << transacao;
     Sql::exec(c,
               QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDTRANFECHADA = ? WHERE BDCODEMP IN (%1) AND BDTRANSACAO = ?")
-                  .arg(marcadores(emps.size())),
+                  .arg(Sql::marcadores(emps.size())),
               params);
     tx.commit();
     if (FRecordTransacao.Transacao == transacao) {

@@ -26,14 +26,6 @@ namespace zorv {
 
 namespace {
 
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 QVariantList valores(const QList<int> &l)
 {
     QVariantList out;
@@ -173,7 +165,7 @@ int TZORV_EMPRESAS_TVINCTRANSACAOMGR::GerarTransacoes(QObject *owner, int empres
                                  "AND NOT EXISTS (SELECT 1 FROM ZORV_EMPRESAS_TLAN X WHERE X.BDCODEMP IN (%3) "
                                  "AND X.BDTRANSACAO = ZORV_EMPRESAS_TLAN.BDTRANSACAO "
                                  "AND (X.BDDATA < ? OR X.BDDATA > ? OR X.BDTIPOLAN IN (%2)))")
-                      .arg(marcadores(empresas.size()), marcadores(online.size()), marcadores(grupo.size())),
+                      .arg(Sql::marcadores(empresas.size()), Sql::marcadores(online.size()), Sql::marcadores(grupo.size())),
                   params);
     }
 
@@ -188,7 +180,7 @@ int TZORV_EMPRESAS_TVINCTRANSACAOMGR::GerarTransacoes(QObject *owner, int empres
                                                 "BDDATAEXTEMPORANEO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%1) "
                                                 "AND BDDATA BETWEEN ? AND ? AND (BDTRANSACAO IS NULL OR BDTRANSACAO = 0) "
                                                 "ORDER BY BDDATA, BDCODEMP, BDCHAVE")
-                                     .arg(marcadores(empresas.size())),
+                                     .arg(Sql::marcadores(empresas.size())),
                                  params);
         while (q.next()) {
             const Entrada e{q.value(0).toInt(), q.value(1).toLongLong()};
@@ -250,7 +242,7 @@ bool TZORV_EMPRESAS_TVINCTRANSACAOMGR::Select_Consulta(const QString &empresas)
     CommandText(QStringLiteral("SELECT V.*, U.BDNOMUSU FROM ZORV_EMPRESAS_TVINCTRANSACAO V "
                                "LEFT JOIN TUSUARIO U ON U.BDCODUSU = V.BDCODUSU WHERE V.BDCODEMP IN (%1) "
                                "ORDER BY V.BDCHAVEVINC DESC")
-                    .arg(marcadores(lista.size())),
+                    .arg(Sql::marcadores(lista.size())),
                 eaNone, false, valores(lista));
     return !IsEmpty();
 }
@@ -265,7 +257,7 @@ bool TZORV_EMPRESAS_TVINCTRANSACAOMGR::GetLancamentoSemTransacao(const QString &
     return !Sql::scalar(c,
                         QStringLiteral("SELECT 1 FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%1) AND BDDATA BETWEEN ? AND ? "
                                        "AND (BDTRANSACAO IS NULL OR BDTRANSACAO = 0)")
-                                .arg(marcadores(lista.size())) +
+                                .arg(Sql::marcadores(lista.size())) +
                             Dialect(c.kind()).limit(1),
                         params)
                 .isNull();

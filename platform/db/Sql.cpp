@@ -288,5 +288,14 @@ Statement &prepared(Connection &c, const QString &sql)
     return SqlAccess::store(c, std::make_unique<Statement>(c, sql));
 }
 
+QString marcadores(qsizetype n)
+{
+    QStringList m;
+    m.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
 } // namespace Sql
 } // namespace zorv

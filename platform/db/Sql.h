@@ -77,6 +77,8 @@ Statement &prepared(Connection &c, const QString &sql);
 QStringList namedPlaceholders(const QString &sql);
 // The number of "?" placeholders outside quotes and comments.
 int positionalPlaceholders(const QString &sql);
+// "?, ?, ?": n positional placeholders, for an IN list of bound values.
+QString marcadores(qsizetype n);
 
 // The text of an EDatabase for a failed statement: the database message with
 // the bound values masked, and the statement.

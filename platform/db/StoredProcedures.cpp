@@ -70,14 +70,6 @@ QDate dataDe(const QVariant &v, const char *qual)
     return d;
 }
 
-QString marcadores(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i)
-        m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
 // SP_RETORNA_DIFERENCAS_ZORV_TLAN (companies, first date, last date, book,
 // only differences, transaction [, transaction totals]): per company and
 // day, the values of the entries with a debit account and of those with a
@@ -112,7 +104,7 @@ ResultRows diferencasLancamentos(Connection &c, const QVariantList &args)
         QSqlQuery q = Sql::query(c,
                                  QStringLiteral("SELECT MIN(BDCODEMP), MAX(BDDATA), %1, COUNT(*) FROM ZORV_EMPRESAS_TLAN "
                                                 "WHERE BDCODEMP IN (%2) AND BDTRANSACAO = ?")
-                                     .arg(somas, marcadores(empresas.size())),
+                                     .arg(somas, Sql::marcadores(empresas.size())),
                                  params);
         if (q.next() && q.value(4).toLongLong() > 0) {
             const Currency deb = Currency::fromRaw(q.value(2).toLongLong());
@@ -126,7 +118,7 @@ ResultRows diferencasLancamentos(Connection &c, const QVariantList &args)
 
     QString sql = QStringLiteral("SELECT BDCODEMP, BDDATA, %1 FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%2) "
                                  "AND BDDATA BETWEEN ? AND ?")
-                      .arg(somas, marcadores(empresas.size()));
+                      .arg(somas, Sql::marcadores(empresas.size()));
     params << Dialect::dateValue(inicial) << Dialect::dateValue(final_);
     if (livro == 1 || livro == 2) {
         sql += QStringLiteral(" AND BDCONTABILIZACAO IN (0, ?)");

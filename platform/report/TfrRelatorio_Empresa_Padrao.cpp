@@ -2,6 +2,7 @@
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/ui/BarraEmpresa.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TScreenUserConfig.h"
@@ -20,38 +21,13 @@ namespace zorv {
 
 TfrRelatorio_Empresa_Padrao::TfrRelatorio_Empresa_Padrao(QWidget *parent) : TfrRelatorio_Padrao_QZM(parent)
 {
-    pnEmpresa = new QFrame(this);
-    pnEmpresa->setObjectName(QStringLiteral("pnEmpresa"));
-    pnEmpresa->setFrameShape(QFrame::NoFrame);
-    pnEmpresa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *bar = new QHBoxLayout(pnEmpresa);
-    bar->setContentsMargins(12, 8, 12, 0);
-    lbCODEMP = new QLabel(QStringLiteral("Empresa:"), pnEmpresa);
-    lbCODEMP->setObjectName(QStringLiteral("lbCODEMP"));
-    edCODEMP = new TEdit_Codigo_Search_ZorvantA(pnEmpresa);
-    edCODEMP->setObjectName(QStringLiteral("edCODEMP"));
-    edCODEMP->SetTypeCodeZorvantA(tcEmpresas);
-    edCODEMP->SetDigitos(9);
-    edCODEMP->setFixedWidth(90);
-    lbCODEMP->setBuddy(edCODEMP);
-    spConsultaEmpresa = new QToolButton(pnEmpresa);
-    spConsultaEmpresa->setObjectName(QStringLiteral("spConsultaEmpresa"));
-    spConsultaEmpresa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView, nullptr, this));
-    spConsultaEmpresa->setToolTip(QStringLiteral("Consultar empresas (F3)"));
-    spConsultaEmpresa->setFocusPolicy(Qt::NoFocus);
-    spConsultaEmpresa->setAutoRaise(true);
-    edCODEMP->SetBotaoSearch(spConsultaEmpresa);
-    pnNOMEMP = new QLabel(pnEmpresa);
-    pnNOMEMP->setObjectName(QStringLiteral("pnNOMEMP"));
-    pnNOMEMP->setFrameShape(QFrame::StyledPanel);
-    pnNOMEMP->setFrameShadow(QFrame::Sunken);
-    pnNOMEMP->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const BarraEmpresa barra = criaBarraEmpresa(this, QStringLiteral("pnNOMEMP"), QMargins(12, 8, 12, 0));
+    pnEmpresa = barra.pnEmpresa;
+    lbCODEMP = barra.lbCODEMP;
+    edCODEMP = barra.edCODEMP;
+    spConsultaEmpresa = barra.spConsultaEmpresa;
+    pnNOMEMP = barra.painelNome;
     pnNomEmp = pnNOMEMP;
-    edCODEMP->SetPainelDescricao(pnNOMEMP);
-    bar->addWidget(lbCODEMP);
-    bar->addWidget(edCODEMP);
-    bar->addWidget(spConsultaEmpresa);
-    bar->addWidget(pnNOMEMP, 1);
     LayoutTela()->insertWidget(1, pnEmpresa);
 
     spFiliais = AddBotao(QStringLiteral("spFiliais"), QStringLiteral("Filiais"),

@@ -1,6 +1,7 @@
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
 #include "platform/rtl/HostGlobals.h"
+#include "platform/ui/BarraEmpresa.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -226,37 +227,11 @@ bool TfrProcesso_Padrao_QZM::executa()
 
 TfrProcesso_Empresa_Padrao_QZM::TfrProcesso_Empresa_Padrao_QZM(QWidget *parent) : TfrProcesso_Padrao_QZM(parent)
 {
-    pnEmpresa = new QFrame(this);
-    pnEmpresa->setObjectName(QStringLiteral("pnEmpresa"));
-    pnEmpresa->setFrameShape(QFrame::NoFrame);
-    pnEmpresa->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *bar = new QHBoxLayout(pnEmpresa);
-    bar->setContentsMargins(12, 8, 12, 4);
-    lbCODEMP = new QLabel(QStringLiteral("Empresa:"), pnEmpresa);
-    lbCODEMP->setObjectName(QStringLiteral("lbCODEMP"));
-    edCODEMP = new TEdit_Codigo_Search_ZorvantA(pnEmpresa);
-    edCODEMP->setObjectName(QStringLiteral("edCODEMP"));
-    edCODEMP->SetTypeCodeZorvantA(tcEmpresas);
-    edCODEMP->SetDigitos(9);
-    edCODEMP->setFixedWidth(90);
-    lbCODEMP->setBuddy(edCODEMP);
-    auto *spConsultaEmpresa = new QToolButton(pnEmpresa);
-    spConsultaEmpresa->setObjectName(QStringLiteral("spConsultaEmpresa"));
-    spConsultaEmpresa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView, nullptr, this));
-    spConsultaEmpresa->setToolTip(QStringLiteral("Consultar empresas (F3)"));
-    spConsultaEmpresa->setFocusPolicy(Qt::NoFocus);
-    spConsultaEmpresa->setAutoRaise(true);
-    edCODEMP->SetBotaoSearch(spConsultaEmpresa);
-    pnDESCEMP = new QLabel(pnEmpresa);
-    pnDESCEMP->setObjectName(QStringLiteral("pnDESCEMP"));
-    pnDESCEMP->setFrameShape(QFrame::StyledPanel);
-    pnDESCEMP->setFrameShadow(QFrame::Sunken);
-    pnDESCEMP->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    edCODEMP->SetPainelDescricao(pnDESCEMP);
-    bar->addWidget(lbCODEMP);
-    bar->addWidget(edCODEMP);
-    bar->addWidget(spConsultaEmpresa);
-    bar->addWidget(pnDESCEMP, 1);
+    const BarraEmpresa barra = criaBarraEmpresa(this, QStringLiteral("pnDESCEMP"), QMargins(12, 8, 12, 4));
+    pnEmpresa = barra.pnEmpresa;
+    lbCODEMP = barra.lbCODEMP;
+    edCODEMP = barra.edCODEMP;
+    pnDESCEMP = barra.painelNome;
     LayoutTela()->insertWidget(1, pnEmpresa);
 
     spFiliais = tlbProcesso->AddButton(QStringLiteral("spFiliais"), QStringLiteral("Filiais"),
