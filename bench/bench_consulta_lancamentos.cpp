@@ -17,6 +17,7 @@
 // chose are printed first.
 
 #include "platform/accounting/TLancamentoMGR.h"
+#include "bench/BaseReferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
@@ -38,33 +39,6 @@ using namespace zorv;
 namespace {
 
 Connection *g_conn = nullptr;
-
-bool run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), args);
-    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "falhou: %s\n", qPrintable(program));
-        return false;
-    }
-    return true;
-}
-
-// The database of the reference size, made when there is none.
-QString database(QTemporaryDir &dir)
-{
-    const QString wanted = qEnvironmentVariable("ZORV_BENCH_DB");
-    if (!wanted.isEmpty() && QFileInfo::exists(wanted))
-        return wanted;
-    const QString db = wanted.isEmpty() ? dir.filePath(QStringLiteral("ref.db")) : wanted;
-    const QString chart = dir.filePath(QStringLiteral("chart.csv")), entries = dir.filePath(QStringLiteral("entries.csv"));
-    std::fprintf(stderr, "gerando 1.000.000 de lançamentos em %s ...\n", qPrintable(db));
-    if (!run(QStringLiteral("gen_entries"), {QStringLiteral("1000000"), chart, entries}) ||
-        !run(QStringLiteral("post_entries"), {chart, entries, db}))
-        return QString();
-    return db;
-}
 
 void mes(TFiltroLancamentoMGR &f)
 {
@@ -140,7 +114,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    const QString db = database(dir);
+    const QString db = bench::baseReferencia(dir);
     if (db.isEmpty())
         return 1;
     auto conn = std::make_unique<Connection>(db);

@@ -18,6 +18,7 @@
 // program is not part of the test suite.
 
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "bench/BaseReferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
@@ -41,32 +42,6 @@ namespace {
 
 Connection *g_conn = nullptr;
 int g_conta = 0;
-
-bool run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(program), args);
-    if (!p.waitForStarted() || !p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "falhou: %s\n", qPrintable(program));
-        return false;
-    }
-    return true;
-}
-
-QString database(QTemporaryDir &dir)
-{
-    const QString wanted = qEnvironmentVariable("ZORV_BENCH_DB");
-    if (!wanted.isEmpty() && QFileInfo::exists(wanted))
-        return wanted;
-    const QString db = wanted.isEmpty() ? dir.filePath(QStringLiteral("ref.db")) : wanted;
-    const QString chart = dir.filePath(QStringLiteral("chart.csv")), entries = dir.filePath(QStringLiteral("entries.csv"));
-    std::fprintf(stderr, "gerando 1.000.000 de lançamentos em %s ...\n", qPrintable(db));
-    if (!run(QStringLiteral("gen_entries"), {QStringLiteral("1000000"), chart, entries}) ||
-        !run(QStringLiteral("post_entries"), {chart, entries, db}))
-        return QString();
-    return db;
-}
 
 RazaoParametros umaConta(QDate inicio)
 {
@@ -155,7 +130,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    const QString db = database(dir);
+    const QString db = bench::baseReferencia(dir);
     if (db.isEmpty())
         return 1;
     auto conn = std::make_unique<Connection>(db);

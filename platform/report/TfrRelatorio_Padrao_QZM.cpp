@@ -320,15 +320,7 @@ void TfrRelatorio_Padrao_QZM::FormKeyDown(QKeyEvent *event)
 {
     TfrSimples_QZM::FormKeyDown(event);
     if (tlbRelatorio_Pai->HandleKey(event) || Toolbar::MoveOnEnter(this, event))
-        m_teclaTratada = true;
-}
-
-void TfrRelatorio_Padrao_QZM::keyPressEvent(QKeyEvent *event)
-{
-    m_teclaTratada = false;
-    TfrSimples_QZM::keyPressEvent(event);
-    if (m_teclaTratada)
-        event->accept();
+        TeclaTratada();
 }
 
 void TfrRelatorio_Padrao_QZM::SetListaObj(const TListaObj &lista) { TfrSimples_QZM::SetListaObj(lista); }

@@ -357,7 +357,6 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void FormKeyDown(QKeyEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     QVBoxLayout *LayoutTela() const { return m_layout; }
     QVBoxLayout *LayoutRelatorio() const { return m_layoutRelatorio; }
@@ -395,7 +394,6 @@ private:
     std::optional<std::pair<QPageSize::PageSizeId, QPageLayout::Orientation>> m_pagina;
     bool m_protocolar = false;
     bool m_configCarregada = false;
-    bool m_teclaTratada = false;
     bool m_gerando = false;
 };
 

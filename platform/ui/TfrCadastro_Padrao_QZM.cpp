@@ -173,17 +173,7 @@ void TfrCadastro_Padrao_QZM::FormKeyDown(QKeyEvent *event)
 {
     TfrSimples_QZM::FormKeyDown(event);
     if (tlbCadastro_Padrao->HandleKey(event) || Toolbar::MoveOnEnter(this, event))
-        m_teclaTratada = true;
-}
-
-void TfrCadastro_Padrao_QZM::keyPressEvent(QKeyEvent *event)
-{
-    m_teclaTratada = false;
-    TfrSimples_QZM::keyPressEvent(event);
-    // The root's handling passes every key on to the parent; a key the base
-    // acted on stops here, so a screen inside another does not close both.
-    if (m_teclaTratada)
-        event->accept();
+        TeclaTratada();
 }
 
 // --- key controls ----------------------------------------------------------------------------------

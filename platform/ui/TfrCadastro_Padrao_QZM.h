@@ -150,7 +150,6 @@ protected:
     void FormCloseQuery(bool &canClose) override;
     void FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     // The screen's outer layout: toolbar, pnCadastro_Padrao, then whatever a
     // base below adds.
@@ -176,7 +175,6 @@ private:
 
     QVBoxLayout *m_layout = nullptr;
     QList<QPointer<QWidget>> m_chavesObservadas;
-    bool m_teclaTratada = false;
 };
 
 // The typing screen: spNovoCodigo starts down (a new record after each

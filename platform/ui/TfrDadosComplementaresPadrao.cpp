@@ -92,15 +92,7 @@ void TfrDadosComplementaresPadrao::FormKeyDown(QKeyEvent *event)
 {
     TfrSimples_QZM::FormKeyDown(event);
     if (tlbDadosComplementares->HandleKey(event) || Toolbar::MoveOnEnter(this, event))
-        m_teclaTratada = true;
-}
-
-void TfrDadosComplementaresPadrao::keyPressEvent(QKeyEvent *event)
-{
-    m_teclaTratada = false;
-    TfrSimples_QZM::keyPressEvent(event);
-    if (m_teclaTratada)
-        event->accept();
+        TeclaTratada();
 }
 
 } // namespace zorv

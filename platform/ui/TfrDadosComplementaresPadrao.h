@@ -53,14 +53,12 @@ protected:
 
     void FormShow() override;
     void FormKeyDown(QKeyEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fechaDepois();
 
     int m_resultado;
     bool m_fechando = false;
-    bool m_teclaTratada = false;
 };
 
 } // namespace zorv

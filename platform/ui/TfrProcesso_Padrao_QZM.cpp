@@ -121,15 +121,7 @@ void TfrProcesso_Padrao_QZM::FormKeyDown(QKeyEvent *event)
 {
     TfrSimples_QZM::FormKeyDown(event);
     if (tlbProcesso->HandleKey(event) || Toolbar::MoveOnEnter(this, event))
-        m_teclaTratada = true;
-}
-
-void TfrProcesso_Padrao_QZM::keyPressEvent(QKeyEvent *event)
-{
-    m_teclaTratada = false;
-    TfrSimples_QZM::keyPressEvent(event);
-    if (m_teclaTratada)
-        event->accept();
+        TeclaTratada();
 }
 
 // --- steps -----------------------------------------------------------------------------------------

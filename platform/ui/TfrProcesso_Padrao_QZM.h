@@ -153,7 +153,6 @@ protected:
     void FormShow() override;
     void FormCloseQuery(bool &canClose) override;
     void FormKeyDown(QKeyEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
     QVBoxLayout *LayoutTela() const { return m_layout; }
     // The run's audit record, for the steps to fill and write.
@@ -169,7 +168,6 @@ private:
     QWidget *m_separadorCancelar = nullptr;
     std::unique_ptr<TfrStatusProcesso> m_status;
     bool m_executando = false;
-    bool m_teclaTratada = false;
 };
 
 class TfrProcesso_Empresa_Padrao_QZM : public TfrProcesso_Padrao_QZM {

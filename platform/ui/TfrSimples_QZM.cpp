@@ -84,8 +84,11 @@ void TfrSimples_QZM::closeEvent(QCloseEvent *event)
 
 void TfrSimples_QZM::keyPressEvent(QKeyEvent *event)
 {
+    m_teclaTratada = false;
     FormKeyDown(event);
     QWidget::keyPressEvent(event);
+    if (m_teclaTratada)
+        event->accept();
 }
 
 bool TfrSimples_QZM::event(QEvent *event)

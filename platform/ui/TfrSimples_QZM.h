@@ -50,6 +50,10 @@ protected:
     virtual void FormClose() {}
     virtual void FormDestroy() {}
     virtual void FormKeyDown(QKeyEvent *event) { Q_UNUSED(event); }
+    // Called from FormKeyDown when the screen acted on the key: the key then
+    // stops at this screen instead of going on to its parent, so a screen
+    // inside another does not act on it twice (or close both).
+    void TeclaTratada() { m_teclaTratada = true; }
     virtual void OnActivate() {}
 
     void showEvent(QShowEvent *event) override;
@@ -60,6 +64,7 @@ protected:
 private:
     bool m_inicializado = false;
     bool m_destruido = false;
+    bool m_teclaTratada = false;
     TListaObj m_lista;
     QList<QPointer<TDAOFactory>> m_listaDAO;
     std::vector<std::function<void(TfrSimples_QZM &)>> m_afterClose;
