@@ -1246,13 +1246,20 @@ void TfrLancamento::FormCreate()
                            FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
         abreSatelite(m, 0, 0);
 
-    // 9. An entry query opened to edit entries waits while this screen is open.
-    if (QObject *dono = parent(); dono && QString::fromLatin1(dono->metaObject()->className())
-                                              .endsWith(QStringLiteral("TfrConsultaLancamento"))) {
-        if (dono->property("FConsultaParaCadastro").toBool())
-            if (auto *w = qobject_cast<QWidget *>(dono))
-                w->setEnabled(false);
-    }
+    // 9. An entry query opened to edit entries waits while this screen is
+    // open: see DesabilitaConsultaDona, run once the screen is placed.
+}
+
+void TfrLancamento::DesabilitaConsultaDona()
+{
+    // Disabling a widget disables everything inside it: while this screen
+    // is still drawn inside its owner (no host window placed it), disabling
+    // the owner would disable this screen too, so the owner stays enabled.
+    auto *dono = qobject_cast<QWidget *>(FDono.data());
+    if (!dono || !ehDaClasse(dono, QLatin1String("TfrConsultaLancamento")) ||
+        !dono->property("FConsultaParaCadastro").toBool() || dono->isAncestorOf(this))
+        return;
+    dono->setEnabled(false);
 }
 
 void TfrLancamento::AfterAddButtons()
@@ -1279,10 +1286,10 @@ void TfrLancamento::FormShow()
     if (FieldsContainer->IsNovo())
         lbTipoLan->clear();
     pCarregaLabelPlanos();
-    QObject *dono = parent();
-    const QString classe = dono ? QString::fromLatin1(dono->metaObject()->className()) : QString();
-    if (classe.endsWith(QStringLiteral("TfrConsultaRazaoVideo")) || classe.endsWith(QStringLiteral("TfrRelRazao")) ||
-        classe.endsWith(QStringLiteral("TfrCentralConciliacoes"))) {
+    DesabilitaConsultaDona();
+    QObject *dono = FDono.data();
+    if (ehDaClasse(dono, QLatin1String("TfrConsultaRazaoVideo")) || ehDaClasse(dono, QLatin1String("TfrRelRazao")) ||
+        ehDaClasse(dono, QLatin1String("TfrCentralConciliacoes"))) {
         FDownNovoCodigo = spNovoCodigo->isChecked();
         FDownLimpaCampos = spLimpaCampos->isChecked();
         spNovoCodigo->setChecked(false);
@@ -1293,7 +1300,7 @@ void TfrLancamento::FormShow()
 void TfrLancamento::FormDestroy()
 {
     m_destruindo = true;
-    if (QObject *dono = parent(); dono && dono->objectName() == QStringLiteral("frConsultaInconformidadesAuditorContabil"))
+    if (QObject *dono = FDono.data(); dono && dono->objectName() == QStringLiteral("frConsultaInconformidadesAuditorContabil"))
         if (auto *w = qobject_cast<QWidget *>(dono))
             w->setEnabled(true);
     if (ScreenUserConfig)
@@ -1364,7 +1371,7 @@ void TfrLancamento::SetListaObj(const TListaObj &prListaObj)
         setCamposListaObj();
         return;
     }
-    QObject *dono = parent();
+    QObject *dono = FDono.data();
     const QString classeDono = dono ? QString::fromLatin1(dono->metaObject()->className()) : QString();
     QObject *p0 = prListaObj.Obj(0);
     int empresa = 0;
@@ -1375,13 +1382,7 @@ void TfrLancamento::SetListaObj(const TListaObj &prListaObj)
         dtAno->setText(QStringLiteral("0000"));
     };
 
-    auto ehGrupoDAO = [](const QObject *o) {
-        for (const QMetaObject *m = o ? o->metaObject() : nullptr; m; m = m->superClass())
-            if (QLatin1String(m->className()).endsWith(QLatin1String("TConsultaGrupoDAO")))
-                return true;
-        return false;
-    };
-    if (ehGrupoDAO(p0)) {
+    if (ehDaClasse(p0, QLatin1String("TConsultaGrupoDAO"))) {
         // 1. The ledger screens' grouped manager, on the chosen line.
         auto *m = qobject_cast<TDAOFactory *>(p0);
         if (m && m->Active() && !m->IsEmpty()) {
@@ -1663,6 +1664,20 @@ bool TfrLancamento::pBuscaLancTecla(QWidget *sender, int key)
 // Key field
 // =====================================================================
 
+qint64 TfrLancamento::PegaTransacaoAbertaUsuario(int empresa)
+{
+    const qint64 n =
+        FTransacao->GetTransacaoAbertaUsuario(QString::number(empresa), 0, hostGlobals().WP_CODIGOUSUARIO);
+    if (n <= 0)
+        return 0;
+    if (n != FTransacao->FRecordTransacao.Transacao)
+        DlgWarOk(QStringLiteral("A transação Sped %1 está aberta com o seu usuário. A mesma será carregada para "
+                                "que seja concluída.")
+                     .arg(n));
+    edTransacao->SetValorInteger(int(n));
+    return n;
+}
+
 void TfrLancamento::edCHAVEEnter()
 {
     spFiltroRapido->setEnabled(AnoReferencia() > 0);
@@ -1674,14 +1689,7 @@ void TfrLancamento::edCHAVEEnter()
     TRecordTransacao &rt = FTransacao->FRecordTransacao;
 
     if (wShowMessageTran && !manual && empresa > 0) {
-        const qint64 n = FTransacao->GetTransacaoAbertaUsuario(QString::number(empresa), 0,
-                                                               hostGlobals().WP_CODIGOUSUARIO);
-        if (n > 0) {
-            DlgWarOk(QStringLiteral("A transação Sped %1 está aberta com o seu usuário. A mesma será carregada para "
-                                    "que seja concluída.")
-                         .arg(n));
-            edTransacao->SetValorInteger(int(n));
-        }
+        PegaTransacaoAbertaUsuario(empresa);
         edTransacao->setEnabled(false);
     }
     wShowMessageTran = false;
@@ -1743,13 +1751,8 @@ void TfrLancamento::edCHAVEExit()
     if (wShowMessageTran) {
         const bool manual = empresa > 0 && TEmpresasMGR::GetTransacaoManual(this, empresa);
         if (!manual && empresa > 0) {
-            const qint64 n = FTransacao->GetTransacaoAbertaUsuario(QString::number(empresa), 0,
-                                                                   hostGlobals().WP_CODIGOUSUARIO);
+            const qint64 n = PegaTransacaoAbertaUsuario(empresa);
             if (n > 0) {
-                DlgWarOk(QStringLiteral("A transação Sped %1 está aberta com o seu usuário. A mesma será carregada "
-                                        "para que seja concluída.")
-                             .arg(n));
-                edTransacao->SetValorInteger(int(n));
                 FTransacao->SetTransacao(QString::number(empresa), n, 0, QDate(), QDate(), -1, false);
             }
         }

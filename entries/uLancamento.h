@@ -35,6 +35,7 @@
 //   uLancamento_Saldos.cpp     balance panel and account inquiries
 //   uLancamento_Exclusao.cpp   deleting, closing and refreshing the opener
 
+#include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/TFieldsContainer.h"
 #include "platform/rtl/Currency.h"
@@ -68,7 +69,6 @@ class TBloqueioLancamento_QZM;
 class TCamposProcurar;
 class TCheckBox_Padrao_QZM;
 class TComboBox_Padrao_QZM;
-class TContasPlanosMGR;
 class TDBGrid_Padrao_QZM;
 class TEdit_Codigo_Search_QZM;
 class TEdit_Codigo_Search_ZorvantA;
@@ -151,6 +151,11 @@ public:
     void GetSelectConsultaLancamento();
 
     void edCHAVEEnter();
+    // The transaction this user left open in the company (0 when none), put
+    // into the transaction edit; the warning is shown only when it is not
+    // already the current one.
+    qint64 PegaTransacaoAbertaUsuario(int empresa);
+    void DesabilitaConsultaDona();
     void edCHAVEExit();
     void edCHAVEChange();
     // True when the key was handled.

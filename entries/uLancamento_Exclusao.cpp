@@ -9,6 +9,7 @@
 
 #include "entries/uLancamento.h"
 
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TTransacaoContabil.h"
 #include "platform/ui/Dialogs.h"
@@ -32,23 +33,6 @@
 namespace zorv {
 
 namespace {
-
-// Whether obj is of the class, or derives from it (the name without its
-// namespace, so a screen of any subsystem is recognised by its own name).
-bool ehDaClasse(const QObject *obj, QLatin1String classe)
-{
-    if (!obj)
-        return false;
-    for (const QMetaObject *m = obj->metaObject(); m; m = m->superClass()) {
-        QLatin1String nome(m->className());
-        const int sep = QString::fromLatin1(nome).lastIndexOf(QStringLiteral("::"));
-        if (sep >= 0)
-            nome = QLatin1String(nome.data() + sep + 2, nome.size() - sep - 2);
-        if (nome == classe)
-            return true;
-    }
-    return false;
-}
 
 // The text of the companies of the current SPED transaction: the company,
 // or the company and its branches when the transaction spans them.

@@ -588,14 +588,7 @@ void TfrLancamento::edTransacaoExit()
     const qint64 numero = edTransacao->ValorInteger();
     if (numero <= 0 && !manual) {
         if (empresa > 0) {
-            const qint64 aberta =
-                FTransacao->GetTransacaoAbertaUsuario(QString::number(empresa), 0, hostGlobals().WP_CODIGOUSUARIO);
-            if (aberta > 0) {
-                DlgWarOk(QStringLiteral("A transação Sped %1 está aberta com o seu usuário. A mesma será carregada para "
-                                        "que seja concluída.")
-                             .arg(aberta));
-                edTransacao->SetValorInteger(int(aberta));
-            }
+            PegaTransacaoAbertaUsuario(empresa);
         }
     } else if (numero > 0) {
         Connection &c = FLancamentoDAO->GetConnection();

@@ -653,11 +653,26 @@ void TFieldsContainer::clearControl(const TFieldItem &item)
     }
 }
 
-void TFieldsContainer::clearControls(bool keysToo)
+void TFieldsContainer::clearControls(bool keysToo, bool keepMasters)
 {
+    const TFieldItem *ultimaChave = nullptr;
     for (const TFieldItem &it : m_items)
-        if (it.Control && (keysToo || !it.Key) && !GetCongelado(it.Control))
-            clearControl(it);
+        if (it.Key)
+            ultimaChave = &it;
+    for (const TFieldItem &it : m_items) {
+        if (!it.Control || (!keysToo && it.Key) || GetCongelado(it.Control))
+            continue;
+        if (keepMasters && it.Key && &it != ultimaChave)
+            continue;
+        clearControl(it);
+    }
+}
+
+// After a saved record the next one is typed for the same master: clear
+// like ClearFields(true) but keep the master keys' controls.
+void TFieldsContainer::clearAfterConfirmation()
+{
+    limpa(true, true);
 }
 
 void TFieldsContainer::loadControls()
@@ -804,9 +819,20 @@ void TFieldsContainer::raise(const TNotifyEvent &event)
 
 void TFieldsContainer::FocusFirstEdit()
 {
+    focaPrimeiroEdit(false);
+}
+
+void TFieldsContainer::focaPrimeiroEdit(bool pulaMestres)
+{
+    const TFieldItem *ultimaChave = nullptr;
+    for (const TFieldItem &it : m_items)
+        if (it.Key)
+            ultimaChave = &it;
     for (const TFieldItem &it : m_items) {
         QWidget *w = it.Control.data();
         if (!w || (m_pularCodigo && it.Key) || qobject_cast<QLabel *>(w))
+            continue;
+        if (pulaMestres && it.Key && &it != ultimaChave)
             continue;
         if (w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
             w->setFocus(Qt::OtherFocusReason);
@@ -938,7 +964,12 @@ bool TFieldsContainer::FindKeyLoadFields()
 
 void TFieldsContainer::ClearFields(bool all)
 {
-    clearControls(all);
+    limpa(all, false);
+}
+
+void TFieldsContainer::limpa(bool all, bool keepMasters)
+{
+    clearControls(all, keepMasters);
     if (all) {
         if (m_mgr) {
             try {
@@ -1282,14 +1313,14 @@ bool TFieldsContainer::confirmar(bool fromLastEdit)
         raise(AfterConfirmation);
         raise(AfterPostClick);
         if (m_novoAposConfirmar) {
-            ClearFields(true);
+            clearAfterConfirmation();
             m_keys.clear();
             startInsert(false);
             raise(AfterInsert);
             raise(AfterPermissions);
-            FocusFirstEdit();
+            focaPrimeiroEdit(true);
         } else if (m_limparAposConfirmar) {
-            ClearFields(true);
+            clearAfterConfirmation();
         }
     } catch (const std::exception &e) {
         fail(QStringLiteral("O registro foi gravado, mas o processamento seguinte falhou.\n") + errorText(e));

@@ -99,6 +99,10 @@
 //      AfterPostClick;
 //   9. with NovoCodigoAposConfirmar a new record starts (Insert); otherwise
 //      with LimparAposConfirmar all controls are cleared (ClearFields).
+//      Either way the master keys (every key item but the last, e.g. the
+//      company of a company + entry key) keep their values and the focus
+//      goes to the first edit after them: the next record is typed for the
+//      same master, as the user expects.
 //   Returns true when the record was saved.
 //
 //   A failure in steps 3 to 6 (abort, a handler's exception, bad input
@@ -341,7 +345,12 @@ private:
     bool readAll(std::vector<Leitura> &out, bool keysToo);
     void showValue(const TFieldItem &item, const Field &field);
     void clearControl(const TFieldItem &item);
-    void clearControls(bool keysToo);
+    // keepMasters: key items other than the last keep their values.
+    void clearControls(bool keysToo, bool keepMasters = false);
+    void clearAfterConfirmation();
+    void limpa(bool all, bool keepMasters);
+    // pulaMestres: the master keys (kept after a save) are passed over.
+    void focaPrimeiroEdit(bool pulaMestres);
     void loadControls();
     QString fingerprint(const TFieldItem &item) const;
     void takeBaseline();

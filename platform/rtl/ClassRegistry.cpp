@@ -148,4 +148,19 @@ QString classKindName(ClassKind kind)
     return QStringLiteral("classe");
 }
 
+bool ehDaClasse(const QObject *obj, QLatin1String classe)
+{
+    if (!obj)
+        return false;
+    for (const QMetaObject *m = obj->metaObject(); m; m = m->superClass()) {
+        QLatin1String nome(m->className());
+        const int sep = QString::fromLatin1(nome).lastIndexOf(QStringLiteral("::"));
+        if (sep >= 0)
+            nome = QLatin1String(nome.data() + sep + 2, nome.size() - sep - 2);
+        if (nome == classe)
+            return true;
+    }
+    return false;
+}
+
 } // namespace zorv

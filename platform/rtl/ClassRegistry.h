@@ -138,4 +138,9 @@ inline bool UnRegisterClass(const QString &name)
 
 QString classKindName(ClassKind kind);
 
+// Whether obj is of the class, or derives from it. The name is compared
+// without its namespace, so a screen of any subsystem is recognised by its
+// own name (openers are told apart by their class).
+bool ehDaClasse(const QObject *obj, QLatin1String classe);
+
 } // namespace zorv

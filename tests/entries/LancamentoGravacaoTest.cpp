@@ -42,6 +42,9 @@ TEST_P(LancamentoGravacao, TypedEntryIsStoredWithKeyTypeUserTimesBalancesAndAudi
     EXPECT_GT(texto(chave, "BDTRANSACAO").toLongLong(), 0);
     EXPECT_EQ(texto(chave, "BDTRANFECHADA"), QStringLiteral("TRUE"));
     EXPECT_TRUE(s->edTransacao->text().isEmpty());
+    // The next entry is typed for the same company, from its key.
+    EXPECT_EQ(s->edCODEMP->ValorInteger(), kEmpresa);
+    EXPECT_EQ(d.focusedName(), QStringLiteral("edCHAVE"));
     esperaSaldosCorretos();
     EXPECT_EQ(contagem(QStringLiteral("ZORV_LOG_EVENT"), QStringLiteral("BDCODEMP = 1 AND BDACAO = 1 AND BDTABELA = ?"),
                        {QStringLiteral("ZORV_EMPRESAS_TLAN")}),
@@ -69,6 +72,7 @@ TEST_P(LancamentoGravacao, SpedTransactionIsCarriedAcrossEntriesAndClosedWhenBal
 
     digita(d, Digitacao::de(0, kBanco, "100,00"));
     d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList())) << "the current transaction is not announced again";
     const qint64 segundo = ultimaChave();
     ASSERT_NE(segundo, primeiro);
     EXPECT_EQ(texto(segundo, "BDTRANSACAO").toLongLong(), transacao);

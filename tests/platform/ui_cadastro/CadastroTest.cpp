@@ -287,9 +287,10 @@ TEST_P(Cadastro, TypingScreenGoesOnToTheNextRecordAfterEachSave)
               (Eventos{"ValidateOK", "BeforeConfirmation", "BeforePost", "AfterApplyUpdates",
                        "AfterConfirmationAggregates", "AfterConfirmation", "AfterPostClick", "ClearFields",
                        "AfterInsert", "AfterPermissions"}));
-    EXPECT_TRUE(tela->edCODHIST->text().isEmpty());
+    EXPECT_EQ(tela->edCODHIST->text(), QStringLiteral("1")) << "the master key stays for the next record";
+    EXPECT_TRUE(tela->edCODTPHI->text().isEmpty());
     EXPECT_TRUE(tela->edNOME->text().isEmpty());
-    EXPECT_EQ(d.focusedName(), QStringLiteral("edCODHIST"));
+    EXPECT_EQ(d.focusedName(), QStringLiteral("edCODTPHI"));
 
     // Second record, straight on; a code already used is not looked up
     // while spNovoCodigo is down.
