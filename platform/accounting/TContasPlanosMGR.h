@@ -17,6 +17,7 @@
 // empty when there is none). Class functions take an owner only to find
 // their connection (see ConexaoDoDono).
 
+#include "platform/accounting/BalanceteParametros.h"
 #include "platform/accounting/RazaoParametros.h"
 #include "platform/db/TDAOFactory.h"
 
@@ -26,8 +27,12 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace zorv {
+
+class ClientDataSet;
+class TInconsistencias_QZM;
 
 class TContasPlanosMGR : public TDAOFactory {
     Q_OBJECT
@@ -176,7 +181,140 @@ public:
                                     bool centroCusto, int ordem, int &empresaAnterior, int &centroCustoAnterior,
                                     QString &classificacaoAnterior, int partIni, int partFin, int empresa);
 
+    // --- trial balance (TContasPlanosMGR_Balancete*.cpp) -------------------------
+    // Fills this manager's dataset with the trial balance and answers whether
+    // it has rows. One row per account of the chart in the range (analytic,
+    // synthetic of the levels asked, consolidated with contasConsolidadas),
+    // per block: per company unless consolidaFiliais, per cost centre when
+    // a list is given unconsolidated or detalheCentroCusto; participant rows
+    // (BDTIPCTA 3) under their account when asked. Synthetic accounts total
+    // the analytic accounts under them. Figures come from the kept balances:
+    // the previous balance is every month before the first date's plus that
+    // month's entries before it; the movement is the kept months of the
+    // period corrected by the entries of the partial months' smaller part;
+    // the closings to ignore and an entry-type filter act on the movement
+    // only.
+    // Rows whose figures are all zero are dropped unless todasContas, those
+    // with a zero current balance unless contasSemSaldo.
+    //
+    // Columns: BDCODMATRIZ, BDCODEMP (the screen's company), BDCODEMPFILIAL
+    // (the row's company; the screen's when consolidated), BDNOMEMP,
+    // BDCNPJEMP, BDAPEEMP, BDCODPLAPADRAO, BDCODCTA, BDCTALON (participant
+    // rows: getClassificacaoParticipante), BDCTALON_EXIBE, BDNOMCTA, BDAPECTA,
+    // BDCLANOM, BDTIPCTA (0 synthetic, 1 analytic, 2 consolidated,
+    // 3 participant, 9 total or blank line), BDNIVEL, BDGRPCTA, BDRELCTA,
+    // BDFORMULA, BDCTACOMP, BDPARTICIPANTE, BDCODTER, BDCPFCNPJTER,
+    // BDRAIZCNPJPARTICIPANTE, BDCODTPCC, BDCODTPCC_FILTRO, BDCENTROCUSTO,
+    // BDNOMTPCC, BDTPCCLON, BDNIVELTOTALIZACAOCC, BDSALDO_ANTERIOR,
+    // BDSALDO_ANT_DEB, BDSALDO_ANT_CRE, BDSALDO_DEB, BDSALDO_CRE,
+    // BDMOVIMENTO, BDSALDO_ATUAL, BDDC_ANTERIOR, BDDC_ATUAL, BDNATUREZA,
+    // BDDATAULTLAN, BDTIPOLINHA (0 account, 1 participant, 2 total, 3 blank)
+    // and BDORDEM (the sort key within a block). Balances are signed debit
+    // minus credit (BDSALDO_ANTERIOR, BDMOVIMENTO, BDSALDO_ATUAL); BDDC_* give
+    // their side ("D", "C", "" for zero) and BDNATUREZA the account's nature
+    // ("C" for groups 1 to 3). The dataset's index field names are the block
+    // fields and BDORDEM, as the screens read them for the detail link.
+    //
+    // Throws EBalancete for a list that is not a list of integers or a
+    // missing or reversed period; EDatabase for database errors.
+    bool getBalancete(QObject *owner, const BalanceteParametros &p);
+    // The positional form of the screens: argument n is BalanceteParametros'
+    // member numbered n.
+    bool getBalancete(QObject *owner, const QString &empresas, const QDate &dataInicial, const QDate &dataFinal,
+                      int contaInicial, int contaFinal, int moeda, const QString &centrosCusto, bool consideraZeramento,
+                      bool totalizaEmBaixo, bool linhaEspaco, bool consolidaFiliais, bool consolidaCentrosCusto,
+                      int lancamentoSemCC, int modeloCC, bool semContasCompensacao, int ordemContas,
+                      bool contasConsolidadas, int contabilizacao, int detalharParticipante, int agruparPorCNPJ,
+                      bool constante22, const QString &niveis, bool somarFormulas, bool todasContas, int constante26,
+                      bool detalheCentroCusto, bool contasSemSaldo, bool constante29, int detalharEmpreendimento,
+                      int detalharUnidadeImobiliaria, bool formulas, bool mostrarProprietario, int constante34,
+                      bool agruparPorCPF, int nivelTotalizacaoCC, int constante37,
+                      const QList<ZeramentoSelecionado> &zeramentosIgnorados, const QString &empreendimentos,
+                      const QString &unidadesImobiliarias, int plano, int empresa, int grupoEconomico,
+                      const QString &texto44, bool consolidaConformeFiltro, bool lancCCSemFiltro,
+                      int cpfCnpjParticipante, bool dataUltimoLancamento, int detalharCCEmpreendimento,
+                      bool empreendimentosEscolhidos, int constante51, const QString &tiposLancamento,
+                      const QString &texto53);
+
+    // Formula lines. Their evaluator is not part of this system yet: both
+    // leave the rows as they are and answer whether there are rows (the
+    // trial-balance screen refuses its formula options meanwhile).
+    bool getBalanceteParser(QObject *owner, const QDate &dataInicial, const QDate &dataFinal, int contabilizacao,
+                            TInconsistencias_QZM *inconsistencias, bool detalharFilial);
+    bool getBalanceteParserTotaliza(QObject *owner, bool detalharFilial);
+    // Keeps only the rows of the ticked levels, given by their captions
+    // ("Analíticas", "Nível 2", …, separated by commas or line breaks; the
+    // caption "Nível k" is the level k - 1, see BalanceteParametros.h).
+    // Empty keeps everything.
+    bool getBalanceteNiveisConta(QObject *owner, const QString &niveis, int plano);
+    // Referential accounts: no referential chart is kept in this system; the
+    // rows stay as they are. Answers whether there are rows.
+    bool getBalanceteContasRefereciais(int plano, int ano, int planoReferencial, int ordem);
+    // Secondary charts are not kept in this system. Chart 0: the rows stay
+    // and the answer is whether there are rows. Any other chart: the warning
+    // "O plano de contas secundário N não está cadastrado." and false
+    // (FClicouSimPlanoSecundario stays false).
+    bool getBalanceteSecundario(int tipo, int empresa, int plano, int planoSecundario, const QString &classificacaoInicial,
+                                const QString &classificacaoFinal, const QString &niveis, const QString &texto,
+                                bool b9, QObject *valor, bool b11, bool b12, const QDate &dataFinal);
+    // Drops the rows of mgr (this manager when null) that getBalancete would
+    // not keep: all figures zero, or a zero current balance unless
+    // contasSemSaldo. Participant rows follow the same rule; totals and blank
+    // lines stay. Answers whether rows remain. The other flags are carried.
+    bool getBalanceteContasComMovimento(QObject *owner, bool consolidaFiliais, bool contasConsolidadas, bool b4, bool b5,
+                                        bool contasSemSaldo, bool todosNiveis, TContasPlanosMGR *mgr = nullptr,
+                                        bool b9 = false);
+    // Whether the books of the last trial balance do not balance: over the
+    // whole chart (range and levels aside), per company block, the current
+    // balances of the analytic accounts must add up to zero. When they do
+    // not, the question "O balancete apresenta diferença …" is asked; Yes
+    // (print anyway) answers false, No true. No difference: false, silently.
+    bool getBalanceteDiferencaAtivoPassivo(QObject *owner, int plano, int planoSecundario, int planoReferencial);
+    // One total row (BDTIPOLINHA 2, BDNOMCTA the text) at the end of each
+    // block: the sums of its analytic and consolidated rows. Answers whether
+    // there are rows.
+    bool getBalanceteTotalizaEmBaixo(QObject *owner, const QString &textoTotal);
+    // A blank row (BDTIPOLINHA 3) ahead of every synthetic account but the
+    // first of each block.
+    bool getBalanceteLinhaEspaco(QObject *owner);
+
+    // Summaries into the three client datasets, recreated with the fields
+    // BDORDEM, BDGRPCTA, BDDESCRICAO, BDCODEMPFILIAL, BDCODTPCC,
+    // BDSALDO_ANTERIOR, BDSALDO_DEB, BDSALDO_CRE, BDSALDO_ATUAL: totais one
+    // row per account group and a "Total" row (per block for the branch and
+    // cost-centre forms), debitos the groups whose current balance is a
+    // debit, creditos those whose balance is a credit (shown positive).
+    // ignoraSaldoAnterior zeroes the previous balance (current = movement).
+    // getBalanceteResumo computes afresh from the kept balances over the
+    // companies, period and classification range given (the final one with
+    // its descendants); the other two use the parameters of this manager's
+    // last getBalancete, per branch or per cost centre. Answer: rows found.
+    bool getBalanceteResumo(QObject *owner, const QString &empresas, const QDate &dataInicial, const QDate &dataFinal,
+                            bool ignoraSaldoAnterior, ClientDataSet *debitos, ClientDataSet *creditos,
+                            ClientDataSet *totais, int contabilizacao, int moeda, bool contasConsolidadas,
+                            int formaTributacao, bool naoSomarFormulas, const QString &classificacaoInicial,
+                            const QString &classificacaoFinal, bool somarFormulas);
+    bool getBalanceteResumoPorFiliais(QObject *owner, bool ignoraSaldoAnterior, ClientDataSet *debitos,
+                                      ClientDataSet *creditos, ClientDataSet *totais, int formaTributacao,
+                                      bool contasConsolidadas, bool naoSomarFormulas);
+    bool getBalanceteResumoPorCentroCusto(QObject *owner, bool detalharCentroCusto, bool ignoraSaldoAnterior,
+                                          ClientDataSet *debitos, ClientDataSet *creditos, ClientDataSet *totais,
+                                          int formaTributacao, bool contasConsolidadas, bool naoSomarFormulas,
+                                          bool detalharFilial, bool consolidaConformeFiltro);
+    // Positions the trial balance on the account row of a block (branch,
+    // cost centre, classification); false when there is none.
+    bool FindKeyBalancete(int empresaFilial, int centroCusto, const QString &classificacao);
+    // Debits minus credits of the companies' entries in the period and book
+    // (kept balances and the partial months' entries): zero when the books
+    // balance.
+    Currency getDiferencaDebitoCredito(QObject *owner, const QString &empresas, const QDate &dataInicial,
+                                       const QDate &dataFinal, int contabilizacao);
+
+    // Set when the user answers Yes to the engine's secondary-chart question.
+    bool FClicouSimPlanoSecundario = false;
+
 private:
+    std::optional<BalanceteParametros> m_ultimoBalancete;
     TOnRazaoVideo m_onRazaoVideo;
 
 protected:

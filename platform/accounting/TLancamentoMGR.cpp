@@ -346,6 +346,16 @@ public:
 protected:
     void DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link) override
     {
+        // The entry and everything of it are still there: into the trash first.
+        QVariant empresa, chave;
+        for (const auto &[nome, valor] : link) {
+            if (nome.compare(QLatin1String("BDCODEMP"), Qt::CaseInsensitive) == 0)
+                empresa = valor;
+            else if (nome.compare(QLatin1String("BDCHAVE"), Qt::CaseInsensitive) == 0)
+                chave = valor;
+        }
+        if (!empresa.isNull() && !chave.isNull())
+            TLancamentoMGR::GravaLixeira(c, empresa.toInt(), chave.toLongLong());
         TLancamentoCentroCustoMGR::RetiraSaldosPorVinculo(c, link);
     }
 };
@@ -1026,6 +1036,7 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
     delta.addLancamento(antigo->img, -1);
     for (const ImagemRateio &r : LerRateios(c, empresa, chave))
         delta.addRateio(antigo->img, r, -1);
+    GravaLixeira(c, empresa, chave);
     Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});
     // The other satellites go through the schema's cascades.
     Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});

@@ -67,8 +67,13 @@ class QWidget;
 
 namespace zorv {
 
+class TBloqueioLancamento_QZM;
+class TDadosLancamento;
 class TEdit_Codigo_Search_QZM;
+class TSelecionaFiliais_QZM;
+class TInconsistencias_QZM;
 class TLancamentoCentroCustoMGR;
+class TTransacaoContabil;
 
 // How a query manager saves what it shows (accepted for the callers that
 // pass it; the entry manager saves nothing of its own).
@@ -228,6 +233,28 @@ public:
     static inline TComandoSql FSalvaConsultaSQL;
     static inline QString FSalvaEdSearch;
 
+    // --- search of the entry screen (F3 / F5; TLancamentoMGR_Busca.cpp) -------------
+    // The entry screen asks the entry query for the entries like the one
+    // being typed. campo is the field the cursor was on: 1 debit account,
+    // 2 credit account, 3 complement, 4 date, 5 history, 6 batch, 7 debit
+    // cost centre, 8 credit cost centre, 9 value, 10 debit participant,
+    // 11 credit participant, 12 document (0 none).
+    //  F3: the entries whose searched field holds what was typed there;
+    //  F5: the entries that match every field typed so far (the key aside).
+    // The companies are the branch selector's ticked ones, else the edit's
+    // company, else the entry's; the period and the other settings of
+    // FFiltroLancamento (the query's month) stay, earlier search criteria go.
+    // Every typed value is bound. Opens the list in this manager (the entry
+    // query's columns, normal order) and returns its statement; an empty
+    // field searched lists the period's entries.
+    TComandoSql GetBuscaLancF3(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
+                               TSelecionaFiliais_QZM *filiais);
+    TComandoSql GetBuscaLancF5(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
+                               TSelecionaFiliais_QZM *filiais);
+    // Puts the criterion of one field of the entry into FFiltroLancamento;
+    // false when that field of the entry is empty.
+    static bool AplicaCampoBusca(TFiltroLancamentoMGR &filtro, int campo, const TDadosLancamento &dados);
+
     // --- services of the entry screen ------------------------------------------------
     // CreateMgr (owner, editing, flag, tscNone, flag, flag): the flags after
     // `editing` are accepted for the callers that pass them.
@@ -361,6 +388,59 @@ public:
     // --- reading helpers shared with the split manager ------------------------------
     static std::optional<ImagemLancamento> LerImagem(Connection &c, int empresa, qint64 chave);
     static std::vector<ImagemRateio> LerRateios(Connection &c, int empresa, qint64 chave);
+
+    // --- trash of deleted entries (TLancamentoMGR_Lixeira.cpp) -------------------------
+    // Every deletion of an entry (Delete + Commit, Excluir) first copies it,
+    // in the deletion's transaction, into the trash: the entry row whole
+    // into ZORV_LX_EMPRESAS_TLAN under a new deletion key (BDCHAVEEXCLUSAO,
+    // one global counter) with who and when (BDCODUSUEXCLUSAO,
+    // BDDATAEXCLUSAO, BDHORAEXCLUSAO), its splits into ZORV_LX_EMPRESAS_TLCC
+    // and the rows that hang on it alone into their trash tables (see
+    // platform/schema/0011_lixeira_satelites.sql). Nothing else changes:
+    // the deletion itself still takes the kept balances out.
+    //
+    // Recovery brings an entry back whole (row, splits, satellites) and puts
+    // its effect back into the kept balances through the same readers the
+    // deletion took it out with, so they return exactly. It keeps its key
+    // when the company has no entry of that key; otherwise it gets a new key
+    // of the company's counter and an information line says so. The
+    // recovered entry is marked BDRECLIXEIRA 'TRUE'. Before anything is
+    // written each entry is checked as a new entry would be (accounts,
+    // cost centres, the period check of this manager) and, when a lock
+    // component is given, against the screen's locks; a refused entry stays
+    // in the trash with an error line. The entries that pass are recovered
+    // in one transaction (a database failure leaves every one in the
+    // trash) with one audit record per company.
+
+    // Copies the entry into the trash inside the caller's transaction and
+    // returns its deletion key (0 when the entry does not exist).
+    static qint64 GravaLixeira(Connection &c, int empresa, qint64 chave);
+
+    // The recovery of the trash query. lista: items "company;key" (every
+    // trash row of that entry, the latest deletion first) or
+    // "company;key;deletion key". What cannot be recovered goes to
+    // inconsistencias as error lines (also when null: then only counted);
+    // keys changed go as information lines. bloqueio (optional) adds the
+    // screen's locks; transacao (optional) recomputes the closed mark of the
+    // SPED transactions the entries come back into. empresa names the run
+    // in the audit when an item names no company of its own. Returns the
+    // number of entries recovered. The owner is accepted for the callers.
+    int RecuperarLancamentosLixeira(QObject *owner, int empresa, const QStringList &lista,
+                                    TBloqueioLancamento_QZM *bloqueio, TInconsistencias_QZM *inconsistencias,
+                                    TTransacaoContabil *transacao);
+    // One trash row back; returns the key it got. Raises ELancamento with
+    // the reason when it cannot come back (nothing written).
+    qint64 RecuperarLixeira(qint64 chaveExclusao);
+
+    // Deletes trash rows for good, with their splits and satellites, in one
+    // transaction, with an audit record per company. Returns how many went.
+    int ExcluirLixeira(const QList<qint64> &chavesExclusao);
+
+    // The deletion keys of an entry in the trash, the latest first.
+    static QList<qint64> ChavesLixeira(Connection &c, int empresa, qint64 chave);
+    // The live tables whose rows go to the trash with an entry, each with
+    // its trash table (the splits first).
+    static const std::vector<std::pair<QString, QString>> &TabelasLixeira();
 
 protected:
     void ChangesApplied(Connection &c, const ChangeLog &log) override;
