@@ -6,7 +6,10 @@
 //   BM_UmaContaNoAnoSomenteSql its entry statement alone (rows stepped, columns read);
 //   BM_UmaContaDesdeJulho the same account from the 15th of July: the opening
 //                        balance from the kept balances plus half a month of entries;
-//   BM_PlanoInteiroNoMes every account of the chart, one month.
+//   BM_PlanoInteiroNoMes every account of the chart, one month;
+//   BM_UmaContaNoAnoMmap  the first case on a second connection that maps the
+//                        database file (PRAGMA mmap_size): what reading the
+//                        table's pages through pread costs the first case.
 //
 //     bench_razao [benchmark flags]
 //
@@ -41,6 +44,7 @@ using namespace zorv;
 namespace {
 
 Connection *g_conn = nullptr;
+QString g_db;
 int g_conta = 0;
 
 RazaoParametros umaConta(QDate inicio)
@@ -101,6 +105,20 @@ void BM_UmaContaNoAnoSomenteSql(benchmark::State &state)
         mgr.getRazao(nullptr, umaConta(QDate(2024, 1, 1)));
     state.counters["linhas"] = linhas;
 }
+void BM_UmaContaNoAnoMmap(benchmark::State &state)
+{
+    Connection conn(g_db);
+    Sql::exec(conn, QStringLiteral("PRAGMA mmap_size = 1073741824"));
+    TContasPlanosMGR mgr(nullptr, QString(), QString());
+    mgr.SetConnection(&conn);
+    const RazaoParametros p = umaConta(QDate(2024, 1, 1));
+    for (auto _ : state) {
+        if (!mgr.getRazao(nullptr, p))
+            state.SkipWithError("sem linhas");
+        benchmark::DoNotOptimize(mgr.RecordCount());
+    }
+    state.counters["linhas"] = mgr.RecordCount();
+}
 void BM_UmaContaDesdeJulho(benchmark::State &state) { mede(state, umaConta(QDate(2024, 7, 15))); }
 void BM_PlanoInteiroNoMes(benchmark::State &state) { mede(state, planoNoMes()); }
 
@@ -108,6 +126,7 @@ BENCHMARK(BM_UmaContaNoAno)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UmaContaNoAnoSomenteSql)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UmaContaDesdeJulho)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanoInteiroNoMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UmaContaNoAnoMmap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plan of the entry statement, taken through the on-screen callback.
 void plano(const RazaoParametros &p, const char *titulo)
@@ -133,6 +152,7 @@ int main(int argc, char **argv)
     const QString db = bench::baseReferencia(dir);
     if (db.isEmpty())
         return 1;
+    g_db = db;
     auto conn = std::make_unique<Connection>(db);
     Migrations::apply(*conn);
     g_conn = conn.get();

@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -119,12 +120,17 @@ struct Lado {
     int qtdAgrupados = 1;
 };
 
+// The sides of a query. A deque: a side read is never moved again (a
+// growing vector would copy every side it holds, and first writes to new
+// memory are what a ledger of many rows pays most for).
+using Lados = std::deque<Lado>;
+
 struct Ledger {
     ChaveRazao chave;
     QString ordem;
     int terceiroCodigo = 0;
     Currency abertura;     // debit minus credit
-    std::vector<Lado> lados;
+    std::vector<const Lado *> lados;   // into the query's Lados
 };
 
 // Everything a query of entry sides needs, resolved and validated.
@@ -225,6 +231,31 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
 
 QString pad(qint64 v, int largura) { return QStringLiteral("%1").arg(v, largura, 10, QLatin1Char('0')); }
 
+// A date column as the databases give it: "yyyy-MM-dd" text read digit by
+// digit (one per row of a ledger: parsing it as text cost more than the
+// rest of the row); any other form goes through the dialect.
+// An integer column: the databases give 64-bit integers, read without the
+// general conversion that toInt() goes through.
+int inteiro(const QVariant &v) { return int(v.toLongLong()); }
+
+QDate dataDaColuna(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString &t = *static_cast<const QString *>(v.constData());
+        auto d = [&](int i) { return t.at(i).unicode() - u'0'; };
+        auto digitos = [&](int de, int ate) {
+            for (int i = de; i < ate; ++i)
+                if (d(i) < 0 || d(i) > 9)
+                    return false;
+            return true;
+        };
+        if (t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-' && digitos(0, 4) && digitos(5, 7) && digitos(8, 10)
+            && (t.size() == 10 || !t.at(10).isDigit()))
+            return QDate(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
+    }
+    return Dialect::toDate(v);
+}
+
 QString somenteDigitos(const QString &s)
 {
     QString d;
@@ -306,7 +337,7 @@ public:
         else
             aberturaMantida(ledgers);
         if (desde < m_p.dataInicial) {
-            std::vector<Lado> lados = lerLados(desde, m_p.dataInicial.addDays(-1), false);
+            Lados lados = lerLados(desde, m_p.dataInicial.addDays(-1), false);
             for (const Lado &l : lados) {
                 auto it = ledgers.find(chaveDe(l));
                 if (it == ledgers.end())
@@ -317,42 +348,42 @@ public:
     }
 
     // The entry sides between two dates, filtered and split as asked.
-    std::vector<Lado> lerLados(const QDate &de, const QDate &ate, bool periodo)
+    Lados lerLados(const QDate &de, const QDate &ate, bool periodo)
     {
         QVariantList params;
         const QString sql = sqlLados(m_q, de, ate, periodo, params);
         QSqlQuery s = Sql::query(m_c, sql, params);
-        std::vector<Lado> out;
+        Lados out;
         // A side with splits comes once per split; its remainder (value not
         // split) belongs to "no cost centre".
         std::map<std::tuple<int, qint64, int>, std::pair<Lado, Currency>> restos;
         while (s.next()) {
             Lado l;
-            l.empresa = s.value(0).toInt();
+            l.empresa = inteiro(s.value(0));
             l.chave = s.value(1).toLongLong();
-            l.data = Dialect::toDate(s.value(2));
-            l.lado = s.value(3).toInt();
-            l.conta = s.value(4).toInt();
-            l.contra = s.value(5).toInt();
-            l.terceiro = s.value(6).toInt();
+            l.data = dataDaColuna(s.value(2));
+            l.lado = inteiro(s.value(3));
+            l.conta = inteiro(s.value(4));
+            l.contra = inteiro(s.value(5));
+            l.terceiro = inteiro(s.value(6));
             l.valor = Currency::fromRaw(s.value(7).toLongLong());
-            l.tipoLan = s.value(8).toInt();
+            l.tipoLan = inteiro(s.value(8));
             l.transacao = s.value(9).toLongLong();
             l.lote = s.value(10).toString();
             l.documento = s.value(11).toString();
             const QString curto = s.value(12).toString();
             const QString longo = s.value(13).toString();
             l.complemento = curto.isEmpty() ? longo : curto;
-            l.codHist = s.value(14).toInt();
-            l.codTphi = s.value(15).toInt();
+            l.codHist = inteiro(s.value(14));
+            l.codTphi = inteiro(s.value(15));
             l.historico = s.value(16).toString();
-            l.filial = s.value(17).toInt();
+            l.filial = inteiro(s.value(17));
             l.conciliado = s.value(18).toString().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-            l.pendente = s.value(19).toInt();
+            l.pendente = inteiro(s.value(19));
             l.chaveOnline = s.value(20).toString();
             const QVariant tpcc = s.value(21);
-            l.empreendimento = s.value(23).toInt();
-            l.unidade = s.value(24).toInt();
+            l.empreendimento = inteiro(s.value(23));
+            l.unidade = inteiro(s.value(24));
             if (!aceitarLado(l, s.value(25), s.value(26), periodo))
                 continue;
             if (!m_q.precisaCC) {
@@ -386,7 +417,7 @@ public:
     }
 
     // The names of the histories of the sides (HIST_TPHI), looked up once each.
-    void historicos(std::vector<Lado> &lados)
+    void historicos(Lados &lados)
     {
         QHash<QPair<int, int>, QString> nomes;
         for (const Lado &l : lados)
@@ -452,13 +483,18 @@ public:
         carregarParticipantes({codigo});
         return m_participantes.value(codigo);
     }
+    // One already loaded by carregarParticipantes (empty when unknown).
+    Participante participanteCarregado(int codigo) const { return m_participantes.value(codigo); }
 
     void carregarParticipantes(const QList<int> &codigos)
     {
         QList<int> faltam;
+        QSet<int> vistos;
         for (int c : codigos)
-            if (c > 0 && !m_participantes.contains(c) && !faltam.contains(c))
+            if (c > 0 && !m_participantes.contains(c) && !vistos.contains(c)) {
+                vistos.insert(c);
                 faltam << c;
+            }
         for (qsizetype i = 0; i < faltam.size(); i += 500) {
             const QList<int> bloco = faltam.mid(i, 500);
             QVariantList params;
@@ -477,7 +513,7 @@ public:
 
     // Counterparts of single-sided entries closing a transaction with one
     // opposite single-sided entry ("D/C em dois lançamentos").
-    void contrapartidasDeTransacao(std::vector<Lado> &lados)
+    void contrapartidasDeTransacao(Lados &lados)
     {
         QSet<qint64> transacoes;
         for (const Lado &l : lados)
@@ -520,12 +556,11 @@ public:
     }
 
     // Entries of the grouped types: one row per ledger, day, side and type.
-    void agrupar(std::vector<Lado> &lados)
+    void agrupar(Lados &lados)
     {
         if (m_q.grupoTiposSel.isEmpty())
             return;
-        std::vector<Lado> out;
-        out.reserve(lados.size());
+        Lados out;
         std::map<std::tuple<ChaveRazao, QDate, int, int>, size_t> onde;
         for (Lado &l : lados) {
             if (!m_q.grupoTiposSel.contains(l.tipoLan)) {
@@ -640,7 +675,7 @@ private:
         return true;
     }
 
-    void aceitarCC(Lado &l, std::vector<Lado> &out)
+    void aceitarCC(Lado &l, Lados &out)
     {
         if (m_q.filtroCC) {
             if (!m_q.centros.contains(l.tpcc))
@@ -721,7 +756,7 @@ private:
             l.tpcc = s.value(2).toInt();
             const Currency saldo = Currency::fromRaw(s.value(3).toLongLong()) - Currency::fromRaw(s.value(4).toLongLong());
             somaCC[{l.empresa, l.conta}] += saldo;
-            std::vector<Lado> aceitos;
+            Lados aceitos;
             aceitarCC(l, aceitos);
             if (!aceitos.empty())
                 soma(chaveDe(l), saldo, Currency());
@@ -732,7 +767,7 @@ private:
             l.conta = std::get<1>(k);
             l.tpcc = 0;
             const Currency resto = saldo - somaCC[{l.empresa, l.conta}];
-            std::vector<Lado> aceitos;
+            Lados aceitos;
             aceitarCC(l, aceitos);
             if (!aceitos.empty())
                 soma(chaveDe(l), resto, Currency());
@@ -752,6 +787,11 @@ enum Col {
     cCodTphi, cHistorico, cCompl, cHistCompl, cContra, cDebito, cCredito, cSaldoAnterior, cSaldo, cDC, cTipoLan,
     cFilial, cConciliado, cPendente, cChaveOnline, cQtdAgrupados, cTotalDebito, cTotalCredito, cSaldoFinal, cNumCols
 };
+
+// The columns every row of a ledger repeats.
+constexpr int kColunasDoLedger[] = {cOrdem,         cCodEmp,     cConta,   cClassificacao,  cNomeConta,
+                                    cGrupoConta,    cTerceiro,   cNomeTerceiro, cCnpjPart,  cTpcc,
+                                    cEmpreendimento, cUnidImob,  cTotalDebito,  cTotalCredito, cSaldoFinal};
 
 void definirCampos(ClientDataSet &ds)
 {
@@ -802,23 +842,22 @@ QString historicoComplemento(const QString &historico, const QString &complement
     return historico + QLatin1Char(' ') + complemento;
 }
 
-// The fixed part of the rows of one ledger (account, participant, …).
-QVariantList cabecalho(const Ledger &lg, const ContaRazao &c, int codEmp, const Participante &part)
+// The fixed part of the rows of one ledger (account, participant, …), in
+// stored form; the other columns null.
+void cabecalho(QVariant *v, const Ledger &lg, const ContaRazao &c, int codEmp, const Participante &part)
 {
-    QVariantList v(cNumCols);
     v[cOrdem] = lg.ordem;
-    v[cCodEmp] = codEmp;
-    v[cConta] = c.codigo;
+    v[cCodEmp] = qlonglong(codEmp);
+    v[cConta] = qlonglong(c.codigo);
     v[cClassificacao] = c.classificacao;
     v[cNomeConta] = c.nome;
-    v[cGrupoConta] = c.grupo;
-    v[cTerceiro] = lg.terceiroCodigo;
+    v[cGrupoConta] = qlonglong(c.grupo);
+    v[cTerceiro] = qlonglong(lg.terceiroCodigo);
     v[cNomeTerceiro] = part.nome;
     v[cCnpjPart] = part.documento;
-    v[cTpcc] = lg.chave.tpcc;
-    v[cEmpreendimento] = lg.chave.empreendimento;
-    v[cUnidImob] = lg.chave.unidade;
-    return v;
+    v[cTpcc] = qlonglong(lg.chave.tpcc);
+    v[cEmpreendimento] = qlonglong(lg.chave.empreendimento);
+    v[cUnidImob] = qlonglong(lg.chave.unidade);
 }
 
 } // namespace
@@ -907,7 +946,10 @@ bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
         else
             sql = QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TLAN LIMIT 0");
         TContasPlanosMGR *mgr = this;
-        m_onRazaoVideo(sql, params, mgr);
+        // A copy runs: the callback may remove itself (the on-screen panel
+        // runs the ledger on this manager without it).
+        const TOnRazaoVideo callback = m_onRazaoVideo;
+        callback(sql, params, mgr);
         return mgr && !mgr->IsEmpty();
     }
 
@@ -915,13 +957,13 @@ bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
     if (!temContas)
         return false;
 
-    std::vector<Lado> lados = m.lerLados(p.dataInicial, p.dataFinal, true);
+    Lados lados = m.lerLados(p.dataInicial, p.dataFinal, true);
     if (p.dcDoisLancamentos)
         m.contrapartidasDeTransacao(lados);
     m.agrupar(lados);
 
     std::map<ChaveRazao, Ledger> ledgers;
-    QList<int> terceiros;
+    QSet<int> terceiros;
     for (Lado &l : lados) {
         const ChaveRazao k = m.chaveDe(l);
         auto it = ledgers.find(k);
@@ -933,13 +975,13 @@ bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
             it = ledgers.emplace(k, std::move(lg)).first;
         }
         if (l.terceiro > 0)
-            terceiros << l.terceiro;
-        it->second.lados.push_back(std::move(l));
+            terceiros.insert(l.terceiro);
+        it->second.lados.push_back(&l);
     }
     if (ledgers.empty())
         return false;
     m.aberturas(ledgers);
-    m.carregarParticipantes(terceiros);
+    m.carregarParticipantes(QList<int>(terceiros.begin(), terceiros.end()));
 
     std::vector<Ledger *> ordem;
     ordem.reserve(ledgers.size());
@@ -947,91 +989,114 @@ bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
         ordem.push_back(&lg);
     std::sort(ordem.begin(), ordem.end(), [](const Ledger *a, const Ledger *b) { return a->ordem < b->ordem; });
 
+    // The rows are built in their fields' stored form (Integer as qlonglong)
+    // and appended a few hundred at a time through one reused buffer:
+    // per-field setters would convert and check every value again, and one
+    // buffer for the whole ledger would be written twice over.
     const int empresaTela = m.consulta().empresaTela;
-    ds.DisableControls();
-    try {
-        for (Ledger *lg : ordem) {
-            std::stable_sort(lg->lados.begin(), lg->lados.end(), [](const Lado &a, const Lado &b) {
-                return std::tie(a.data, a.chave, a.lado, a.tpcc) < std::tie(b.data, b.chave, b.lado, b.tpcc);
-            });
-            const ContaRazao &conta = m.conta(lg->chave.conta);
-            const int sinal = conta.credora() ? -1 : 1;   // debit-minus-credit → as the nature reads it
-            Currency deb, cre;
-            for (const Lado &l : lg->lados)
-                (l.lado == 0 ? deb : cre) += l.valor;
-            const Currency final = lg->abertura + deb - cre;
-            const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
-            const Participante part = lg->terceiroCodigo > 0 ? m.participante(lg->terceiroCodigo) : Participante{};
-            QVariantList base = cabecalho(*lg, conta, codEmp, part);
-            base[cTotalDebito] = QVariant::fromValue(deb);
-            base[cTotalCredito] = QVariant::fromValue(cre);
-            base[cSaldoFinal] = QVariant::fromValue(final * sinal);
+    constexpr std::size_t kLote = 256 * cNumCols;
+    std::vector<QVariant> valores;
+    valores.reserve(kLote);
+    const QVariant saldoAnterior(QStringLiteral("Saldo anterior"));
+    const QVariant zero(qlonglong(0)), um(qlonglong(1));
+    const QVariant verdadeiro(QStringLiteral("TRUE")), falso(QStringLiteral("FALSE"));
+    const QVariant letras[3] = {QVariant(QString()), QVariant(QStringLiteral("D")), QVariant(QStringLiteral("C"))};
+    auto dc = [&](Currency debitoMenosCredito) -> const QVariant & {
+        return letras[debitoMenosCredito.isPositive() ? 1 : debitoMenosCredito.isNegative() ? 2 : 0];
+    };
+    auto inteiro = [](qint64 v) { return QVariant(qlonglong(v)); };
+    auto moeda = [](Currency v) { return QVariant::fromValue(v); };
+    for (Ledger *lg : ordem) {
+        std::stable_sort(lg->lados.begin(), lg->lados.end(), [](const Lado *a, const Lado *b) {
+            return std::tie(a->data, a->chave, a->lado, a->tpcc) < std::tie(b->data, b->chave, b->lado, b->tpcc);
+        });
+        const ContaRazao &conta = m.conta(lg->chave.conta);
+        const int sinal = conta.credora() ? -1 : 1;   // debit-minus-credit → as the nature reads it
+        Currency deb, cre;
+        for (const Lado *l : lg->lados)
+            (l->lado == 0 ? deb : cre) += l->valor;
+        const Currency final = lg->abertura + deb - cre;
+        const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
+        const Participante part = lg->terceiroCodigo > 0 ? m.participante(lg->terceiroCodigo) : Participante{};
+        QVariant base[cNumCols];
+        cabecalho(base, *lg, conta, codEmp, part);
+        base[cTotalDebito] = moeda(deb);
+        base[cTotalCredito] = moeda(cre);
+        base[cSaldoFinal] = moeda(final * sinal);
+        auto novaLinha = [&]() {
+            if (valores.size() >= kLote)
+                ds.AppendRows(std::move(valores));   // leaves it empty, its room kept
+            const std::size_t inicio = valores.size();
+            valores.resize(inicio + cNumCols);
+            const auto r = valores.begin() + std::ptrdiff_t(inicio);
+            for (int c : kColunasDoLedger)
+                r[c] = base[c];
+            return r;
+        };
 
-            QVariantList a = base;
-            a[cOrdSaldo] = 0;
-            a[cEmpresa] = codEmp;
+        {
+            auto a = novaLinha();
+            a[cOrdSaldo] = zero;
+            a[cEmpresa] = inteiro(codEmp);
             a[cData] = p.dataInicial;
-            a[cRef] = p.dataInicial.year() * 100 + p.dataInicial.month();
-            a[cHistorico] = QStringLiteral("Saldo anterior");
-            a[cHistCompl] = QStringLiteral("Saldo anterior");
-            a[cSaldoAnterior] = QVariant::fromValue(lg->abertura * sinal);
-            a[cSaldo] = QVariant::fromValue(lg->abertura * sinal);
-            a[cDC] = letraDC(lg->abertura);
-            a[cQtdAgrupados] = 0;
-            ds.AppendRecord(a);
-
-            Currency saldo = lg->abertura;
-            for (const Lado &l : lg->lados) {
-                QVariantList r = base;
-                r[cOrdSaldo] = 1;
-                r[cEmpresa] = l.empresa;
-                r[cChave] = l.chave;
-                r[cData] = l.data;
-                r[cRef] = l.data.year() * 100 + l.data.month();
-                r[cDebCre] = l.lado;
-                r[cDcto] = l.documento;
-                r[cLote] = l.lote;
-                r[cTransacao] = l.transacao;
-                r[cCodHist] = l.codHist;
-                r[cCodTphi] = l.codTphi;
-                r[cHistorico] = l.historico;
-                r[cCompl] = l.complemento;
-                r[cHistCompl] = historicoComplemento(l.historico, l.complemento);
-                r[cContra] = l.contra;
-                if (lg->terceiroCodigo == 0 && l.terceiro > 0) {
-                    // Ledgers not split by participant still show the row's own.
-                    const Participante pr = m.participante(l.terceiro);
-                    r[cTerceiro] = l.terceiro;
-                    r[cNomeTerceiro] = pr.nome;
-                    r[cCnpjPart] = pr.documento;
-                }
-                r[cTpcc] = l.tpcc;
-                r[cSaldoAnterior] = QVariant::fromValue(saldo * sinal);
-                if (l.lado == 0) {
-                    r[cDebito] = QVariant::fromValue(l.valor);
-                    saldo += l.valor;
-                } else {
-                    r[cCredito] = QVariant::fromValue(l.valor);
-                    saldo -= l.valor;
-                }
-                r[cSaldo] = QVariant::fromValue(saldo * sinal);
-                r[cDC] = letraDC(saldo);
-                r[cTipoLan] = l.tipoLan;
-                r[cFilial] = l.filial;
-                r[cConciliado] = l.conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-                r[cPendente] = l.pendente;
-                r[cChaveOnline] = l.chaveOnline;
-                r[cQtdAgrupados] = l.qtdAgrupados;
-                r[cEmpreendimento] = l.empreendimento;
-                r[cUnidImob] = l.unidade;
-                ds.AppendRecord(r);
-            }
+            a[cRef] = inteiro(p.dataInicial.year() * 100 + p.dataInicial.month());
+            a[cHistorico] = saldoAnterior;
+            a[cHistCompl] = saldoAnterior;
+            a[cSaldoAnterior] = moeda(lg->abertura * sinal);
+            a[cSaldo] = moeda(lg->abertura * sinal);
+            a[cDC] = dc(lg->abertura);
+            a[cQtdAgrupados] = zero;
         }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
+
+        Currency saldo = lg->abertura;
+        const bool terceiroDaLinha = lg->terceiroCodigo == 0;
+        for (const Lado *lado : lg->lados) {
+            const Lado &l = *lado;
+            auto r = novaLinha();
+            r[cOrdSaldo] = um;
+            r[cEmpresa] = inteiro(l.empresa);
+            r[cChave] = inteiro(l.chave);
+            r[cData] = l.data;
+            r[cRef] = inteiro(l.data.year() * 100 + l.data.month());
+            r[cDebCre] = l.lado == 0 ? zero : um;
+            r[cDcto] = l.documento;
+            r[cLote] = l.lote;
+            r[cTransacao] = inteiro(l.transacao);
+            r[cCodHist] = inteiro(l.codHist);
+            r[cCodTphi] = inteiro(l.codTphi);
+            r[cHistorico] = l.historico;
+            r[cCompl] = l.complemento;
+            r[cHistCompl] = historicoComplemento(l.historico, l.complemento);
+            r[cContra] = inteiro(l.contra);
+            if (terceiroDaLinha && l.terceiro > 0) {
+                // Ledgers not split by participant still show the row's own.
+                const Participante pr = m.participanteCarregado(l.terceiro);
+                r[cTerceiro] = inteiro(l.terceiro);
+                r[cNomeTerceiro] = pr.nome;
+                r[cCnpjPart] = pr.documento;
+            }
+            r[cTpcc] = inteiro(l.tpcc);
+            r[cSaldoAnterior] = moeda(saldo * sinal);
+            if (l.lado == 0) {
+                r[cDebito] = moeda(l.valor);
+                saldo += l.valor;
+            } else {
+                r[cCredito] = moeda(l.valor);
+                saldo -= l.valor;
+            }
+            r[cSaldo] = moeda(saldo * sinal);
+            r[cDC] = dc(saldo);
+            r[cTipoLan] = inteiro(l.tipoLan);
+            r[cFilial] = inteiro(l.filial);
+            r[cConciliado] = l.conciliado ? verdadeiro : falso;
+            r[cPendente] = inteiro(l.pendente);
+            r[cChaveOnline] = l.chaveOnline;
+            r[cQtdAgrupados] = inteiro(l.qtdAgrupados);
+            r[cEmpreendimento] = inteiro(l.empreendimento);
+            r[cUnidImob] = inteiro(l.unidade);
+        }
     }
-    ds.EnableControls();
+    ds.AppendRows(std::move(valores));
     ds.First();
     return true;
 }
@@ -1087,7 +1152,9 @@ bool TContasPlanosMGR::getContasSemMovimentoRazao(QObject *owner, const RazaoPar
     for (Ledger *lg : ordem) {
         const ContaRazao &conta = m.conta(lg->chave.conta);
         const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
-        QVariantList r = cabecalho(*lg, conta, codEmp, {});
+        QVariant campos[cNumCols];
+        cabecalho(campos, *lg, conta, codEmp, {});
+        QVariantList r(std::begin(campos), std::end(campos));
         r[cOrdSaldo] = 0;
         r[cEmpresa] = codEmp;
         r[cSaldo] = QVariant::fromValue(lg->abertura * (conta.credora() ? -1 : 1));

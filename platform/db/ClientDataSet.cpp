@@ -1722,6 +1722,67 @@ void ClientDataSet::AppendRecord(const QVariantList &values)
     }
 }
 
+int ClientDataSet::AppendRows(std::vector<QVariant> &&values)
+{
+    checkActive();
+    checkBrowseMode();
+    detail::DataStore &st = *m_store;
+    const int nf = st.nf;
+    if (nf == 0 || values.size() % std::size_t(nf) != 0)
+        fail(QStringLiteral("AppendRows no conjunto de dados '%1': %2 valores não formam linhas de %3 campos.")
+                 .arg(Name())
+                 .arg(values.size())
+                 .arg(nf));
+    const int n = int(values.size() / std::size_t(nf));
+    if (n == 0)
+        return 0;
+    // Everything to stored form and checked before the store changes.
+    std::vector<QMetaType> tipos;
+    tipos.reserve(std::size_t(nf));
+    for (const FieldDef &def : st.fields)
+        tipos.push_back(fieldMetaType(def.type));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::size_t f = i % std::size_t(nf);
+        const FieldDef &def = st.fields[f];
+        QVariant &v = values[i];
+        const bool pronto = !v.isValid()
+                            || (v.metaType() == tipos[f] && !v.isNull()
+                                && (def.type != FieldType::String || def.size <= 0
+                                    || v.toString().size() <= def.size));
+        if (!pronto) {
+            QVariant out;
+            QString why;
+            if (!coerceFieldValue(def, v, &out, &why))
+                fail(QStringLiteral("Valor inválido para o campo '%1' do conjunto de dados '%2': %3.")
+                         .arg(def.name, Name(), why));
+            v = std::move(out);
+        }
+        if (def.required && !v.isValid())
+            fail(QStringLiteral("O campo '%1' é obrigatório e não foi preenchido (conjunto de dados '%2').")
+                     .arg(def.name, Name()));
+    }
+    const int firstId = st.size();
+    const RecStatus status = st.logChanges ? RecStatus::Inserted : RecStatus::Unmodified;
+    for (int r = 0; r < n; ++r) {
+        QVariant *row = st.cells.appendRow();
+        QVariant *src = values.data() + std::size_t(r) * std::size_t(nf);
+        for (int f = 0; f < nf; ++f)
+            row[f] = std::move(src[f]);
+        detail::RecMeta m;
+        m.status = status;
+        m.serial = st.nextSerial++;
+        st.meta.push_back(m);
+        st.order.push_back(firstId + r);
+        if (st.logChanges)
+            st.logTouch(firstId + r);
+    }
+    values.clear();
+    const auto cursors = st.cursors;
+    for (ClientDataSet *c : cursors)
+        c->onFetched(firstId, n);
+    return n;
+}
+
 UpdateStatus ClientDataSet::GetUpdateStatus() const
 {
     if (!Active())

@@ -197,6 +197,19 @@ public:
     // Append(), set the fields by position (fewer values leave the rest
     // null), Post(); a value that does not fit cancels and throws.
     void AppendRecord(const QVariantList &values);
+    // Appends many rows at the end in one step, for results built in memory
+    // (ledgers, reports). `values` holds the rows one after another,
+    // FieldCount() values each; any form SetValue accepts will do, and
+    // values already in their field's stored form (Field.h) are taken as
+    // they are, which is what makes it fast. Every value is checked before
+    // the first row goes in: one that does not fit throws and appends
+    // nothing. The rows are logged as inserts when LogChanges is on.
+    // Unlike AppendRecord there are no insert or post events and the
+    // cursor stays where it was (on the first row when there was none);
+    // every cursor of the store sees the rows at once. `values` is left
+    // empty with its capacity kept, ready to be filled again. Returns the
+    // number of rows appended.
+    int AppendRows(std::vector<QVariant> &&values);
     UpdateStatus GetUpdateStatus() const;               // of the current row
 
     // --- change log -----------------------------------------------------------------

@@ -160,7 +160,10 @@ void Connection::openSqlite(const QString &path)
                             .arg(path, m_db.lastError().text())
                             .toStdString());
     QSqlQuery q(m_db);
-    const char *pragmas[] = {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"};
+    // The page cache (64 MiB, filled only as pages are read) keeps a year's
+    // ledger or entry list of a large company from re-reading its pages.
+    const char *pragmas[] = {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                             "PRAGMA cache_size = -65536"};
     for (const char *p : pragmas) {
         if (memory && QByteArray(p).contains("journal_mode"))
             continue;
