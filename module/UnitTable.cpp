@@ -15,6 +15,7 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "ledger/uConsultaRazao.h"
 #include "sped_ecd/uConsultaTransacoes.h"
 
 namespace zorv {
@@ -36,6 +37,8 @@ PackageUnits &moduleUnits()
                                   // Journal entries
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos),
+                                  // Ledger and balances
+                                  ZORV_UNIT(uConsultaRazao, grupo::Razao),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd),
                               });
