@@ -7,6 +7,10 @@
 
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLancamento.h"
+#include "entry_maintenance/uConsultaLancamento.h"
+#include "entry_maintenance/uConsultaLixeiraLancamento.h"
+#include "entry_maintenance/uFiltroLancamentos.h"
+#include "entry_maintenance/uRecuperarLancamentos.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -39,6 +43,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos),
                                   // Ledger and balances
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao),
+                                  // Entry query and maintenance
+                                  ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos),
+                                  ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos),
+                                  ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos),
+                                  ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd),
                               });

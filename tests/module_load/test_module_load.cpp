@@ -90,6 +90,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Card-statement import query: the unit that registers two classes
         {"uConsultaImportacaoExtratoCredito",
          {"TfrConsultaImportacaoExtratoCredito", "TUtilImportacao_CartaoCredito_Treeview"}},
+        // Entry query and maintenance
+        {"uConsultaLancamento", {"TfrConsultaLancamento"}},
+        {"uConsultaLixeiraLancamento", {"TfrConsultaLixeiraLancamento"}},
+        {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
+        {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };
