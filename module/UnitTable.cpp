@@ -20,6 +20,8 @@
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
 #include "ledger/uConsultaRazao.h"
+#include "ledger/uRelRazao.h"
+#include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "sped_ecd/uConsultaTransacoes.h"
 
 namespace zorv {
@@ -42,7 +44,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos),
                                   // Ledger and balances
+                                  ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao),
+                                  ZORV_UNIT(uRelRazao, grupo::Razao),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos),

@@ -1,0 +1,564 @@
+// The printed ledger's report functions, title, file name, book numbering,
+// terms, clicks inside the preview and the choice of rural properties.
+
+#include "ledger/uRelRazao.h"
+
+#include "ledger/RelatoriosRazaoNomes.h"
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TEmpresasMGR.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/db/TSQLMGR.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/TRelatorioQZM.h"
+#include "platform/rtl/ListaObj.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TComboBox_Padrao_QZM.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <map>
+#include <mutex>
+
+namespace zorv {
+
+// --- the ledger's book register --------------------------------------------------------------------------------
+//
+// The books printed definitively: per company and book number, the last page
+// and the last month printed. No register table of books is installed yet,
+// so the numbering lives for the session: a definitive print moves the next
+// print of the same book on, and a month already printed in a book counts as
+// registered.
+
+namespace {
+
+struct LivroRazao {
+    int ultimaPagina = 0;
+    int ultimaReferencia = 0;
+};
+
+std::mutex g_livrosMutex;
+std::map<std::pair<int, int>, LivroRazao> g_livros;   // (company, book)
+
+int livroAtual(int empresa)
+{
+    int livro = 0;
+    for (const auto &[k, v] : g_livros)
+        if (k.first == empresa)
+            livro = std::max(livro, k.second);
+    return livro > 0 ? livro : 1;
+}
+
+} // namespace
+
+bool RazaoLivroRegistradoJunta(int empresa, int referencia, int &livro)
+{
+    std::lock_guard lock(g_livrosMutex);
+    livro = livroAtual(empresa);
+    const auto it = g_livros.find({empresa, livro});
+    if (it != g_livros.end() && referencia > 0 && referencia <= it->second.ultimaReferencia) {
+        MessageDlgQZM(QStringLiteral("O livro razão número %1 já foi impresso em definitivo até %2/%3.")
+                          .arg(livro)
+                          .arg(it->second.ultimaReferencia % 100, 2, 10, QLatin1Char('0'))
+                          .arg(it->second.ultimaReferencia / 100),
+                      mtInformation, mbOK);
+        return true;
+    }
+    return false;
+}
+
+bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro)
+{
+    Q_UNUSED(data);
+    if (livro <= 0) {
+        MessageDlgQZM(QStringLiteral("Informe o número do livro razão."), mtInformation, mbOK);
+        return false;
+    }
+    Q_UNUSED(empresa);
+    return true;
+}
+
+// Empties the session's register (tests).
+void RazaoLimpaLivros()
+{
+    std::lock_guard lock(g_livrosMutex);
+    g_livros.clear();
+}
+
+void TfrRelRazao::SetNumeroLivro()
+{
+    const int empresa = edCODEMP->ValorInteger();
+    std::lock_guard lock(g_livrosMutex);
+    FNrLivro = livroAtual(empresa);
+    const auto it = g_livros.find({empresa, FNrLivro});
+    FNrPagina = it != g_livros.end() ? it->second.ultimaPagina : 0;
+    edNumLiv->setText(QString::number(FNrLivro));
+    FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+}
+
+void TfrRelRazao::edNumLivExit()
+{
+    const int digitado = edNumLiv->text().toInt();
+    const int empresa = edCODEMP->ValorInteger();
+    if (!RazaoPermiteImpressaoLivro(empresa, edDatFin->GetData(), digitado))
+        return;
+    if (digitado != FNrLivro) {
+        {
+            std::lock_guard lock(g_livrosMutex);
+            const auto it = g_livros.find({empresa, digitado});
+            FNrPagina = it != g_livros.end() ? it->second.ultimaPagina : 0;
+        }
+        if (ckTermos->isEnabled()) {
+            FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+        } else if (FNrPagina == 2) {
+            setEnabledTermos(ckTermos->isChecked());
+            ckTermos->setEnabled(true);
+            FConfig.Pagina.NumeroInicial = 2;
+        } else {
+            FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+        }
+        if (!ckTermos->isChecked() && FConfig.Pagina.NumeroInicial == 1)
+            FConfig.Pagina.NumeroInicial = 2;
+        FNrLivro = digitado;
+    }
+}
+
+void TfrRelRazao::setDadosLivros()
+{
+    if (!ckImpDefinitiva->isChecked())
+        return;
+    {
+        std::lock_guard lock(g_livrosMutex);
+        LivroRazao &l = g_livros[{edCODEMP->ValorInteger(), edNumLiv->text().toInt()}];
+        l.ultimaPagina = std::max(l.ultimaPagina, FConfig.Pagina.NumeroInicial - 1 + FNrPaginaImp);
+        l.ultimaReferencia = std::max(l.ultimaReferencia, edDatFin->GetData_AnoMesBD());
+    }
+    SetNumeroLivro();
+}
+
+void TfrRelRazao::setReportEndDoc() { TfrRelatorio_Contas_Zorvanta::setReportEndDoc(); }
+
+void TfrRelRazao::setAfterExportPrint_Preview()
+{
+    TfrRelatorio_Contas_Zorvanta::setAfterExportPrint_Preview();
+    // The pages printed: the engine counted them.
+    if (FNrPaginaImp == 0)
+        AddNrPagImp(FReport->Engine().lastPageCount());
+    if (GetPrintType() != ptVideo)
+        setDadosLivros();
+}
+
+void TfrRelRazao::PreviewExport() { TfrRelatorio_Contas_Zorvanta::PreviewExport(); }
+
+void TfrRelRazao::spConfiguracoesClick()
+{
+    // The next page of the book is where the report settings start numbering.
+    FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+}
+
+// --- terms --------------------------------------------------------------------------------------------------------
+
+void TfrRelRazao::setControleTermo()
+{
+    if (getPossuiConfigPadrao() && spConfigPadraoRel->isChecked())
+        return;
+    setEnabledTermos(ckTermos->isChecked());
+}
+
+void TfrRelRazao::setEnabledTermos(bool prEnabled)
+{
+    const bool termos = ckTermos->isChecked();
+    ckImpDefinitiva->setEnabled(termos);
+    if (!termos)
+        ckImpDefinitiva->setChecked(false);
+    for (TEdit_Codigo_Search_QZM *ed : {static_cast<TEdit_Codigo_Search_QZM *>(edSocioResponsavelTermos),
+                                        static_cast<TEdit_Codigo_Search_QZM *>(edContadorTermos)}) {
+        ed->setEnabled(termos);
+        if (!termos && !ed->IsBlank())
+            ed->SetCodigo(QString());
+    }
+    const bool combo = prEnabled && !FMatricial;
+    cbCODREP->setEnabled(combo);
+    if (!combo)
+        cbCODREP->setCurrentIndex(cbCODREP->count() > 0 ? 0 : -1);
+    for (QWidget *w : {static_cast<QWidget *>(gbOpcoesTermos), static_cast<QWidget *>(ckImprimirDadosReferenciais),
+                       static_cast<QWidget *>(edDtEncerraExeSocial), static_cast<QWidget *>(lbDtEncerraExeSocial)})
+        w->setEnabled(prEnabled);
+    bool semModelo = prEnabled;
+    if (prEnabled) {
+        const QVariant v = cbCODREP->currentData();
+        semModelo = !v.isValid() || v.isNull() || v.toString().section(QLatin1Char('.'), 0, 0).toInt() <= 0;
+    }
+    for (QWidget *w : {static_cast<QWidget *>(ckCarimboHomologacao), static_cast<QWidget *>(rgDataRelatorio),
+                       static_cast<QWidget *>(ckNaoImprimirEndNaAssinatura),
+                       static_cast<QWidget *>(ckNaoImprimirEndNosTermos)})
+        w->setEnabled(semModelo);
+    const int empresa = edCODEMP->ValorInteger();
+    if (semModelo && empresa > 0) {
+        const QString orgao =
+            TEmpresasMGR::GetRetornaCampoEmpresa(this, empresa, QStringLiteral("BDORGAOEMP")).toString().trimmed().toUpper();
+        ckCarimboHomologacao->setEnabled(orgao == QLatin1String("JUNTA") || orgao == QLatin1String("OAB"));
+        ckNaoImprimirEndNaAssinatura->setEnabled(orgao == QStringLiteral("CARTÓRIO"));
+    }
+    for (QAbstractButton *c : {static_cast<QAbstractButton *>(ckNaoImprimirEndNaAssinatura),
+                               static_cast<QAbstractButton *>(ckNaoImprimirEndNosTermos),
+                               static_cast<QAbstractButton *>(ckCarimboHomologacao),
+                               static_cast<QAbstractButton *>(ckImprimirDadosReferenciais)})
+        if (!c->isEnabled())
+            c->setChecked(false);
+}
+
+// --- template, title, file name --------------------------------------------------------------------------------------
+
+QString TfrRelRazao::fNameFormRel() { return QString::fromLatin1(NomeModeloRazao(Modelo())); }
+
+ReportDefinition TfrRelRazao::GetDefinicaoRelatorio()
+{
+    QString nome = fNameFormRel();
+    // A variant that names the plain ledger gets the template of its model.
+    if (nome.compare(QString::fromLatin1(kRelRazaoTemplate), Qt::CaseInsensitive) == 0)
+        nome = QString::fromLatin1(NomeModeloRazao(Modelo()));
+    return ReportLibrary::instance().load(getReportDll(), nome);
+}
+
+QString TfrRelRazao::getTituloRelatorio()
+{
+    auto item = [](const char *chave) {
+        return QStringLiteral("[CampoIdiomaItens(<%1>)]").arg(QString::fromLatin1(chave));
+    };
+    QString titulo;
+    const bool consolidado = SelecionaFiliais && SelecionaFiliais->getFiliais()->Count() > 1 &&
+                             SelecionaFiliais->getCountChecked() == SelecionaFiliais->getFiliais()->Count() &&
+                             !ckDetalharFilial->isChecked() && spFiliais->isEnabled();
+    if (consolidado) {
+        titulo = item("C_TITULO_RAZAO_CONSOLIDADO");
+    } else {
+        switch (Modelo()) {
+        case 2: titulo = item("C_TITULO_RAZAO_DIARIO"); break;
+        case 3:
+        case 4: titulo = item("C_TITULO_LIVRO_CAIXA"); break;
+        case 7: titulo = item("C_TITULO_LIVRO_CAIXA_RURAL"); break;
+        default: titulo = item("C_TITULO_RAZAO"); break;
+        }
+    }
+    QString contabilizacao =
+        getTituloContabilizacao(rgContabilizacao->ItemIndex(), ckContabilizacaoTitulo->isChecked());
+    if (!contabilizacao.isEmpty())
+        contabilizacao = rgContabilizacao->ItemIndex() == 0 ? QStringLiteral(" ") + item("C_CONTABILIZACAO_FISCAL")
+                                                            : QStringLiteral(" ") + item("C_CONTABILIZACAO_SOCIETARIA");
+    auto data = [](const QString &texto) {
+        return QStringLiteral(" [FormatDateTime(CampoIdiomaItens(<C_FORMATO_DATA>), StrToDate('%1'))]").arg(texto);
+    };
+    return titulo + contabilizacao + QStringLiteral(" ") + item("C_NUMERO") + QStringLiteral(" ") +
+           edNumLiv->text().trimmed() + QStringLiteral(" ") + item("C_FROM") + data(edDatIni->text()) +
+           QStringLiteral(" ") + item("C_TO") + data(edDatFin->text());
+}
+
+QString TfrRelRazao::GetNomeArquivoPDF()
+{
+    auto digitos = [](const QString &s) {
+        QString d;
+        for (QChar c : s)
+            if (c.isDigit())
+                d += c;
+        return d;
+    };
+    const int empresa = edCODEMP->ValorInteger();
+    const QString apelido =
+        empresa > 0 ? TEmpresasMGR::GetRetornaCampoEmpresa(this, empresa, QStringLiteral("BDAPEEMP")).toString().trimmed()
+                    : QString();
+    QStringList partes{QStringLiteral("Razao"),
+                       apelido,
+                       edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")),
+                       edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")),
+                       digitos(edCODCTAINI->text()),
+                       digitos(edCODCTAFIN->text()),
+                       digitos(edPartIni->text()),
+                       digitos(edPartFin->text())};
+    QString nome = partes.join(QLatin1Char('_'));
+    // Characters a file name cannot carry.
+    for (QChar &c : nome)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    return nome;
+}
+
+// --- report functions and variables ---------------------------------------------------------------------------------
+
+void TfrRelRazao::AddNrPagImp(int actualPage)
+{
+    const int numero = FConfig.Pagina.NumeroInicial;
+    const int s = numero > 0 ? numero - 1 : numero;
+    if (ckTermos->isChecked() && FConfig.Pagina.Folha && FConfig.Pagina.FrenteVerso)
+        FNrPaginaImp = s + actualPage / 2 + 1;   // the first page alone, then two pages a sheet
+    else
+        FNrPaginaImp = s + actualPage;
+}
+
+int TfrRelRazao::GetDataFormatada(const QDate &prData) const
+{
+    const QDate ini = edDatIni->GetData();
+    if (!prData.isValid() || !ini.isValid())
+        return 0;
+    return (prData.year() - ini.year()) * 12 + (prData.month() - ini.month());
+}
+
+QVariant TfrRelRazao::UserFunction(const QString &methodName, const QVariantList &params)
+{
+    const QString nome = methodName.toUpper();
+    const ClientDataSet &ds = FContasPlanosDAO->DataSet();
+    if (nome == QLatin1String("ADDTOTALPAGES")) {
+        m_copyName0 = m_copyName1 = params.value(0);
+        return QVariant();
+    }
+    if (nome == QLatin1String("ADDNRPAGIMP")) {
+        AddNrPagImp(params.value(0).toInt());
+        return QVariant();
+    }
+    if (nome == QLatin1String("GETPAGIMP"))
+        return qlonglong(FNrPaginaImp);
+    if (nome == QLatin1String("COMPLEMENTO") || nome == QLatin1String("COMPLEMENTOONLINE")) {
+        // The "*" markers are resolved when the entry is written; the rows
+        // carry the complement as posted.
+        return params.value(0).toString();
+    }
+    if (nome == QLatin1String("GETGRUPOTIPOLANCAMENTO"))
+        return GetGrupoTipoLancamento();
+    if (nome == QLatin1String("GETIMPCC100"))
+        return GetImpCC100(params.value(0).toInt(), params.value(1).toLongLong(), params.value(2).toInt(),
+                           params.value(3).toInt());
+    if (nome == QLatin1String("GETCOMPLEMENTOHISTORICO")) {
+        const QString historico = params.value(0).toString().trimmed();
+        const QString longo = params.value(2).toString().trimmed();
+        const QString texto = longo.isEmpty() ? params.value(1).toString().trimmed() : longo;
+        if (historico.isEmpty())
+            return texto;
+        return texto.isEmpty() ? historico : historico + QLatin1Char(' ') + texto;
+    }
+    if (nome == QLatin1String("GETTITULOCONTA"))
+        return GetContaTitulo(params.value(0).toInt());
+    if (nome == QLatin1String("GETDATAFORMATADA")) {
+        const QVariant v = params.value(0);
+        QDate d = v.toDate();
+        if (!d.isValid())
+            d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
+        return qlonglong(GetDataFormatada(d));
+    }
+    Q_UNUSED(ds);
+    return TfrRelatorio_Contas_Zorvanta::UserFunction(methodName, params);
+}
+
+void TfrRelRazao::frxUserDataSetGetValue(const QString &name, QVariant &value)
+{
+    const QString n = name.trimmed();
+    if (n.compare(QStringLiteral("Título do relatório"), Qt::CaseInsensitive) == 0) {
+        value = pnNOMEMP->text();
+        return;
+    }
+    if (n.compare(QStringLiteral("Impressão em Vídeo"), Qt::CaseInsensitive) == 0) {
+        value = wImpressaoVideo;
+        return;
+    }
+    if (n.compare(QLatin1String("CopyName0"), Qt::CaseInsensitive) == 0 && m_copyName0.isValid()) {
+        value = m_copyName0;
+        return;
+    }
+    if (n.compare(QLatin1String("CopyName1"), Qt::CaseInsensitive) == 0 && m_copyName1.isValid()) {
+        value = m_copyName1;
+        return;
+    }
+    TfrRelatorio_Contas_Zorvanta::frxUserDataSetGetValue(name, value);
+}
+
+// --- title accounts ---------------------------------------------------------------------------------------------------
+
+void TfrRelRazao::GetContasTitulos()
+{
+    if (!FPlanoContasIndex) {
+        FPlanoContasIndex = TContasPlanosMGR::CreateMgr(this, false);
+        FPlanoContasIndex->setObjectName(QStringLiteral("FPlanoContasIndex"));
+    }
+    FPlanoContasIndex->CommandText(QStringLiteral("SELECT * FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ?"), eaNone, false,
+                                   {PlanoEmpresa()});
+    ClientDataSet &ds = FPlanoContasIndex->DataSet();
+    ds.AddIndex(QStringLiteral("iCODIGO"), QStringLiteral("BDCODTPLA"), IndexOptions{true, false});
+    ds.AddIndex(QStringLiteral("iCLASSIFICACAO"), QStringLiteral("BDCTALON"), IndexOptions{true, false});
+    FCacheContasNivelContas = -1;
+    FCacheContasNivelContasResult.clear();
+}
+
+QString TfrRelRazao::GetContaTitulo(int prConta)
+{
+    if (!ckMostraContaTitulo->isChecked())
+        return QString();
+    if (prConta == FCacheContasNivelContas)
+        return FCacheContasNivelContasResult;
+    if (!FPlanoContasIndex)
+        GetContasTitulos();
+    ClientDataSet &ds = FPlanoContasIndex->DataSet();
+    QString texto;
+    ds.SetIndexName(QStringLiteral("iCODIGO"));
+    if (ds.FindKey({prConta})) {
+        QString classificacao = ds.FN("BDCTALON").AsString().trimmed();
+        ds.SetIndexName(QStringLiteral("iCLASSIFICACAO"));
+        const int impCta = rgImpCta->ItemIndex();
+        int restantes = edMostraContaTitulo->value();
+        while (classificacao.contains(QLatin1Char('.')) && restantes > 0) {
+            --restantes;
+            classificacao = TContasPlanosMGR::GetNivelAcimaConta(classificacao);
+            if (!ds.FindKey({classificacao}))
+                continue;   // a level without an account of its own is skipped
+            QString linha;
+            if (impCta == 0 || impCta == 2)
+                linha += QString::number(ds.FN("BDCODTPLA").AsInteger()) + QStringLiteral(" - ");
+            if (impCta == 1 || impCta == 2)
+                linha += ds.FN("BDCTALON").AsString().trimmed() + QStringLiteral(" - ");
+            linha += ds.FN("BDNOMCTA").AsString().trimmed() + QStringLiteral("\r\n");
+            texto = linha + texto;
+        }
+    }
+    FCacheContasNivelContas = prConta;
+    FCacheContasNivelContasResult = texto;
+    return texto;
+}
+
+// --- single cost centre -----------------------------------------------------------------------------------------------
+
+void TfrRelRazao::GetLancamentoCC100(const QString &empresas)
+{
+    if (FLancamentoCC100)
+        delete FLancamentoCC100.data();
+    if (FCentrosCustos)
+        delete FCentrosCustos.data();
+    // The company list is a list of integers; each goes as a bound value.
+    QVariantList params{edDatIni->GetData(), edDatFin->GetData()};
+    QStringList marcas;
+    for (const QString &e : empresas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int codigo = e.trimmed().toInt(&ok);
+        if (ok) {
+            marcas << QStringLiteral("?");
+            params << codigo;
+        }
+    }
+    if (marcas.isEmpty())
+        return;
+    const QString lista = marcas.join(QLatin1Char(','));
+    FLancamentoCC100 = TSQLMGR::CreateMgr(this);
+    FLancamentoCC100->CommandText(
+        QStringLiteral("SELECT CC.BDCODEMP, CC.BDCHAVE, CC.BDDEBCRE, CC.BDCODTPCC FROM ZORV_EMPRESAS_TLCC CC "
+                       "INNER JOIN ZORV_EMPRESAS_TLAN LAN ON (LAN.BDCHAVE = CC.BDCHAVE AND LAN.BDCODEMP = CC.BDCODEMP) "
+                       "WHERE LAN.BDDATA BETWEEN ? AND ? AND CC.BDCODEMP IN (%1) AND LAN.BDCODEMP IN (%1) "
+                       "AND (CC.BDPERCENTUAL = 100 OR CC.BDPERCENTUAL IS NULL OR CC.BDPERCENTUAL = 0) "
+                       "ORDER BY CC.BDCHAVE DESC")
+            .arg(lista),
+        eaNone, false,
+        QVariantList{params.value(0), params.value(1)} + params.mid(2, marcas.size()) + params.mid(2, marcas.size()));
+    FLancamentoCC100->DataSet().AddIndex(QStringLiteral("iCHAVE"), QStringLiteral("BDCODEMP;BDCHAVE;BDDEBCRE"));
+    FLancamentoCC100->DataSet().SetIndexName(QStringLiteral("iCHAVE"));
+    FCentrosCustos = TSQLMGR::CreateMgr(this);
+    FCentrosCustos->CommandText(QStringLiteral("SELECT BDCODTPCC, BDCTALON FROM CENTROS_TPCC WHERE BDCODCENTRO = ?"),
+                                eaNone, false, {edCODEMP->GetCodigoPlanoCentroCustos()});
+    FCentrosCustos->DataSet().AddIndex(QStringLiteral("iCODTPCC"), QStringLiteral("BDCODTPCC"));
+    FCentrosCustos->DataSet().SetIndexName(QStringLiteral("iCODTPCC"));
+}
+
+QString TfrRelRazao::GetImpCC100(int prCodEmp, qint64 prChaveLan, int prCodCentro, int prDebCre)
+{
+    QString r;
+    if (prCodCentro > 0)
+        r = QString::number(prCodCentro);
+    else if (FLancamentoCC100)
+        r = FLancamentoCC100->DataSet().FindKey({prCodEmp, prChaveLan, prDebCre})
+                ? QString::number(FLancamentoCC100->FN("BDCODTPCC").AsInteger())
+                : QStringLiteral("0");
+    else
+        r = QStringLiteral("0");
+    if (r != QLatin1String("0") && rgImpContaCC->ItemIndex() == 1 && ckMostraCC->isChecked() && FCentrosCustos &&
+        FCentrosCustos->DataSet().FindKey({r.toInt()}))
+        r = FCentrosCustos->FN("BDCTALON").AsString().trimmed();
+    return r;
+}
+
+// --- clicks inside the preview ----------------------------------------------------------------------------------------
+
+void TfrRelRazao::ReportClickObject(const ReportClick &click)
+{
+    const QString nome = click.objectName;
+    if (nome.compare(QLatin1String("mmColChave"), Qt::CaseInsensitive) == 0) {
+        const QStringList p = click.tag.split(QLatin1Char('|'));
+        if (p.size() != 5)
+            return;
+        if (!p[4].trimmed().isEmpty() && clAgrupaTipoLancamento->count() > 2 &&
+            clAgrupaTipoLancamento->item(2)->checkState() == Qt::Checked) {
+            MessageDlgQZM(QStringLiteral("Lançamentos do RH agrupados, não podem ser editados."), mtInformation, mbOK);
+            return;
+        }
+        QString empresa = p[2].trimmed() != QLatin1String("0") ? p[0] : p[1];
+        if (empresa.trimmed().isEmpty())
+            empresa = QString::number(edCODEMP->ValorInteger());
+        TListaObj params;
+        params.AddNew<TInteger_Padrao_QZM>(empresa.trimmed().toLongLong());
+        params.AddNew<TInteger_Padrao_QZM>(p[3].trimmed().toLongLong());
+        FLancamento = TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrLancamento"), this, params);
+        if (FLancamento)
+            if (auto *chave = FLancamento->findChild<QWidget *>(QStringLiteral("edCHAVE")))
+                chave->setFocus();
+        return;
+    }
+    if (nome.compare(QLatin1String("mmColDoc"), Qt::CaseInsensitive) == 0) {
+        const QStringList p = click.tag.split(QLatin1Char('|'));
+        if (p.size() != 4 || p[3].trimmed() == QLatin1String("0") || p[3].trimmed().isEmpty())
+            return;
+        // The origin screens of linked entries are not installed yet: the
+        // document is told, and nothing else opens.
+        MessageDlgQZM(QStringLiteral("A origem do documento deste lançamento não está disponível neste sistema."),
+                      mtInformation, mbOK);
+    }
+}
+
+void TfrRelRazao::AlertaCloseFormProcLinkReverso()
+{
+    setEnabled(true);
+    if (MessageDlgQZM(QStringLiteral("Atualizar a visualização do razão em vídeo?"), mtInformation, mbYesNo) == mrYes)
+        spPreviaImpressao->click();
+}
+
+// --- rural properties ---------------------------------------------------------------------------------------------------
+
+void TfrRelRazao::spVINCBEMClick()
+{
+    auto *lista = new TfrLista_Selecao_Padrao_QZM(this);
+    lista->SetTitulo(QStringLiteral("Seleção de imóveis"));
+    lista->CarregaSQL(QStringLiteral("SELECT BDCODIMOVRUR \"Código\", BDNOMIMOVRUR \"Nome\" FROM EMPRESAS_TIMOVRUR "
+                                     "WHERE BDCODEMP = ? ORDER BY BDCODIMOVRUR"),
+                      {edCODEMP->ValorInteger()}, &ConexaoDoDono(this));
+    lista->SetLarguraColuna(0, lista->LarguraColuna(0) + 10);
+    lista->MarcaCodigos(FFiltroImoveis);
+    setEnabled(false);
+    // No waiting loop: the choice comes back when the list closes.
+    QPointer<TfrRelRazao> self(this);
+    lista->Executa([self](TfrLista_Selecao_Padrao_QZM &l) {
+        if (!self)
+            return;
+        if (l.ModalResult() == mrOk)
+            self->FFiltroImoveis = l.GetCodigosMarcadosTexto();
+        self->setEnabled(true);
+    });
+}
+
+} // namespace zorv

@@ -1,0 +1,533 @@
+// The ledger print: option rules, refusals, the ledger query's arguments,
+// the printed figures of the hand-worked company, the CSV split of the
+// "Conta" model and the opening by class name.
+
+#include "tests/ledger/LedgerFixture.h"
+
+#include "ledger/RelatoriosRazaoNomes.h"
+#include "module/RelatoriosZorvanta.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/report/ReportOutputService.h"
+#include "platform/report/TRelatorioQZM.h"
+#include "platform/ui/TComboBox_Padrao_QZM.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+
+namespace zorv::test {
+namespace {
+
+// A plain template over the ledger rows, for the models whose own template
+// is not registered.
+ReportDefinition modeloTeste()
+{
+    ReportDefinition def;
+    const qreal w = def.bodyWidthMm();
+    def.pageHeader = CabecalhoPadraoZorvanta(w);
+    def.detail.height = 6;
+    def.detail.addText(QRectF(0, 0, 20, 6), QStringLiteral("[BDCONTA]"));
+    def.detail.addText(QRectF(20, 0, 25, 6), QStringLiteral("[BDDATA]"));
+    def.detail.addText(QRectF(45, 0, 60, 6), QStringLiteral("[BDHISTCOMPL]"));
+    def.detail.addText(QRectF(105, 0, 25, 6), QStringLiteral("[BDDEBITO]"), Qt::AlignRight);
+    def.detail.addText(QRectF(130, 0, 25, 6), QStringLiteral("[BDCREDITO]"), Qt::AlignRight);
+    def.detail.addText(QRectF(155, 0, 25, 6), QStringLiteral("[BDSALDO] [BDDC]"), Qt::AlignRight);
+    return def;
+}
+
+class RelRazaoTest : public LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        for (int m = 0; m < kRelRazaoQuantidadeModelos; ++m)
+            if (!ReportLibrary::instance().hasTemplate(QString::fromLatin1(kBibliotecaRelatoriosZorvanta),
+                                                       QString::fromLatin1(kRelRazaoModelos[m]))) {
+                RegistraModeloZorvanta(QString::fromLatin1(kRelRazaoModelos[m]), &modeloTeste);
+                m_registrados << QString::fromLatin1(kRelRazaoModelos[m]);
+            }
+        auto r = std::make_unique<RecordingReportOutput>();
+        saida = r.get();
+        saida->setPastaPdf(m_dir.path());
+        m_anterior = setReportOutputService(std::move(r));
+    }
+    void TearDown() override
+    {
+        setReportOutputService(std::move(m_anterior));
+        for (const QString &n : m_registrados)
+            RemoveModeloZorvanta(n);
+        LedgerFixture::TearDown();
+    }
+
+    // The ledger rows as the report reads them: account, kind of row, key,
+    // debit, credit, balance and side.
+    static QStringList linhas(TfrRelRazao *tela)
+    {
+        QStringList out;
+        ClientDataSet &ds = tela->FContasPlanosDAO->DataSet();
+        for (ds.First(); !ds.EOF(); ds.Next()) {
+            auto v = [&](const char *f) {
+                const Field c = ds.FN(f);
+                return c.AsVariant().isNull() ? QString() : c.AsCurrency().toDbString(2);
+            };
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                       .arg(ds.FN("BDCONTA").AsInteger())
+                       .arg(ds.FN("BDORDSALDO").AsInteger())
+                       .arg(ds.FN("BDDATA").AsVariant().toDate().toString(QStringLiteral("dd/MM")))
+                       .arg(v("BDDEBITO"), v("BDCREDITO"), v("BDSALDO"), ds.FN("BDDC").AsString());
+        }
+        return out;
+    }
+
+    QString pdfTexto(int n) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), m_dir.filePath(QStringLiteral("saida_%1.pdf").arg(n)), QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    RecordingReportOutput *saida = nullptr;
+    QTemporaryDir m_dir;
+
+private:
+    std::unique_ptr<ReportOutputService> m_anterior;
+    QStringList m_registrados;
+};
+
+// --- refusals ------------------------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, RefusalsStopTheRunWithTheirMessages)
+{
+    const struct {
+        const char *caso;
+        std::function<void(ScreenDriver &, TfrRelRazao *)> prepara;
+        const char *mensagem;
+    } casos[] = {
+        {"final date before the initial one",
+         [](ScreenDriver &, TfrRelRazao *t) {
+             t->edDatIni->SetData(QDate(2024, 2, 1));
+             t->edDatFin->SetData(QDate(2024, 1, 31));
+         },
+         "A data final deve ser posterior ou igual à data inicial."},
+        {"terms without the closing date",
+         [](ScreenDriver &, TfrRelRazao *t) {
+             t->ckTermos->setChecked(true);
+             t->edDtEncerraExeSocial->clear();
+         },
+         "Favor inserir uma data de encerramento do exercício social válida."},
+        {"no accounts",
+         [](ScreenDriver &, TfrRelRazao *t) {
+             t->edCODCTAINI->SetCodigo(QString());
+             t->edCODCTAFIN->SetCodigo(QString());
+         },
+         "Informe as contas contábeis!"},
+        {"nothing to print",
+         [](ScreenDriver &d, TfrRelRazao *t) {
+             d.fill(QStringLiteral("edCODCTAINI"), QStringLiteral("60"));
+             t->edDatFin->SetData(QDate(2024, 1, 31));
+         },
+         "Não há dados a serem impressos."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        ScreenDriver d;
+        auto *tela = abreRazao(d);
+        contas(d, kCaixa, kCaixa);
+        c.prepara(d, tela);
+        d.takeMessages();
+        tela->spPreviaImpressaoClick(tela->spPreviaImpressao);
+        EXPECT_EQ(d.takeMessages(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(saida->saidas().empty());
+    }
+}
+
+// --- option rules ----------------------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, InvertedCashBookIsOneAccountRelabelled)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kBanco);
+    tela->rgModelo->SetItemIndex(4);
+    EXPECT_FALSE(tela->edCODCTAFIN->isEnabled());
+    EXPECT_EQ(tela->lbCTAINI->text(), QStringLiteral("Conta inverter:"));
+    EXPECT_EQ(tela->edCODCTAFIN->ValorInteger(), kCaixa);
+    EXPECT_EQ(tela->pnNOMCTAFIN->text(), tela->pnNOMCTAINI->text());
+    tela->rgModelo->SetItemIndex(0);
+    EXPECT_TRUE(tela->edCODCTAFIN->isEnabled());
+    EXPECT_EQ(tela->lbCTAINI->text(), QStringLiteral("Inicial:"));
+}
+
+TEST_P(RelRazaoTest, AuditModelFixesItsOptions)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    for (QCheckBox *c : {tela->ckChave, tela->ckLote, tela->ckNumDoc, tela->ckMostraContaTitulo})
+        c->setChecked(true);
+    tela->rgModelo->SetItemIndex(6);
+    EXPECT_TRUE(tela->ckColDebCre->isChecked());
+    EXPECT_TRUE(tela->ckContra->isChecked());
+    for (QCheckBox *c : {tela->ckChave, tela->ckLote, tela->ckNumDoc, tela->ckTransacao, tela->ckMostraContaTitulo,
+                         tela->ckCNPJParticipante, tela->ckCPFCNPJParticipante, tela->ckMostraCC}) {
+        SCOPED_TRACE(c->objectName().toStdString());
+        EXPECT_FALSE(c->isChecked());
+    }
+    EXPECT_FALSE(tela->ckChave->isEnabled());
+    EXPECT_FALSE(tela->ckColDebCre->isEnabled());
+    EXPECT_FALSE(tela->rgImpCta->isEnabled());
+}
+
+TEST_P(RelRazaoTest, ExclusiveOptionPairs)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    d.click(QStringLiteral("ckChave"));
+    EXPECT_FALSE(tela->ckTransacao->isEnabled());
+    d.click(QStringLiteral("ckChave"));
+    d.click(QStringLiteral("ckTransacao"));
+    EXPECT_FALSE(tela->ckChave->isChecked());
+    EXPECT_FALSE(tela->ckChave->isEnabled());
+
+    d.click(QStringLiteral("ckCNPJParticipante"));
+    EXPECT_FALSE(tela->ckCPFCNPJParticipante->isEnabled());
+    d.click(QStringLiteral("ckCNPJParticipante"));
+    EXPECT_TRUE(tela->ckCPFCNPJParticipante->isEnabled());
+    d.click(QStringLiteral("ckCPFCNPJParticipante"));
+    EXPECT_FALSE(tela->ckCNPJParticipante->isEnabled());
+
+    d.click(QStringLiteral("ckQuebraPaginaPorDia"));
+    EXPECT_FALSE(tela->ckQuebraPaginaPorMes->isEnabled());
+}
+
+TEST_P(RelRazaoTest, RuralCashBookOnlyForRuralProducersAndFallsBackToNormal)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d, kRural);
+    EXPECT_TRUE(tela->rgModelo->Button(7)->isEnabled());
+    tela->rgModelo->SetItemIndex(7);
+    EXPECT_TRUE(tela->ckLancSemDadosProdRural->isEnabled());
+    EXPECT_FALSE(tela->ckDetalharParticipante->isEnabled());
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+    EXPECT_FALSE(tela->rgModelo->Button(7)->isEnabled());
+    EXPECT_EQ(tela->rgModelo->ItemIndex(), 0);
+    EXPECT_FALSE(tela->ckLancSemDadosProdRural->isEnabled());
+}
+
+TEST_P(RelRazaoTest, ParticipantControlsFollowTheRangeAndForeignParticipantsCannotBeGrouped)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kBanco);
+    EXPECT_FALSE(tela->edPartIni->isEnabled()) << "no account of the range takes participants";
+    EXPECT_FALSE(tela->ckDetalharParticipante->isEnabled());
+
+    contas(d, kCaixa, kClientes);
+    ASSERT_TRUE(tela->edPartIni->isEnabled());
+    d.click(QStringLiteral("ckDetalharParticipante"));
+    EXPECT_TRUE(tela->ckAgruparPorCNPJ->isEnabled());
+    d.fill(QStringLiteral("edPartIni"), QString::number(kExport));
+    d.fill(QStringLiteral("edPartFin"), QString::number(kExport));
+    EXPECT_FALSE(tela->ckAgruparPorCNPJ->isEnabled());
+    EXPECT_FALSE(tela->ckAgruparPorCPF->isEnabled());
+    d.fill(QStringLiteral("edPartFin"), QString::number(kAlfa));
+    EXPECT_TRUE(tela->ckAgruparPorCNPJ->isEnabled());
+}
+
+TEST_P(RelRazaoTest, DefaultConfigurationLocksTheContaAndAuditoriaModels)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    tela->rgModelo->SetItemIndex(5);
+    tela->FMatricial = true;
+    tela->controlaModelo();
+    EXPECT_FALSE(tela->rgModelo->Button(5)->isEnabled());
+    EXPECT_FALSE(tela->rgModelo->Button(6)->isEnabled());
+    EXPECT_EQ(tela->rgModelo->ItemIndex(), 0);
+}
+
+TEST_P(RelRazaoTest, TermsFollowTheRegistryBody)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d, kRural);
+    tela->PageControl1->setCurrentWidget(tela->tsTermos);
+    d.click(QStringLiteral("ckTermos"));
+    EXPECT_TRUE(tela->ckImpDefinitiva->isEnabled());
+    EXPECT_TRUE(tela->ckNaoImprimirEndNaAssinatura->isEnabled()) << "CARTÓRIO";
+    EXPECT_FALSE(tela->ckCarimboHomologacao->isEnabled());
+    EXPECT_EQ(tela->edDtEncerraExeSocial->text(), tela->edDatFin->text());
+}
+
+// --- the query's arguments ---------------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, TheLedgerQueryReceivesTheControls)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    // A synthetic start: an analytic one would make a range of one account.
+    contas(d, kDisponivel, kClientes);
+    tela->rgContabilizacao->SetItemIndex(1);
+    tela->ckIgnoraSalAnt->setChecked(true);
+    tela->ckIgnoraZeramento->setChecked(true);
+    tela->ckOrdemNatureza->setChecked(true);
+    tela->ckNumDoc->setChecked(true);
+    tela->ckContasSemMovimento->setChecked(true);
+    tela->rgImpCta->SetItemIndex(1);
+    tela->rgOrdemContas->SetItemIndex(1);
+    d.click(QStringLiteral("ckDetalharParticipante"));
+    d.fill(QStringLiteral("edPartIni"), QString::number(kAlfa));
+    d.fill(QStringLiteral("edPartFin"), QString::number(kAlfa));
+
+    QList<RazaoParametros> chamadas;
+    tela->SetConsultaRazao([&](TContasPlanosMGR &mgr, const RazaoParametros &p) {
+        chamadas << p;
+        return mgr.getRazao(tela, p);
+    });
+    for (int modelo : {0, 3, 5}) {
+        tela->rgModelo->SetItemIndex(modelo);
+        tela->spPreviaImpressaoClick(nullptr);
+    }
+    ASSERT_EQ(chamadas.size(), 3);
+    const RazaoParametros &p = chamadas[0];
+    EXPECT_EQ(p.empresas, QStringLiteral("1,2")) << "the company with its ticked branch";
+    EXPECT_EQ(p.contaInicial, kDisponivel);
+    EXPECT_EQ(p.contaFinal, kClientes);
+    EXPECT_EQ(p.dataInicial, QDate(2024, 1, 1));
+    EXPECT_EQ(p.dataFinal, QDate(2024, 2, 29));
+    EXPECT_EQ(p.centrosCusto, QString());
+    EXPECT_EQ(p.tipoConciliacao, TTiposRazao{trTodos});
+    EXPECT_EQ(p.contabilizacao, 2);
+    EXPECT_TRUE(p.detalharParticipante);
+    EXPECT_EQ(p.participanteInicial, kAlfa);
+    EXPECT_EQ(p.participanteFinal, kAlfa);
+    EXPECT_TRUE(p.ignoraSaldoAnterior);
+    EXPECT_TRUE(p.ignoraZeramento);
+    EXPECT_TRUE(p.ordemNatureza);
+    EXPECT_TRUE(p.numeroDocumento);
+    EXPECT_TRUE(p.contasSemMovimento);
+    EXPECT_FALSE(p.codigoCurto);
+    EXPECT_EQ(p.ordemContas, 1);
+    EXPECT_TRUE(p.constante);
+    EXPECT_EQ(p.empresa, kEmpresa);
+    EXPECT_EQ(p.planoSecundario, 0);
+    EXPECT_FALSE(p.livroCaixaRural);
+    EXPECT_EQ(p.tiposLancamento, QString());
+    for (const auto &c : chamadas)
+        EXPECT_EQ(c.contaFinal, kClientes);
+}
+
+TEST_P(RelRazaoTest, CostCentreTextAndRuralBook)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d, kRural);
+    contas(d, 100, 110);
+    tela->rgModelo->SetItemIndex(7);
+    RazaoParametros p = tela->MontaParametrosRazao(QStringLiteral("3"), QStringLiteral("0"));
+    EXPECT_TRUE(p.livroCaixaRural);
+    EXPECT_EQ(p.centrosCusto, QStringLiteral("0"));
+    p = tela->MontaParametrosRazao(QStringLiteral("3"), QStringLiteral("1,2"));
+    EXPECT_EQ(p.centrosCusto, RazaoParametros::CentrosCustoSelecionados());
+    EXPECT_EQ(tela->MontaParametrosRazao(QStringLiteral("3"), QString()).centrosCusto, QString());
+}
+
+// --- figures -------------------------------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, TheHandWorkedLedgerOfCaixaForEveryModel)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kCaixa);
+    const QStringList esperado = {
+        QStringLiteral("10|0|01/01|||1000.00|D"),     QStringLiteral("10|1|05/01||300.00|700.00|D"),
+        QStringLiteral("10|1|20/01|500.00||1200.00|D"), QStringLiteral("10|1|10/02||200.00|1000.00|D"),
+    };
+    for (int modelo : {0, 1, 2, 3, 5, 6}) {
+        SCOPED_TRACE(modelo);
+        tela->rgModelo->SetItemIndex(modelo);
+        tela->spPreviaImpressaoClick(nullptr);
+        EXPECT_EQ(linhas(tela), esperado);
+        ClientDataSet &ds = tela->FContasPlanosDAO->DataSet();
+        ds.First();
+        EXPECT_EQ(ds.FN("BDTOTALDEBITO").AsCurrency().toDbString(2), QStringLiteral("500.00"));
+        EXPECT_EQ(ds.FN("BDTOTALCREDITO").AsCurrency().toDbString(2), QStringLiteral("500.00"));
+        EXPECT_EQ(ds.FN("BDSALDOFINAL").AsCurrency().toDbString(2), QStringLiteral("1000.00"));
+    }
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
+TEST_P(RelRazaoTest, AccountsWithoutMovementAreMergedInOrder)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kDisponivel, kCapital);
+    tela->ckContasSemMovimento->setChecked(true);
+    tela->spPreviaImpressaoClick(nullptr);
+    const QStringList l = linhas(tela);
+    // Capital has its balance and no entry in the period: one opening row after the others.
+    ASSERT_FALSE(l.isEmpty());
+    EXPECT_EQ(l.last(), QStringLiteral("40|0||||1000.00|C"));
+    EXPECT_TRUE(l.contains(QStringLiteral("11|1|05/01|300.00||300.00|D")));
+    EXPECT_TRUE(l.contains(QStringLiteral("20|1|25/01|150.00||150.00|D")));
+}
+
+TEST_P(RelRazaoTest, PreviewPrintsTheFiguresAndTheTitle)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kCaixa);
+    d.click(QStringLiteral("spPreviaImpressao"));
+    ASSERT_EQ(saida->saidas().size(), 1u);
+    EXPECT_EQ(saida->saidas()[0].relatorio.toLower(), QString::fromLatin1(kRelRazaoModelo0).toLower());
+    // Every branch of the company is ticked: the consolidated ledger.
+    EXPECT_EQ(tela->TituloAvaliado(), QStringLiteral("Razão consolidado Número 1 de 01/01/2024 a 29/02/2024"));
+    const QString texto = pdfTexto(1);
+    for (const char *s : {"Razão consolidado Número 1", "1.000,00", "300,00", "1.200,00", "200,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+    if (const QByteArray dir = qgetenv("ZORV_RELATORIOS_PNG"); !dir.isEmpty())
+        tela->FReport->Engine().exportPng(QString::fromLocal8Bit(dir) + QStringLiteral("/razao"));
+}
+
+TEST_P(RelRazaoTest, TitlesFileNameAndTitleAccounts)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kCaixa);
+    tela->rgModelo->SetItemIndex(3);
+    EXPECT_TRUE(tela->getTituloRelatorio().startsWith(QStringLiteral("[CampoIdiomaItens(<C_TITULO_RAZAO_CONSOLIDADO>)]")))
+        << "every branch ticked";
+    tela->SelecionaFiliais->getFiliais()->setCheck(kFilial, false);
+    EXPECT_TRUE(tela->getTituloRelatorio().startsWith(QStringLiteral("[CampoIdiomaItens(<C_TITULO_LIVRO_CAIXA>)]")));
+    tela->ckContabilizacaoTitulo->setChecked(true);
+    EXPECT_TRUE(tela->getTituloRelatorio().contains(QStringLiteral(" [CampoIdiomaItens(<C_CONTABILIZACAO_FISCAL>)]")));
+    EXPECT_EQ(tela->GetNomeArquivoPDF(), QStringLiteral("Razao_HORIZONTE_20240101_20240229_10_10__"));
+
+    tela->ckMostraContaTitulo->setChecked(true);
+    tela->GetContasTitulos();
+    tela->edMostraContaTitulo->setValue(1);
+    EXPECT_EQ(tela->GetContaTitulo(kCaixa), QStringLiteral("3 - DISPONÍVEL\r\n"));
+    tela->edMostraContaTitulo->setValue(3);
+    EXPECT_EQ(tela->GetContaTitulo(kCaixa), QStringLiteral("3 - DISPONÍVEL\r\n")) << "cached for the same account";
+    EXPECT_EQ(tela->GetContaTitulo(kBanco),
+              QStringLiteral("1 - ATIVO\r\n2 - ATIVO CIRCULANTE\r\n3 - DISPONÍVEL\r\n"));
+    EXPECT_EQ(tela->GetContaTitulo(kAtivo), QString());
+}
+
+TEST_P(RelRazaoTest, BookPagesCountFrontAndBack)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    tela->FConfig.Pagina.NumeroInicial = 1;
+    tela->FConfig.Pagina.Folha = true;
+    tela->FConfig.Pagina.FrenteVerso = true;
+    tela->ckTermos->setChecked(true);
+    QList<int> paginas;
+    for (int p = 1; p <= 5; ++p) {
+        tela->UserFunction(QStringLiteral("ADDNRPAGIMP"), {p});
+        paginas << tela->UserFunction(QStringLiteral("GETPAGIMP"), {}).toInt();
+    }
+    EXPECT_EQ(paginas, (QList<int>{1, 2, 2, 3, 3}));
+    tela->ckTermos->setChecked(false);
+    tela->FConfig.Pagina.NumeroInicial = 10;
+    tela->AddNrPagImp(3);
+    EXPECT_EQ(tela->getPagImp(), 12);
+}
+
+TEST_P(RelRazaoTest, SingleCostCentreOfAnEntrySide)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    tela->GetLancamentoCC100(QStringLiteral("1"));
+    EXPECT_EQ(tela->GetImpCC100(kEmpresa, e3, 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(tela->GetImpCC100(kEmpresa, e3, 0, 1), QStringLiteral("0"));
+    EXPECT_EQ(tela->GetImpCC100(kEmpresa, e1, 7, 0), QStringLiteral("7"));
+    tela->ckMostraCC->setEnabled(true);
+    tela->ckMostraCC->setChecked(true);
+    tela->rgImpContaCC->setEnabled(true);
+    tela->rgImpContaCC->SetItemIndex(1);
+    EXPECT_EQ(tela->GetImpCC100(kEmpresa, e3, 0, 0), QStringLiteral("01.001"));
+}
+
+// --- CSV split of the "Conta" model --------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, ContaCsvIsSplitAtTheSpreadsheetLimit)
+{
+    // Scaled down: a limit of 4 lines stands for 1,048,576.
+    TfrRelRazao::SetLimiteLinhasCSV(4);
+    const struct {
+        int linhas;   // header included
+        QList<int> partes;
+    } casos[] = {{3, {3}}, {4, {4, 1}}, {5, {4, 2}}, {8, {4, 4, 2}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linhas);
+        ScreenDriver d;
+        auto *tela = abreRazao(d);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QStringLiteral("razao.csv"));
+        {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            QTextStream s(&f);
+            s << "Conta;Data;Valor\r\n";
+            for (int i = 1; i < c.linhas; ++i) {
+                s << "10;0" << i << "/01/2024;" << i << ",00\r\n";
+                s << ";;;\r\n";   // separator-only lines are dropped
+            }
+        }
+        const QStringList arquivos = tela->DivideCSVConta(arquivo);
+        ASSERT_EQ(arquivos.size(), c.partes.size());
+        for (int i = 0; i < arquivos.size(); ++i) {
+            QFile f(arquivos[i]);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QStringList l = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            EXPECT_EQ(l.size(), c.partes[i]);
+            EXPECT_EQ(l.value(0), QStringLiteral("Conta;Data;Valor"));
+        }
+        if (c.partes.size() > 1) {
+            EXPECT_FALSE(QFile::exists(arquivo)) << "the original goes once every part is written";
+            EXPECT_EQ(arquivos[0], dir.filePath(QStringLiteral("razao_1.csv")));
+        }
+        // The limit reached is told once; below it nothing is said.
+        const QStringList msgs = d.takeMessages();
+        EXPECT_EQ(msgs.size(), c.linhas * 2 - 1 >= 4 ? 1 : 0);
+    }
+}
+
+// --- opening ----------------------------------------------------------------------------------------------------------
+
+TEST_P(RelRazaoTest, OpeningWithAnAccountAndReferencesPreviewsAtOnce)
+{
+    ScreenDriver d;
+    TListaObj params;
+    params.AddNew<TString_Padrao_QZM>(QStringLiteral("10.0.0.0"));
+    params.AddNil();
+    params.AddInteger(202401);
+    params.AddInteger(202403);
+    auto *tela = d.open<TfrRelRazao>(QStringLiteral("TfrRelRazao"), params);
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Razão e Livro Caixa"));
+    EXPECT_EQ(tela->edCODCTAINI->ValorInteger(), kCaixa);
+    EXPECT_EQ(tela->edCODCTAFIN->ValorInteger(), kCaixa);
+    EXPECT_EQ(tela->edDatIni->GetData(), QDate(2024, 1, 1));
+    EXPECT_EQ(tela->edDatFin->GetData(), QDate(2024, 3, 31));
+    EXPECT_FALSE(tela->ckDetalharParticipante->isChecked());
+    EXPECT_EQ(saida->saidas().size(), 1u);
+}
+
+ZORV_ON_EACH_BACKEND(RelRazaoTest);
+
+} // namespace
+} // namespace zorv::test
