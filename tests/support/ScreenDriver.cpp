@@ -1,5 +1,6 @@
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -142,7 +143,7 @@ QWidget *ScreenDriver::switchTo(const QString &nameOrClass)
                 continue;
             if (w->objectName() == nameOrClass)
                 byName << w;
-            else if (qobject_cast<TfrSimples_QZM *>(w) && w->inherits(className.constData()))
+            else if (qobject_cast<TfrSimples_QZM *>(w) && ehDaClasse(w, QLatin1String(className)))
                 byClass << w;
         }
     }
