@@ -516,6 +516,44 @@ void DemoDatabase::createRegisters(Connection &c)
     // The dated participant data the ledger reads, valid from the start.
     Sql::exec(c, QStringLiteral("INSERT INTO TTERCEIRO_REF (BDCODTER, BDREFTER, BDNOMETER, BDAPELIDOTER) "
                                 "SELECT BDCODTER, 201501, BDNOMETER, BDAPELIDOTER FROM TTERCEIRO"));
+
+    // A small management chart as secondary chart of the Aurora companies,
+    // with part of the chart mapped onto it: the ledger and the trial balance
+    // can be printed over it, and the rest shows the question about
+    // unmapped accounts.
+    Sql::exec(c, QStringLiteral("INSERT INTO TPLANO_SECUNDARIO (BDCODPLAPADRAO_SEC, BDNOME, BDTIPO) VALUES (2, ?, 0)"),
+              {QStringLiteral("Plano gerencial resumido")});
+    const struct {
+        int code;
+        const char *classification, *name, *mapped[2];
+    } secondary[] = {
+        {1, "1", "ATIVO", {}},
+        {2, "1.1", "Disponibilidades", {"1.1.1."}},
+        {3, "1.2", "Créditos", {"1.1.2."}},
+        {4, "1.3", "Estoques", {"1.1.3."}},
+        {5, "2", "PASSIVO E PATRIMÔNIO LÍQUIDO", {}},
+        {6, "2.1", "Fornecedores", {"2.1.1."}},
+        {7, "2.2", "Obrigações trabalhistas e tributárias", {"2.1.3.", "2.1.4."}},
+        {8, "2.3", "Patrimônio líquido", {"2.3."}},
+        {9, "3", "RESULTADO", {}},
+        {10, "3.1", "Receitas", {"3."}},
+        {11, "3.2", "Custos e despesas", {"4."}},
+    };
+    Sql::Statement sec(c, QStringLiteral("INSERT INTO PLANOS_TPLA_SECUNDARIO (BDCODPLAPADRAO_SEC, BDCODTPLA, BDCTALON, "
+                                         "BDCTALON_UNICO, BDTIPCTA, BDNOMCTA) VALUES (2, ?, ?, ?, ?, ?)"));
+    Sql::Statement prep(c, QStringLiteral("INSERT INTO ZORV_PREPARACAO_TPLA_SECUNDARIO (BDCODEMP, BDCODPLAPADRAO, "
+                                          "BDCODPLAPADRAO_SEC, BDCODTPLA, BDCODTPLA_SEC) VALUES (?, ?, 2, ?, ?)"));
+    const std::vector<DemoAccount> accounts = chart();
+    for (const auto &s : secondary) {
+        const QString cls = QString::fromLatin1(s.classification);
+        sec.exec({s.code, cls, cls, s.mapped[0] ? 1 : 0, QString::fromUtf8(s.name)});
+        for (const char *prefix : s.mapped)
+            for (const DemoAccount &a : accounts)
+                if (prefix && a.kind == 1 && a.classification.startsWith(QLatin1String(prefix)))
+                    for (const Company &co : kCompanies)
+                        if (co.code != 4)
+                            prep.exec({co.code, kChart, a.code, s.code});
+    }
 }
 
 std::vector<Lancamento> DemoDatabase::entries(int lastMonth)

@@ -106,7 +106,10 @@ struct RazaoParametros {
     /* 36 */ bool mostraCC = false;            // the report shows the single cost centre (carried only)
     /* 37 */ bool numeroDocumento = false;     // the report shows the document (carried only)
     /* 38 */ int empresa = 0;                  // the screen's company (0: the first of the list)
-    /* 39 */ int planoSecundario = 0;          // secondary charts are not kept here: ignored
+    /* 39 */ int planoSecundario = 0;          // secondary chart (0 none): the accounts 3 and 4 are then of
+                                               // it and each ledger is a secondary account, with the
+                                               // entries of the company accounts mapped onto it
+                                               // (ZORV_PREPARACAO_TPLA_SECUNDARIO); unmapped ones are left out
     /* 40 */ QString empreendimentos;          // developments, list of integers
     /* 41 */ QString unidadesImobiliarias;     // real-estate units, list of integers
     /* 42 */ bool semDadosProdutorRural = false;// hide entries without rural-producer data

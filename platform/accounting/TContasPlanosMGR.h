@@ -250,10 +250,28 @@ public:
     // Referential accounts: no referential chart is kept in this system; the
     // rows stay as they are. Answers whether there are rows.
     bool getBalanceteContasRefereciais(int plano, int ano, int planoReferencial, int ordem);
-    // Secondary charts are not kept in this system. Chart 0: the rows stay
-    // and the answer is whether there are rows. Any other chart: the warning
-    // "O plano de contas secundário N não está cadastrado." and false
-    // (FClicouSimPlanoSecundario stays false).
+    // The trial balance over a secondary chart (TContasPlanosMGR_Secundario.cpp):
+    // the rows of the last getBalancete (over the company's chart, every level)
+    // become rows of the secondary chart. Per block (company, cost centre),
+    // each company account's analytic figures go to the secondary account it
+    // is mapped to for the company and chart (ZORV_PREPARACAO_TPLA_SECUNDARIO);
+    // every secondary account totals its own and those under it by
+    // classification. Kept: the accounts valid in the year of dataFinal, in
+    // the range of unique classifications (BDCTALON_UNICO; the final one's
+    // descendants included; empty: open), of the levels asked (niveis as
+    // getBalancete's), without zero figures as getBalancete keeps them.
+    // BDCODCTA, BDCTALON, BDNOMCTA, BDTIPCTA and BDNIVEL are then the
+    // secondary account's; BDGRPCTA is the group of the first company account
+    // mapped onto it; participant rows are not carried over.
+    // Company accounts with figures but no mapping are left out; unless b9,
+    // the user is first asked whether to map them now: Yes sets
+    // FClicouSimPlanoSecundario, opens "TfrConfiguraPreparacaoContasSecundario"
+    // ([0] company, [1] chart, [2] secondary chart, [3] 1) and answers false.
+    // Chart 0: the rows stay as they are. A chart not registered: the warning
+    // "O plano de contas secundário N não está cadastrado." and false.
+    // Answers whether rows remain. tipo (0 trial balance, 1 balance sheet,
+    // 3 comparative) gives the same rows; texto, valor, b11 and b12 are
+    // carried only.
     bool getBalanceteSecundario(int tipo, int empresa, int plano, int planoSecundario, const QString &classificacaoInicial,
                                 const QString &classificacaoFinal, const QString &niveis, const QString &texto,
                                 bool b9, QObject *valor, bool b11, bool b12, const QDate &dataFinal);

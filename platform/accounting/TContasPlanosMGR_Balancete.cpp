@@ -15,6 +15,7 @@
 // that of the chart and the months, not of the entries. Synthetic accounts
 // are totalled here from their analytic accounts, in exact Currency.
 
+#include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 
 #include "platform/accounting/SaldosMGR.h"
@@ -177,23 +178,10 @@ namespace {
 
 QList<int> inteiros(const QString &texto, const QString &oQue)
 {
-    static const QRegularExpression valida(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (!valida.match(t).hasMatch())
-        throw EBalancete(QStringLiteral("A lista de %1 \"%2\" não é uma lista de números inteiros separados por vírgulas.")
-                             .arg(oQue, t));
-    QList<int> out;
-    for (const QString &parte : t.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int v = parte.trimmed().toInt(&ok);
-        if (!ok)
-            throw EBalancete(QStringLiteral("A lista de %1 \"%2\" tem um número fora do limite.").arg(oQue, t));
-        if (!out.contains(v))
-            out << v;
-    }
-    return out;
+    ListaInteiros lista = lerListaInteiros(texto, oQue);
+    if (!lista.erro.isEmpty())
+        throw EBalancete(lista.erro);
+    return lista.valores;
 }
 
 void vincula(QVariantList &params, const QList<int> &valores)
@@ -1276,28 +1264,7 @@ bool TContasPlanosMGR::getBalanceteContasRefereciais(int plano, int ano, int pla
     return temLinhas(DataSet());
 }
 
-bool TContasPlanosMGR::getBalanceteSecundario(int tipo, int empresa, int plano, int planoSecundario,
-                                              const QString &classificacaoInicial, const QString &classificacaoFinal,
-                                              const QString &niveis, const QString &texto, bool b9, QObject *valor,
-                                              bool b11, bool b12, const QDate &dataFinal)
-{
-    Q_UNUSED(tipo);
-    Q_UNUSED(empresa);
-    Q_UNUSED(plano);
-    Q_UNUSED(classificacaoInicial);
-    Q_UNUSED(classificacaoFinal);
-    Q_UNUSED(niveis);
-    Q_UNUSED(texto);
-    Q_UNUSED(b9);
-    Q_UNUSED(valor);
-    Q_UNUSED(b11);
-    Q_UNUSED(b12);
-    Q_UNUSED(dataFinal);
-    if (planoSecundario <= 0)
-        return temLinhas(DataSet());
-    DlgWarOk(QStringLiteral("O plano de contas secundário ~%1~ não está cadastrado.").arg(planoSecundario));
-    return false;
-}
+// getBalanceteSecundario: TContasPlanosMGR_Secundario.cpp.
 
 bool TContasPlanosMGR::getBalanceteContasComMovimento(QObject *owner, bool consolidaFiliais, bool contasConsolidadas,
                                                       bool b4, bool b5, bool contasSemSaldo, bool todosNiveis,

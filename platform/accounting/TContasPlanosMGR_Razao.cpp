@@ -8,10 +8,12 @@
 // and totals are computed here in exact Currency and the rows appended to
 // the manager's dataset in their final order.
 
+#include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
+#include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 
@@ -48,22 +50,10 @@ namespace {
 // blanks is refused: these lists end up as bound values, never as text.
 QList<int> listaInteiros(const QString &texto, const QString &oQue)
 {
-    static const QRegularExpression valida(QStringLiteral("^\\s*\\d+\\s*(,\\s*\\d+\\s*)*$"));
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return {};
-    if (!valida.match(t).hasMatch())
-        throw ERazao(QStringLiteral("A lista de %1 \"%2\" não é uma lista de números inteiros separados por vírgulas.")
-                         .arg(oQue, t));
-    QList<int> out;
-    for (const QString &parte : t.split(QLatin1Char(','))) {
-        bool ok = false;
-        const int v = parte.trimmed().toInt(&ok);
-        if (!ok)
-            throw ERazao(QStringLiteral("A lista de %1 \"%2\" tem um número fora do limite.").arg(oQue, t));
-        out << v;
-    }
-    return out;
+    ListaInteiros lista = lerListaInteiros(texto, oQue);
+    if (!lista.erro.isEmpty())
+        throw ERazao(lista.erro);
+    return lista.valores;
 }
 
 void vincula(QVariantList &params, const QList<int> &valores)
@@ -141,6 +131,10 @@ struct Consulta {
     QList<int> empresas;
     std::vector<ContaRazao> contas;
     QHash<int, int> indiceConta;          // code → position in contas
+    // Over a secondary chart: company account → the secondary account whose
+    // ledger its sides go to (contas and indiceConta then hold the secondary
+    // accounts, codigosContas the company's).
+    QHash<int, int> secundaria;
     QList<int> codigosContas;
     bool precisaCC = false;               // splits read (detail or filter)
     bool filtroCC = false;
@@ -314,8 +308,8 @@ public:
         m_q.precisaImob = p.detalharEmpreendimento || p.detalharUnidadeImobiliaria || p.soSemEmpreendimento
                        || !m_q.empreendimentos.isEmpty() || !m_q.unidades.isEmpty();
         m_q.precisaRural = p.livroCaixaRural || p.semDadosProdutorRural || !m_q.imoveis.isEmpty();
-        // Secondary charts (planoSecundario) have no tables in this system:
-        // the ledger always runs over the company's own chart.
+        // With a secondary chart (planoSecundario) the range and the ledgers
+        // are of its accounts; see carregarContasSecundario.
 
         m_q.empresaTela = p.empresa > 0 ? p.empresa : m_q.empresas.first();
         m_q.plano = TSaldosContabeis::PlanoDaEmpresa(m_c, m_q.empresaTela);
@@ -440,7 +434,7 @@ public:
     {
         ChaveRazao k;
         k.empresa = porEmpresa() ? l.empresa : 0;
-        k.conta = l.conta;
+        k.conta = m_q.secundaria.isEmpty() ? l.conta : m_q.secundaria.value(l.conta, l.conta);
         if (m_p.detalharParticipante || m_p.agruparPorCNPJ || m_p.agruparPorCPF)
             k.terceiro = chaveTerceiro(l.terceiro);
         if (m_p.detalharCentroCusto)
@@ -591,8 +585,27 @@ public:
     }
 
 private:
+    // The company's accounts mapped onto the secondary accounts of the range;
+    // unmapped accounts are left out (the screens offer to map them first).
+    bool carregarContasSecundario()
+    {
+        for (const auto &s : TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::ContasRazao(m_c, m_q.empresaTela, m_q.plano,
+                                                                              m_p.planoSecundario, m_p.contaInicial,
+                                                                              m_p.contaFinal)) {
+            if (!m_q.indiceConta.contains(s.contaSecundaria)) {
+                m_q.indiceConta.insert(s.contaSecundaria, int(m_q.contas.size()));
+                m_q.contas.push_back({s.contaSecundaria, s.classificacao, s.nome, s.grupo});
+            }
+            m_q.secundaria.insert(s.conta, s.contaSecundaria);
+            m_q.codigosContas << s.conta;
+        }
+        return !m_q.contas.empty();
+    }
+
     bool carregarContas()
     {
+        if (m_p.planoSecundario > 0)
+            return carregarContasSecundario();
         QString clIni, clFin;
         if (m_p.contaInicial > 0) {
             clIni = Sql::scalar(m_c, QStringLiteral("SELECT BDCTALON FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
@@ -694,6 +707,14 @@ private:
         for (const auto &[k, lg] : ledgers)
             if (!contas.contains(k.conta))
                 contas << k.conta;
+        if (!m_q.secundaria.isEmpty()) {
+            // The kept balances are of the company's accounts.
+            const QSet<int> secundarias(contas.begin(), contas.end());
+            contas.clear();
+            for (int c : m_q.codigosContas)
+                if (secundarias.contains(m_q.secundaria.value(c)))
+                    contas << c;
+        }
         const QList<int> ls = livros(m_p.contabilizacao);
         auto filtroComum = [&](QVariantList &params) {
             QString w = QStringLiteral(" WHERE BDCODEMP IN (%1) AND BDCODTPLA IN (%2) AND BDANOMES < ?")

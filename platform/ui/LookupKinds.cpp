@@ -211,6 +211,26 @@ std::map<int, LookupKind> buildTable()
                   "SELECT BDCODBAN, BDNOMBAN FROM TBANCOS WHERE 1 = 1", "BDCODBAN", "BDNOMBAN", "BDCODBAN",
                   {{"BDCODBAN", "Código", 70}, {"BDNOMBAN", "Nome", 320}}));
 
+    // Secondary charts and their accounts. The accounts of every secondary
+    // chart share one list: the edits narrow it to the chosen chart with
+    // their reference filter (" BDCODPLAPADRAO_SEC = n").
+    add(withQuery(make(tcPlanoSecundario, "tcPlanoSecundario", "Planos secundários"), "TPLANO_SECUNDARIO",
+                  "SELECT BDCODPLAPADRAO_SEC, BDNOME, BDTIPO FROM TPLANO_SECUNDARIO WHERE 1 = 1", "BDCODPLAPADRAO_SEC",
+                  "BDNOME", "BDCODPLAPADRAO_SEC",
+                  {{"BDCODPLAPADRAO_SEC", "Código", 70}, {"BDNOME", "Nome", 320}, {"BDTIPO", "Tipo", 40}}));
+    {
+        const QString contasSecundario = QStringLiteral(
+            "SELECT BDCODPLAPADRAO_SEC, BDCODTPLA, BDCTALON, BDCTALON_UNICO, BDNOMCTA, BDTIPCTA, BDANOINIVALCOSIF, "
+            "BDANOFIMVALCOSIF, BDCODCOSIF FROM PLANOS_TPLA_SECUNDARIO WHERE 1 = 1");
+        add(withQuery(make(tcContasPlanoSecundario, "tcContasPlanoSecundario", "Contas do plano secundário"),
+                      "PLANOS_TPLA_SECUNDARIO", contasSecundario, "BDCODTPLA", "BDNOMCTA",
+                      "BDCODPLAPADRAO_SEC, BDCTALON", kColsConta));
+        add(withQuery(make(tcContasPlanoSecundarioAnalitica, "tcContasPlanoSecundarioAnalitica",
+                           "Contas analíticas do plano secundário"),
+                      "PLANOS_TPLA_SECUNDARIO", contasSecundario + QStringLiteral(" AND BDTIPCTA = 1"), "BDCODTPLA",
+                      "BDNOMCTA", "BDCODPLAPADRAO_SEC, BDCTALON", kColsConta));
+    }
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -230,11 +250,6 @@ std::map<int, LookupKind> buildTable()
          TMasterLookup::CodigoMaster},
         {tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine", "Planos de troca on-line",
          TMasterLookup::CodigoMaster},
-        {tcPlanoSecundario, "tcPlanoSecundario", "Planos secundários", TMasterLookup::PlanoContas},
-        {tcContasPlanoSecundario, "tcContasPlanoSecundario", "Contas do plano secundário",
-         TMasterLookup::CodigoMaster},
-        {tcContasPlanoSecundarioAnalitica, "tcContasPlanoSecundarioAnalitica",
-         "Contas analíticas do plano secundário", TMasterLookup::CodigoMaster},
         {tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde",
          TMasterLookup::CodigoMaster},
         {tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos", TMasterLookup::None},

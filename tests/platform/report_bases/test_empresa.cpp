@@ -124,17 +124,14 @@ TEST_P(EmpresaRelatorio, PeriodAndBookOfTheProductsBase)
     EXPECT_EQ(tela->FDAO_Itens->GetCampoIdiomaItens(QStringLiteral("C_QUALQUER")), QStringLiteral("C_QUALQUER"));
 }
 
-TEST_P(EmpresaRelatorio, EconomicGroupsComeFromTheirRegisterWhenItExists)
+TEST_P(EmpresaRelatorio, EconomicGroupsComeFromTheirRegister)
 {
     hostGlobals().WP_EMPRESA = 1;
     {
         auto tela = abre();
-        EXPECT_FALSE(tela->spGE->isEnabled()) << "no register of groups: nothing to choose";
+        EXPECT_FALSE(tela->spGE->isEnabled()) << "no group registered: nothing to choose";
         EXPECT_EQ(tela->FCodGrpEco, 0);
     }
-    Sql::exec(conn(), QStringLiteral("CREATE TABLE ZORV_BASE_TGRPECO (BDCODGRPECO INTEGER NOT NULL, "
-                                     "BDDESCRICAO VARCHAR(60), BDCODEMP INTEGER NOT NULL)"));
-    SchemaInfo::invalidate(conn());
     for (const auto &[codigo, descricao] : std::vector<std::pair<int, const char *>>{{9, "Grupo Silva"}, {5, "Holding Sul"}})
         Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TGRPECO VALUES (?, ?, 1)"),
                   {codigo, QString::fromUtf8(descricao)});
