@@ -6,6 +6,13 @@
 //     (target: 100 ms at most);
 //   - the whole month read through the manager's dataset;
 //   - a year searched by a history text (the complement contains it)
+//     (target: 1 s at most);
+//   - the same two through the screens, offscreen: the entry query opened
+//     on one month by its own load path (the monthly balance's opening)
+//     until its first page is in the grid (target: 100 ms at most), the
+//     query opened from the host menu (two years around the current
+//     month), and the history text applied through the filter builder's
+//     "Aplicar" on the open query, first page and the whole result
 //     (target: 1 s at most).
 //
 //     bench_consulta_lancamentos [benchmark flags]
@@ -18,11 +25,24 @@
 
 #include "platform/accounting/TLancamentoMGR.h"
 #include "bench/BaseReferencia.h"
+#include "entry_maintenance/uConsultaLancamento.h"
+#include "entry_maintenance/uFiltroLancamentos.h"
+#include "module/udmZorvantaConsultaEmpresas.h"
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
+#include "platform/ui/EditsPadrao.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -107,11 +127,144 @@ void BM_HistoricoNoAno(benchmark::State &state)
 }
 BENCHMARK(BM_HistoricoNoAno)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// --- through the screens -------------------------------------------------------------
+
+} // namespace
+
+// The monthly comparative balance as the entry query sees it: the month,
+// the company edit and the branch selector it lends (the query recognises
+// it by its class name).
+class TfrConsultaBalanceteMensal : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QVariant FiltroLancamentos MEMBER FiltroLancamentos)
+    Q_PROPERTY(QObject *EditEmpresa MEMBER EditEmpresa)
+    Q_PROPERTY(QObject *SelecionaFilial MEMBER SelecionaFilial)
+    Q_PROPERTY(bool FNaConsulta MEMBER FNaConsulta)
+public:
+    TfrConsultaBalanceteMensal()
+    {
+        auto *ed = new TEdit_Codigo_Search_QZM(this);
+        ed->setObjectName(QStringLiteral("EditEmpresa"));
+        ed->SetTipoCodigo(tcEmpresas);
+        ed->SetValorInteger(1);
+        ed->Validar();
+        auto *sel = new TSelecionaFiliais_QZM(this);
+        sel->SetEditEmpresa(ed);
+        EditEmpresa = ed;
+        SelecionaFilial = sel;
+        FiltroLancamentos = QVariantList{QStringLiteral("1"), 202403, 202403, 0};
+    }
+    QVariant FiltroLancamentos;
+    QObject *EditEmpresa = nullptr;
+    QObject *SelecionaFilial = nullptr;
+    bool FNaConsulta = true;
+};
+
+namespace {
+
+// Rows the grid holds after the load (the first packet, at least a page).
+int linhasNaGrade(TfrConsultaLancamento *q)
+{
+    ClientDataSet &ds = q->FLancamentoDAO->DataSet();
+    return ds.VisibleCount();
+}
+
+void BM_TelaPrimeiraPaginaDoMes(benchmark::State &state)
+{
+    TfrConsultaBalanceteMensal dono;
+    for (auto _ : state) {
+        auto *q = qobject_cast<TfrConsultaLancamento *>(
+            TPackagesUtil::CarregaForm(&dono, QStringLiteral("TfrConsultaLancamento")));
+        QApplication::processEvents();
+        if (!q) {
+            state.SkipWithError("a consulta não abriu");
+            break;
+        }
+        state.counters["linhas"] = linhasNaGrade(q);
+        state.PauseTiming();
+        delete q;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TelaPrimeiraPaginaDoMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_TelaAbertaPeloMenu(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *q = qobject_cast<TfrConsultaLancamento *>(
+            TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrConsultaLancamento")));
+        QApplication::processEvents();
+        if (!q) {
+            state.SkipWithError("a consulta não abriu");
+            break;
+        }
+        state.counters["linhas"] = linhasNaGrade(q);
+        state.PauseTiming();
+        delete q;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TelaAbertaPeloMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The builder of the open query, typed in as a person would fill it.
+TfrFiltroLancamentos *abreFiltro(TfrConsultaLancamento *q)
+{
+    q->spFiltrarClick();
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TfrFiltroLancamentos *>(w); f && f->Dono() == q && f->isVisible()) {
+            f->spLimpaCamposClick();
+            f->edDataLanInicial->SetData(QDate(2024, 1, 1));
+            f->edDataLanFinal->SetData(QDate(2024, 12, 31));
+            f->edComplemento->setText(QStringLiteral("lançamento 77777"));
+            return f;
+        }
+    return nullptr;
+}
+
+void historicoPelaTela(benchmark::State &state, bool inteiro)
+{
+    auto *q = qobject_cast<TfrConsultaLancamento *>(
+        TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrConsultaLancamento")));
+    QApplication::processEvents();
+    if (!q) {
+        state.SkipWithError("a consulta não abriu");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        TfrFiltroLancamentos *f = abreFiltro(q);
+        if (!f) {
+            state.SkipWithError("o filtro não abriu");
+            break;
+        }
+        state.ResumeTiming();
+        f->spOkClick();
+        QApplication::processEvents();
+        if (inteiro)
+            q->FLancamentoDAO->Last();
+        state.counters["linhas"] = inteiro ? q->FLancamentoDAO->RecordCount() : linhasNaGrade(q);
+    }
+    delete q;
+    QApplication::processEvents();
+}
+
+void BM_TelaHistoricoNoAnoPrimeiraPagina(benchmark::State &state) { historicoPelaTela(state, false); }
+BENCHMARK(BM_TelaHistoricoNoAnoPrimeiraPagina)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_TelaHistoricoNoAnoInteiro(benchmark::State &state) { historicoPelaTela(state, true); }
+BENCHMARK(BM_TelaHistoricoNoAnoInteiro)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The screens run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
     const QString db = bench::baseReferencia(dir);
@@ -120,6 +273,26 @@ int main(int argc, char **argv)
     auto conn = std::make_unique<Connection>(db);
     Migrations::apply(*conn);
     g_conn = conn.get();
+    // What the host sets up before a screen opens: the session's connection,
+    // its data modules, the user and company, the registered classes, and a
+    // dialog service that never waits for a person.
+    Connection::setDefaultConnection(g_conn);
+    QObject dms;
+    createFrameworkDataModules(&dms);
+    // The query module's template reads lists in packets, as in the host.
+    new TdmZorvantaConsultaEmpresas(&dms);
+    TfrStatusProcesso::SetVisivel(false);
+    auto servicoAnterior = setDialogService(std::make_unique<ScriptedDialogs>());
+    HostGlobals &g = hostGlobals();
+    g.WP_CODIGOUSUARIO = 1;
+    g.WP_NOMEUSUARIO = QStringLiteral("bench");
+    g.WP_EMPRESA = 1;
+    g.WP_NOMEEMPRESA = QStringLiteral("Empresa de referência");
+    g.WP_REFERENCIA = 202403;
+    TfrConsultaLancamento::SetDataAtual([] { return QDate(2024, 3, 15); });
+    TEdit_Date_Padrao_QZM::SetHoje(QDate(2024, 3, 15));
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaLancamento")))
+        uConsultaLancamento_Initialization();
     std::printf("%lld lançamentos\n",
                 Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong());
     {
@@ -133,6 +306,9 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Connection::setDefaultConnection(nullptr);
     g_conn = nullptr;
     return 0;
 }
+
+#include "bench_consulta_lancamentos.moc"

@@ -5,12 +5,15 @@
 // goal: 500 pages/s or more with memory that stays flat however long the
 // ledger is.
 //
-//   bench_razao_pdf [accounts=all] [output.pdf]
+//   bench_razao_pdf [accounts=all] [output.pdf] [readers=1]
 //
 // The rows come from TContasPlanosMGR::getRazao one account at a time, the
-// way the screen's packet window reads them: a worker thread with its own
-// connection queries the next accounts while the engine lays out and writes
-// the current one, and at most a few accounts' rows exist at once. The
+// way the screen's packet window reads them: worker threads (`readers`, each
+// with its own connection) query the next accounts while the engine lays
+// out and writes the current one, the accounts reach the engine in their
+// order, and at most a few accounts' rows exist at once. One account's query
+// costs about what laying out and writing its pages costs, so with a single
+// reader the output mostly waits for it. The
 // resident memory is printed at each quarter of the accounts, so a ledger
 // that held everything would show it growing. The time counts everything:
 // the queries that the page output waited for, the layout and the PDF.
@@ -41,7 +44,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -74,11 +77,11 @@ RazaoParametros umaConta(int conta)
 }
 
 // The ledgers of a list of accounts, one account's rows at a time, queried
-// ahead by a worker thread (at most `fila` accounts waiting).
+// ahead by worker threads (at most `fila` accounts ahead of the one read).
 class RazaoEmPacotes : public ReportDataSource {
 public:
-    RazaoEmPacotes(QString db, std::vector<int> contas, std::size_t fila = 2)
-        : m_db(std::move(db)), m_contas(std::move(contas)), m_fila(fila)
+    RazaoEmPacotes(QString db, std::vector<int> contas, int leitores = 1, std::size_t fila = 2)
+        : m_db(std::move(db)), m_contas(std::move(contas)), m_leitores(std::max(1, leitores)), m_fila(fila)
     {
         // The columns, from the ledger of the first account.
         Connection c(m_db);
@@ -98,8 +101,10 @@ public:
         m_atual.reset();
         m_fonte.reset();
         m_lidas = 0;
+        m_proxima = 0;
         m_parar = false;
-        m_trabalhador = std::thread([this] { trabalha(); });
+        for (int i = 0; i < m_leitores; ++i)
+            m_trabalhadores.emplace_back([this] { trabalha(); });
     }
 
     bool next(std::vector<QVariant> &row) override
@@ -114,13 +119,14 @@ public:
             QElapsedTimer espera;
             espera.start();
             std::unique_lock lock(m_mutex);
-            m_cv.wait(lock, [this] { return !m_prontos.empty(); });
-            m_atual = std::move(m_prontos.front());
-            m_prontos.pop_front();
+            m_cv.wait(lock, [this] { return m_prontos.count(m_lidas) > 0; });
+            const auto pronta = m_prontos.find(m_lidas);
+            m_atual = std::move(pronta->second);
+            m_prontos.erase(pronta);
+            ++m_lidas;
             lock.unlock();
             m_cv.notify_all();
             m_esperaMs += espera.elapsed();
-            ++m_lidas;
             if (aoLerConta)
                 aoLerConta(m_lidas);
             if (m_atual)
@@ -136,21 +142,31 @@ private:
     void trabalha()
     {
         Connection c(m_db);
-        for (int conta : m_contas) {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_cv.wait(lock, [this] {
+                    return m_parar || m_proxima >= m_contas.size() || m_proxima < m_lidas + m_fila;
+                });
+                if (m_parar || m_proxima >= m_contas.size())
+                    return;
+                i = m_proxima++;
+            }
             auto mgr = std::make_unique<TContasPlanosMGR>(nullptr, QString(), QString());
             mgr->SetConnection(&c);
-            if (!mgr->getRazao(nullptr, umaConta(conta)))
+            if (!mgr->getRazao(nullptr, umaConta(m_contas[i])))
                 mgr.reset();
             else
                 m_linhas += mgr->RecordCount();
             if (mgr)
                 mgr->moveToThread(m_thread);
-            std::unique_lock lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_parar || m_prontos.size() < m_fila; });
-            if (m_parar)
-                return;
-            m_prontos.push_back(std::move(mgr));
-            lock.unlock();
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_parar)
+                    return;
+                m_prontos.emplace(i, std::move(mgr));
+            }
             m_cv.notify_all();
         }
     }
@@ -161,20 +177,23 @@ private:
             m_parar = true;
         }
         m_cv.notify_all();
-        if (m_trabalhador.joinable())
-            m_trabalhador.join();
+        for (std::thread &t : m_trabalhadores)
+            t.join();
+        m_trabalhadores.clear();
         m_prontos.clear();
     }
 
     QString m_db;
     std::vector<int> m_contas;
+    int m_leitores;
     std::size_t m_fila;
     std::vector<ReportField> m_campos;
     QThread *m_thread = QThread::currentThread();
-    std::thread m_trabalhador;
+    std::vector<std::thread> m_trabalhadores;
     std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::deque<std::unique_ptr<TContasPlanosMGR>> m_prontos;
+    std::map<std::size_t, std::unique_ptr<TContasPlanosMGR>> m_prontos;   // by position in m_contas
+    std::size_t m_proxima = 0;   // the next account a reader takes
     bool m_parar = false;
     std::unique_ptr<TContasPlanosMGR> m_atual;
     std::unique_ptr<ClientDataSetSource> m_fonte;
@@ -210,7 +229,8 @@ int main(int argc, char **argv)
     const int limite = argc > 1 ? std::atoi(argv[1]) : 0;
     if (limite > 0 && std::size_t(limite) < contas.size())
         contas.resize(std::size_t(limite));
-    const QString saida = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("razao.pdf"));
+    const QString saida = argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("razao.pdf"));
+    const int leitores = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
 
     OpcoesModeloRazao o;
     o.chave = o.documento = o.contrapartida = true;
@@ -237,7 +257,7 @@ int main(int argc, char **argv)
                            return QVariant(QStringLiteral("Página %1").arg(p.value(0).toInt()));
                        });
 
-    RazaoEmPacotes fonte(db, contas);
+    RazaoEmPacotes fonte(db, contas, leitores);
     const std::size_t quarto = std::max<std::size_t>(1, contas.size() / 4);
     fonte.aoLerConta = [&](std::size_t n) {
         if (n % quarto == 0 || n == contas.size())
@@ -246,7 +266,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     };
     engine.setDataSource(&fonte);
-    std::printf("%zu contas analíticas; razão de 2024 em %s\n", contas.size(), qPrintable(saida));
+    std::printf("%zu contas analíticas; razão de 2024 em %s (%d leitores)\n", contas.size(), qPrintable(saida), leitores);
     QElapsedTimer timer;
     timer.start();
     const int paginas = engine.exportPdf(saida);

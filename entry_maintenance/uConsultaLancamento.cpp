@@ -22,7 +22,10 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TScreenUserConfig.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/Toolbar.h"
 
@@ -32,6 +35,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -40,6 +44,8 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace zorv {
 
@@ -114,6 +120,48 @@ QIcon desenhaIcone(int indice)
     return QIcon(pm);
 }
 
+// The class name without its namespace.
+QString nomeDaClasse(const QObject *obj)
+{
+    QString nome = QString::fromLatin1(obj->metaObject()->className());
+    const int sep = nome.lastIndexOf(QStringLiteral("::"));
+    return sep >= 0 ? nome.mid(sep + 2) : nome;
+}
+
+// A month edit's month (yyyymm), 0 when empty.
+int mesDoControle(QObject *controle)
+{
+    if (auto *dt = qobject_cast<TEdit_Date_Padrao_QZM *>(controle))
+        return dt->GetData_AnoMesBD();
+    if (auto *ed = qobject_cast<QLineEdit *>(controle)) {
+        const QString t = ed->text().remove(QLatin1Char('/')).trimmed();   // mm/yyyy
+        if (t.size() == 6)
+            return t.mid(2).toInt() * 100 + t.left(2).toInt();
+    }
+    return 0;
+}
+
+QDate primeiroDia(int anoMes)
+{
+    return anoMes > 0 && anoMes % 100 >= 1 && anoMes % 100 <= 12 ? QDate(anoMes / 100, anoMes % 100, 1) : QDate();
+}
+
+QDate ultimoDia(int anoMes)
+{
+    const QDate d = primeiroDia(anoMes);
+    return d.isValid() ? d.addMonths(1).addDays(-1) : QDate();
+}
+
+// A text slot of a parameter array (a boxed text, a boxed integer or a plain integer).
+QString textoDaLista(const TListaObj &lista, int i)
+{
+    if (auto *t = lista.As<TString_QZM>(i))
+        return t->GetValor();
+    if (lista.Kind(i) == TListaObj::SlotKind::Integer || lista.As<TInteger_QZM>(i))
+        return QString::number(lista.Integer(i));
+    return QString();
+}
+
 bool verdadeiro(const QString &texto)
 {
     return texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
@@ -134,7 +182,7 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     // --- toolbar --------------------------------------------------------------------
     spFiltrar->setText(QStringLiteral("Filtrar"));
     tbBarraConsulta->SetHint(spFiltrar, QStringLiteral("Filtrar ( F12 )"));
-    spRetirarFiltro->setText(QStringLiteral("Retirar filtro"));
+    spRetirarFiltro->setText(QStringLiteral("Retirar"));
     tbBarraConsulta->SetHint(spRetirarFiltro, QStringLiteral("Retirar filtro ( F11 )"));
     spFiltroRapido->setText(QStringLiteral("Manter filtro"));
     tbBarraConsulta->SetHint(spFiltroRapido, QStringLiteral("Manter filtro"));
@@ -182,9 +230,9 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
 
     spTotLan = AddBotao(QStringLiteral("spTotLan"), QStringLiteral("Totais"), QStringLiteral("Total lançamentos ( F5 )..."),
                    style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    spLancAtual = AddBotao(QStringLiteral("spLancAtual"), QStringLiteral("Lançamento"), QStringLiteral("Mostrar lançamento ( F9 )..."),
+    spLancAtual = AddBotao(QStringLiteral("spLancAtual"), QStringLiteral("Mostrar"), QStringLiteral("Mostrar lançamento ( F9 )..."),
                    style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    spConciliacao = AddBotao(QStringLiteral("spConciliacao"), QStringLiteral("Conciliação"), QStringLiteral("Mostra Colunas de Conciliação"),
+    spConciliacao = AddBotao(QStringLiteral("spConciliacao"), QStringLiteral("Concil."), QStringLiteral("Mostra Colunas de Conciliação"),
                    style()->standardIcon(QStyle::SP_DialogApplyButton));
     spConciliacao->setCheckable(true);
 
@@ -233,7 +281,7 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     spFiliais = AddBotao(QStringLiteral("spFiliais"), QStringLiteral("Filiais"), QStringLiteral("Detalhar por filiais"),
                    style()->standardIcon(QStyle::SP_DirIcon));
     spFiliais->installEventFilter(this);
-    spTransacaoAberta = AddBotao(QStringLiteral("spTransacaoAberta"), QStringLiteral("Transações"), QStringLiteral("Filtrar transações"),
+    spTransacaoAberta = AddBotao(QStringLiteral("spTransacaoAberta"), QStringLiteral("Status"), QStringLiteral("Filtrar transações"),
                    style()->standardIcon(QStyle::SP_ArrowDown));
     pmFiltroTransacao = new QMenu(this);
     pmFiltroTransacao->setObjectName(QStringLiteral("pmFiltroTransacao"));
@@ -398,10 +446,14 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     connect(grGrid, &TDBGrid_Padrao_QZM::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers mods) { grGridKeyUp(key, mods); });
     connect(grGrid, &TDBGrid_Padrao_QZM::LinhaAlterada, this, [this] { AtualizaDetalhes(); });
+    connect(grGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int s) { grGridTitleClick(s); });
 }
 
 TfrConsultaLancamento::~TfrConsultaLancamento()
 {
+    // A borrowed selector goes back to its owner also when the screen is
+    // freed without being closed (its owner closing first, the host quitting).
+    devolveSeletor();
     delete d;
 }
 
@@ -558,6 +610,7 @@ void TfrConsultaLancamento::FormCreate()
 
     // 2. The owner.
     QObject *dono = d->dono.data();
+    d->donoClasse = dono ? nomeDaClasse(dono).toUpper() : QString();
     if (auto *l = qobject_cast<TfrLancamento *>(dono)) {
         d->lancamento = l;
         d->donoLancamento = true;
@@ -604,6 +657,10 @@ void TfrConsultaLancamento::FormCreate()
         }
         desabilitaTelaLancamento();
         FEditEmp = l->edCODEMP;
+    } else if (d->donoClasse == QLatin1String("TFRCONSULTABALANCETEMENSAL")) {
+        abrePeloBalancete();
+    } else if (d->dono && ehDaClasse(d->dono, QLatin1String("TfrConciliacaoClientesFornecedores"))) {
+        abrePelaConciliacao();
     } else {
         empresaDoHost();
     }
@@ -691,6 +748,193 @@ void TfrConsultaLancamento::leEmpresaDaTelaLancamento()
     FNomeEmpresa = FCodEmpresa > 0 ? QString::number(FCodEmpresa) + QStringLiteral(" - ") + nome : QString();
 }
 
+QObject *TfrConsultaLancamento::membroDoDono(const char *nome) const
+{
+    QObject *dono = d->dono.data();
+    if (!dono)
+        return nullptr;
+    const QVariant v = dono->property(nome);
+    if (v.isValid())
+        if (QObject *o = v.value<QObject *>())
+            return o;
+    return dono->findChild<QObject *>(QString::fromLatin1(nome));
+}
+
+void TfrConsultaLancamento::empresaDaEdit(TEdit_Codigo_Search_QZM *ed)
+{
+    if (!ed)
+        return;
+    FEditEmp = ed;
+    FEditEmpProprio = false;
+    FCodEmpresa = ed->ValorInteger();
+    if (FCodEmpresa > 0)
+        ed->Vale();
+    FCodPlano = ed->GetCodigoPlanoContas();
+    FCodHistorico = ed->GetCodigoPlanoHistoricos();
+    FUsaCC = ed->GetCodigoPlanoCentroCustos() > 0;
+    FLancaIncorporadora = ed->GetIncorporadoras();
+    const QString nome = ed->Descricao().isEmpty() ? NomeEmpresa(FCodEmpresa) : ed->Descricao();
+    FNomeEmpresa = FCodEmpresa > 0 ? ed->Codigo().trimmed() + QStringLiteral(" - ") + nome : QString();
+}
+
+void TfrConsultaLancamento::usaSeletor(TSelecionaFiliais_QZM *seletor)
+{
+    if (!seletor || seletor == SelecionaFiliais.data())
+        return;
+    devolveSeletor();
+    // The opener's selector works for this screen while it is open and
+    // goes back to the opener's button and edit when it closes.
+    d->seletorEmprestado = true;
+    d->selFilspFilial = seletor->SPFiliais();
+    d->selFiledCodEmp = seletor->EditEmpresa();
+    SelecionaFiliais = seletor;
+    seletor->setSPFiliais(spFiliais);
+}
+
+void TfrConsultaLancamento::devolveSeletor()
+{
+    if (!d->seletorEmprestado)
+        return;
+    d->seletorEmprestado = false;
+    if (TSelecionaFiliais_QZM *sel = SelecionaFiliais.data()) {
+        sel->setSPFiliais(d->selFilspFilial.data());
+        if (d->selFiledCodEmp && sel->EditEmpresa() != d->selFiledCodEmp.data())
+            sel->SetEditEmpresa(d->selFiledCodEmp.data());
+    }
+}
+
+void TfrConsultaLancamento::abrePeloBalancete()
+{
+    // FiltroLancamentos: [0] companies, [1] first month, [2] last month, [3] account.
+    QStringList filtro;
+    const QVariant v = d->dono ? d->dono->property("FiltroLancamentos") : QVariant();
+    if (auto *lista = qobject_cast<TStringList_QZM *>(v.value<QObject *>()))
+        filtro = lista->Linhas();
+    else
+        for (const QVariant &item : v.toList())
+            filtro << item.toString();
+    empresaDaEdit(qobject_cast<TEdit_Codigo_Search_QZM *>(membroDoDono("EditEmpresa")));
+    usaSeletor(qobject_cast<TSelecionaFiliais_QZM *>(membroDoDono("SelecionaFilial")));
+    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
+    const QString empresas = filtro.value(0).trimmed();
+    if (!empresas.isEmpty()) {
+        f.SetEmpresas(empresas);
+        if (FCodEmpresa == 0 && !f.GetEmpresas().isEmpty()) {
+            FCodEmpresa = f.GetEmpresas().constFirst();
+            FNomeEmpresa = QString::number(FCodEmpresa) + QStringLiteral(" - ") + NomeEmpresa(FCodEmpresa);
+        }
+    }
+    f.FDataLanInicial = primeiroDia(filtro.value(1).trimmed().toInt());
+    f.FDataLanFinal = ultimoDia(filtro.value(2).trimmed().toInt());
+    const int conta = filtro.value(3).trimmed().toInt();
+    if (conta > 0)
+        f.FContaContabilInicial = f.FContaContabilFinal = conta;
+    FDtIni = f.FDataLanInicial;
+    FDtFim = f.FDataLanFinal;
+    FConsultaParaCadastro = true;
+    FAbertoPeloMenuConsultas = true;
+}
+
+void TfrConsultaLancamento::abrePelaConciliacao()
+{
+    empresaDaEdit(qobject_cast<TEdit_Codigo_Search_QZM *>(membroDoDono("edCODEMP")));
+    usaSeletor(qobject_cast<TSelecionaFiliais_QZM *>(membroDoDono("SelecionaFiliais")));
+    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
+    f.FDataLanInicial = primeiroDia(mesDoControle(membroDoDono("edDataInicial")));
+    f.FDataLanFinal = ultimoDia(mesDoControle(membroDoDono("edDataFinal")));
+    f.FLancamentoConciliados = TFiltroLancamentoMGR::ConciliacaoTodos;
+    auto *contaIni = qobject_cast<TEdit_Codigo_Search_QZM *>(membroDoDono("edContaInicial"));
+    auto *contaFim = qobject_cast<TEdit_Codigo_Search_QZM *>(membroDoDono("edContaFinal"));
+    if (contaIni && contaFim && contaIni->ValorInteger() > 0 && contaIni->ValorInteger() == contaFim->ValorInteger())
+        f.FContaContabilInicial = f.FContaContabilFinal = contaIni->ValorInteger();
+    FDtIni = f.FDataLanInicial.isValid() ? f.FDataLanInicial : FDtIni;
+    FDtFim = f.FDataLanFinal.isValid() ? f.FDataLanFinal : FDtFim;
+    if (!FDtIni.isValid()) {
+        const int ref = GetRefMicro();
+        FDtIni = primeiroDia(ref);
+        FDtFim = ultimoDia(ref);
+    }
+}
+
+bool TfrConsultaLancamento::abrePelaConferencia(const TListaObj &lista)
+{
+    // [0] companies, [1] first and [2] last date (yyyymmdd), [3] account,
+    // [4] company edit, [5] cost centre ("0": none), [6] branch selector.
+    auto *ed = lista.As<TEdit_Codigo_Search_QZM>(4);
+    auto *sel = lista.As<TSelecionaFiliais_QZM>(6);
+    if (lista.Count() < 7 || !ed || !sel)
+        return false;
+    d->carregadoPorParametro = true;
+    empresaDaEdit(ed);
+    usaSeletor(sel);
+    mmLancRateios->setEnabled(FUsaCC);
+    spRateio->setEnabled(FUsaCC);
+    mostraGradesCentroCusto();
+    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
+    f.Clear();
+    f.FTipoConsulta = GetTipoConsulta();
+    const QString empresas = textoDaLista(lista, 0).trimmed();
+    if (!empresas.isEmpty())
+        f.SetEmpresas(empresas);
+    f.FDataLanInicial = QDate::fromString(textoDaLista(lista, 1).trimmed(), QStringLiteral("yyyyMMdd"));
+    f.FDataLanFinal = QDate::fromString(textoDaLista(lista, 2).trimmed(), QStringLiteral("yyyyMMdd"));
+    const int conta = textoDaLista(lista, 3).trimmed().toInt();
+    if (conta > 0)
+        f.FContaContabilInicial = f.FContaContabilFinal = conta;
+    const QString centro = textoDaLista(lista, 5).trimmed();
+    f.FCentroCusto = centro == QLatin1String("0") ? QString() : centro;
+    FConsultaParaCadastro = true;
+    FAbertoPeloMenuConsultas = true;
+    FDtIni = f.FDataLanInicial;
+    FDtFim = f.FDataLanFinal;
+    if (auto *w = qobject_cast<QWidget *>(d->dono.data()); w && w != this && !isAncestorOf(w))
+        w->setEnabled(false);
+    setWindowTitle(GetCaptionTela() + QLatin1Char(' ') + FNomeEmpresa);
+    SetRegistrosFiltrados(true, QStringLiteral("lançamentos de %1 a %2")
+                                    .arg(FDtIni.toString(QStringLiteral("dd/MM/yyyy")),
+                                         FDtFim.toString(QStringLiteral("dd/MM/yyyy"))));
+    carregaLancamentos(FPintaLCC, spConciliacao->isChecked());
+    return true;
+}
+
+bool TfrConsultaLancamento::abrePeloSaldoCredor(const TListaObj &lista)
+{
+    // [0] company edit, [1] the date, [2] account edit.
+    auto *ed = lista.As<TEdit_Codigo_Search_QZM>(0);
+    auto *data = lista.As<TDateTime_QZM>(1);
+    auto *conta = lista.As<TEdit_Codigo_Search_QZM>(2);
+    if (!ed || !data || !conta)
+        return false;
+    d->carregadoPorParametro = true;
+    empresaDaEdit(ed);
+    // Only the company itself ticked: the balance was read for it alone.
+    if (SelecionaFiliais) {
+        SelecionaFiliais->SetEditEmpresa(ed);
+        try {
+            SelecionaFiliais->getLista(false);
+        } catch (const std::exception &) {
+        }
+        SelecionaFiliais->getFiliais()->CheckTodos(false);
+        SelecionaFiliais->getFiliais()->setCheck(FCodEmpresa, true);
+    }
+    mmLancRateios->setEnabled(FUsaCC);
+    spRateio->setEnabled(FUsaCC);
+    mostraGradesCentroCusto();
+    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
+    f.Clear();
+    f.FTipoConsulta = GetTipoConsulta();
+    f.FDataLanInicial = f.FDataLanFinal = data->GetData();
+    if (conta->ValorInteger() > 0)
+        f.FContaContabilInicial = f.FContaContabilFinal = conta->ValorInteger();
+    FDtIni = FDtFim = data->GetData();
+    setWindowTitle(GetCaptionTela() + QLatin1Char(' ') + FNomeEmpresa);
+    SetRegistrosFiltrados(true, QStringLiteral("lançamentos de %1 a %2")
+                                    .arg(FDtIni.toString(QStringLiteral("dd/MM/yyyy")),
+                                         FDtFim.toString(QStringLiteral("dd/MM/yyyy"))));
+    carregaLancamentos(FPintaLCC, spConciliacao->isChecked());
+    return true;
+}
+
 void TfrConsultaLancamento::desabilitaTelaLancamento()
 {
     // Disabling a widget disables what is drawn inside it: while this
@@ -771,6 +1015,10 @@ void TfrConsultaLancamento::SetListaObj(const TListaObj &lista)
         return;
     }
 
+    // The analytic balance check and the accounts against their nature.
+    if (abrePelaConferencia(lista) || abrePeloSaldoCredor(lista))
+        return;
+
     // Reconciled-entries view: a manager whose rows carry bdCONCAUT.
     if (auto *sql = qobject_cast<TDAOFactory *>(p0);
         sql && sql->Active() && !sql->IsEmpty() && sql->DataSet().FieldIndex(u"BDCONCAUT") >= 0) {
@@ -820,6 +1068,12 @@ void TfrConsultaLancamento::FormShow()
             SelecionaFiliais->getLista(false);
     } catch (const std::exception &) {
     }
+    // The user's last choices (colours, grouping, panels) before the first
+    // load, so that the list opens grouped as it was left. Not kept while the
+    // entry screen reconciles: that opening forces its own view.
+    preparaConfiguracao();
+    d->config->SetNotSave(conciliacao);
+    d->config->LoadAll();
     if (conciliacao)
         spAgruparLancamento->setEnabled(false);
     if (!d->carregadoPorParametro) {
@@ -878,8 +1132,26 @@ void TfrConsultaLancamento::FormCloseQuery(bool &canClose)
     guardaManterFiltro();
 }
 
+void TfrConsultaLancamento::preparaConfiguracao()
+{
+    if (d->config)
+        return;
+    d->config = new TScreenUserConfig(this, objectName());
+    d->config->setObjectName(QStringLiteral("ScreenUserConfig"));
+    d->config->AddComponents({d->mmIntEscFis, d->mmIntRecHum, mmLancRateios, mmLancPlanilhas, mmLancZeramento,
+                              mmLancOnLine, mmLancIntegracoes, mmLancConciliados, miVisualizar, spDestacar,
+                              spConciliacao});
+    d->config->OnAfterAllConfigScreen = [this](TScreenUserConfig &) {
+        copiaFlagsCores();
+        mostraGradesCentroCusto();
+        pnComplementoCompleto->setVisible(spDestacar->isChecked());
+    };
+}
+
 void TfrConsultaLancamento::FormClose()
 {
+    if (d->config && !d->config->GetNotSave())
+        d->config->Save();
     TfrConsulta_Padrao_QZM::FormClose();
     if (FLancamentoDAO && FLancamentoDAO->Active() && FLancamentoDAO->GetState() != sdBrowserDAO)
         FLancamentoDAO->Cancel();
@@ -890,6 +1162,7 @@ void TfrConsultaLancamento::FormClose()
 
 void TfrConsultaLancamento::FormDestroy()
 {
+    devolveSeletor();
     if (FEditEmp && FEditEmpProprio && !FConsultaParaCadastro)
         delete FEditEmp.data();
     TfrConsulta_Padrao_QZM::FormDestroy();
@@ -1141,15 +1414,48 @@ void TfrConsultaLancamento::getAgrupamento()
 void TfrConsultaLancamento::setAgruparClick()
 {
     getAgrupamento();
+    // Before the screen shows, the first load may take a while: say what runs.
+    std::unique_ptr<TfrStatusProcesso> status;
+    if (!isVisible()) {
+        status = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
+        status->setPrimaryStatusLabel(FAgrupar.trimmed().isEmpty()
+                                          ? QStringLiteral("Carregando lançamentos contábeis...")
+                                          : QStringLiteral("Agrupando os lançamentos contábeis..."));
+    }
+    struct Fecha {
+        std::unique_ptr<TfrStatusProcesso> &s;
+        ~Fecha()
+        {
+            if (s)
+                s->Finalize();
+        }
+    } fecha{status};
     recarrega();
     spFiltrar->setEnabled(FAgrupar.isEmpty());
+}
+
+void TfrConsultaLancamento::grGridTitleClick(int secao)
+{
+    if (FAgrupar.trimmed().isEmpty() || secao < 0 || secao >= grGrid->ColunaCount())
+        return;
+    // The grouped list keeps its own order: group rows next to their entries.
+    if (grGrid->Coluna(secao).FieldName.compare(QLatin1String("BDGRUPO"), Qt::CaseInsensitive) == 0) {
+        recarrega();
+        return;
+    }
+    DlgInfOk(QStringLiteral("Com o agrupamento habilitado a ordenação por coluna é desabilitado."));
 }
 
 void TfrConsultaLancamento::setColunaGrupo()
 {
     const int i = grGrid->GetColunaPorNome(QStringLiteral("BDGRUPO"));
-    if (i >= 0)
+    if (i >= 0) {
         grGrid->SetColunaVisivel(i, !FAgrupar.isEmpty());
+        // The group's plus and minus come first, where the eye starts.
+        QHeaderView *h = grGrid->horizontalHeader();
+        if (!FAgrupar.isEmpty() && i < h->count() && h->visualIndex(i) != 0)
+            h->moveSection(h->visualIndex(i), 0);
+    }
     grGrid->SetOrdenaTitulo(FAgrupar.isEmpty());
 }
 
@@ -1593,9 +1899,22 @@ void TfrConsultaLancamento::atualizaGradesCentroCusto()
         if (empresa <= 0 && EditEmpresaAcao())
             empresa = EditEmpresaAcao()->ValorInteger();
         const qint64 chave = valorLinha("BDCHAVE").toLongLong();
+        // The split with the centre's name, under the columns the grids
+        // show; the trash keeps its own copy of the split per deletion.
+        const bool lixeira = FLixeira && temCampo("BDCHAVEEXCLUSAO");
+        const QString tabela = lixeira ? QStringLiteral("ZORV_LX_EMPRESAS_TLCC") : QStringLiteral("ZORV_EMPRESAS_TLCC");
+        const QString chaveLcc = lixeira ? QStringLiteral("L.BDCHAVEEXCLUSAO = ?") : QStringLiteral("L.BDCODEMP = ? AND L.BDCHAVE = ?");
+        const QString sql = QStringLiteral("SELECT L.BDCODTPCC, C.BDNOMCTA AS BDNOMTPCC, L.BDVALOR AS BDVALORCC, "
+                                           "L.BDPERCENTUAL AS BDPERC FROM ") +
+                            tabela +
+                            QStringLiteral(" L LEFT JOIN CENTROS_TPCC C ON C.BDCODCENTRO = L.BDCODCENTRO AND "
+                                           "C.BDCODTPCC = L.BDCODTPCC WHERE ") +
+                            chaveLcc + QStringLiteral(" AND L.BDDEBCRE = ? ORDER BY L.BDCODTPCC");
+        const QVariantList chaveParams =
+            lixeira ? QVariantList{valorLinha("BDCHAVEEXCLUSAO")} : QVariantList{empresa, chave};
         try {
-            FCentroCustoDebitoDAO->getConsultaRateio(empresa, chave, 0);
-            FCentroCustoCreditoDAO->getConsultaRateio(empresa, chave, 1);
+            FCentroCustoDebitoDAO->CommandText(sql, eaNone, false, chaveParams + QVariantList{0});
+            FCentroCustoCreditoDAO->CommandText(sql, eaNone, false, chaveParams + QVariantList{1});
             grCentroCustoDebito->SetDAOFactory(FCentroCustoDebitoDAO);
             grCentroCustoCredito->SetDAOFactory(FCentroCustoCreditoDAO);
         } catch (const std::exception &e) {
@@ -1648,7 +1967,9 @@ void TfrConsultaLancamento::FormKeyDown(QKeyEvent *event)
 {
     const int key = event->key();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool naGrade = grGrid->hasFocus();
+    // A key the grid's filter hands over came from the grid, whether or not
+    // its window is the active one.
+    const bool naGrade = grGrid->hasFocus() || d->teclaDaGrade;
     if (FLancamentoDAO && FLancamentoDAO->Active() && FLancamentoDAO->DataSet().FieldCount() == 0)
         spRetirarFiltroClick(nullptr);
     if (ctrl && key == Qt::Key_End) {
@@ -1720,6 +2041,12 @@ void TfrConsultaLancamento::FormKeyDown(QKeyEvent *event)
     case Qt::Key_Space:
         if (naGrade) {
             const QString campo = grGrid->GetSelectedField().toUpper();
+            if (FLixeira && campo == QLatin1String("BDCHECK")) {
+                ToggleListaExclusao();
+                TeclaTratada();
+                event->accept();
+                return;
+            }
             if (campo == QLatin1String("BDCONCD") || campo == QLatin1String("BDCONCC")) {
                 setLancamentoConciliado();
                 TeclaTratada();
@@ -1756,11 +2083,14 @@ bool TfrConsultaLancamento::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_F9:
         case Qt::Key_F11:
         case Qt::Key_F12:
-        case Qt::Key_Space:
+        case Qt::Key_Space: {
+            d->teclaDaGrade = true;
             FormKeyDown(ke);
+            d->teclaDaGrade = false;
             if (ke->isAccepted())
                 return true;
             break;
+        }
         case Qt::Key_C:
         case Qt::Key_End:
             if (ke->modifiers() & Qt::ControlModifier) {
@@ -1803,6 +2133,11 @@ void TfrConsultaLancamento::grGridCellClick(int coluna)
     const QString campo = grGrid->Coluna(coluna).FieldName.toUpper();
     if (campo == QLatin1String("BDGRUPO") && linhaDeGrupo()) {
         expandeOuRecolheGrupo();
+        return;
+    }
+    // The trash's "Recuperar" tick of the row.
+    if (FLixeira && campo == QLatin1String("BDCHECK")) {
+        ToggleListaExclusao();
         return;
     }
     if (campo == QLatin1String("BDCONCD") || campo == QLatin1String("BDCONCC"))

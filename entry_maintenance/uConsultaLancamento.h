@@ -311,6 +311,20 @@ private:
     TfrLancamento *telaLancamento() const;
     bool abertoPelaBusca() const;
     void empresaDoHost();
+    // The openers that hand over their own company edit, branch selector,
+    // period and account (balance screens, reconciliation of customers and
+    // suppliers). Their members are read by name: a Qt property of the
+    // owner holding the object, else the owner's child of that name.
+    QObject *membroDoDono(const char *nome) const;
+    void empresaDaEdit(TEdit_Codigo_Search_QZM *ed);
+    void usaSeletor(TSelecionaFiliais_QZM *seletor);
+    void devolveSeletor();
+    void abrePeloBalancete();
+    void abrePelaConciliacao();
+    bool abrePelaConferencia(const TListaObj &lista);
+    bool abrePeloSaldoCredor(const TListaObj &lista);
+    // The user's choices kept between openings.
+    void preparaConfiguracao();
     void leEmpresaDaTelaLancamento();
     void desabilitaTelaLancamento();
     void reabilitaTelaLancamento();
@@ -325,6 +339,8 @@ private:
     void atualizaGradesCentroCusto();
     void grGridKeyUp(int key, Qt::KeyboardModifiers mods);
     void grGridCellClick(int coluna);
+    // A title click: with grouping on, the order is the grouped one.
+    void grGridTitleClick(int secao);
     // Deletion of the rows (0-based) after the checks and the user's answer.
     void excluiLancamentos(const QList<int> &linhas);
     bool confirmaExclusao(int quantidade);

@@ -3,6 +3,7 @@
 
 #include "entry_maintenance/uConsultaLancamento.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QPointer>
 
@@ -11,6 +12,7 @@
 namespace zorv {
 
 class TfrLancamento;
+class TScreenUserConfig;
 
 struct TfrConsultaLancamento::Impl {
     QPointer<QObject> dono;               // the opener, kept from construction
@@ -21,11 +23,21 @@ struct TfrConsultaLancamento::Impl {
     bool lancamentoDesabilitado = false;
     bool lancamentoHabilitado = true;
     bool fecharDiferencas = false;
+    bool teclaDaGrade = false;            // FormKeyDown runs for a key of the grid
     TComandoSql comandoAtual;             // the statement of the list shown
     QAction *mmIntEscFis = nullptr;
     QAction *mmIntRecHum = nullptr;
     QAction *mmIntGesFin = nullptr;
     QAction *mmIntAdmCond = nullptr;
+    // The user's choices kept between openings (colours, grouping, panels).
+    TScreenUserConfig *config = nullptr;
+    bool naoSalvarConfig = false;         // shown while the entry screen reconciles
+    // The branch selector as the screen found it (an opener's), given back
+    // when the screen goes.
+    bool seletorEmprestado = false;
+    QPointer<QAbstractButton> selFilspFilial;
+    QPointer<TEdit_Codigo_Search_QZM> selFiledCodEmp;
+    QString donoClasse;                   // the opener's class name in upper case
     static inline std::function<QDate()> dataAtual;
 };
 

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <vector>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -72,6 +74,23 @@ TfrConsultaLixeiraLancamento::TfrConsultaLixeiraLancamento(QWidget *parent) : Tf
     Inconsistencias_QZM->setObjectName(QStringLiteral("Inconsistencias_QZM"));
     BloqueioLancamento_QZM = new TBloqueioLancamento_QZM(this);
     BloqueioLancamento_QZM->setObjectName(QStringLiteral("BloqueioLancamento_QZM"));
+
+    // The trash's grid: the recovery tick first, who deleted and when last.
+    {
+        std::vector<TColunaGrid> colunas;
+        for (int i = 0; i < grGrid->ColunaCount(); ++i)
+            colunas.push_back(grGrid->Coluna(i));
+        grGrid->ClearColunas();
+        grGrid->AddColuna(QStringLiteral("BDCHECK"), QStringLiteral("Recuperar"), 70, Qt::AlignHCenter);
+        for (const TColunaGrid &c : colunas) {
+            TColunaGrid &n = grGrid->AddColuna(c.FieldName, c.Caption, c.Width, c.Alignment);
+            n.Visible = c.Visible;
+            n.Formato = c.Formato;
+        }
+        grGrid->AddColuna(QStringLiteral("USUEXC"), QStringLiteral("Exclusão"));
+        grGrid->AddColuna(QStringLiteral("BDDATAEXCLUSAO"), QStringLiteral("Data de exclusão"));
+        grGrid->AddColuna(QStringLiteral("BDHORAEXCLUSAO"), QStringLiteral("Hora de exclusão"));
+    }
 
     pmSelecao = new QMenu(this);
     pmSelecao->setObjectName(QStringLiteral("pmSelecao"));
@@ -163,6 +182,9 @@ void TfrConsultaLixeiraLancamento::SetListaObj(const TListaObj &lista)
 void TfrConsultaLixeiraLancamento::FormShow()
 {
     TfrConsultaLancamento::FormShow();
+    // The search starts on the key, not on the tick column ahead of it.
+    if (const int chave = grGrid->GetColunaPorNome(QStringLiteral("BDCHAVE")); chave >= 0)
+        grGrid->SetSelectedIndex(chave);
     // The entry query lists its own company and branches when it shows;
     // the trash lists the opener's companies.
     if (m_temParametros)

@@ -38,6 +38,8 @@
 
 #include <exception>
 
+#include <algorithm>
+
 namespace zorv {
 
 IDonoFiltroLancamentos::~IDonoFiltroLancamentos() = default;
@@ -150,7 +152,10 @@ TEdit_Date_Padrao_QZM *edData(QWidget *parent, const char *nome)
 {
     auto *e = new TEdit_Date_Padrao_QZM(tdData, parent);
     e->setObjectName(QLatin1String(nome));
-    e->setMaximumWidth(100);
+    // Wide enough for the whole date when the column is squeezed.
+    const int largura = e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    e->setMinimumWidth(largura);
+    e->setMaximumWidth(std::max(100, largura));
     return e;
 }
 
@@ -170,7 +175,8 @@ TEdit_Numerico_Padrao_QZM *valor(QWidget *parent, const char *nome)
     e->setObjectName(QLatin1String(nome));
     e->SetDigitosInteiros(9);
     e->SetDigitosDecimais(2);
-    e->setMaximumWidth(130);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 16);
+    e->setMaximumWidth(std::max(130, e->minimumWidth()));
     return e;
 }
 

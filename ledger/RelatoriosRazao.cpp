@@ -117,6 +117,7 @@ struct Coluna {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     ReportFormat formato;
     QString visivel;             // condition, besides being laid out
+    QString tela;                // the part of it that the screen's box decides (the title's condition)
     QString nome, tag;
     bool historico = false;
     bool negritoAbertura = false;
@@ -136,6 +137,15 @@ Coluna col(const QString &titulo, qreal largura, const QString &texto, Qt::Align
     c.visivel = visivel;
     c.nome = nome;
     c.tag = tag;
+    return c;
+}
+
+// A column that prints on the entry rows while the screen's box (when the
+// condition is not empty) is checked; its title shows under the same box.
+Coluna opcional(Coluna c, const QString &tela)
+{
+    c.visivel = e(QStringLiteral("BDORDSALDO = 1"), tela);
+    c.tela = tela;
     return c;
 }
 
@@ -255,21 +265,26 @@ private:
                 quando = QStringLiteral("(%1) or (%2)").arg(ch, tr);
             }
             c.visivel = e(lancamento, quando);
+            c.tela = quando;
             add(c);
         }
         if (laidOut(m_o.lote))
-            add(col(QStringLiteral("Lote"), 10, QStringLiteral("[BDLOTE]"), Qt::AlignLeft, {},
-                 e(lancamento, pelaTela(m_o.lote, "ckLote")), {}, {}));
+            add(opcional(col(QStringLiteral("Lote"), 10, QStringLiteral("[BDLOTE]"), Qt::AlignLeft, {}, {}, {}, {}),
+                         pelaTela(m_o.lote, "ckLote")));
         if (laidOut(m_o.documento))
-            add(col(QStringLiteral("Nº doc."), 16, QStringLiteral("[BDDCTO]"), Qt::AlignLeft, {},
-                 e(lancamento, pelaTela(m_o.documento, "ckNumDoc")), QStringLiteral("mmColDoc"),
-                 QStringLiteral("[BDEMPRESA]|[BDCHAVE]|[BDDATA]|[IIF(Trim(BDCHAVEONLINE) = '', '0', BDCHAVEONLINE)]")));
+            add(opcional(col(QStringLiteral("Nº doc."), 16, QStringLiteral("[BDDCTO]"), Qt::AlignLeft, {}, {},
+                             QStringLiteral("mmColDoc"),
+                             QStringLiteral("[BDEMPRESA]|[BDCHAVE]|[BDDATA]|[IIF(Trim(BDCHAVEONLINE) = '', '0', "
+                                            "BDCHAVEONLINE)]")),
+                         pelaTela(m_o.documento, "ckNumDoc")));
         if (laidOut(m_o.filial))
-            add(col(QStringLiteral("Filial"), 9, QStringLiteral("[BDEMPRESA]"), Qt::AlignRight, codigo(),
-                 e(lancamento, pelaTela(m_o.filial, "ckMostrarFilial")), {}, {}));
+            add(opcional(col(QStringLiteral("Filial"), 9, QStringLiteral("[BDEMPRESA]"), Qt::AlignRight, codigo(), {},
+                             {}, {}),
+                         pelaTela(m_o.filial, "ckMostrarFilial")));
         if (laidOut(m_o.contrapartida))
-            add(col(QStringLiteral("Contrap."), 13, QStringLiteral("[BDCONTRA]"), Qt::AlignRight, codigo(),
-                 e(lancamento, pelaTela(m_o.contrapartida, "ckContra")), {}, {}));
+            add(opcional(col(QStringLiteral("Contrap."), 13, QStringLiteral("[BDCONTRA]"), Qt::AlignRight, codigo(), {},
+                             {}, {}),
+                         pelaTela(m_o.contrapartida, "ckContra")));
         {
             Coluna h;
             h.titulo = QStringLiteral("Histórico");
@@ -280,8 +295,9 @@ private:
         }
         if (laidOut(m_o.centroCusto)) {
             const QString cc = QStringLiteral("GetImpCC100(BDEMPRESA, BDCHAVE, BDCODTPCC, BDDEBCRE)");
-            add(col(QStringLiteral("C. custo"), 12, QStringLiteral("[IIF(%1 = '0', '', %1)]").arg(cc), Qt::AlignRight, {},
-                 e(lancamento, pelaTela(m_o.centroCusto, "ckMostraCC")), {}, {}));
+            add(opcional(col(QStringLiteral("C. custo"), 12, QStringLiteral("[IIF(%1 = '0', '', %1)]").arg(cc),
+                             Qt::AlignRight, {}, {}, {}, {}),
+                         pelaTela(m_o.centroCusto, "ckMostraCC")));
         }
         m_iDebito = int(m_cols.size());
         add(col(tituloDebito(), 21, QStringLiteral("[%1]").arg(campoDebito()), Qt::AlignRight, valor(true), {}, {}, {}));
@@ -381,6 +397,8 @@ private:
             t.padding = c.padding;
             if (int(i) == m_iDebito || int(i) == m_iDebito + 1)
                 t.visibleIf = c.visivel;   // the two amount titles give way to "Valor"
+            else
+                t.visibleIf = c.tela;      // no title over a column left empty
         }
         if (!m_pos.unicoValor.isEmpty()) {
             ReportObject &t = b.addText(QRectF(m_pos.xDebito, 0.3, m_pos.wDebito + m_pos.wCredito, 4.4),
@@ -650,9 +668,25 @@ private:
             m_def.groups.push_back(std::move(g));
     }
 
+    // The debits and credits of the whole report and the balance they leave:
+    // the opening balances of every ledger (read on the debit side) plus the
+    // debits less the credits, with its side.
     void sumario()
     {
         ReportBand t = totais(QStringLiteral("Total geral"), QString(), false, true);
+        const QString credora = QStringLiteral("(BDGRUPOCONTA >= 1) and (BDGRUPOCONTA <= 3)");
+        const QString saldo =
+            QStringLiteral("(SUM(IIF(BDORDSALDO = 0, IIF(%1, -BDSALDO, BDSALDO), 0)) + SUM(BDDEBITO) - SUM(BDCREDITO))")
+                .arg(credora);
+        ReportObject &s = t.addText(QRectF(m_pos.xSaldo, 0.3, m_pos.wSaldo, 4),
+                                    QStringLiteral("[IIF(%1 < 0, -%1, %1)]").arg(saldo), Qt::AlignRight | Qt::AlignVCenter);
+        s.format = valor(false);
+        s.font = fonte(7.5, true);
+        ReportObject &l = t.addText(QRectF(m_pos.xDC, 0.3, m_pos.wDC, 4),
+                                    QStringLiteral("[IIF(%1 = 0, '', IIF(%1 > 0, '%2', '%3'))]")
+                                        .arg(saldo, QLatin1String(m_p.invertido ? "C" : "D"),
+                                             QLatin1String(m_p.invertido ? "D" : "C")));
+        l.font = fonte(7.5, true);
         t.height = 6;
         for (ReportObject &o : t.objects)
             o.rect.translate(0, 1.5);

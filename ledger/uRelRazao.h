@@ -46,6 +46,7 @@ class QTabWidget;
 namespace zorv {
 
 class ClientDataSet;
+class Connection;
 class TSQLMGR;
 class TfrSimples_QZM;
 
@@ -80,7 +81,7 @@ public:
     void spPreviaImpressaoClick(QObject *sender) override;
     // The 43 arguments of getRazao from the controls (company text and
     // cost-centre text as the run computed them).
-    RazaoParametros MontaParametrosRazao(const QString &empresas, const QString &centrosCusto);
+    virtual RazaoParametros MontaParametrosRazao(const QString &empresas, const QString &centrosCusto);
     // Seam for the tests: replaces the ledger query (receives the arguments,
     // answers as getRazao would after filling FContasPlanosDAO).
     using TConsultaRazao = std::function<bool(TContasPlanosMGR &mgr, const RazaoParametros &p)>;
@@ -268,6 +269,33 @@ private:
     TConsultaRazao m_consulta;
     RazaoParametros m_ultimos;
     QVariant m_copyName0, m_copyName1;
+};
+
+// The ledger books printed in definitive, kept per company in
+// ZORV_LIVROS_RAZAO (where each book stands) and ZORV_LIVROS_RAZAO_IMPRESSOES
+// (the pages of each definitive print). A company's current book is its
+// highest number (book 1, empty, before the first definitive print).
+struct LivroRazao {
+    int numero = 0;
+    int ultimaPagina = 0;       // last page printed in definitive (0: none)
+    int ultimaReferencia = 0;   // last month printed in definitive, yyyymm (0: none)
+};
+
+class LivrosRazao {
+public:
+    static constexpr int kTipoRazao = 1;   // the general ledger's book kind
+
+    explicit LivrosRazao(Connection &c) : m_c(c) {}
+    LivroRazao Atual(int empresa) const;
+    LivroRazao Livro(int empresa, int numero) const;
+    // A definitive print of the pages primeiraPagina..ultimaPagina of a book,
+    // covering the months up to referencia: the print is recorded and the
+    // book moved on in one transaction (all or nothing).
+    void RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
+                           int contabilizacao);
+
+private:
+    Connection &m_c;
 };
 
 void uRelRazao_Initialization();

@@ -40,7 +40,7 @@ qint64 g_limiteLinhasCSV = kSpreadsheetMaxLines;
 } // namespace
 
 // The ledger's book register (uRelRazao_Funcoes.cpp).
-bool RazaoLivroRegistradoJunta(int empresa, int referencia, int &livro);
+bool RazaoLivroRegistradoJunta(QObject *dono, int empresa, int referencia, int &livro);
 bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro);
 
 void TfrRelRazao::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 1 ? linhas : kSpreadsheetMaxLines; }
@@ -126,7 +126,7 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
     setControleTermo();
     SetContadorTermo(edContadorTermos->ValorInteger());
     if (ckImpDefinitiva->isChecked()) {
-        if (RazaoLivroRegistradoJunta(empresa, edDatFin->GetData_AnoMesBD(), FNrLivro))
+        if (RazaoLivroRegistradoJunta(this, empresa, edDatFin->GetData_AnoMesBD(), FNrLivro))
             return;
         edNumLiv->setText(QString::number(FNrLivro));
     }

@@ -3,6 +3,7 @@
 
 #include "ledger/uRelRazao.h"
 
+#include "ledger/RelatoriosRazao.h"
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
@@ -11,6 +12,8 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/db/Transaction.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/TRelatorioQZM.h"
 #include "platform/rtl/ListaObj.h"
@@ -31,50 +34,80 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include <map>
-#include <mutex>
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace zorv {
 
 // --- the ledger's book register --------------------------------------------------------------------------------
-//
-// The books printed definitively: per company and book number, the last page
-// and the last month printed. No register table of books is installed yet,
-// so the numbering lives for the session: a definitive print moves the next
-// print of the same book on, and a month already printed in a book counts as
-// registered.
 
-namespace {
-
-struct LivroRazao {
-    int ultimaPagina = 0;
-    int ultimaReferencia = 0;
-};
-
-std::mutex g_livrosMutex;
-std::map<std::pair<int, int>, LivroRazao> g_livros;   // (company, book)
-
-int livroAtual(int empresa)
+LivroRazao LivrosRazao::Livro(int empresa, int numero) const
 {
-    int livro = 0;
-    for (const auto &[k, v] : g_livros)
-        if (k.first == empresa)
-            livro = std::max(livro, k.second);
-    return livro > 0 ? livro : 1;
+    LivroRazao l;
+    l.numero = numero;
+    QSqlQuery q = Sql::query(m_c,
+                             QStringLiteral("SELECT BDULTPAGINA, BDULTREF FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? "
+                                            "AND BDTIPOLIVRO = ? AND BDNUMLIVRO = ?"),
+                             {empresa, kTipoRazao, numero});
+    if (q.next()) {
+        l.ultimaPagina = q.value(0).toInt();
+        l.ultimaReferencia = q.value(1).toInt();
+    }
+    return l;
 }
 
-} // namespace
-
-bool RazaoLivroRegistradoJunta(int empresa, int referencia, int &livro)
+LivroRazao LivrosRazao::Atual(int empresa) const
 {
-    std::lock_guard lock(g_livrosMutex);
-    livro = livroAtual(empresa);
-    const auto it = g_livros.find({empresa, livro});
-    if (it != g_livros.end() && referencia > 0 && referencia <= it->second.ultimaReferencia) {
+    const QVariant maior = Sql::scalar(
+        m_c, QStringLiteral("SELECT MAX(BDNUMLIVRO) FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? AND BDTIPOLIVRO = ?"),
+        {empresa, kTipoRazao});
+    const int numero = maior.isNull() ? 0 : maior.toInt();
+    return Livro(empresa, numero > 0 ? numero : 1);
+}
+
+void LivrosRazao::RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
+                                    int contabilizacao)
+{
+    const QVariant agora = Dialect::timestampValue(QDateTime::currentDateTime());
+    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
+    Transaction tx(m_c);
+    Sql::exec(m_c,
+              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO_IMPRESSOES (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL, "
+                             "BDPAGFINAL, BDREF, BDCONTABILIZACAO, BDDATAIMPRESSAO, BDCODUSU) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL) DO UPDATE SET "
+                             "BDPAGFINAL = excluded.BDPAGFINAL, BDREF = excluded.BDREF, "
+                             "BDCONTABILIZACAO = excluded.BDCONTABILIZACAO, BDDATAIMPRESSAO = excluded.BDDATAIMPRESSAO, "
+                             "BDCODUSU = excluded.BDCODUSU"),
+              {empresa, kTipoRazao, numero, primeiraPagina, ultimaPagina, referencia, contabilizacao, agora, usuario});
+    // The book only moves forward: a print of earlier pages or months does
+    // not bring it back.
+    Sql::exec(m_c,
+              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDULTREF, BDULTPAGINA, "
+                             "BDDATAALTERACAO, BDCODUSU) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO) DO UPDATE SET "
+                             "BDULTREF = CASE WHEN excluded.BDULTREF > ZORV_LIVROS_RAZAO.BDULTREF "
+                             "THEN excluded.BDULTREF ELSE ZORV_LIVROS_RAZAO.BDULTREF END, "
+                             "BDULTPAGINA = CASE WHEN excluded.BDULTPAGINA > ZORV_LIVROS_RAZAO.BDULTPAGINA "
+                             "THEN excluded.BDULTPAGINA ELSE ZORV_LIVROS_RAZAO.BDULTPAGINA END, "
+                             "BDDATAALTERACAO = excluded.BDDATAALTERACAO, BDCODUSU = excluded.BDCODUSU"),
+              {empresa, kTipoRazao, numero, referencia, ultimaPagina, agora, usuario});
+    tx.commit();
+}
+
+// A month already printed in definitive in the company's current book is
+// registered: printing it again would give the book two versions of it.
+bool RazaoLivroRegistradoJunta(QObject *dono, int empresa, int referencia, int &livro)
+{
+    const LivroRazao l = LivrosRazao(ConexaoDoDono(dono)).Atual(empresa);
+    livro = l.numero;
+    if (referencia > 0 && referencia <= l.ultimaReferencia) {
         MessageDlgQZM(QStringLiteral("O livro razão número %1 já foi impresso em definitivo até %2/%3.")
                           .arg(livro)
-                          .arg(it->second.ultimaReferencia % 100, 2, 10, QLatin1Char('0'))
-                          .arg(it->second.ultimaReferencia / 100),
+                          .arg(l.ultimaReferencia % 100, 2, 10, QLatin1Char('0'))
+                          .arg(l.ultimaReferencia / 100),
                       mtInformation, mbOK);
         return true;
     }
@@ -83,29 +116,20 @@ bool RazaoLivroRegistradoJunta(int empresa, int referencia, int &livro)
 
 bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro)
 {
+    Q_UNUSED(empresa);
     Q_UNUSED(data);
     if (livro <= 0) {
         MessageDlgQZM(QStringLiteral("Informe o número do livro razão."), mtInformation, mbOK);
         return false;
     }
-    Q_UNUSED(empresa);
     return true;
-}
-
-// Empties the session's register (tests).
-void RazaoLimpaLivros()
-{
-    std::lock_guard lock(g_livrosMutex);
-    g_livros.clear();
 }
 
 void TfrRelRazao::SetNumeroLivro()
 {
-    const int empresa = edCODEMP->ValorInteger();
-    std::lock_guard lock(g_livrosMutex);
-    FNrLivro = livroAtual(empresa);
-    const auto it = g_livros.find({empresa, FNrLivro});
-    FNrPagina = it != g_livros.end() ? it->second.ultimaPagina : 0;
+    const LivroRazao l = LivrosRazao(ConexaoDoDono(this)).Atual(edCODEMP->ValorInteger());
+    FNrLivro = l.numero;
+    FNrPagina = l.ultimaPagina;
     edNumLiv->setText(QString::number(FNrLivro));
     FConfig.Pagina.NumeroInicial = FNrPagina + 1;
 }
@@ -117,11 +141,7 @@ void TfrRelRazao::edNumLivExit()
     if (!RazaoPermiteImpressaoLivro(empresa, edDatFin->GetData(), digitado))
         return;
     if (digitado != FNrLivro) {
-        {
-            std::lock_guard lock(g_livrosMutex);
-            const auto it = g_livros.find({empresa, digitado});
-            FNrPagina = it != g_livros.end() ? it->second.ultimaPagina : 0;
-        }
+        FNrPagina = LivrosRazao(ConexaoDoDono(this)).Livro(empresa, digitado).ultimaPagina;
         if (ckTermos->isEnabled()) {
             FConfig.Pagina.NumeroInicial = FNrPagina + 1;
         } else if (FNrPagina == 2) {
@@ -141,12 +161,12 @@ void TfrRelRazao::setDadosLivros()
 {
     if (!ckImpDefinitiva->isChecked())
         return;
-    {
-        std::lock_guard lock(g_livrosMutex);
-        LivroRazao &l = g_livros[{edCODEMP->ValorInteger(), edNumLiv->text().toInt()}];
-        l.ultimaPagina = std::max(l.ultimaPagina, FConfig.Pagina.NumeroInicial - 1 + FNrPaginaImp);
-        l.ultimaReferencia = std::max(l.ultimaReferencia, edDatFin->GetData_AnoMesBD());
-    }
+    // FNrPaginaImp is the book's number of the last page printed.
+    const int primeira = std::max(1, FConfig.Pagina.NumeroInicial);
+    const int ultima = std::max(primeira, FNrPaginaImp);
+    LivrosRazao(ConexaoDoDono(this))
+        .RegistraImpressao(edCODEMP->ValorInteger(), edNumLiv->text().toInt(), edDatFin->GetData_AnoMesBD(), primeira,
+                           ultima, rgContabilizacao->ItemIndex() + 1);
     SetNumeroLivro();
 }
 
@@ -228,10 +248,18 @@ QString TfrRelRazao::fNameFormRel() { return QString::fromLatin1(NomeModeloRazao
 
 ReportDefinition TfrRelRazao::GetDefinicaoRelatorio()
 {
-    QString nome = fNameFormRel();
-    // A variant that names the plain ledger gets the template of its model.
-    if (nome.compare(QString::fromLatin1(kRelRazaoTemplate), Qt::CaseInsensitive) == 0)
-        nome = QString::fromLatin1(NomeModeloRazao(Modelo()));
+    // The emission date printed is the screen's date, the one its date edits
+    // call today, so a run and the dates it was asked for agree.
+    FReport->Engine().setRunDateTime(QDateTime(TEdit_Date_Padrao_QZM::Hoje(), QTime::currentTime()));
+    const QString nome = fNameFormRel();
+    // The ledger's own templates are laid out for the options of the screen
+    // (columns left out give their room to the history, page breaks as
+    // asked); a variant naming the plain ledger gets the one of its model.
+    bool doRazao = nome.compare(QString::fromLatin1(kRelRazaoTemplate), Qt::CaseInsensitive) == 0;
+    for (const char *m : kRelRazaoModelos)
+        doRazao = doRazao || nome.compare(QString::fromLatin1(m), Qt::CaseInsensitive) == 0;
+    if (doRazao)
+        return ModeloRazao(Modelo(), OpcoesModeloRazao::daTela(*this));
     return ReportLibrary::instance().load(getReportDll(), nome);
 }
 

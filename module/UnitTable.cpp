@@ -21,8 +21,11 @@
 #include "module/udmZorvantaEmpresas.h"
 #include "ledger/uConsultaRazao.h"
 #include "ledger/uRelRazao.h"
+#include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "sped_ecd/uConsultaTransacoes.h"
+#include "statements/uConsultaSelecaoEncExercicio.h"
+#include "statements/uRelBalancete.h"
 
 namespace zorv {
 
@@ -47,11 +50,15 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao),
                                   ZORV_UNIT(uRelRazao, grupo::Razao),
+                                  ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos),
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos),
+                                  // Trial balance and financial statements
+                                  ZORV_UNIT(uRelBalancete, grupo::Demonstracoes),
+                                  ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd),
                               });

@@ -1,10 +1,12 @@
 #include "platform/report/ReportEngine.h"
 
 #include "platform/db/ClientDataSet.h"
+#include "platform/report/PdfWriter.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/report/ReportFormat.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -16,6 +18,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <array>
 #include <cmath>
@@ -32,7 +35,8 @@ namespace {
 constexpr qreal kEpsilon = 1e-6;
 constexpr qreal kGrowPadding = 0.6;   // mm added around the wrapped text of a growing object
 
-// Qt's PDF engine compresses each page through two fresh 10 MB buffers.
+// Qt's PDF engine compresses each page through two fresh 10 MB buffers, and
+// zlib (ours too) allocates its window and tables for every page's stream.
 // With glibc's defaults the heap grows for them and shrinks again on every
 // page, and the pages it touches are faulted in anew each time: that cost
 // three times the drawing itself (measured with bench/report_pdf). A large
@@ -93,6 +97,39 @@ public:
     virtual QPainter *beginPage(int page) = 0;
     virtual void endPage() = 0;
     virtual void finish() = 0;
+    // Our own PDF writer, when pages go to it instead of a painter.
+    virtual PdfWriter *pdf() { return nullptr; }
+};
+
+// Pages straight into our PDF writer. Text is measured on a QPdfWriter that
+// never paints, so that layout comes out as it would through Qt's engine.
+class PdfTarget : public PageTarget {
+public:
+    PdfTarget(PdfWriter &writer, QPaintDevice &measure, double dpi) : m_writer(writer), m_measure(measure), m_dpi(dpi) {}
+    QPaintDevice *device() override { return &m_measure; }
+    double dpi() const override { return m_dpi; }
+    bool fastText() const override { return true; }
+    QPainter *beginPage(int) override
+    {
+        m_writer.beginPage();
+        return nullptr;
+    }
+    // A device that failed (a full disk) ends the run at once: laying out
+    // the rest of a long report would only be wasted.
+    struct WriteFailed {};
+    void endPage() override
+    {
+        m_writer.endPage();
+        if (m_writer.failed())
+            throw WriteFailed();
+    }
+    void finish() override { m_writer.finish(); }
+    PdfWriter *pdf() override { return &m_writer; }
+
+private:
+    PdfWriter &m_writer;
+    QPaintDevice &m_measure;
+    double m_dpi;
 };
 
 class PagedTarget : public PageTarget {
@@ -198,6 +235,7 @@ struct FontEntry {
     QFontMetricsF metrics;
     QRawFont raw;
     bool fast = false;
+    int pdfFont = -1;    // the PDF writer's number for `raw`
     qreal ascent = 0;    // device units
     qreal descent = 0;
     // Glyph and advance of the first 256 characters, looked up once: report
@@ -376,6 +414,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     qlonglong detailIndex = 0;
     PageTarget *target = nullptr;
     QPainter *painter = nullptr;
+    PdfWriter *pdf = nullptr;     // drawing goes here instead of a painter
     QPaintDevice *measureDevice = nullptr;
     double unit = 1;              // device units per mm
     bool fastText = false;
@@ -387,6 +426,10 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     qreal bodyTop = 0;
     qreal bottomLimit = 0;
     std::vector<QVariant> newKeys;
+    // scratch of the text drawing, kept between texts
+    QList<quint32> m_glyphs;
+    QList<qreal> m_advances;
+    QList<QPointF> m_positions;
 
     // --- ExpressionScope ---
     int fieldIndex(const QString &name) const override
@@ -626,6 +669,8 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             if (e->fast) {
                 e->ascent = e->raw.ascent();
                 e->descent = e->raw.descent();
+                if (pdf)
+                    e->pdfFont = pdf->fontIndex(e->raw);
             }
         }
         fonts.push_back(std::move(e));
@@ -691,6 +736,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     {
         target = pageTarget;
         painter = nullptr;
+        pdf = pageTarget ? pageTarget->pdf() : nullptr;
         measureDevice = device;
         unit = dpi / 25.4;
         fastText = fast;
@@ -768,6 +814,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         const int pages = page;
         target = nullptr;
         painter = nullptr;
+        pdf = nullptr;
         row = &emptyRow;
         return pages;
     }
@@ -879,7 +926,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             evaluateBand(b, drawing);
             h = measureBand(b);
         }
-        if (painter)
+        if (painter || pdf)
             drawBand(b, role, h);
         if (role == Role::Detail)
             ++detailIndex;
@@ -892,12 +939,29 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         return QRectF(mm.x() * unit, mm.y() * unit, mm.width() * unit, mm.height() * unit);
     }
 
+    void fillRect(const QRectF &r, const QColor &color)
+    {
+        if (pdf)
+            pdf->fillRect(r, color);
+        else
+            painter->fillRect(r, color);
+    }
+
+    void drawLine(QPointF from, QPointF to, qreal width, const QColor &color)
+    {
+        if (pdf)
+            pdf->strokeLine(from, to, width, color);
+        else {
+            painter->setPen(QPen(color, width));
+            painter->drawLine(from, to);
+        }
+    }
+
     void drawBand(CBand &b, Role role, qreal h)
     {
-        QPainter &p = *painter;
         const qreal left = def.margins.left();
         if (role == Role::Detail && b.src->alternateFill.isValid() && (detailIndex % 2) == 1)
-            p.fillRect(toDevice(QRectF(left, y, def.bodyWidthMm(), h)), b.src->alternateFill);
+            fillRect(toDevice(QRectF(left, y, def.bodyWidthMm(), h)), b.src->alternateFill);
         std::shared_ptr<const std::vector<QVariant>> rowCopy;
         for (std::size_t i = 0; i < b.objects.size(); ++i) {
             if (!b.visible[i])
@@ -914,41 +978,44 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             case ReportObjectKind::Text: {
                 const QRectF r = toDevice(rMm);
                 if (src.fill.isValid())
-                    p.fillRect(r, src.fill);
+                    fillRect(r, src.fill);
                 const QString &text = b.texts[i];
                 if (!text.isEmpty()) {
                     FontEntry &fe = *fonts[std::size_t(b.bold[i] ? o.boldFontIndex : o.fontIndex)];
                     const QRectF tr = r.adjusted(src.padding * unit, 0, -src.padding * unit, 0);
-                    if (fe.fast && !src.wordWrap)
-                        drawTextFast(p, fe, tr, text, src);
+                    if (fe.fast && !src.wordWrap && (!pdf || fe.pdfFont >= 0))
+                        drawTextFast(fe, tr, text, src);
                     else
-                        drawTextSlow(p, fe, tr, text, src);
+                        drawTextSlow(fe, tr, text, src);
                 }
-                drawFrame(p, r, src.frame);
+                drawFrame(r, src.frame);
                 break;
             }
             case ReportObjectKind::Line: {
-                p.setPen(QPen(src.penColor, src.penWidth * unit));
                 const QPointF from(left + src.rect.left(), y + src.rect.top());
                 const QPointF to(left + src.rect.right(), y + src.rect.bottom());
-                p.drawLine(from * unit, to * unit);
+                drawLine(from * unit, to * unit, src.penWidth * unit, src.penColor);
                 break;
             }
             case ReportObjectKind::Rectangle: {
                 const QRectF r = toDevice(rMm);
                 if (src.fill.isValid())
-                    p.fillRect(r, src.fill);
+                    fillRect(r, src.fill);
                 if (src.penWidth > 0) {
-                    p.setPen(QPen(src.penColor, src.penWidth * unit));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(r);
+                    if (pdf) {
+                        pdf->strokeRect(r, src.penWidth * unit, src.penColor);
+                    } else {
+                        painter->setPen(QPen(src.penColor, src.penWidth * unit));
+                        painter->setBrush(Qt::NoBrush);
+                        painter->drawRect(r);
+                    }
                 }
                 break;
             }
             case ReportObjectKind::Image: {
                 const QRectF r = toDevice(rMm);
                 if (src.fill.isValid())
-                    p.fillRect(r, src.fill);
+                    fillRect(r, src.fill);
                 if (!src.image.isNull()) {
                     QRectF ir = r;
                     if (src.keepAspect) {
@@ -956,9 +1023,12 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
                         ir = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
                                     s.width(), s.height());
                     }
-                    p.drawImage(ir, src.image);
+                    if (pdf)
+                        pdf->drawImage(ir, src.image);
+                    else
+                        painter->drawImage(ir, src.image);
                 }
-                drawFrame(p, r, src.frame);
+                drawFrame(r, src.frame);
                 break;
             }
             }
@@ -970,10 +1040,23 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         }
     }
 
-    void drawFrame(QPainter &p, const QRectF &r, const ReportFrame &f)
+    void drawFrame(const QRectF &r, const ReportFrame &f)
     {
         if (!f.any())
             return;
+        if (pdf) {
+            const qreal w = f.width * unit;
+            if (f.top)
+                pdf->strokeLine(r.topLeft(), r.topRight(), w, f.color);
+            if (f.bottom)
+                pdf->strokeLine(r.bottomLeft(), r.bottomRight(), w, f.color);
+            if (f.left)
+                pdf->strokeLine(r.topLeft(), r.bottomLeft(), w, f.color);
+            if (f.right)
+                pdf->strokeLine(r.topRight(), r.bottomRight(), w, f.color);
+            return;
+        }
+        QPainter &p = *painter;
         p.setPen(QPen(f.color, f.width * unit, Qt::SolidLine, Qt::SquareCap));
         if (f.top)
             p.drawLine(r.topLeft(), r.topRight());
@@ -985,46 +1068,122 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             p.drawLine(r.topRight(), r.bottomRight());
     }
 
-    void drawTextSlow(QPainter &p, FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
+    void drawTextSlow(FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
     {
+        const int flags = int(src.alignment) | (src.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+        if (pdf) {
+            drawTextLayout(fe, r, flags, text, src.color);
+            return;
+        }
+        QPainter &p = *painter;
         if (p.font() != fe.font)
             p.setFont(fe.font);
         p.setPen(src.color);
-        const int flags = int(src.alignment) | (src.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
         p.drawText(r, flags, text);
+    }
+
+    // QPainter::drawText(rect, flags, text) for the PDF writer: the same
+    // line breaking and placement, through QTextLayout on the measuring
+    // device, drawn as glyph runs (with whatever fallback fonts the text
+    // needs).
+    void drawTextLayout(FontEntry &fe, const QRectF &r, int flags, const QString &text, const QColor &color)
+    {
+        QString shown = text;
+        if (flags & Qt::TextSingleLine) {
+            shown.replace(u'\n', u' ');
+        } else {
+            shown.replace(QLatin1StringView("\r\n"), QString(QChar::LineSeparator));
+            shown.replace(u'\n', QChar::LineSeparator);
+        }
+        const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+        QTextLayout layout(shown, fe.font, measureDevice);
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft);
+        option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+        if (!wrap)
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        const qreal lineWidth = wrap ? std::max<qreal>(0, r.width()) : qreal(0x01000000);
+        const qreal leading = fe.metrics.leading();
+        qreal height = -leading, width = 0;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine l = layout.createLine();
+            if (!l.isValid())
+                break;
+            l.setLineWidth(lineWidth);
+            height += leading;
+            l.setPosition(QPointF(0, height));
+            height += l.ascent() + l.descent();
+            width = std::max(width, l.naturalTextWidth());
+            if (!(flags & Qt::TextDontClip) && height >= r.height())
+                break;
+        }
+        layout.endLayout();
+        qreal yoff = 0;
+        if (flags & Qt::AlignBottom)
+            yoff = r.height() - height;
+        else if (flags & Qt::AlignVCenter)
+            yoff = (r.height() - height) / 2;
+        qreal xoffAll = 0;
+        if (flags & Qt::AlignRight)
+            xoffAll = r.width() - width;
+        else if (flags & Qt::AlignHCenter)
+            xoffAll = (r.width() - width) / 2;
+        const QRectF bounds(r.x() + xoffAll, r.y() + yoff, width, height);
+        const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds);
+        if (clip)
+            pdf->pushClip(r);
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const qreal advance = line.horizontalAdvance();
+            qreal xoff = 0;
+            if (flags & Qt::AlignRight)
+                xoff = r.width() - advance;
+            else if (flags & Qt::AlignHCenter)
+                xoff = (r.width() - advance) / 2;
+            const QStringView lineText = QStringView(shown).mid(line.textStart(), line.textLength());
+            for (const QGlyphRun &run : line.glyphRuns())
+                pdf->drawGlyphRun(run, QPointF(r.x() + xoff, r.y() + yoff), color, lineText);
+        }
+        if (clip)
+            pdf->popClip();
     }
 
     // One line of text as a glyph run: no shaping and no layout engine, the
     // font's own glyphs and advances. Texts that need more (a glyph the font
     // lacks, several lines) take the slow path.
-    void drawTextFast(QPainter &p, FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
+    void drawTextFast(FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
     {
-        QList<quint32> glyphs;
-        QList<qreal> advances;
+        QList<quint32> &glyphs = m_glyphs;
+        QList<qreal> &advances = m_advances;
         if (!fe.shape(text, glyphs, advances)) {
-            drawTextSlow(p, fe, r, text, src);
+            drawTextSlow(fe, r, text, src);
             return;
         }
         // On a fine device (a PDF at 1200 dpi) glyphs go to whole device
         // units, 1/1200 inch, which nobody sees: the PDF then holds short
         // integers instead of long fractions for every glyph, and writing
-        // and compressing pages gets much cheaper.
+        // and compressing pages gets much cheaper. Our own PDF writer places
+        // glyphs by their own advances and needs no positions at all.
         auto place = [this](qreal v) { return snapToUnits ? std::round(v) : v; };
-        QList<QPointF> positions;
-        positions.reserve(glyphs.size());
+        QList<QPointF> &positions = m_positions;
+        positions.clear();
         qreal x = 0;
         const Qt::Alignment h = src.alignment & Qt::AlignHorizontal_Mask;
         const bool cut = !(h & (Qt::AlignRight | Qt::AlignHCenter));
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        qsizetype count = glyphs.size();
+        for (qsizetype i = 0; i < count; ++i) {
             if (cut && x + advances[i] > r.width() + kEpsilon) {
                 // a long text stops at the object's edge instead of running over its neighbour
-                glyphs.resize(i);
+                count = i;
                 break;
             }
-            positions.append(QPointF(place(x), 0));
+            if (!pdf)
+                positions.append(QPointF(place(x), 0));
             x += advances[i];
         }
-        if (glyphs.isEmpty())
+        if (count == 0)
             return;
         qreal left = r.left();
         if (h & Qt::AlignRight)
@@ -1041,12 +1200,18 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             baseline = r.top() + (r.height() - (fe.ascent + fe.descent)) / 2 + fe.ascent;
         left = place(left);
         baseline = place(baseline);
+        if (pdf) {
+            pdf->drawGlyphs(fe.pdfFont, fe.raw.pixelSize(), QPointF(left, baseline), glyphs.constData(), count,
+                            src.color, QStringView(text).left(count));
+            return;
+        }
+        glyphs.resize(count);
         QGlyphRun run;
         run.setRawFont(fe.raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        p.setPen(src.color);
-        p.drawGlyphRun(QPointF(left, baseline), run);
+        painter->setPen(src.color);
+        painter->drawGlyphRun(QPointF(left, baseline), run);
     }
 
     // --- outputs ---
@@ -1074,6 +1239,31 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         writer.setCreator(QStringLiteral("Zorvanta Contábil"));
     }
 
+    // Our own PDF writer takes every report whose fonts it can embed
+    // (TrueType outlines) and that underlines or strikes out nothing; the
+    // rest goes through Qt's PDF engine.
+    bool ownPdfWriterFits()
+    {
+        QHash<QString, bool> checked;
+        for (CBand *b : allBands()) {
+            for (const CObject &o : b->objects) {
+                if (o.src->kind != ReportObjectKind::Text)
+                    continue;
+                for (const QFont *f : {&o.font, &o.boldFont}) {
+                    if (f->underline() || f->strikeOut() || f->pointSizeF() <= 0)
+                        return false;
+                    const QString key = f->key();
+                    auto it = checked.find(key);
+                    if (it == checked.end())
+                        it = checked.insert(key, PdfWriter::canEmbed(QRawFont::fromFont(*f)));
+                    if (!*it)
+                        return false;
+                }
+            }
+        }
+        return true;
+    }
+
     int writePdf(QIODevice &device, const QString &what)
     {
         tuneAllocatorForPdf();
@@ -1081,11 +1271,31 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         CheckedDevice checked(device);
         checked.open(QIODevice::WriteOnly);
         int pages = 0;
-        {
+        if (ownPdfWriterFits()) {
+            // never painted: it only answers the font metrics of a PDF page
+            QBuffer nowhere;
+            nowhere.open(QIODevice::WriteOnly);
+            QPdfWriter measure(&nowhere);
+            setupWriter(measure);
+            const QSizeF pagePt = measure.pageLayout().fullRectPoints().size();
+            PdfWriter writer(checked, pagePt, measure.resolution());
+            writer.setTitle(measure.title());
+            writer.setCreator(measure.creator());
+            PdfTarget pdfTarget(writer, measure, measure.resolution());
+            try {
+                pages = render(pdfTarget);
+            } catch (const PdfTarget::WriteFailed &) {
+                // reported below, with the device's error
+                target = nullptr;
+                painter = nullptr;
+                pdf = nullptr;
+                row = &emptyRow;
+            }
+        } else {
             QPdfWriter writer(&checked);
             setupWriter(writer);
-            PagedTarget pdf(writer, writer.resolution());
-            pages = render(pdf);
+            PagedTarget pdfTarget(writer, writer.resolution());
+            pages = render(pdfTarget);
         }
         if (checked.failed())
             throw EReport(QStringLiteral("Não foi possível gravar %1: %2.")

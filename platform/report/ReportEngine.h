@@ -3,9 +3,11 @@
 // rows of a data source, page by page, with QPainter, and writes the
 // outputs the report screens offer (TPrintType).
 //
-// Streaming. Pages are drawn one after the other and let go: QPdfWriter and
-// QPrinter take pages in sequence, PNG pages are saved as they are done, the
-// rows come from the source one at a time. Nothing grows with the number of
+// Streaming. Pages are drawn one after the other and let go: a PDF goes
+// through our own writer (PdfWriter.h), which writes each page as it ends
+// (reports whose fonts it cannot embed, or that underline text, go through
+// QPdfWriter), QPrinter takes pages in sequence, PNG pages are saved as they
+// are done, the rows come from the source one at a time. Nothing grows with the number of
 // pages (except the click areas, kept only while a preview asks for them).
 // When a template shows TotalPages the engine first runs the same layout
 // without drawing, evaluating only what decides where bands fall (group

@@ -249,6 +249,41 @@ TEST_P(LixeiraTela, DeleteFromTheTrashForGood)
     EXPECT_FALSE(mgr->Ler(1, b.chave));
 }
 
+TEST_P(LixeiraTela, GridHeadsWithTheRecoveryTickAndEndsWithWhoDeletedAndWhen)
+{
+    ScreenDriver drv;
+    auto *q = drv.open<TfrConsultaLixeiraLancamento>(QStringLiteral("TfrConsultaLixeiraLancamento"),
+                                                     parametros(QStringLiteral("1"), QDate(2023, 1, 1), QDate(2024, 12, 31), 0));
+    drv.takeMessages();
+    TDBGrid_Padrao_QZM *g = q->grGrid;
+    ASSERT_GT(g->ColunaCount(), 4);
+    EXPECT_EQ(g->Coluna(0).FieldName, QStringLiteral("BDCHECK"));
+    EXPECT_EQ(g->Coluna(0).Caption, QStringLiteral("Recuperar"));
+    EXPECT_EQ(g->Coluna(1).Caption, QStringLiteral("Chave"));
+    const int n = g->ColunaCount();
+    EXPECT_EQ(g->Coluna(n - 3).Caption, QStringLiteral("Exclusão"));
+    EXPECT_EQ(g->Coluna(n - 2).Caption, QStringLiteral("Data de exclusão"));
+    EXPECT_EQ(g->Coluna(n - 1).Caption, QStringLiteral("Hora de exclusão"));
+    // Who deleted it reads as the user's name.
+    q->FLancamentoDAO->First();
+    EXPECT_EQ(g->TextoCelula(0, n - 3), QStringLiteral("ana"));
+    EXPECT_EQ(g->TextoCelula(0, n - 2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+    // A click on the tick, or Space on it, ticks and unticks the row.
+    const QString itemB = QStringLiteral("1;%1;%2").arg(b.chave).arg(TLancamentoMGR::ChavesLixeira(conn(), 1, b.chave).first());
+    const int branco = g->ImagemCelula(0, 0);
+    emit g->CellClick(0);
+    EXPECT_EQ(q->ListaLixeira(), QStringList{itemB});
+    EXPECT_TRUE(q->btIniciar->isEnabled());
+    EXPECT_NE(g->ImagemCelula(0, 0), branco);
+    g->setFocus();
+    g->SetSelectedIndex(0);
+    drv.key(Qt::Key_Space);
+    EXPECT_TRUE(q->ListaLixeira().isEmpty());
+    EXPECT_FALSE(q->btIniciar->isEnabled());
+    EXPECT_EQ(g->ImagemCelula(0, 0), branco);
+}
+
 ZORV_ON_EACH_BACKEND(LixeiraTela);
 
 } // namespace

@@ -27,6 +27,8 @@ void LedgerFixture::SetUp()
         uRelatorio_Contas_Zorvanta_Initialization();
     if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrRelRazao")))
         uRelRazao_Initialization();
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrRelRazaoConciliacao")))
+        uRelRazaoConciliacao_Initialization();
 
     Connection &c = conn();
     Sql::exec(c, QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU, BDNOMECOMPLETO) VALUES (7, 'ana', 'Ana Lima')"));
@@ -141,6 +143,31 @@ void LedgerFixture::contas(ScreenDriver &d, int inicial, int final)
 {
     d.fill(QStringLiteral("edCODCTAINI"), inicial > 0 ? QString::number(inicial) : QString());
     d.fill(QStringLiteral("edCODCTAFIN"), final > 0 ? QString::number(final) : QString());
+}
+
+void LedgerFixture::concilia(qint64 chave, bool debito, bool credito, int pendente)
+{
+    auto flag = [](bool on) { return on ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); };
+    Sql::exec(conn(),
+              QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCONCD = ?, BDCONCC = ?, BDCONCILIACAOPENDENTE = ? "
+                             "WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+              {flag(debito), flag(credito), pendente, kEmpresa, chave});
+}
+
+void LedgerFixture::conciliacaoDoCaixa()
+{
+    concilia(e1, false, true);
+    concilia(e2, false, false, 1);
+    concilia(e3, false, false);
+}
+
+TfrRelRazaoConciliacao *LedgerFixture::abreConciliacao(ScreenDriver &d, int empresa)
+{
+    auto *tela = d.open<TfrRelRazaoConciliacao>(QStringLiteral("TfrRelRazaoConciliacao"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(empresa));
+    tela->edDatIni->SetData(QDate(2024, 1, 1));
+    tela->edDatFin->SetData(QDate(2024, 2, 29));
+    return tela;
 }
 
 } // namespace zorv::test

@@ -35,6 +35,7 @@
 // no movement in the period.
 
 #include "ledger/uRelRazao.h"
+#include "ledger/uRelRazaoConciliacao.h"
 
 #include "platform/rtl/ListaObj.h"
 #include "tests/support/ScreenDriver.h"
@@ -74,6 +75,21 @@ protected:
     TfrRelRazao *abreRazao(ScreenDriver &d, int empresa = kEmpresa);
     // Sets both account edits as a person types them.
     void contas(ScreenDriver &d, int inicial, int final);
+
+    // Stores the reconciliation of an entry as the reconciliation screens do:
+    // each side's flag (BDCONCD / BDCONCC 'TRUE' or 'FALSE') and the pending
+    // sides (BDCONCILIACAOPENDENTE: 1 debit, 2 credit, 3 both).
+    void concilia(qint64 chave, bool debito, bool credito, int pendente = 0);
+    // The reconciliation status of the Caixa sides worked out by hand for the
+    // reconciliation ledger: E1's credit (Caixa) reconciled, E2's debit
+    // (Caixa) pending, E3 not reconciled; E1's debit (Banco) not reconciled.
+    // Caixa, 01/01/2024 to 29/02/2024, opening 1.000,00 D:
+    //   reconciled      E1 C 300,00 → 700,00 D
+    //   not reconciled  E3 C 200,00 → 800,00 D
+    //   pending         E2 D 500,00 → 1.500,00 D
+    void conciliacaoDoCaixa();
+    // Opens the reconciliation ledger as abreRazao opens the ledger.
+    TfrRelRazaoConciliacao *abreConciliacao(ScreenDriver &d, int empresa = kEmpresa);
 
     qint64 e0 = 0, e1 = 0, e2 = 0, e3 = 0, e4 = 0;
     // Owner of the framework's data modules, as the host creates them.

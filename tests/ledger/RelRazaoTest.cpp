@@ -8,6 +8,7 @@
 #include "module/RelatoriosZorvanta.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/Sql.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportOutputService.h"
 #include "platform/report/TRelatorioQZM.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -402,6 +404,52 @@ TEST_P(RelRazaoTest, PreviewPrintsTheFiguresAndTheTitle)
         tela->FReport->Engine().exportPng(QString::fromLocal8Bit(dir) + QStringLiteral("/razao"));
 }
 
+// Each model as the screen prints it: the hand-worked ledger of Caixa, its
+// running balances with their side and the grand total with the balance it
+// leaves. ZORV_RELATORIOS_PNG=<dir> keeps the pages as pictures to look at.
+TEST_P(RelRazaoTest, EveryModelPrintsTheLedgerOfCaixaFromTheScreen)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kCaixa);
+    tela->ckColDebCre->setChecked(true);
+    tela->cktotmes->setChecked(true);
+    tela->cktotcta->setChecked(true);
+    tela->ckNumDoc->setChecked(true);
+    tela->ckContra->setChecked(true);
+    tela->ckChave->setChecked(true);
+    const QByteArray png = qgetenv("ZORV_RELATORIOS_PNG");
+    // The rural cash book belongs to rural producers (its template is
+    // checked on its own); every other model prints from this company.
+    for (int modelo = 0; modelo < 7; ++modelo) {
+        SCOPED_TRACE(testing::Message() << "modelo " << modelo);
+        tela->rgModelo->SetItemIndex(modelo);
+        d.click(QStringLiteral("spPreviaImpressao"));
+        ASSERT_EQ(saida->saidas().size(), std::size_t(modelo + 1)) << d.messages().join(QLatin1Char('\n')).toStdString();
+        const QString texto = pdfTexto(modelo + 1);
+        const auto linha = [&](const QString &com) {
+            for (const QString &l : texto.split(QLatin1Char('\n')))
+                if (l.contains(com))
+                    return l.simplified();
+            return QString();
+        };
+        // The inverted cash book reads Caixa from the other side.
+        const QString dc = modelo == 4 ? QStringLiteral("C") : QStringLiteral("D");
+        EXPECT_TRUE(linha(QStringLiteral("Saldo anterior")).endsWith(QStringLiteral("1.000,00 ") + dc)) << texto.toStdString();
+        EXPECT_TRUE(linha(QStringLiteral("Depósito")).endsWith(QStringLiteral("300,00 700,00 ") + dc)) << texto.toStdString();
+        EXPECT_TRUE(linha(QStringLiteral("Venda à vista")).endsWith(QStringLiteral("500,00 1.200,00 ") + dc));
+        EXPECT_TRUE(linha(QStringLiteral("Aluguel fevereiro")).endsWith(QStringLiteral("200,00 1.000,00 ") + dc));
+        EXPECT_EQ(linha(QStringLiteral("Total geral")), QStringLiteral("Total geral 500,00 500,00 1.000,00 ") + dc)
+            << texto.toStdString();
+        if (!png.isEmpty())
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                               m_dir.filePath(QStringLiteral("saida_%1.pdf").arg(modelo + 1)),
+                               QString::fromLocal8Bit(png) + QStringLiteral("/razao_modelo%1").arg(modelo)});
+    }
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
 TEST_P(RelRazaoTest, TitlesFileNameAndTitleAccounts)
 {
     ScreenDriver d;
@@ -528,6 +576,106 @@ TEST_P(RelRazaoTest, OpeningWithAnAccountAndReferencesPreviewsAtOnce)
 }
 
 ZORV_ON_EACH_BACKEND(RelRazaoTest);
+
+// --- the books printed in definitive -------------------------------------------------------------------------------
+
+// On a database file, so that a second connection sees what the first wrote.
+class LivrosRazaoTest : public RelRazaoTest {
+protected:
+    TestDatabase::Options options() const override
+    {
+        TestDatabase::Options o;
+        o.storage = TestDatabase::Storage::File;
+        return o;
+    }
+
+    // A definitive print of the Caixa ledger to PDF, with the terms.
+    void impressaoDefinitiva(ScreenDriver &d, TfrRelRazao *tela, const QString &arquivo)
+    {
+        contas(d, kCaixa, kCaixa);
+        tela->PageControl1->setCurrentWidget(tela->tsTermos);
+        d.click(QStringLiteral("ckTermos"));
+        tela->edDtEncerraExeSocial->SetData(QDate(2024, 12, 31));
+        ASSERT_TRUE(tela->ckImpDefinitiva->isEnabled());
+        d.click(QStringLiteral("ckImpDefinitiva"));
+        // No file is asked for when the print is refused before it runs.
+        if (!arquivo.isEmpty())
+            d.dialogs().answerFile(m_dir.filePath(arquivo));
+        d.click(QStringLiteral("spPDF"));
+    }
+};
+
+TEST_P(LivrosRazaoTest, TheBookMovesOnOnlyForwardAndKeepsEachPrint)
+{
+    LivrosRazao livros(conn());
+    EXPECT_EQ(livros.Atual(kEmpresa).numero, 1) << "book 1, empty, before any definitive print";
+    EXPECT_EQ(livros.Atual(kEmpresa).ultimaPagina, 0);
+    livros.RegistraImpressao(kEmpresa, 1, 202401, 2, 9, 1);
+    livros.RegistraImpressao(kEmpresa, 1, 202402, 10, 14, 1);
+    // A print of earlier pages and months does not bring the book back.
+    livros.RegistraImpressao(kEmpresa, 1, 202312, 1, 1, 1);
+    LivroRazao l = livros.Atual(kEmpresa);
+    EXPECT_EQ(l.numero, 1);
+    EXPECT_EQ(l.ultimaPagina, 14);
+    EXPECT_EQ(l.ultimaReferencia, 202402);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_LIVROS_RAZAO_IMPRESSOES WHERE BDCODEMP = ?"),
+                          {kEmpresa})
+                  .toInt(),
+              3);
+    // A new book is the current one; the old keeps its figures; other
+    // companies have their own.
+    livros.RegistraImpressao(kEmpresa, 2, 202403, 1, 3, 1);
+    EXPECT_EQ(livros.Atual(kEmpresa).numero, 2);
+    EXPECT_EQ(livros.Atual(kEmpresa).ultimaPagina, 3);
+    EXPECT_EQ(livros.Livro(kEmpresa, 1).ultimaPagina, 14);
+    EXPECT_EQ(livros.Atual(kIncorp).numero, 1);
+    EXPECT_EQ(livros.Atual(kIncorp).ultimaPagina, 0);
+}
+
+TEST_P(LivrosRazaoTest, ADefinitivePrintIsKeptForANewScreenAndANewConnection)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    EXPECT_EQ(tela->edNumLiv->text(), QStringLiteral("1"));
+    impressaoDefinitiva(d, tela, QStringLiteral("livro1.pdf"));
+    d.takeMessages();
+    const int paginas = tela->FNrPaginaImp;
+    ASSERT_GT(paginas, 0);
+
+    // Another connection reads the book where the print left it.
+    {
+        std::unique_ptr<Connection> outra = db().connect();
+        const LivroRazao l = LivrosRazao(*outra).Atual(kEmpresa);
+        EXPECT_EQ(l.numero, 1);
+        EXPECT_EQ(l.ultimaPagina, paginas);
+        EXPECT_EQ(l.ultimaReferencia, 202402);
+        QSqlQuery q = Sql::query(*outra,
+                                 QStringLiteral("SELECT BDPAGINICIAL, BDPAGFINAL, BDREF FROM ZORV_LIVROS_RAZAO_IMPRESSOES "
+                                                "WHERE BDCODEMP = ? AND BDNUMLIVRO = 1"),
+                                 {kEmpresa});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(1).toInt(), paginas);
+        EXPECT_EQ(q.value(2).toInt(), 202402);
+        EXPECT_FALSE(q.next());
+    }
+
+    // A new screen starts the book's next page, and refuses the months
+    // already printed in definitive.
+    d.closeScreen();
+    auto *nova = abreRazao(d);
+    EXPECT_EQ(nova->edNumLiv->text(), QStringLiteral("1"));
+    EXPECT_EQ(nova->FNrPagina, paginas);
+    EXPECT_EQ(nova->FConfig.Pagina.NumeroInicial, paginas + 1);
+    const std::size_t antes = saida->saidas().size();
+    impressaoDefinitiva(d, nova, QString());
+    EXPECT_EQ(d.takeMessages(),
+              QStringList{QStringLiteral("O livro razão número 1 já foi impresso em definitivo até 02/2024.")});
+    EXPECT_EQ(saida->saidas().size(), antes);
+    EXPECT_EQ(LivrosRazao(conn()).Atual(kEmpresa).ultimaPagina, paginas);
+}
+
+ZORV_ON_EACH_BACKEND(LivrosRazaoTest);
 
 } // namespace
 } // namespace zorv::test

@@ -312,6 +312,10 @@ TEST_P(RelatoriosRazaoTest, TheLibraryTemplateShowsTheColumnsOfTheCheckedBoxes)
         tela.variaveis[QStringLiteral("cktotcta")] = true;
         const QString t = imprime(def, QStringLiteral("biblioteca%1").arg(++n)).join(QLatin1Char('\n'));
         EXPECT_EQ(t.contains(QStringLiteral("NF 101")), c.doc);
+        // A column left empty has no title either.
+        EXPECT_EQ(t.contains(QStringLiteral("Nº doc.")), c.doc);
+        EXPECT_EQ(t.contains(QStringLiteral("Contrap.")), c.contra);
+        EXPECT_EQ(t.contains(QStringLiteral("Chave")), c.chave && !c.transacao);
         EXPECT_EQ(temLinha(t, {QStringLiteral("10/01/2024"), k(e1)}), c.chave && !c.transacao);
         EXPECT_EQ(t.contains(QStringLiteral("Transação")), c.transacao);
         EXPECT_EQ(temLinha(t, {QStringLiteral("10/01/2024"), QStringLiteral("41")}), c.contra);

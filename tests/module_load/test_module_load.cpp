@@ -95,6 +95,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaLixeiraLancamento", {"TfrConsultaLixeiraLancamento"}},
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
+        // Trial balance and financial statements
+        {"uRelBalancete", {"TfrRelBalancete"}},
+        {"uConsultaSelecaoEncExercicio", {"TfrConsultaSelecaoEncExercicio"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };

@@ -1,0 +1,620 @@
+// The trial balance's checks, its run and its outputs.
+
+#include "statements/uRelBalancete.h"
+
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/report/ReportExports.h"
+#include "platform/report/ReportLibrary.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TComboBox_Padrao_QZM.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TInconsistencias_QZM.h"
+#include "platform/ui/TSelecionaCentroCustos_QZM.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/ui/TSelectContas.h"
+#include "platform/ui/TfrStatusProcesso.h"
+#include "statements/BalanceteFuncoes.h"
+#include "statements/BalanceteMontagem.h"
+#include "statements/DadosSelecaoEncerramento.h"
+#include "statements/RelatoriosBalancete.h"
+#include "statements/RelatoriosBalanceteNomes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QFile>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QToolButton>
+
+#include <atomic>
+
+namespace zorv {
+
+namespace {
+
+std::atomic<qint64> g_limiteLinhasCSV{kSpreadsheetMaxLines};
+
+bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
+
+QString aspas(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+bool ehPlanilha(TPrintType t) { return t == ptXLS || t == ptCSV || t == ptXLSX || t == ptODS; }
+
+} // namespace
+
+// --- the lists of a run ---------------------------------------------------------------------------------------------
+
+QString TfrRelBalancete::getCodigoEmpresas()
+{
+    QString empresas = SelecionaFiliais->getCheckedItens();
+    if (empresas.trimmed().isEmpty()) {
+        if (marcado(ckFilial)) {
+            spFiliais->click();
+            empresas = SelecionaFiliais->getCheckedItens();
+        }
+        if (empresas.trimmed().isEmpty())
+            empresas = QString::number(edCODEMP->ValorInteger());
+    }
+    const int grupo = getCodGrupoEconomico();
+    if (spGE->isEnabled() && grupo > 0) {
+        if (FListaDadosEmpresas.trimmed().isEmpty())
+            FListaDadosEmpresas = TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(ConexaoDoDono(this), grupo);
+        if (!FListaDadosEmpresas.trimmed().isEmpty())
+            empresas = FListaDadosEmpresas;
+    }
+    return empresas;
+}
+
+OpcoesBalancete TfrRelBalancete::opcoesDaTela(const QString &prCodEmp, const QString &prCodTPCC) const
+{
+    auto *self = const_cast<TfrRelBalancete *>(this);
+    OpcoesBalancete o;
+    o.edCODEMP = edCODEMP->ValorInteger();
+    if (o.edCODEMP > 0) {
+        o.plano = self->edCODEMP->GetCodigoPlanoContas();
+        o.planoCentroCusto = self->edCODEMP->GetCodigoPlanoCentroCustos();
+        o.empresaIncorporadora = self->edCODEMP->GetIncorporadoras();
+        const QVariant ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF"));
+        o.planoReferencial = ref.toInt();
+        o.formaTributacao = edCODEMP->Campo(QStringLiteral("BDFORMATRIBUTACAO")).toInt();
+    }
+    o.edDatIni = edDatIni->GetData();
+    o.edDatFin = edDatFin->GetData();
+    o.rgContabilizacao = rgContabilizacao->ItemIndex();
+    o.filiaisMarcadas = prCodEmp.isEmpty() ? SelecionaFiliais->getCheckedItens() : prCodEmp;
+    o.spFiliaisEnabled = spFiliais->isEnabled();
+    o.spGEEnabled = spGE->isEnabled();
+    o.grupoEconomico = getCodGrupoEconomico();
+    o.empresasGrupoEconomico = FListaDadosEmpresas;
+    if (o.grupoEconomico > 0 && o.empresasGrupoEconomico.isEmpty())
+        o.empresasGrupoEconomico = TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(ConexaoDoDono(self), o.grupoEconomico);
+    o.edCODCTAINI = edCODCTAINI->ValorInteger();
+    o.edCODCTAFIN = edCODCTAFIN->ValorInteger();
+    o.niveis = getNiveisSelecionado(tnsPlanoContas);
+    o.niveisSecundario = getNiveisSelecionado(tnsPlanoSecundario);
+    o.todosNiveisMarcados = true;
+    for (int i = 0; i < clNivelConta->count(); ++i) {
+        if (clNivelConta->item(i)->checkState() == Qt::Checked)
+            o.niveisMarcados << clNivelConta->item(i)->text();
+        else
+            o.todosNiveisMarcados = false;
+    }
+    o.cbNegritarNivel = cbNegritarNivel->currentIndex();
+    o.rgOrdemContas = rgOrdemContas->ItemIndex();
+    for (int i = 0; i < clImpCta->count(); ++i)
+        o.clImpCta << (clImpCta->item(i)->checkState() == Qt::Checked);
+    o.ckFilial = marcado(ckFilial);
+    o.ckFilialEnabled = ckFilial->isEnabled();
+    o.ckCNPJFil = marcado(ckCNPJFil);
+    o.ckCtaSemSaldo = marcado(ckCtaSemSaldo);
+    o.ckTodasContas = marcado(ckTodasContas);
+    o.ckDestacaAnalitica = marcado(ckDestacaAnalitica);
+    o.ckPulLin = marcado(ckPulLin);
+    o.ckPulPagGrup = marcado(ckPulPagGrup);
+    o.ckQuebraLinha = marcado(ckQuebraLinha);
+    o.ckFormulas = marcado(ckFormulas);
+    o.ckSomarFormulas = marcado(ckSomarFormulas);
+    o.ckIgnoraZeramento = marcado(ckIgnoraZeramento);
+    o.ckIgnoraSalAnt = marcado(ckIgnoraSalAnt);
+    o.ckMostraContaComp = marcado(ckMostraContaComp);
+    o.ckConsolidada = marcado(ckConsolidada);
+    o.ckControlaCtaObrig = marcado(ckControlaCtaObrig);
+    o.ckSomenteContasObrigatorias = marcado(ckSomenteContasObrigatorias);
+    o.ckDetalharParticipante = marcado(ckDetalharParticipante);
+    o.ckAgruparPorCNPJ = marcado(ckAgruparPorCNPJ);
+    o.ckAgruparPorCPF = marcado(ckAgruparPorCPF);
+    o.ckCPFCNPJParticipante = marcado(ckCPFCNPJParticipante);
+    o.ckContasReferenciais = marcado(ckContasReferenciais);
+    o.ckResumo = marcado(ckResumo);
+    o.ckSomaForResumo = marcado(ckSomaForResumo);
+    o.ckTotBaixo = marcado(ckTotBaixo);
+    o.ckLinhasZebradas = marcado(ckLinhasZebradas);
+    o.ckContabilizacaoTitulo = marcado(ckContabilizacaoTitulo);
+    o.ckDataUltLancamento = marcado(ckDataUltLancamento);
+    o.ckCsvCabecalho = marcado(ckCsvCabecalho);
+    o.ckBalanceteMensal = marcado(ckBalanceteMensal);
+    o.ckCC = marcado(ckCC);
+    o.ckLancamentoSemCC = marcado(ckLancamentoSemCC);
+    o.ckPularPaginaCC = marcado(ckPularPaginaCC);
+    o.ckImprimirNiveisCC = marcado(ckImprimirNiveisCC);
+    o.ckTotalizaCC = marcado(ckTotalizaCC);
+    o.cbNivelTotalizacaoCC = cbNivelTotalizacaoCC->currentIndex();
+    o.ckConsolidaConformeFiltro = marcado(ckConsolidaConformeFiltro);
+    o.ckLancCCSemFiltro = marcado(ckLancCCSemFiltro);
+    o.rgModeloCC = rgModeloCC->ItemIndex();
+    o.rgImpContaCC = rgImpContaCC->isEnabled() ? rgImpContaCC->ItemIndex() : -1;
+    o.centrosCustoMarcados = prCodTPCC;
+    o.spCCEnabled = ckCCPossivel();
+    o.ckDetalharEmpreendimento = marcado(ckDetalharEmpreendimento);
+    o.ckDetalharUnidadeImobiliaria = marcado(ckDetalharUnidadeImobiliaria);
+    o.ckMostrarPropUnidade = marcado(ckMostrarPropUnidade);
+    o.ckDetalharCCEmpreend = marcado(ckDetalharCCEmpreend);
+    auto lista = [](const TEdit_Codigo_Search_QZM *e) {
+        QStringList l;
+        for (int c : e->GetMultiSelecao())
+            l << QString::number(c);
+        if (l.isEmpty() && e->ValorInteger() > 0)
+            l << QString::number(e->ValorInteger());
+        return l.join(QLatin1Char(','));
+    };
+    o.edEmpreendimento = lista(edEmpreendimento);
+    o.edUnidImobiliaria = lista(edUnidImobiliaria);
+    o.edCodTipoLancamento = edCodTipoLancamento->ValorInteger();
+    QStringList tipos;
+    for (int c : edCodTipoLancamento->GetMultiSelecao())
+        tipos << QString::number(c);
+    o.tiposLancamentoMarcados = tipos.join(QLatin1Char(','));
+    o.ckExtenso = marcado(ckExtenso);
+    o.edExtenso = edExtenso->ValorInteger();
+    o.moeda = FCodigoIndice;
+    o.idioma = FCodigoIdioma;
+    o.planoSecundario = getCodigoPlanoSecundario();
+    o.tipoPlanoSecundario = FTipoPlanoSecundario;
+    o.relatorioMatricial = FMatricial;
+    if (marcado(ckIgnoraZeramento) && FDadosZeramentos)
+        o.zeramentosIgnorados = FDadosZeramentos->Zeramentos();
+    return o;
+}
+
+// --- the checks ---------------------------------------------------------------------------------------------------------
+
+bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString &prCodTPCC)
+{
+    bool temDados = false;
+    m_secundarioRespondido = false;
+    m_cronometro.start();
+    // The closing step runs however the checks end.
+    struct Fechamento {
+        TfrRelBalancete *tela;
+        bool &dados;
+        ~Fechamento() { tela->fechaExecucao(dados); }
+    } fechamento{this, temDados};
+
+    // 1.
+    AtualizaDadosZeramento();
+    auto classificacao = [this](int conta) {
+        if (getCodigoPlanoSecundario() > 0 && tableExists(ConexaoDoDono(this), QStringLiteral("PLANOS_TPLA_SECUNDARIO")))
+            return Sql::scalar(ConexaoDoDono(this),
+                               QStringLiteral("SELECT BDCTALON_UNICO FROM PLANOS_TPLA_SECUNDARIO "
+                                              "WHERE BDCODPLAPADRAO_SEC = ? AND BDCODTPLA = ?"),
+                               {getCodigoPlanoSecundario(), conta})
+                .toString();
+        return TContasPlanosMGR::GetCampoConta(this, edCODEMP->GetCodigoPlanoContas(), conta, QStringLiteral("BDCTALON"))
+            .toString();
+    };
+    const QString clsInicial = classificacao(edCODCTAINI->ValorInteger());
+    const QString clsFinal = classificacao(edCODCTAFIN->ValorInteger());
+
+    // 2.
+    m_status = TfrStatusProcesso::createStatusProcess(this, 0);
+    m_status->setPrimaryStatusLabel(QStringLiteral("Período de ") + edDatIni->Texto() + QStringLiteral(" até ") +
+                                    edDatFin->Texto());
+
+    // 3.
+    if (marcado(ckFormulas) && marcado(ckControlaCtaObrig)) {
+        if (DlgConfSimNao(QStringLiteral("Ao gerar o relatório com \"Fórmulas\", não deve marcar a opção \"Controlar "
+                                         "contas obrigatórias\".\rDesmarcar e continuar?")) != mrYes)
+            return false;
+        ckControlaCtaObrig->setChecked(false);
+        ckControlaCtaObrigClick();
+    }
+    if (RecusaOpcoesFormulas())
+        return false;
+
+    // 4.
+    const QString empresas = getCodigoEmpresas();
+
+    // 5. Every branch must use the chart of the company.
+    if (getCodGrupoEconomico() == 0) {
+        const int plano = edCODEMP->GetCodigoPlanoContas();
+        auto *mgr = TContasPlanosMGR::CreateMgr(this, false);
+        QString linhas;
+        if (mgr->GetPlanoContasEmpresas(empresas)) {
+            ClientDataSet &ds = mgr->DataSet();
+            for (ds.First(); !ds.Eof(); ds.Next())
+                if (ds.FN("BDCODPLAPADRAO").AsInteger() != plano)
+                    linhas += QString::number(ds.FN("BDCODEMPFILIAL").AsInteger()) + QStringLiteral(" - ") +
+                              ds.FN("BDNOMEMP").AsString() + QStringLiteral("\r");
+        }
+        delete mgr;
+        if (!linhas.isEmpty()) {
+            MessageDlgQZM(QStringLiteral("Verificar o cadastro da filial \r") + linhas +
+                              QStringLiteral("ela está com plano de contas diferente do cadastrado na matriz"),
+                          mtConfirmation, mbOK);
+            return false;
+        }
+    }
+
+    // 6. One "tomador" per development for the detail by cost centre and development.
+    if (marcado(ckDetalharCCEmpreend)) {
+        Connection &c = ConexaoDoDono(this);
+        const OpcoesBalancete o = opcoesDaTela(prCodEmp, prCodTPCC);
+        QList<int> empreend;
+        for (const QString &p : o.edEmpreendimento.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            empreend << p.trimmed().toInt();
+        if (!empreend.isEmpty() && tableExists(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO"))) {
+            QVariantList params{edCODEMP->ValorInteger()};
+            for (int e : empreend)
+                params << e;
+            QSqlQuery q = Sql::query(
+                c,
+                QStringLiteral("SELECT COUNT(CC.BDCODTPCC) FROM QJF_EMP_TCADEMPREENDIMENTO EMP "
+                               "LEFT JOIN CENTROS_TPCC CC ON (EMP.BDCODCENTRO = CC.BDCODCENTRO AND EMP.BDCODTPCC = CC.BDCODTPCC) "
+                               "WHERE EMP.BDCODEMP = ? AND EMP.BDCODEMPREENDIMENTO IN (%1) GROUP BY CC.BDCODTPCC")
+                    .arg(Sql::marcadores(empreend.size())),
+                params);
+            while (q.next())
+                if (q.value(0).toInt() > 1) {
+                    MessageDlgQZM(QStringLiteral("Existe mais de um empreendimento com o mesmo tomador informado no cadastro "
+                                                 "de empreendimentos imobiliários.\rCom a opção \"^Detalhar por centro de "
+                                                 "custo e empreendimento/unidade imobiliária\" marcada,o tomador deverá ser "
+                                                 "diferente para cada empreendimento."),
+                                  mtConfirmation, mbOK);
+                    return false;
+                }
+        }
+    }
+
+    // 7. The date edits' own checks.
+    for (TEdit_Date_Padrao_QZM *d : {edDatIni, edDatFin})
+        if (!d->GetData().isValid() && !d->ValidaData(true)) {
+            d->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    // 8.
+    if (edDatFin->GetData() < edDatIni->GetData()) {
+        DlgWarOk(QStringLiteral("A data final deve ser posterior ou igual à data inicial."));
+        edDatFin->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // 9. Ordinal order, as the chart sorts its classifications.
+    if (QString::compare(clsInicial, clsFinal, Qt::CaseSensitive) > 0) {
+        MessageDlgQZM(QStringLiteral("A conta final deve ser posterior ou igual à conta inicial."), mtInformation, mbOK);
+        edCODCTAFIN->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // 10.
+    temDados = MontaDados(opcoesDaTela(prCodEmp, prCodTPCC));
+    return temDados;
+}
+
+bool TfrRelBalancete::MontaDados(const OpcoesBalancete &opcoes)
+{
+    delete FMontagem;
+    FMontagem = new TBalanceteMontagem(ConexaoDoDono(this), opcoes, this);
+    FMontagem->setObjectName(QStringLiteral("FMontagem"));
+    FMontagem->onSelecionarFiliais = [this] {
+        spFiliais->click();
+        return SelecionaFiliais->getCheckedItens();
+    };
+    FMontagem->onSelecionarCentrosCusto = [this](const QString &empresas) {
+        spCC->click();
+        return SelecionaCentroCustos->GetCheckedItensLancamento(this, edCODEMP->GetCodigoPlanoCentroCustos(), true,
+                                                                 empresas);
+    };
+    try {
+        const bool dados = FMontagem->Executar(opcoes.filiaisMarcadas, opcoes.centrosCustoMarcados);
+        m_secundarioRespondido = FMontagem->paradoPeloPlanoSecundario();
+        return dados;
+    } catch (const EBalancete &e) {
+        const QString texto = QString::fromUtf8(e.what());
+        if (texto == TBalanceteMontagem::mensagemTomador())
+            MessageDlgQZM(texto, mtConfirmation, mbOK);
+        else
+            DlgWarOk(texto);
+        return false;
+    }
+}
+
+void TfrRelBalancete::fechaExecucao(bool temDados)
+{
+    QStringList partes;
+    if (marcado(ckFilial))
+        partes << QStringLiteral("Filial");
+    if (marcado(ckDetalharParticipante))
+        partes << QStringLiteral("Participante");
+    if (marcado(ckCC))
+        partes << QStringLiteral("Centro de custo - %1").arg(rgModeloCC->ItemIndex());
+    m_textoTempo = QStringLiteral("Tempo do balancete ") +
+                   (partes.isEmpty() ? QString() : QStringLiteral("(") + partes.join(QLatin1Char(',')) + QStringLiteral(")")) +
+                   QStringLiteral(": ");
+    qInfo().noquote() << m_textoTempo + QString::number(m_cronometro.elapsed()) + QStringLiteral(" ms");
+    if (m_status) {
+        m_status->Finalize();
+        m_status.reset();
+    }
+    if (!temDados && (getCodigoPlanoSecundario() == 0 || !m_secundarioRespondido))
+        DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
+}
+
+// --- the output run -----------------------------------------------------------------------------------------------------
+
+void TfrRelBalancete::spPreviaImpressaoClick(QObject *sender)
+{
+    try {
+        executaSaida(sender);
+    } catch (const std::exception &e) {
+        if (!TrataExceptionExtenso(QString::fromUtf8(e.what())))
+            throw;
+    }
+}
+
+bool TfrRelBalancete::executaSaida(QObject *sender)
+{
+    if (!sender)
+        return false;
+    // 2.
+    if (marcado(ckDataUltLancamento) &&
+        DlgConfSimNao(QStringLiteral("Ao selecionar a opção “^Data do último lançamento”, a emissão do relatório pode "
+                                     "levar mais tempo. Deseja continuar?")) != mrYes) {
+        DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
+        return false;
+    }
+    // 3. The CSV without page breaks is the plain CSV, post-processed here.
+    bool posProcessarCSV = false;
+    if (sender == spExportaCSVSemQuebraPag) {
+        posProcessarCSV = true;
+        sender = spExportaCSV;
+    }
+    bool ok = false;
+    {
+        // 4.
+        if (!getAutoContas())
+            return false;
+        // 5.
+        SelectContas->Load();
+        // 6.
+        const QString empresas = getCodigoEmpresas();
+        const QString centros =
+            marcado(ckCC) ? SelecionaCentroCustos->GetCheckedItensLancamento(this, edCODEMP->GetCodigoPlanoCentroCustos(),
+                                                                             true, empresas)
+                          : QString();
+        const QString filiais = SelecionaFiliais->getCheckedItens();
+        // 7.
+        if (getInconsistencias(filiais, centros)) {
+            frxDBDados = &FMontagem->Dados();
+            if (!FFuncoes) {
+                FFuncoes = new TBalanceteFuncoes(this);
+                FFuncoes->setObjectName(QStringLiteral("FFuncoes"));
+            }
+            FFuncoes->setOpcoes(FMontagem->opcoes());
+            FFuncoes->setMontagem(FMontagem);
+            FFuncoes->setConexao(&ConexaoDoDono(this));
+            if (marcado(ckExtenso) && edExtenso->ValorInteger() > 0)
+                FMontagem->CreateCloneDAO();
+            ResetPrintType(sender);
+            FFuncoes->setTipoImpressao(GetPrintType());
+            if (rgModeloCC->isEnabled() && rgModeloCC->ItemIndex() == 2) {
+                if (ehPlanilha(GetPrintType())) {
+                    frxDBDados = &FMontagem->DadosBalancete();
+                    TfrRelatorio_Contas_Zorvanta::spPreviaImpressaoClick(sender);
+                } else if (DlgConfSimNao(QStringLiteral("Você selecionou a opção \"Centro de custo por coluna\", para "
+                                                        "imprimir esta opção é necessário exportar para planilha "
+                                                        "eletrônica, deseja continuar e exportar?")) == mrYes) {
+                    ResetPrintType(spExportaExcelXLSXSemQuebraPag);
+                    frxXLSXExport.EmptyLines = false;
+                    frxXLSXExport.PageBreaks = false;
+                    frxXLSExport.EmptyLines = false;
+                    frxXLSExport.SuppressPageHeadersFooters = true;
+                    frxODSExport.EmptyLines = false;
+                    frxODSExport.SingleSheet = true;
+                    frxCSVExport.SuppressPageHeadersFooters = true;
+                    TfrRelatorio_Contas_Zorvanta::spPreviaImpressaoClick(spExportaExcelXLSXSemQuebraPag);
+                } else {
+                    DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
+                }
+            } else {
+                TfrRelatorio_Contas_Zorvanta::spPreviaImpressaoClick(sender);
+            }
+            ok = true;
+        }
+        // 8.
+        if (marcado(ckContasReferenciais))
+            ListaContasSemReferencial();
+    }
+    // 10.
+    if (ok && posProcessarCSV && !frxCSVExport.FileName.isEmpty())
+        PosProcessaCSV(frxCSVExport.FileName);
+    return ok;
+}
+
+void TfrRelBalancete::ListaContasSemReferencial()
+{
+    Inconsistencias_QZM->Clear();
+    Connection &c = ConexaoDoDono(this);
+    // The referential preparation is a register of the declarations subsystem: read it where it exists.
+    if (!tableExists(c, QStringLiteral("PLANOS_TPLA_ECF")))
+        return;
+    const int plano = edCODEMP->GetCodigoPlanoContas();
+    const int ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt();
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT P.BDCODTPLA FROM PLANOS_TPLA P WHERE P.BDCODPLAPADRAO = ? AND P.BDTIPCTA = 1 "
+                                            "AND NOT EXISTS (SELECT 1 FROM PLANOS_TPLA_ECF R WHERE R.BDCODPLAPADRAO = P.BDCODPLAPADRAO "
+                                            "AND R.BDCODTPLA = P.BDCODTPLA AND R.BDCODPLAPADRAOREF = ?) ORDER BY P.BDCTALON"),
+                             {plano, ref});
+    while (q.next()) {
+        const int conta = q.value(0).toInt();
+        Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil ") + QString::number(conta) +
+                                             QStringLiteral(" apresenta saldo e/ou movimentação,") +
+                                             QStringLiteral(" mas não possui preparação de conta referencial. Verifique a "
+                                                            "preparação antes de prosseguir. Para ajustar, dê um duplo clique."),
+                                         nullptr, QJsonObject{{QStringLiteral("CONTA"), conta}});
+    }
+    if (Inconsistencias_QZM->Count() > 0)
+        Inconsistencias_QZM->Execute();
+}
+
+// --- CSV ------------------------------------------------------------------------------------------------------------------
+
+void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 0 ? linhas : kSpreadsheetMaxLines; }
+
+qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
+
+QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
+{
+    // Counted first: the person is told before the parts appear.
+    qint64 linhas = 0;
+    {
+        QFile f(arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            while (!f.atEnd()) {
+                f.readLine();
+                ++linhas;
+            }
+    }
+    if (linhas >= LimiteLinhasCSV())
+        DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
+                                "será dividido em mais de um arquivo para realizar a exportação completa."));
+    // splitCsvFile writes every part before it removes the original.
+    return splitCsvFile(arquivo, LimiteLinhasCSV(), true, frxCSVExport.Separator).files;
+}
+
+bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
+{
+    if (!mensagem.contains(QStringLiteral("Sem parâmetros suficientes")))
+        return false;
+    static const QList<QPair<QString, QString>> funcoes = {
+        {QStringLiteral("SALANT_CTA()"), QStringLiteral("Conta")},   {QStringLiteral("SALATU_CTA()"), QStringLiteral("Conta")},
+        {QStringLiteral("SALDEB_CTA()"), QStringLiteral("Conta")},   {QStringLiteral("SALCRE_CTA()"), QStringLiteral("Conta")},
+        {QStringLiteral("SALMOV_CTA()"), QStringLiteral("Conta")},   {QStringLiteral("SALANT_FOR()"), QStringLiteral("Fórmula")},
+        {QStringLiteral("SALATU_FOR()"), QStringLiteral("Fórmula")}, {QStringLiteral("SALMOV_FOR()"), QStringLiteral("Fórmula")},
+        {QStringLiteral("GER_EXTENSO()"), QStringLiteral("Conta ou Fórmula")}};
+    for (const auto &[nome, tipo] : funcoes)
+        if (mensagem.contains(nome, Qt::CaseInsensitive)) {
+            DlgWarOk(QStringLiteral("Expressão [") + nome.toUpper() + QStringLiteral("] ") + tipo +
+                     QStringLiteral(" não informada."));
+            return true;
+        }
+    return false;
+}
+
+// --- title, names, template, functions --------------------------------------------------------------------------------------
+
+QString TfrRelBalancete::getTituloRelatorio()
+{
+    // A title template (not a single expression): language items and dates
+    // as [expressions] the report evaluates, plain texts as they are.
+    FTituloFormula = false;
+    auto item = [](const char *chave) { return QStringLiteral("[CampoIdiomaItens(<%1>)]").arg(QLatin1String(chave)); };
+    auto data = [](const QString &texto) {
+        return QStringLiteral("[FormatDateTime(CampoIdiomaItens(<C_FORMATO_DATA>), StrToDate(%1))]").arg(aspas(texto));
+    };
+    TListaFiliais *lista = SelecionaFiliais->getFiliais();
+    const bool consolidado = lista && lista->Count() > 0 && SelecionaFiliais->getCountChecked() == lista->Count() &&
+                             !marcado(ckFilial) && spFiliais->isEnabled();
+    const QString livro = getTituloContabilizacao(rgContabilizacao->ItemIndex(), marcado(ckContabilizacaoTitulo));
+    QString texto;
+    if (marcado(ckContasReferenciais))
+        texto = QStringLiteral("Balancete Referencial") + livro + (consolidado ? QStringLiteral(" Consolidado") : QString());
+    else if (marcado(ckContabilizacaoTitulo))
+        texto = QStringLiteral("Balancete") + livro + (consolidado ? QStringLiteral(" consolidado") : QString());
+    else
+        texto = consolidado ? item("C_TITULO_BALANCETE_CONSOLIDADO") : item("C_TITULO_BALANCETE");
+    return texto + QStringLiteral(" ") + item("C_FROM") + QStringLiteral(" ") + data(edDatIni->GetData_DiaMesAno(true)) +
+           QStringLiteral(" ") + item("C_TO") + QStringLiteral(" ") + data(edDatFin->GetData_DiaMesAno(true));
+}
+
+QString TfrRelBalancete::getNomeEmpresa()
+{
+    QAction *a = agGE ? agGE->checkedAction() : nullptr;
+    if (!a || a->objectName().toUpper().contains(QLatin1String("NENHUM")))
+        return QString();
+    return QStringLiteral("[UpperCase(CampoIdiomaItens(<C_GRUPO_ECONOMICO>))]: ") +
+           QString::number(edCODEMP->ValorInteger()) + QStringLiteral(" - ") + a->text();
+}
+
+QString TfrRelBalancete::GetNomeArquivoPDF()
+{
+    auto digitos = [](const QString &s) {
+        QString r;
+        for (QChar ch : s)
+            if (ch.isDigit())
+                r += ch;
+        return r;
+    };
+    return QStringLiteral("Balancete") + QStringLiteral("_") + edCODEMP->Campo(QStringLiteral("BDAPEEMP")).toString().trimmed() +
+           QStringLiteral("_") + edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") +
+           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + digitos(edCODCTAINI->Codigo()) +
+           QStringLiteral("_") + digitos(edCODCTAFIN->Codigo());
+}
+
+QString TfrRelBalancete::ObservacaoProtocolo()
+{
+    return QStringLiteral("De: ") + edDatIni->GetData().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" até: ") +
+           edDatFin->GetData().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TfrRelBalancete::fNameFormRel() { return QString::fromLatin1(kRelBalanceteTemplate); }
+
+ReportDefinition TfrRelBalancete::GetDefinicaoRelatorio()
+{
+    if (!FMontagem)
+        return TfrRelatorio_Contas_Zorvanta::GetDefinicaoRelatorio();
+    FontesModeloBalancete fontes;
+    fontes.resumo = &FMontagem->cdsResumoTotais();
+    fontes.resumoDebitos = &FMontagem->cdsResumoDebitos();
+    fontes.resumoCreditos = &FMontagem->cdsResumoCreditos();
+    fontes.contasObrigatorias = &FMontagem->ContasObrigatorias();
+    fontes.pivo = FMontagem->Pivo();
+    if (marcado(ckExtenso) && edExtenso->Encontrado())
+        fontes.textoExtenso = edExtenso->Campo(QStringLiteral("BDTEXTO")).toString();
+    return ModeloBalancete(FMontagem->opcoes(), fontes);
+}
+
+QVariant TfrRelBalancete::UserFunction(const QString &methodName, const QVariantList &params)
+{
+    if (FFuncoes) {
+        QVariant resposta;
+        if (FFuncoes->Responde(methodName, params, resposta))
+            return resposta;
+    }
+    return TfrRelatorio_Contas_Zorvanta::UserFunction(methodName, params);
+}
+
+void TfrRelBalancete::frxUserDataSetGetValue(const QString &name, QVariant &value)
+{
+    TfrRelatorio_Contas_Zorvanta::frxUserDataSetGetValue(name, value);
+    const QString nome = name.toUpper();
+    if (nome == QStringLiteral("GRUPO ECONÔMICO"))
+        value = getCodGrupoEconomico();
+    else if (nome == QLatin1String("EXTENSO"))
+        value = marcado(ckExtenso);
+}
+
+} // namespace zorv
