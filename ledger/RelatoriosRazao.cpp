@@ -15,14 +15,6 @@ namespace {
 
 // --- helpers --------------------------------------------------------------------------------------------------
 
-QFont fonte(qreal pontos, bool negrito = false)
-{
-    QFont f = ReportDefinition::defaultFont();
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 const QColor kCinzaTitulo(0xE3, 0xE7, 0xEC);
 const QColor kCinzaConta(0xF0, 0xF2, 0xF5);
 const QColor kCinzaTexto(0x50, 0x57, 0x60);
@@ -165,7 +157,7 @@ public:
         m_def.margins = QMarginsF(10, 10, 10, 10);
         if (m_p.paisagem)
             m_def.orientation = QPageLayout::Landscape;
-        m_def.font = fonte(kFonteDetalhe);
+        m_def.font = ReportDefinition::defaultFont(kFonteDetalhe);
         m_w = m_def.bodyWidthMm();
         // Model rules: what the screen fixes for each model, fixed here too.
         if (m_p.simplificado) {
@@ -355,19 +347,19 @@ private:
         b.height = 20;
         // The book counts its pages before the page's number is read.
         b.addText(QRectF(0, 0, 0.1, 0.1), QStringLiteral("[AddNrPagImp(Page)]")).name = QStringLiteral("mmNrPagImp");
-        b.addText(QRectF(0, 0, m_w - 50, 5), QStringLiteral("[NomeEmpresa]")).font = fonte(9, true);
+        b.addText(QRectF(0, 0, m_w - 50, 5), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
         b.addText(QRectF(m_w - 50, 0, 50, 5), QStringLiteral("[IIF(Folha, 'Folha ' + IntToStr(getPagImp), getTextoPagina(Page))]"),
                   Qt::AlignRight | Qt::AlignVCenter)
-            .font = fonte(8, true);
+            .font = ReportDefinition::defaultFont(8, true);
         ReportObject &cnpj = b.addText(QRectF(0, 5, m_w - 60, 4.5), QStringLiteral("CNPJ: [CNPJ]"));
-        cnpj.font = fonte(7.5);
+        cnpj.font = ReportDefinition::defaultFont(7.5);
         cnpj.visibleIf = QStringLiteral("CNPJ <> ''");
         b.addText(QRectF(m_w - 60, 5, 60, 4.5), QStringLiteral("Emissão: [Date]"), Qt::AlignRight | Qt::AlignVCenter).font =
-            fonte(7.5);
+            ReportDefinition::defaultFont(7.5);
         b.addText(QRectF(0, 9.5, m_w, 6), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-            fonte(11, true);
+            ReportDefinition::defaultFont(11, true);
         ReportObject &per = b.addText(QRectF(0, 15.5, m_w / 2, 4), QStringLiteral("Período: [Periodo]"));
-        per.font = fonte(7.5);
+        per.font = ReportDefinition::defaultFont(7.5);
         per.visibleIf = QStringLiteral("Periodo <> ''");
         if (laidOut(m_o.transporte)) {
             ReportObject &t = b.addText(
@@ -375,7 +367,7 @@ private:
                 QStringLiteral("Transporte - %1: [SUM(%3, 'RELATORIO')]   %2: [SUM(%4, 'RELATORIO')]")
                     .arg(tituloDebito(), tituloCredito(), campoDebito(), campoCredito()),
                 Qt::AlignRight | Qt::AlignVCenter);
-            t.font = fonte(7.5, true);
+            t.font = ReportDefinition::defaultFont(7.5, true);
             t.format = valor(false);
             t.visibleIf = e(pelaTela(m_o.transporte, "ckLinha"), QStringLiteral("Page > 1"));
         }
@@ -393,7 +385,7 @@ private:
             if (c.titulo.isEmpty())
                 continue;
             ReportObject &t = b.addText(QRectF(c.x, 0.3, c.largura, 4.4), c.titulo, c.alinhamento | Qt::AlignVCenter);
-            t.font = fonte(kFonteDetalhe, true);
+            t.font = ReportDefinition::defaultFont(kFonteDetalhe, true);
             t.padding = c.padding;
             if (int(i) == m_iDebito || int(i) == m_iDebito + 1)
                 t.visibleIf = c.visivel;   // the two amount titles give way to "Valor"
@@ -403,7 +395,7 @@ private:
         if (!m_pos.unicoValor.isEmpty()) {
             ReportObject &t = b.addText(QRectF(m_pos.xDebito, 0.3, m_pos.wDebito + m_pos.wCredito, 4.4),
                                         QStringLiteral("Valor"), Qt::AlignRight | Qt::AlignVCenter);
-            t.font = fonte(kFonteDetalhe, true);
+            t.font = ReportDefinition::defaultFont(kFonteDetalhe, true);
             t.padding = 5.5;
             t.visibleIf = m_pos.unicoValor;
         }
@@ -480,14 +472,14 @@ private:
         ReportObject &fundo = b.add(ReportObject::rectangleObject(QRectF(0, 1.5, m_w, 4.8), 0, kCinzaConta));
         fundo.penWidth = 0;
         ReportObject &conta = b.addText(QRectF(0, 1.5, m_w - 70, 4.8), QStringLiteral("Conta: [%1]").arg(rotuloConta()));
-        conta.font = fonte(8, true);
+        conta.font = ReportDefinition::defaultFont(8, true);
         ReportObject &transp = b.addText(
             QRectF(m_w - 70, 1.5, 70, 4.8),
             QStringLiteral("[IIF(BDORDSALDO = 1, 'Saldo anterior: ' + FormatFloat('#,##0.00', %1) + ' ' + %2, '')]")
                 .arg(valorAbsoluto(QStringLiteral("BDSALDOANTERIOR")),
                      letraSaldo(QStringLiteral("BDSALDOANTERIOR"), m_p.invertido)),
             Qt::AlignRight | Qt::AlignVCenter);
-        transp.font = fonte(7.5, true);
+        transp.font = ReportDefinition::defaultFont(7.5, true);
         // What else the ledger is split by, one line each, only when it is.
         const QString doc = m_o.documentoParticipante.has_value()
                                 ? (*m_o.documentoParticipante ? QStringLiteral("True") : QStringLiteral("False"))
@@ -503,7 +495,7 @@ private:
                 .arg(doc, nl);
         ReportObject &d = b.addText(QRectF(2, 6.4, m_w - 2, 0.1), QStringLiteral("[Trim(%1)]").arg(detalhes),
                                     Qt::AlignLeft | Qt::AlignTop);
-        d.font = fonte(7.5, true);
+        d.font = ReportDefinition::defaultFont(7.5, true);
         d.wordWrap = true;
         d.canGrow = true;
         // An empty text would still take a line.
@@ -519,7 +511,7 @@ private:
         b.height = 0;
         ReportObject &t = b.addText(QRectF(0, 0.3, m_w, 0.1), QStringLiteral("[GetTituloConta(BDCONTA)]"),
                                     Qt::AlignLeft | Qt::AlignTop);
-        t.font = fonte(7.5);
+        t.font = ReportDefinition::defaultFont(7.5);
         t.color = kCinzaTexto;
         t.wordWrap = true;
         t.canGrow = true;
@@ -536,7 +528,7 @@ private:
         ReportBand b;
         b.height = 4.5;
         ReportObject &d = b.addText(QRectF(0, 0.3, m_w, 4), QStringLiteral("[FormatDateTime('dd/mm/yyyy - dddd', BDDATA)]"));
-        d.font = fonte(7.5, true);
+        d.font = ReportDefinition::defaultFont(7.5, true);
         d.frame = ReportFrame::bottomLine(0.1);
         d.frame.color = QColor(0xB0, 0xB6, 0xBE);
         return b;
@@ -565,7 +557,7 @@ private:
             .penColor = destaque ? Qt::black : QColor(0x90, 0x96, 0x9E);
         ReportObject &r = b.addText(QRectF(m_pos.xHistorico, 0.3, m_pos.xDebito - m_pos.xHistorico, 4), rotulo,
                                     Qt::AlignRight | Qt::AlignVCenter);
-        r.font = fonte(fonteT, true);
+        r.font = ReportDefinition::defaultFont(fonteT, true);
         r.padding = 2;
         const QString sufixoD = m_p.invertido ? QStringLiteral("C") : QStringLiteral("D");
         const QString sufixoC = m_p.invertido ? QStringLiteral("D") : QStringLiteral("C");
@@ -577,7 +569,7 @@ private:
                 texto += QStringLiteral("[IIF(ckColDebCre, '', ' %1')]").arg(letra);
             ReportObject &o = b.addText(QRectF(x, 0.3, w, 4), texto, Qt::AlignRight | Qt::AlignVCenter);
             o.format = valor(false);
-            o.font = fonte(fonteT, true);
+            o.font = ReportDefinition::defaultFont(fonteT, true);
         };
         soma(m_pos.xDebito, m_pos.wDebito, campoDebito(), sufixoD);
         soma(m_pos.xCredito, m_pos.wCredito, campoCredito(), sufixoC);
@@ -586,10 +578,10 @@ private:
                                         QStringLiteral("[%1]").arg(valorAbsoluto(QStringLiteral("BDSALDO"))),
                                         Qt::AlignRight | Qt::AlignVCenter);
             s.format = valor(false);
-            s.font = fonte(fonteT, true);
+            s.font = ReportDefinition::defaultFont(fonteT, true);
             ReportObject &l = b.addText(QRectF(m_pos.xDC, 0.3, m_pos.wDC, 4),
                                         QStringLiteral("[%1]").arg(letraSaldo(QStringLiteral("BDSALDO"), m_p.invertido)));
-            l.font = fonte(fonteT, true);
+            l.font = ReportDefinition::defaultFont(fonteT, true);
         }
         return b;
     }
@@ -681,12 +673,12 @@ private:
         ReportObject &s = t.addText(QRectF(m_pos.xSaldo, 0.3, m_pos.wSaldo, 4),
                                     QStringLiteral("[IIF(%1 < 0, -%1, %1)]").arg(saldo), Qt::AlignRight | Qt::AlignVCenter);
         s.format = valor(false);
-        s.font = fonte(7.5, true);
+        s.font = ReportDefinition::defaultFont(7.5, true);
         ReportObject &l = t.addText(QRectF(m_pos.xDC, 0.3, m_pos.wDC, 4),
                                     QStringLiteral("[IIF(%1 = 0, '', IIF(%1 > 0, '%2', '%3'))]")
                                         .arg(saldo, QLatin1String(m_p.invertido ? "C" : "D"),
                                              QLatin1String(m_p.invertido ? "D" : "C")));
-        l.font = fonte(7.5, true);
+        l.font = ReportDefinition::defaultFont(7.5, true);
         t.height = 6;
         for (ReportObject &o : t.objects)
             o.rect.translate(0, 1.5);
@@ -698,19 +690,19 @@ private:
         ReportBand &b = m_def.pageFooter;
         b.height = 6;
         b.add(ReportObject::lineObject(QPointF(0, 0.6), QPointF(m_w, 0.6), 0.2));
-        b.addText(QRectF(0, 1, 50, 5), QStringLiteral("Zorvanta Contábil")).font = fonte(6.5);
+        b.addText(QRectF(0, 1, 50, 5), QStringLiteral("Zorvanta Contábil")).font = ReportDefinition::defaultFont(6.5);
         if (laidOut(m_o.transporte)) {
             ReportObject &t = b.addText(
                 QRectF(50, 1, m_w - 110, 5),
                 QStringLiteral("A transportar - %1: [SUM(%3, 'RELATORIO')]   %2: [SUM(%4, 'RELATORIO')]")
                     .arg(tituloDebito(), tituloCredito(), campoDebito(), campoCredito()),
                 Qt::AlignHCenter | Qt::AlignVCenter);
-            t.font = fonte(7, true);
+            t.font = ReportDefinition::defaultFont(7, true);
             t.format = valor(false);
             t.visibleIf = pelaTela(m_o.transporte, "ckLinha");
         }
         b.addText(QRectF(m_w - 60, 1, 60, 5), QStringLiteral("Emitido em [Date] às [Time]"), Qt::AlignRight | Qt::AlignVCenter)
-            .font = fonte(6.5);
+            .font = ReportDefinition::defaultFont(6.5);
     }
 
     void exportacao()

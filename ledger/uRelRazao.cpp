@@ -1,5 +1,6 @@
 #include "ledger/uRelRazao.h"
 
+#include "ledger/ControlesRelatorioContas.h"
 #include "ledger/RelatoriosRazao.h"
 
 #include "ledger/RelatoriosRazaoNomes.h"
@@ -69,27 +70,6 @@ void habilitaDesmarca(QAbstractButton *c, bool on)
     c->setEnabled(on);
     if (!on)
         c->setChecked(false);
-}
-
-TEdit_Codigo_Search_ZorvantA *editCodigo(QWidget *parent, const char *name, TTipoCodigo tipo, int digitos)
-{
-    auto *e = new TEdit_Codigo_Search_ZorvantA(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetTypeCodeZorvantA(tipo);
-    e->SetDigitos(digitos);
-    e->setFixedWidth(90);
-    e->SetAceitaRetornoNulo(true);
-    return e;
-}
-
-QLabel *painel(QWidget *parent, const char *name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return l;
 }
 
 QToolButton *botaoBusca(QWidget *parent, const char *name, QStyle *style)

@@ -4,14 +4,6 @@ namespace zorv {
 
 namespace {
 
-QFont fonte(qreal pontos, bool negrito = false)
-{
-    QFont f = ReportDefinition::defaultFont();
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 const QString kBiblioteca = QString::fromLatin1(kBibliotecaRelatoriosZorvanta);
 
 } // namespace
@@ -27,16 +19,16 @@ ReportBand CabecalhoPadraoZorvanta(qreal w)
 {
     ReportBand b;
     b.height = 20;
-    b.addText(QRectF(0, 0, w - 55, 6), QStringLiteral("[NomeEmpresa]")).font = fonte(10, true);
+    b.addText(QRectF(0, 0, w - 55, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(10, true);
     b.addText(QRectF(w - 55, 0, 55, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
               Qt::AlignRight | Qt::AlignVCenter)
-        .font = fonte(8);
+        .font = ReportDefinition::defaultFont(8);
     ReportObject &cnpj = b.addText(QRectF(0, 6, w - 55, 5), QStringLiteral("CNPJ: [CNPJ]"));
-    cnpj.font = fonte(8);
+    cnpj.font = ReportDefinition::defaultFont(8);
     cnpj.visibleIf = QStringLiteral("CNPJ <> ''");
     b.addText(QRectF(w - 55, 6, 55, 5), QStringLiteral("Data: [Date]"), Qt::AlignRight | Qt::AlignVCenter).font =
-        fonte(8);
-    b.addText(QRectF(0, 11, w, 7), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font = fonte(12, true);
+        ReportDefinition::defaultFont(8);
+    b.addText(QRectF(0, 11, w, 7), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font = ReportDefinition::defaultFont(12, true);
     b.add(ReportObject::lineObject(QPointF(0, 19.2), QPointF(w, 19.2), 0.4));
     return b;
 }
@@ -46,9 +38,9 @@ ReportBand RodapePadraoZorvanta(qreal w)
     ReportBand b;
     b.height = 6;
     b.add(ReportObject::lineObject(QPointF(0, 0.6), QPointF(w, 0.6), 0.2));
-    b.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Zorvanta Contábil")).font = fonte(7);
+    b.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Zorvanta Contábil")).font = ReportDefinition::defaultFont(7);
     b.addText(QRectF(w / 2, 1, w / 2, 5), QStringLiteral("Emitido em [Date] às [Time]"), Qt::AlignRight | Qt::AlignVCenter)
-        .font = fonte(7);
+        .font = ReportDefinition::defaultFont(7);
     return b;
 }
 
@@ -79,12 +71,12 @@ ReportDefinition ModeloRelTeste()
     for (const Col &c : cols) {
         ReportObject &t = def.columnHeader.addText(QRectF(c.x, 0, c.largura, 6), QString::fromUtf8(c.titulo),
                                                    c.alinhamento | Qt::AlignVCenter);
-        t.font = fonte(8, true);
+        t.font = ReportDefinition::defaultFont(8, true);
         t.fill = QColor(0xE3, 0xE7, 0xEC);
         t.frame = ReportFrame::bottomLine(0.3);
         ReportObject &d = def.detail.addText(QRectF(c.x, 0.5, c.largura, 5), QString::fromLatin1(c.texto),
                                              c.alinhamento | Qt::AlignVCenter);
-        d.font = fonte(8, c.x == 16);
+        d.font = ReportDefinition::defaultFont(8, c.x == 16);
         if (c.x == 16)
             t.padding = d.padding = 2.5;   // the name stands clear of the code
     }
@@ -93,13 +85,13 @@ ReportDefinition ModeloRelTeste()
     ReportObject &l2 = def.detail.addText(
         QRectF(18, 5.5, w - 18, 4),
         QStringLiteral("Apelido: [BDAPEEMP]    Nome fantasia: [BDNOMFANEMP]    Endereço: [BDENDEMP]"));
-    l2.font = fonte(7);
+    l2.font = ReportDefinition::defaultFont(7);
     l2.color = cinza;
     ReportObject &l3 = def.detail.addText(
         QRectF(18, 9.5, w - 18, 4),
         QStringLiteral("Plano de contas: [BDCODPLAPADRAO]    Centros de custo: [BDCODCENTROS]    "
                        "Históricos: [BDCODHIST]    Matriz: [IIF(BDCODMATRIZ > 0, IntToStr(BDCODMATRIZ), 'própria')]"));
-    l3.font = fonte(7);
+    l3.font = ReportDefinition::defaultFont(7);
     l3.color = cinza;
     def.detail.add(ReportObject::lineObject(QPointF(0, 13.8), QPointF(w, 13.8), 0.1)).penColor = QColor(0xC8, 0xCC, 0xD2);
 

@@ -18,14 +18,6 @@ namespace {
 
 // --- helpers ------------------------------------------------------------------------------------------------------
 
-QFont fonte(qreal pontos, bool negrito = false)
-{
-    QFont f = ReportDefinition::defaultFont();
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 const QColor kCinzaTitulo(0xE3, 0xE7, 0xEC);
 const QColor kCinzaGrupo(0xF0, 0xF2, 0xF5);
 const QColor kZebra(0xF3, 0xF5, 0xF8);
@@ -157,24 +149,24 @@ void cabecalhoPagina(ReportDefinition &def, const FontesModeloBalancete &f, qrea
     // first page's header is drawn before any row, so the rows cannot say.)
     const QString empresa = f.nomeEmpresa.isEmpty() ? QStringLiteral("[NomeEmpresa]") : f.nomeEmpresa;
     ReportObject &nome = b.addText(QRectF(0, 0, w - 50, 5), empresa);
-    nome.font = fonte(9, true);
+    nome.font = ReportDefinition::defaultFont(9, true);
     nome.format.kind = ReportFormat::Text;
     b.addText(QRectF(w - 50, 0, 50, 5), QStringLiteral("Página [Page]"), Qt::AlignRight | Qt::AlignVCenter).font =
-        fonte(8, true);
+        ReportDefinition::defaultFont(8, true);
     ReportObject &cnpj = b.addText(QRectF(0, 5, w - 60, 4.5), QStringLiteral("CNPJ: [CNPJ]"));
-    cnpj.font = fonte(7.5);
+    cnpj.font = ReportDefinition::defaultFont(7.5);
     cnpj.visibleIf = QStringLiteral("CNPJ <> ''");
     b.addText(QRectF(w - 60, 5, 60, 4.5), QStringLiteral("Emissão: [Date]"), Qt::AlignRight | Qt::AlignVCenter).font =
-        fonte(7.5);
+        ReportDefinition::defaultFont(7.5);
     if (!f.nomeEmpresa.isEmpty()) {
         ReportObject &ge = b.addText(QRectF(0, 9.5, w, 4), QStringLiteral("[NomeEmpresa]"));
-        ge.font = fonte(7.5);
+        ge.font = ReportDefinition::defaultFont(7.5);
         ge.visibleIf = QStringLiteral("NomeEmpresa <> ''");
     }
     b.addText(QRectF(0, 13.5, w, 6), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        fonte(11, true);
+        ReportDefinition::defaultFont(11, true);
     ReportObject &per = b.addText(QRectF(0, 19.5, w, 4), QStringLiteral("Período: [Periodo]"));
-    per.font = fonte(7.5);
+    per.font = ReportDefinition::defaultFont(7.5);
     per.visibleIf = QStringLiteral("Periodo <> ''");
     b.add(ReportObject::lineObject(QPointF(0, 23.7), QPointF(w, 23.7), 0.4));
 }
@@ -184,16 +176,16 @@ void rodapePagina(ReportDefinition &def, qreal w)
     ReportBand &b = def.pageFooter;
     b.height = 6;
     b.add(ReportObject::lineObject(QPointF(0, 0.6), QPointF(w, 0.6), 0.2));
-    b.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Zorvanta Contábil")).font = fonte(6.5);
+    b.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Zorvanta Contábil")).font = ReportDefinition::defaultFont(6.5);
     b.addText(QRectF(w / 2, 1, w / 2, 5), QStringLiteral("Emitido em [Date] às [Time]"), Qt::AlignRight | Qt::AlignVCenter)
-        .font = fonte(6.5);
+        .font = ReportDefinition::defaultFont(6.5);
 }
 
 ReportObject &texto(ReportBand &b, qreal x, qreal y, qreal largura, const QString &t, Qt::Alignment a = Qt::AlignLeft,
                     bool negrito = false, qreal altura = kLinha)
 {
     ReportObject &o = b.addText(QRectF(x, y, largura, altura), t, a | Qt::AlignVCenter);
-    o.font = fonte(kFonteDetalhe, negrito);
+    o.font = ReportDefinition::defaultFont(kFonteDetalhe, negrito);
     if (a & Qt::AlignRight)
         o.padding = 1;
     return o;
@@ -207,7 +199,7 @@ public:
     {
         m_def.name = QString::fromLatin1(m_op.ckBalanceteMensal ? kRelBalanceteMensal : kRelBalanceteNormal);
         m_def.title = QStringLiteral("[Titulo]");
-        m_def.font = fonte(kFonteDetalhe);
+        m_def.font = ReportDefinition::defaultFont(kFonteDetalhe);
         if (m_op.ckCPFCNPJParticipante || m_op.ckDataUltLancamento)
             m_def.orientation = QPageLayout::Landscape;
         m_c = colunas(m_def.bodyWidthMm(), m_op.ckBalanceteMensal, m_op.ckDataUltLancamento);
@@ -443,7 +435,7 @@ private:
         if (m_op.ckExtenso && !m_f.textoExtenso.trimmed().isEmpty()) {
             y += 3;
             ReportObject &o = b.addText(QRectF(0, y, m_c.w, kLinha), m_f.textoExtenso, Qt::AlignLeft | Qt::AlignTop);
-            o.font = fonte(8);
+            o.font = ReportDefinition::defaultFont(8);
             o.wordWrap = true;
             o.canGrow = true;
             o.name = QStringLiteral("mmExtenso");
@@ -620,7 +612,7 @@ public:
         m_def.name = QString::fromLatin1(kRelBalanceteCCColuna);
         m_def.title = QStringLiteral("[Titulo]");
         m_def.orientation = QPageLayout::Landscape;
-        m_def.font = fonte(kFonteDetalhe);
+        m_def.font = ReportDefinition::defaultFont(kFonteDetalhe);
         m_w = m_def.bodyWidthMm();
         m_centros = f.centrosCusto;
         if (m_centros.isEmpty() && f.pivo)
@@ -685,7 +677,7 @@ private:
                                             QStringLiteral("Centros de custo além dos %1 impressos constam apenas na "
                                                            "exportação para planilha; o total inclui todos.")
                                                 .arg(m_visiveis));
-            aviso.font = fonte(6);
+            aviso.font = ReportDefinition::defaultFont(6);
             b.height = 12;
         }
         b.add(ReportObject::lineObject(QPointF(0, b.height - 0.2), QPointF(m_w, b.height - 0.2), 0.3));

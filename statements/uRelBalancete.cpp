@@ -1,5 +1,7 @@
 #include "statements/uRelBalancete.h"
 
+#include "ledger/ControlesRelatorioContas.h"
+
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
@@ -58,27 +60,6 @@ void segue(QAbstractButton *c, bool condicao)
     if (!condicao)
         c->setChecked(false);
     c->setEnabled(condicao);
-}
-
-TEdit_Codigo_Search_ZorvantA *editCodigo(QWidget *parent, const char *name, TTipoCodigo tipo, int digitos)
-{
-    auto *e = new TEdit_Codigo_Search_ZorvantA(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetTypeCodeZorvantA(tipo);
-    e->SetDigitos(digitos);
-    e->setFixedWidth(90);
-    e->SetAceitaRetornoNulo(true);
-    return e;
-}
-
-QLabel *painel(QWidget *parent, const char *name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return l;
 }
 
 bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }

@@ -224,6 +224,14 @@ struct ReportDefinition {
         f.setPointSizeF(8);
         return f;
     }
+    // The same font at a size, bold or not: what templates written in code use.
+    static QFont defaultFont(qreal pontos, bool negrito = false)
+    {
+        QFont f = defaultFont();
+        f.setPointSizeF(pontos);
+        f.setBold(negrito);
+        return f;
+    }
 };
 
 } // namespace zorv

@@ -45,14 +45,6 @@ int larguraEstimada(const QString &titulo, FieldType tipo, int tamanho)
     return std::max(px, int(titulo.size()) * 7 + 12);
 }
 
-QFont fonte(qreal pontos, bool negrito)
-{
-    QFont f = ReportDefinition::defaultFont();
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 } // namespace
 
 TfrRelatorio_Consulta_Padrao_QZM::TfrRelatorio_Consulta_Padrao_QZM(QWidget *parent) : TfrRelatorio_Padrao_QZM(parent)
@@ -236,11 +228,11 @@ ReportDefinition TfrRelatorio_Consulta_Padrao_QZM::GetDefinicaoRelatorio()
     const qreal escala = natural > 0 ? w / natural : 1.0;
 
     def.pageHeader.height = 17;
-    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = fonte(9, true);
+    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
     def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
                            Qt::AlignRight | Qt::AlignVCenter);
     def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        fonte(12, true);
+        ReportDefinition::defaultFont(12, true);
     def.pageHeader.add(ReportObject::lineObject(QPointF(0, 16.5), QPointF(w, 16.5), 0.3));
 
     def.columnHeader.height = 6;
@@ -253,7 +245,7 @@ ReportDefinition TfrRelatorio_Consulta_Padrao_QZM::GetDefinicaoRelatorio()
         const qreal largura = i + 1 == cols.size() ? w - x : c.largura * kMmPorPixel * escala;
         posicoes.emplace_back(x, largura);
         ReportObject &t = def.columnHeader.addText(QRectF(x, 0, largura, 6), c.titulo, c.alinhamento | Qt::AlignVCenter);
-        t.font = fonte(8, true);
+        t.font = ReportDefinition::defaultFont(8, true);
         t.fill = QColor(0xE3, 0xE7, 0xEC);
         t.frame = ReportFrame::bottomLine(0.3);
         ReportObject &d = def.detail.addText(QRectF(x, 0, largura, 5), QStringLiteral("[%1]").arg(c.campo),
@@ -275,21 +267,21 @@ ReportDefinition TfrRelatorio_Consulta_Padrao_QZM::GetDefinicaoRelatorio()
                 ReportObject &s = def.summary.addText(QRectF(posicoes[i].first, 1, posicoes[i].second, 6),
                                                       QStringLiteral("[SUM(%1)]").arg(cols[i].campo),
                                                       Qt::AlignRight | Qt::AlignVCenter);
-                s.font = fonte(8, true);
+                s.font = ReportDefinition::defaultFont(8, true);
                 s.format = ReportFormat::number(2);
             }
         if (fimTexto < 45)
             fimTexto = w;
         def.summary.addText(QRectF(0, 1, fimTexto, 6), QStringLiteral("Total de registros: [COUNT()]")).font =
-            fonte(8, true);
+            ReportDefinition::defaultFont(8, true);
     }
 
     def.pageFooter.height = 6;
     def.pageFooter.add(ReportObject::lineObject(QPointF(0, 0.5), QPointF(w, 0.5), 0.2));
-    def.pageFooter.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Emitido em [Date] às [Time]")).font = fonte(7, false);
+    def.pageFooter.addText(QRectF(0, 1, w / 2, 5), QStringLiteral("Emitido em [Date] às [Time]")).font = ReportDefinition::defaultFont(7, false);
     def.pageFooter.addText(QRectF(w / 2, 1, w / 2, 5), QStringLiteral("Zorvanta Contábil"),
                            Qt::AlignRight | Qt::AlignVCenter)
-        .font = fonte(7, false);
+        .font = ReportDefinition::defaultFont(7, false);
 
     // The exports take the columns as the detail band lays them out.
     return def;
