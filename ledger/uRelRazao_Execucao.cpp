@@ -8,6 +8,7 @@
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/report/ReportExports.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
+
+#include <memory>
 
 namespace zorv {
 
@@ -135,6 +138,14 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
                       mbOK);
         edDtEncerraExeSocial->setFocus();
         return;
+    }
+    // 7. Accounts with figures that are not mapped onto the secondary chart:
+    // the user may map them first.
+    if (const int sec = getCodigoPlanoSecundario(); sec > 0) {
+        std::unique_ptr<TZORV_PREPARACAO_TPLA_SECUNDARIOMGR> prep(TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::CreateMgr(this));
+        if (prep->SelectConfiguracao(empresa, PlanoEmpresa(), sec, true, 0) &&
+            TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::PerguntaPrepararContas(this, empresa, PlanoEmpresa(), sec, edDatFin))
+            return;
     }
     // 8. Account selection and cost-centre boxes.
     SelectContas->Load();

@@ -10,10 +10,7 @@
 #include "platform/accounting/TPLANOS_TPLA_SECUNDARIOMGR.h"
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/rtl/HostGlobals.h"
-#include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/TPackagesUtil.h"
 
 #include <QHash>
 #include <QSet>
@@ -164,20 +161,10 @@ bool TContasPlanosMGR::getBalanceteSecundario(int tipo, int empresa, int plano, 
         it->second.grupo.emplace(secundaria, int(ds.FN("BDGRPCTA").AsInteger()));
     }
 
-    if (!naoPreparadas.isEmpty() && !b9) {
-        QString usuario = hostGlobals().WP_NOMEUSUARIO.trimmed();
-        if (usuario.isEmpty())
-            usuario = QStringLiteral("Usuário");
-        if (DlgConfSimNao(usuario
-                          + QStringLiteral(", existem contas contábeis que possuem movimento e/ou saldo e que não foram "
-                                           "preparadas para as contas do plano secundário. Deseja preparar agora?"))
-            == mrYes) {
-            FClicouSimPlanoSecundario = true;
-            TListaObj params;
-            params.AddInteger(empresa).AddInteger(plano).AddInteger(planoSecundario).AddInteger(1).AddNil();
-            TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConfiguraPreparacaoContasSecundario"), parent(), params);
-            return false;
-        }
+    if (!naoPreparadas.isEmpty() && !b9 &&
+        TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::PerguntaPrepararContas(parent(), empresa, plano, planoSecundario)) {
+        FClicouSimPlanoSecundario = true;
+        return false;
     }
 
     // The range, by unique classification (the final account's descendants

@@ -5,6 +5,10 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TModuloInstance.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/ListaObj.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TPackagesUtil.h"
 
 #include <QSqlQuery>
 
@@ -176,6 +180,27 @@ TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::ContasRazao(Connection &c, int empresa, int
         out.push_back(std::move(l.conta));
     }
     return out;
+}
+
+bool TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::PerguntaPrepararContas(QObject *owner, int empresa, int plano,
+                                                                 int planoSecundario, QObject *editData)
+{
+    QString usuario = hostGlobals().WP_NOMEUSUARIO.trimmed();
+    if (usuario.isEmpty())
+        usuario = QStringLiteral("Usuário");
+    if (DlgConfSimNao(usuario
+                      + QStringLiteral(", existem contas contábeis que possuem movimento e/ou saldo e que não foram "
+                                       "preparadas para as contas do plano secundário. Deseja preparar agora?"))
+        != mrYes)
+        return false;
+    TListaObj params;
+    params.AddInteger(empresa).AddInteger(plano).AddInteger(planoSecundario).AddInteger(1);
+    if (editData)
+        params.AddRef(editData);
+    else
+        params.AddNil();
+    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConfiguraPreparacaoContasSecundario"), owner, params);
+    return true;
 }
 
 } // namespace zorv

@@ -35,6 +35,15 @@ public:
     // not valid in that year as no account. Answers whether rows came back.
     bool SelectConfiguracao(int empresa, int plano, int planoSecundario, bool somenteNaoConfiguradas, int anoBase);
 
+    // Asks the user whether to map now the company's accounts that have
+    // movement or balance but no secondary account. On Yes opens the mapping
+    // screen "TfrConfiguraPreparacaoContasSecundario" ([0] company, [1] chart,
+    // [2] secondary chart, [3] 1: its filter of unmapped accounts pressed,
+    // [4] the date edit it takes the base year from, or nil) and answers
+    // true: whoever asked stops there.
+    static bool PerguntaPrepararContas(QObject *owner, int empresa, int plano, int planoSecundario,
+                                       QObject *editData = nullptr);
+
     // Maps the company's account onto the secondary account (replacing the
     // mapping it had); contaSecundaria 0 removes the mapping.
     void Save(int empresa, int plano, int planoSecundario, int conta, int contaSecundaria);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -556,6 +557,52 @@ TEST_P(RelRazaoTest, ContaCsvIsSplitAtTheSpreadsheetLimit)
 }
 
 // --- opening ----------------------------------------------------------------------------------------------------------
+
+// A secondary chart onto which only Caixa is mapped: Banco moves in the
+// period without a secondary account, so the run first asks whether to map
+// it. "Sim" goes to the mapping screen and prints nothing; "Não" prints the
+// ledger of the secondary account, which holds Caixa's figures.
+TEST_P(RelRazaoTest, UnmappedAccountsOfASecondaryChartAreAskedAboutFirst)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TPLANO_SECUNDARIO (BDCODPLAPADRAO_SEC, BDNOME, BDTIPO) "
+                                     "VALUES (5, 'Gerencial', 0)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO PLANOS_TPLA_SECUNDARIO (BDCODPLAPADRAO_SEC, BDCODTPLA, BDCTALON, "
+                                     "BDCTALON_UNICO, BDTIPCTA, BDNOMCTA) VALUES (5, 500, '1', '1', 0, 'Ativo gerencial'), "
+                                     "(5, 510, '1.1', '1.1', 1, 'Disponível gerencial')"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PREPARACAO_TPLA_SECUNDARIO (BDCODEMP, BDCODPLAPADRAO, "
+                                     "BDCODPLAPADRAO_SEC, BDCODTPLA, BDCODTPLA_SEC) VALUES (?, ?, 5, ?, 510)"),
+              {kEmpresa, kPlano, kCaixa});
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    QAction *gerencial = nullptr;
+    for (QAction *a : tela->pmPlanoSecundario->actions())
+        if (a->property("Tag").toInt() == 5)
+            gerencial = a;
+    ASSERT_NE(gerencial, nullptr);
+    gerencial->trigger();
+    ASSERT_EQ(tela->getCodigoPlanoSecundario(), 5);
+    contas(d, 510, 510);
+    const QString pergunta = QStringLiteral("existem contas contábeis que possuem movimento e/ou saldo e que não foram "
+                                            "preparadas para as contas do plano secundário. Deseja preparar agora?");
+
+    d.answer(mrYes);
+    d.click(QStringLiteral("spPreviaImpressao"));
+    EXPECT_TRUE(saida->saidas().empty());
+    QStringList mensagens = d.takeMessages();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_TRUE(mensagens.front().contains(pergunta)) << mensagens.join(QLatin1Char('\n')).toStdString();
+
+    d.answer(mrNo);
+    d.click(QStringLiteral("spPreviaImpressao"));
+    ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('\n')).toStdString();
+    mensagens = d.takeMessages();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens.front().contains(pergunta));
+    const QString texto = pdfTexto(1);
+    for (const char *s : {"Disponível gerencial", "1.000,00", "300,00", "1.200,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Banco"))) << texto.toStdString();
+}
 
 TEST_P(RelRazaoTest, OpeningWithAnAccountAndReferencesPreviewsAtOnce)
 {
