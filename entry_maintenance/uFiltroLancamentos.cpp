@@ -3,6 +3,7 @@
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entries/uLancamento.h"
 
+#include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Dialect.h"
@@ -60,27 +61,6 @@ const QStringList &itensOrdem()
     static const QStringList l{QStringLiteral("Chave"), QStringLiteral("Data"),       QStringLiteral("Histórico"),
                                QStringLiteral("Lote"),  QStringLiteral("Valor"),      QStringLiteral("Centro de custo")};
     return l;
-}
-
-// A time typed in a mask: nothing but blanks and ':' means not given.
-bool horaInformada(const QString &hora)
-{
-    for (const QChar ch : hora)
-        if (!ch.isSpace() && ch != QLatin1Char(':'))
-            return true;
-    return false;
-}
-
-// "contains" for LIKE: the typed % and _ are plain characters.
-QString likeContem(const QString &texto)
-{
-    QString out = QStringLiteral("%");
-    for (const QChar ch : texto) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += ch;
-    }
-    return out + QLatin1Char('%');
 }
 
 // Conditions joined with AND, their values in order.
@@ -1701,7 +1681,8 @@ TComandoSql TfrFiltroLancamentos::MontaFiltroDireto()
     if (const Currency v = edValorMenor->GetValor(); v > Currency())
         w.add(QStringLiteral("LAN.BDVALOR < ?"), {v.raw()});
     if (const QString compl_ = edComplemento->text().trimmed(); !compl_.isEmpty())
-        w.add(QStringLiteral("UPPER(LAN.BDCOMPL) LIKE ? ESCAPE '\\'"), {likeContem(compl_.toUpper())});
+        w.add(QStringLiteral("UPPER(LAN.BDCOMPL) LIKE ? ESCAPE '\\'"),
+              {QStringLiteral("%") + likeEscapado(compl_.toUpper()) + QLatin1Char('%')});
     if (cbTipoLanc->currentIndex() > 0 && k != tcLancamentosPlanilha)
         if (const int t = TTiposLancamentos::getCodigoTipoLancamentoDesc(cbTipoLanc->currentText()); t > 0)
             w.add(QStringLiteral("LAN.BDTIPOLAN = ?"), {t});

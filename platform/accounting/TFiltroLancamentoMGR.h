@@ -170,4 +170,10 @@ private:
     int m_ordem = OrdemChave;
 };
 
+// A typed text for a LIKE ... ESCAPE '\' pattern: its \, % and _ are
+// plain characters.
+QString likeEscapado(const QString &texto);
+// A time typed in a mask: nothing but blanks and ':' means not given.
+bool horaInformada(const QString &hora);
+
 } // namespace zorv

@@ -13,12 +13,6 @@
 
 namespace zorv {
 
-namespace {
-
-// Entries of this type are grouped per transaction and date; every other
-// grouped type per integration key, date and accounts.
-constexpr int kTipoAgrupadoPorTransacao = 100;
-
 QString likeEscapado(const QString &texto)
 {
     QString out;
@@ -30,7 +24,6 @@ QString likeEscapado(const QString &texto)
     return out;
 }
 
-// A time typed in a mask: nothing but blanks and ':' means not given.
 bool horaInformada(const QString &hora)
 {
     for (const QChar ch : hora)
@@ -38,6 +31,12 @@ bool horaInformada(const QString &hora)
             return true;
     return false;
 }
+
+namespace {
+
+// Entries of this type are grouped per transaction and date; every other
+// grouped type per integration key, date and accounts.
+constexpr int kTipoAgrupadoPorTransacao = 100;
 
 struct TabelaLista {
     QString lan;       // the entries
