@@ -299,6 +299,7 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied, const std::vect
             };
             std::erase_if(log.changes, goneWithMaster);
         }
+        ChangesApplying(c, log);
         m_provider->applyUpdates(log);
         ChangesApplied(c, log);
     }

@@ -166,6 +166,16 @@ protected:
     // The key columns of the table (KeyField or the primary key).
     QStringList keyColumns() const;
 
+    // Called inside the Commit's transaction just before this manager's own
+    // changes are written: a manager that derives data from its rows (kept
+    // balances) reads them here as the table holds them at the moment of the
+    // write (locking them where the database can), never as a screen loaded
+    // them earlier. Throwing aborts the whole Commit.
+    virtual void ChangesApplying(Connection &c, const ChangeLog &log)
+    {
+        Q_UNUSED(c);
+        Q_UNUSED(log);
+    }
     // Called inside the Commit's transaction, right after this manager's own
     // changes reached the table and before its aggregates are written: a
     // manager that keeps derived data (kept balances, links) brings it up to

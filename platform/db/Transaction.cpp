@@ -11,10 +11,13 @@ namespace {
 const char *kFailed = "A transação foi desfeita porque uma operação dentro dela falhou; nada foi gravado.";
 }
 
-Transaction::Transaction(Connection &c) : m_c(c)
+Transaction::Transaction(Connection &c, Kind kind) : m_c(c)
 {
     if (c.m_txDepth == 0) {
-        const QString begin = c.kind() == DatabaseKind::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+        const bool sqlite = c.kind() == DatabaseKind::SQLite;
+        const QString begin = kind == Kind::ReadSnapshot
+                                  ? (sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
+                                  : (sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         QSqlQuery q(c.db());
         if (!q.exec(begin))
             throw EDatabase(QStringLiteral("Não foi possível iniciar a transação. %1")

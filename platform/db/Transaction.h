@@ -26,6 +26,13 @@
 // connections that read and then write can never deadlock halfway.
 //
 // A guard belongs to the thread of its connection; it is not copyable.
+//
+// Reading a consistent picture. A guard of kind ReadSnapshot (outermost)
+// opens a read-only transaction whose reads all see the database as it was
+// at its first read, whatever other sessions commit meanwhile: a deferred
+// transaction on SQLite (in WAL mode readers never block writers), REPEATABLE
+// READ READ ONLY on PostgreSQL. It is meant for reads only; inside another
+// guard it simply joins it.
 
 #include "platform/db/Connection.h"
 
@@ -33,7 +40,9 @@ namespace zorv {
 
 class Transaction {
 public:
-    explicit Transaction(Connection &c);
+    enum class Kind { Write, ReadSnapshot };
+
+    explicit Transaction(Connection &c, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
