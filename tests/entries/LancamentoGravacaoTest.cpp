@@ -241,6 +241,55 @@ TEST_P(LancamentoGravacao, IncompleteApportionmentIsKeptWhenTheUserDeclines)
     esperaSaldosCorretos();
 }
 
+// "CC 100%": the whole value of each side to the one cost centre typed for
+// it, stored with the entry as its split row and kept in the cost-centre
+// balances.
+TEST_P(LancamentoGravacao, DirectCostCentreIsStoredWithTheEntryAndItsBalance)
+{
+    ScreenDriver d;
+    TfrLancamento *s = abreEmpresa(d);
+    d.fill(QStringLiteral("dtDATA"), QStringLiteral("15/03/2024"));
+    d.click(QStringLiteral("spCC100"));
+    ASSERT_TRUE(s->spCC100->isChecked());
+    d.fill(QStringLiteral("edDebito"), QString::number(kAluguel));
+    ASSERT_TRUE(s->edCCD->isEnabled());
+    d.fill(QStringLiteral("edCCD"), QStringLiteral("2"));
+    d.fill(QStringLiteral("edCredito"), QString::number(kBanco));
+    ASSERT_TRUE(s->edCCC->isEnabled());
+    d.fill(QStringLiteral("edCCC"), QStringLiteral("1"));
+    d.fill(QStringLiteral("edVALOR"), QStringLiteral("120,00"));
+    d.fill(QStringLiteral("edCODTPHI"), QStringLiteral("1"));
+    d.type(QStringLiteral("edCOMPL"), QStringLiteral("Aluguel de março"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+
+    ASSERT_EQ(lancamentos(), 1);
+    const qint64 chave = ultimaChave();
+    QStringList rateio;
+    QSqlQuery q = Sql::query(conn(),
+                             QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
+                                            "WHERE BDCODEMP = 1 AND BDCHAVE = ? ORDER BY BDDEBCRE"),
+                             {chave});
+    while (q.next())
+        rateio << QStringLiteral("%1;%2;%3;%4")
+                      .arg(q.value(0).toInt())
+                      .arg(q.value(1).toInt())
+                      .arg(q.value(2).toInt())
+                      .arg(Currency::fromRaw(q.value(3).toLongLong()).format(2));
+    EXPECT_EQ(txt(rateio), txt(QStringList{QStringLiteral("0;1;2;120,00"), QStringLiteral("1;1;1;120,00")}));
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDVLRDEB FROM ZORV_SALDOS_CC WHERE BDCODEMP = 1 AND "
+                                                 "BDCODTPLA = ? AND BDCODTPCC = 2 AND BDANOMES = 202403"),
+                          {kAluguel})
+                  .toLongLong(),
+              Currency(120).raw());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDVLRCRE FROM ZORV_SALDOS_CC WHERE BDCODEMP = 1 AND "
+                                                 "BDCODTPLA = ? AND BDCODTPCC = 1 AND BDANOMES = 202403"),
+                          {kBanco})
+                  .toLongLong(),
+              Currency(120).raw());
+    esperaSaldosCorretos();
+}
+
 TEST_P(LancamentoGravacao, LongComplementIsKeptWholeOutsideTheEntryRow)
 {
     const QString longo = QStringLiteral("Pagamento da nota fiscal 123 conforme contrato de locação ").repeated(5);
