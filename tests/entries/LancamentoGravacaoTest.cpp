@@ -94,6 +94,70 @@ TEST_P(LancamentoGravacao, SpedTransactionIsCarriedAcrossEntriesAndClosedWhenBal
     esperaSaldosCorretos();
 }
 
+// A transaction the user left open is announced when the screen is opened
+// again on its company, and the next entries go into it until it balances.
+TEST_P(LancamentoGravacao, OpenTransactionOfTheUserIsAnnouncedAndContinued)
+{
+    const qint64 deixado = lanca(QDate(2024, 3, 14), kAluguel, 0, QStringLiteral("300,00"), QStringLiteral("Aluguel"), 1);
+    altera(deixado, QStringLiteral("BDTRANSACAO"), 500);
+    altera(deixado, QStringLiteral("BDTRANFECHADA"), QStringLiteral("FALSE"));
+    const QString aviso =
+        QStringLiteral("A transação Sped 500 está aberta com o seu usuário. A mesma será carregada para que seja "
+                       "concluída.");
+
+    ScreenDriver d;
+    TfrLancamento *s = abre(d);
+    digitaChave(d, kEmpresa, 0);
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList{aviso}));
+    EXPECT_EQ(s->edTransacao->ValorInteger(), 500);
+    EXPECT_FALSE(s->edTransacao->isEnabled());
+    EXPECT_EQ(s->dtDATA->GetData(), QDate(2024, 3, 14)) << "the transaction's date";
+    EXPECT_TRUE(s->lbDATA->Congelado());
+
+    digita(d, Digitacao::de(0, kBanco, "100,00"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+    const qint64 segundo = ultimaChave();
+    ASSERT_NE(segundo, deixado);
+    EXPECT_EQ(texto(segundo, "BDTRANSACAO").toLongLong(), 500);
+    EXPECT_EQ(texto(segundo, "BDDATA").left(10), QStringLiteral("2024-03-14"));
+    EXPECT_EQ(texto(segundo, "BDTRANFECHADA"), QStringLiteral("FALSE"));
+    EXPECT_EQ(s->edTransacao->ValorInteger(), 500) << "still open, kept for the next entry";
+
+    digita(d, Digitacao::de(0, kBanco, "200,00"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+    EXPECT_EQ(contagem(QStringLiteral("ZORV_EMPRESAS_TLAN"),
+                       QStringLiteral("BDCODEMP = 1 AND BDTRANSACAO = 500 AND BDTRANFECHADA = 'TRUE'")),
+              3);
+    EXPECT_EQ(lancamentos(), 3);
+    EXPECT_TRUE(s->edTransacao->text().isEmpty());
+    EXPECT_EQ(s->FTransacao->FRecordTransacao.Transacao, 0);
+    esperaSaldosCorretos();
+}
+
+// What the announced transaction puts on screen is not the user's typing:
+// an existing entry is loaded at once, without asking to abandon changes.
+TEST_P(LancamentoGravacao, AnnouncedTransactionLetsAnotherEntryLoadWithoutQuestion)
+{
+    const qint64 deixado = lanca(QDate(2024, 3, 14), kAluguel, 0, QStringLiteral("300,00"), QStringLiteral("Aluguel"), 1);
+    altera(deixado, QStringLiteral("BDTRANSACAO"), 500);
+    altera(deixado, QStringLiteral("BDTRANFECHADA"), QStringLiteral("FALSE"));
+    const qint64 outro = lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("50,00"), QStringLiteral("Venda"), 1);
+    altera(outro, QStringLiteral("BDTRANSACAO"), 600);
+    altera(outro, QStringLiteral("BDTRANFECHADA"), QStringLiteral("TRUE"));
+
+    ScreenDriver d;
+    TfrLancamento *s = abre(d);
+    digitaChave(d, kEmpresa, outro);
+    EXPECT_EQ(txt(d.takeMessages()),
+              txt(QStringList{QStringLiteral("A transação Sped 500 está aberta com o seu usuário. A mesma será "
+                                             "carregada para que seja concluída.")}));
+    EXPECT_EQ(s->edVALOR->GetValor(), Currency(50));
+    EXPECT_EQ(s->dtDATA->GetData(), QDate(2024, 3, 5));
+    EXPECT_EQ(s->FTransacao->FRecordTransacao.Transacao, 600);
+}
+
 TEST_P(LancamentoGravacao, ManualNumberingAsksBeforeClosingTheTransaction)
 {
     Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDTRANSACAOMANUAL = 'TRUE' WHERE BDCODEMP = 1"));
