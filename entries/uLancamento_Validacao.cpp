@@ -41,6 +41,18 @@ bool podeFocar(const QWidget *w)
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
 }
 
+// The value the text stands for, sign included (a calculation evaluated);
+// 0 when it is not a number. The edit takes no negatives and reads one as 0,
+// but a refused value must be reported as what it is.
+Currency valorDigitado(const TEdit_Numerico_Padrao_QZM *ed)
+{
+    const QString t = ed->text().trimmed();
+    const std::optional<Currency> v = t.startsWith(QLatin1Char('='))
+                                          ? TEdit_Numerico_Padrao_QZM::AvaliarExpressao(t.mid(1))
+                                          : Currency::tryParse(t);
+    return v ? v->rounded(ed->DigitosDecimais()) : Currency();
+}
+
 // The rows of a satellite manager on one side (every row when the table has
 // no side column).
 int linhasDoLado(TDAOFactory *m, int lado)
@@ -353,10 +365,10 @@ bool TfrLancamento::fValidaDadosLancamento(QWidget *controle, TFieldValidacao ni
     }
 
     // 4. Value.
-    const Currency valor = edVALOR->GetValor();
+    const Currency valor = valorDigitado(edVALOR);
     if (valor.isZero())
         falha(QStringLiteral("> Valor do lançamento igual a 0."), edVALOR);
-    else if (valor < Currency())
+    else if (valor.isNegative())
         falha(QStringLiteral("> Valor do lançamento negativo."), edVALOR);
 
     // 5. Participants required by the accounts.
