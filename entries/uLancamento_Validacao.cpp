@@ -41,16 +41,20 @@ bool podeFocar(const QWidget *w)
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
 }
 
-// The value the text stands for, sign included (a calculation evaluated);
-// 0 when it is not a number. The edit takes no negatives and reads one as 0,
-// but a refused value must be reported as what it is.
+// The value of the value edit as the rules see it: the edit's own reading,
+// except that a negative (which the edit refuses and reads as 0) keeps its
+// sign, so that it is reported as negative and not as a value of 0.
 Currency valorDigitado(const TEdit_Numerico_Padrao_QZM *ed)
 {
+    if (const std::optional<Currency> lido = ed->Interpretar())
+        return *lido;
     const QString t = ed->text().trimmed();
     const std::optional<Currency> v = t.startsWith(QLatin1Char('='))
                                           ? TEdit_Numerico_Padrao_QZM::AvaliarExpressao(t.mid(1))
                                           : Currency::tryParse(t);
-    return v ? v->rounded(ed->DigitosDecimais()) : Currency();
+    if (v && v->rounded(ed->DigitosDecimais()).isNegative())
+        return v->rounded(ed->DigitosDecimais());
+    return Currency();
 }
 
 // The rows of a satellite manager on one side (every row when the table has
