@@ -1670,10 +1670,14 @@ qint64 TfrLancamento::PegaTransacaoAbertaUsuario(int empresa)
         FTransacao->GetTransacaoAbertaUsuario(QString::number(empresa), 0, hostGlobals().WP_CODIGOUSUARIO);
     if (n <= 0)
         return 0;
-    if (n != FTransacao->FRecordTransacao.Transacao)
+    if (n != FTransacao->FRecordTransacao.Transacao) {
         DlgWarOk(QStringLiteral("A transação Sped %1 está aberta com o seu usuário. A mesma será carregada para "
                                 "que seja concluída.")
                      .arg(n));
+        // Announced as loaded: it becomes the current transaction, so the
+        // entries typed next go into it until it balances.
+        FTransacao->SetTransacao(QString::number(empresa), n, 0, QDate(), QDate(), -1, false);
+    }
     edTransacao->SetValorInteger(int(n));
     return n;
 }
@@ -1687,6 +1691,10 @@ void TfrLancamento::edCHAVEEnter()
     const int empresa = EmpresaDigitada();
     const bool manual = empresa > 0 && TEmpresasMGR::GetTransacaoManual(this, empresa);
     TRecordTransacao &rt = FTransacao->FRecordTransacao;
+    // What the transaction puts into a new entry below (number, date, book)
+    // is carried over, not typed: an entry nobody has typed into yet stays
+    // free to be left for another key without the question about changes.
+    const bool intocado = FieldsContainer->IsNovo() && !FieldsContainer->Alterado(false);
 
     if (wShowMessageTran && !manual && empresa > 0) {
         PegaTransacaoAbertaUsuario(empresa);
@@ -1731,6 +1739,8 @@ void TfrLancamento::edCHAVEEnter()
         lbDATA->Congelar(false);
         FCongelarExtemporaneo = true;
     }
+    if (intocado && FieldsContainer->Alterado(false))
+        FieldsContainer->Cancel();
     pConsultaDiferencas();
     // A loaded entry keeps its accounts as last searched, so that changing
     // one still drops that side's satellite rows.
@@ -1750,12 +1760,8 @@ void TfrLancamento::edCHAVEExit()
     TRecordTransacao &rt = FTransacao->FRecordTransacao;
     if (wShowMessageTran) {
         const bool manual = empresa > 0 && TEmpresasMGR::GetTransacaoManual(this, empresa);
-        if (!manual && empresa > 0) {
-            const qint64 n = PegaTransacaoAbertaUsuario(empresa);
-            if (n > 0) {
-                FTransacao->SetTransacao(QString::number(empresa), n, 0, QDate(), QDate(), -1, false);
-            }
-        }
+        if (!manual && empresa > 0)
+            PegaTransacaoAbertaUsuario(empresa);
         edTransacao->setEnabled(false);
         if (rt.Transacao > 0) {
             if (rt.DataLancAtu.isValid())

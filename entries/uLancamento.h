@@ -152,8 +152,8 @@ public:
 
     void edCHAVEEnter();
     // The transaction this user left open in the company (0 when none), put
-    // into the transaction edit; the warning is shown only when it is not
-    // already the current one.
+    // into the transaction edit; when it is not already the current one it
+    // is announced and made current.
     qint64 PegaTransacaoAbertaUsuario(int empresa);
     void DesabilitaConsultaDona();
     void edCHAVEExit();

@@ -1282,7 +1282,11 @@ void TfrLancamento::pLimpaRateioMemoria(int side)
 
 void TfrLancamento::pLancamentoCC()
 {
-    if (!FLancamentoDAO->Active() || FLancamentoDAO->IsEmpty() || !spCC100->isEnabled() || !spCC100->isChecked())
+    if (!FLancamentoDAO->Active() || !spCC100->isEnabled() || !spCC100->isChecked())
+        return;
+    // A new entry is a row being inserted, not yet among the dataset's rows.
+    ClientDataSet &ds = FLancamentoDAO->DataSet();
+    if (ds.State() != dsInsert && ds.State() != dsEdit && ds.IsEmpty())
         return;
     const qint64 chave = FLancamentoDAO->FN(QStringLiteral("BDCHAVE")).AsInteger();
     if (chave <= 0)

@@ -41,6 +41,22 @@ bool podeFocar(const QWidget *w)
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
 }
 
+// The value of the value edit as the rules see it: the edit's own reading,
+// except that a negative (which the edit refuses and reads as 0) keeps its
+// sign, so that it is reported as negative and not as a value of 0.
+Currency valorDigitado(const TEdit_Numerico_Padrao_QZM *ed)
+{
+    if (const std::optional<Currency> lido = ed->Interpretar())
+        return *lido;
+    const QString t = ed->text().trimmed();
+    const std::optional<Currency> v = t.startsWith(QLatin1Char('='))
+                                          ? TEdit_Numerico_Padrao_QZM::AvaliarExpressao(t.mid(1))
+                                          : Currency::tryParse(t);
+    if (v && v->rounded(ed->DigitosDecimais()).isNegative())
+        return v->rounded(ed->DigitosDecimais());
+    return Currency();
+}
+
 // The rows of a satellite manager on one side (every row when the table has
 // no side column).
 int linhasDoLado(TDAOFactory *m, int lado)
@@ -353,10 +369,10 @@ bool TfrLancamento::fValidaDadosLancamento(QWidget *controle, TFieldValidacao ni
     }
 
     // 4. Value.
-    const Currency valor = edVALOR->GetValor();
+    const Currency valor = valorDigitado(edVALOR);
     if (valor.isZero())
         falha(QStringLiteral("> Valor do lançamento igual a 0."), edVALOR);
-    else if (valor < Currency())
+    else if (valor.isNegative())
         falha(QStringLiteral("> Valor do lançamento negativo."), edVALOR);
 
     // 5. Participants required by the accounts.

@@ -18,6 +18,7 @@
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TLabel_Padrao_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -119,6 +120,7 @@ protected:
         TPackagesUtil::SetShowScreen({});
         driver.reset();
         m_dms.reset();
+        ConfereSaldos(conn());
         Connection::setDefaultConnection(m_anterior);
         DbBackendTest::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "tests/support/ConferenciaSaldos.h"
 
 namespace zorv::test {
 
@@ -79,6 +80,8 @@ void LancamentoFixture::SetUp()
 
 void LancamentoFixture::TearDown()
 {
+    // Whatever the test wrote, the kept balances must match a rebuild.
+    ConfereSaldos(conn());
     TEdit_Date_Padrao_QZM::SetHoje(QDate());
     hostGlobals().WP_CODIGOUSUARIO = 0;
     hostGlobals().WP_NOMEUSUARIO.clear();

@@ -94,6 +94,70 @@ TEST_P(LancamentoGravacao, SpedTransactionIsCarriedAcrossEntriesAndClosedWhenBal
     esperaSaldosCorretos();
 }
 
+// A transaction the user left open is announced when the screen is opened
+// again on its company, and the next entries go into it until it balances.
+TEST_P(LancamentoGravacao, OpenTransactionOfTheUserIsAnnouncedAndContinued)
+{
+    const qint64 deixado = lanca(QDate(2024, 3, 14), kAluguel, 0, QStringLiteral("300,00"), QStringLiteral("Aluguel"), 1);
+    altera(deixado, QStringLiteral("BDTRANSACAO"), 500);
+    altera(deixado, QStringLiteral("BDTRANFECHADA"), QStringLiteral("FALSE"));
+    const QString aviso =
+        QStringLiteral("A transação Sped 500 está aberta com o seu usuário. A mesma será carregada para que seja "
+                       "concluída.");
+
+    ScreenDriver d;
+    TfrLancamento *s = abre(d);
+    digitaChave(d, kEmpresa, 0);
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList{aviso}));
+    EXPECT_EQ(s->edTransacao->ValorInteger(), 500);
+    EXPECT_FALSE(s->edTransacao->isEnabled());
+    EXPECT_EQ(s->dtDATA->GetData(), QDate(2024, 3, 14)) << "the transaction's date";
+    EXPECT_TRUE(s->lbDATA->Congelado());
+
+    digita(d, Digitacao::de(0, kBanco, "100,00"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+    const qint64 segundo = ultimaChave();
+    ASSERT_NE(segundo, deixado);
+    EXPECT_EQ(texto(segundo, "BDTRANSACAO").toLongLong(), 500);
+    EXPECT_EQ(texto(segundo, "BDDATA").left(10), QStringLiteral("2024-03-14"));
+    EXPECT_EQ(texto(segundo, "BDTRANFECHADA"), QStringLiteral("FALSE"));
+    EXPECT_EQ(s->edTransacao->ValorInteger(), 500) << "still open, kept for the next entry";
+
+    digita(d, Digitacao::de(0, kBanco, "200,00"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+    EXPECT_EQ(contagem(QStringLiteral("ZORV_EMPRESAS_TLAN"),
+                       QStringLiteral("BDCODEMP = 1 AND BDTRANSACAO = 500 AND BDTRANFECHADA = 'TRUE'")),
+              3);
+    EXPECT_EQ(lancamentos(), 3);
+    EXPECT_TRUE(s->edTransacao->text().isEmpty());
+    EXPECT_EQ(s->FTransacao->FRecordTransacao.Transacao, 0);
+    esperaSaldosCorretos();
+}
+
+// What the announced transaction puts on screen is not the user's typing:
+// an existing entry is loaded at once, without asking to abandon changes.
+TEST_P(LancamentoGravacao, AnnouncedTransactionLetsAnotherEntryLoadWithoutQuestion)
+{
+    const qint64 deixado = lanca(QDate(2024, 3, 14), kAluguel, 0, QStringLiteral("300,00"), QStringLiteral("Aluguel"), 1);
+    altera(deixado, QStringLiteral("BDTRANSACAO"), 500);
+    altera(deixado, QStringLiteral("BDTRANFECHADA"), QStringLiteral("FALSE"));
+    const qint64 outro = lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("50,00"), QStringLiteral("Venda"), 1);
+    altera(outro, QStringLiteral("BDTRANSACAO"), 600);
+    altera(outro, QStringLiteral("BDTRANFECHADA"), QStringLiteral("TRUE"));
+
+    ScreenDriver d;
+    TfrLancamento *s = abre(d);
+    digitaChave(d, kEmpresa, outro);
+    EXPECT_EQ(txt(d.takeMessages()),
+              txt(QStringList{QStringLiteral("A transação Sped 500 está aberta com o seu usuário. A mesma será "
+                                             "carregada para que seja concluída.")}));
+    EXPECT_EQ(s->edVALOR->GetValor(), Currency(50));
+    EXPECT_EQ(s->dtDATA->GetData(), QDate(2024, 3, 5));
+    EXPECT_EQ(s->FTransacao->FRecordTransacao.Transacao, 600);
+}
+
 TEST_P(LancamentoGravacao, ManualNumberingAsksBeforeClosingTheTransaction)
 {
     Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDTRANSACAOMANUAL = 'TRUE' WHERE BDCODEMP = 1"));
@@ -238,6 +302,55 @@ TEST_P(LancamentoGravacao, IncompleteApportionmentIsKeptWhenTheUserDeclines)
     EXPECT_EQ(contagem(QStringLiteral("ZORV_EMPRESAS_TLCC"), QStringLiteral("BDCODEMP = 1 AND BDCHAVE = ?"),
                        {ultimaChave()}),
               2);
+    esperaSaldosCorretos();
+}
+
+// "CC 100%": the whole value of each side to the one cost centre typed for
+// it, stored with the entry as its split row and kept in the cost-centre
+// balances.
+TEST_P(LancamentoGravacao, DirectCostCentreIsStoredWithTheEntryAndItsBalance)
+{
+    ScreenDriver d;
+    TfrLancamento *s = abreEmpresa(d);
+    d.fill(QStringLiteral("dtDATA"), QStringLiteral("15/03/2024"));
+    d.click(QStringLiteral("spCC100"));
+    ASSERT_TRUE(s->spCC100->isChecked());
+    d.fill(QStringLiteral("edDebito"), QString::number(kAluguel));
+    ASSERT_TRUE(s->edCCD->isEnabled());
+    d.fill(QStringLiteral("edCCD"), QStringLiteral("2"));
+    d.fill(QStringLiteral("edCredito"), QString::number(kBanco));
+    ASSERT_TRUE(s->edCCC->isEnabled());
+    d.fill(QStringLiteral("edCCC"), QStringLiteral("1"));
+    d.fill(QStringLiteral("edVALOR"), QStringLiteral("120,00"));
+    d.fill(QStringLiteral("edCODTPHI"), QStringLiteral("1"));
+    d.type(QStringLiteral("edCOMPL"), QStringLiteral("Aluguel de março"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList()));
+
+    ASSERT_EQ(lancamentos(), 1);
+    const qint64 chave = ultimaChave();
+    QStringList rateio;
+    QSqlQuery q = Sql::query(conn(),
+                             QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
+                                            "WHERE BDCODEMP = 1 AND BDCHAVE = ? ORDER BY BDDEBCRE"),
+                             {chave});
+    while (q.next())
+        rateio << QStringLiteral("%1;%2;%3;%4")
+                      .arg(q.value(0).toInt())
+                      .arg(q.value(1).toInt())
+                      .arg(q.value(2).toInt())
+                      .arg(Currency::fromRaw(q.value(3).toLongLong()).format(2));
+    EXPECT_EQ(txt(rateio), txt(QStringList{QStringLiteral("0;1;2;120,00"), QStringLiteral("1;1;1;120,00")}));
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDVLRDEB FROM ZORV_SALDOS_CC WHERE BDCODEMP = 1 AND "
+                                                 "BDCODTPLA = ? AND BDCODTPCC = 2 AND BDANOMES = 202403"),
+                          {kAluguel})
+                  .toLongLong(),
+              Currency(120).raw());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDVLRCRE FROM ZORV_SALDOS_CC WHERE BDCODEMP = 1 AND "
+                                                 "BDCODTPLA = ? AND BDCODTPCC = 1 AND BDANOMES = 202403"),
+                          {kBanco})
+                  .toLongLong(),
+              Currency(120).raw());
     esperaSaldosCorretos();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -84,6 +85,7 @@ protected:
     {
         driver.reset();   // the screen waits for its worker to finish
         TfrLancamento::FAntesRespostaSaldos = nullptr;
+        ConfereSaldos(conn());
         Connection::setDefaultConnection(m_anterior);
         DbBackendTest::TearDown();
     }

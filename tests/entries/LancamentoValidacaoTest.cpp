@@ -115,6 +115,51 @@ TEST_P(LancamentoValidacao, RuleListRefusesWithExactLinesAndFocus)
     }
 }
 
+// The value field takes no negatives: one that comes out of a calculation
+// or is pasted in is refused for what it is, when the field is left and at
+// confirmation, never as a value of 0.
+TEST_P(LancamentoValidacao, NegativeValueIsRefusedAsNegative)
+{
+    const QString negativo = aviso({QStringLiteral("> Valor do lançamento negativo.")});
+    const QString recusaDoCampo = QStringLiteral("Valor negativo não permitido.");
+    const struct {
+        const char *nome;
+        std::function<void(ScreenDriver &, TfrLancamento *)> digitaValor;
+    } casos[] = {
+        {"cálculo", [](ScreenDriver &d, TfrLancamento *) { d.type(QStringLiteral("edVALOR"), QStringLiteral("=10-25")); }},
+        // Pasted with the mouse: the text arrives whole, not key by key.
+        {"colado",
+         [](ScreenDriver &d, TfrLancamento *s) {
+             d.focus(QStringLiteral("edVALOR"));
+             s->edVALOR->selectAll();
+             s->edVALOR->insert(QStringLiteral("-15,00"));
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScreenDriver d;
+        TfrLancamento *s = abreEmpresa(d);
+        digita(d, Digitacao::de(kCaixa, kReceita));
+        d.takeMessages();
+        c.digitaValor(d, s);
+        d.tab();
+        EXPECT_EQ(txt(d.takeMessages()), txt(QStringList{recusaDoCampo, negativo}));
+        EXPECT_EQ(txt(d.focusedName()), "edVALOR");
+        EXPECT_EQ(lancamentos(), 0);
+    }
+
+    // Pasted and confirmed with the mouse: the rule list tells the reason.
+    ScreenDriver d;
+    TfrLancamento *s = abreEmpresa(d);
+    digita(d, Digitacao::de(kCaixa, kReceita));
+    d.takeMessages();
+    casos[1].digitaValor(d, s);
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(txt(d.takeMessages()), txt(QStringList{negativo}));
+    EXPECT_EQ(txt(d.focusedName()), "edVALOR");
+    EXPECT_EQ(lancamentos(), 0);
+}
+
 // Leaving the value field runs the rules of its level only: the history and
 // the branch are left for later fields and for the confirmation.
 TEST_P(LancamentoValidacao, LowerLevelsLeaveOutTheRulesOfLaterFields)
