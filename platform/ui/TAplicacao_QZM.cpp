@@ -4,6 +4,7 @@
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
 #include <QScopedValueRollback>
+#include <QThread>
 #include <QtDebug>
 
 #include <exception>
@@ -36,6 +37,12 @@ bool TAplicacao_QZM::notify(QObject *receiver, QEvent *event)
 
 void TAplicacao_QZM::MostraErro(const QString &texto)
 {
+    if (QThread::currentThread() != thread()) {
+        // Boxes belong to the screen's thread: an event loop of another
+        // thread hands its error over.
+        QMetaObject::invokeMethod(this, [this, texto] { MostraErro(texto); }, Qt::QueuedConnection);
+        return;
+    }
     if (m_mostrando) {
         qWarning().noquote() << texto;
         return;

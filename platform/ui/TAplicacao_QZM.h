@@ -5,8 +5,9 @@
 // as handled: the screen stays open and the program goes on, as it would
 // after a message the screen had shown itself.
 //
-// EAbortaProcesso, which stops a process without a message, is swallowed
-// silently. While one such message is on the screen, a further escaped error
+// An error of an event loop in another thread is shown by the screen's
+// thread. EAbortaProcesso, which stops a process without a message, is
+// swallowed silently. While one such message is on the screen, a further escaped error
 // is written to the log instead of stacking a second box over it.
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -118,6 +119,36 @@ TEST(TAplicacao_QZM, AnUncaughtErrorIsShownAndTheScreenGoesOn)
     EXPECT_EQ(tela->cliques, 3);
     EXPECT_EQ(d.takeMessages(), QStringList{kFalha});
     EXPECT_TRUE(tela->isVisible());
+}
+
+TEST(TAplicacao_QZM, AnErrorInAnotherThreadsEventLoopIsShownByTheScreensThread)
+{
+    QThread worker;
+    QObject inWorker;
+    inWorker.moveToThread(&worker);
+    worker.start();
+    QThread *showingThread = nullptr;
+    struct Watcher : ScriptedDialogs {
+        QThread **seen;
+        explicit Watcher(QThread **s) : seen(s) {}
+        int message(const QString &text, TMsgDlgTipo tipo, TMsgDlgBotoes botoes) override
+        {
+            *seen = QThread::currentThread();
+            return ScriptedDialogs::message(text, tipo, botoes);
+        }
+    };
+    auto watcher = std::make_unique<Watcher>(&showingThread);
+    Watcher *dialogs = watcher.get();
+    std::unique_ptr<DialogService> previous = setDialogService(std::move(watcher));
+
+    QMetaObject::invokeMethod(&inWorker, [] { throw std::runtime_error("Falha na leitura em segundo plano."); },
+                              Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Falha na leitura em segundo plano.")});
+    EXPECT_EQ(showingThread, QCoreApplication::instance()->thread());
+    setDialogService(std::move(previous));
 }
 
 // A click delivered through the application, as the mouse's would be.
