@@ -3,9 +3,12 @@
 // main window; it also lists the registered classes, runs one background
 // task and creates the first administrator on request.
 //
-// Start-up order: arguments -> module (Initialize) -> database (migrations)
-// -> data modules -> dialog service -> [GUI: first administrator, login,
-// the demo on an empty database, main window].
+// Start-up order: arguments and password files -> module (Initialize) ->
+// the users the database holds, only read -> database (migrations) -> data
+// modules -> dialog service -> [GUI: first administrator, login, the demo on
+// an empty database, main window]. Everything that can refuse a start is
+// checked before the database is created or written, so a refused start
+// leaves no file, folder or migration behind.
 
 #include "host/LoginFlow.h"
 #include "host/MainWindow.h"
@@ -24,10 +27,12 @@
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
 #include "platform/tasks/TAutoThreadPadrao.h"
+#include "platform/accounting/TUsuarioMGR.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Login.h"
+#include "platform/ui/TAplicacao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
@@ -73,6 +78,8 @@ bool isGuiCommand(int argc, char **argv)
             ++i;
             continue;
         }
+        if (a == "--help" || a == "-h" || a == "--help-all")
+            return false; // only prints
         if (a.startsWith('-'))
             continue;
         return false;
@@ -80,11 +87,39 @@ bool isGuiCommand(int argc, char **argv)
     return true;
 }
 
+// The database of the user's data folder. The folder is made only when the
+// start goes on (createDefaultDatabaseFolder), never for a refused one.
 QString defaultDatabasePath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
     return QDir(dir).filePath(QStringLiteral("zorvanta.db"));
+}
+
+bool createDefaultDatabaseFolder()
+{
+    return QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+// Without a display nobody could answer a question.
+bool noDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// name=value words of a task; false with the reason in *erro for the first
+// word that is not one.
+bool parseTaskParameters(const QStringList &words, TaskParameters *params, QString *erro)
+{
+    for (const QString &a : words) {
+        const int eq = a.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            *erro = QStringLiteral("Parâmetro de tarefa inválido: \"%1\". Use nome=valor.").arg(a);
+            return false;
+        }
+        params->insert(a.left(eq), a.mid(eq + 1));
+    }
+    return true;
 }
 
 // Data modules created by the host live until the module is finalized.
@@ -107,15 +142,8 @@ private:
     std::list<std::unique_ptr<QObject>> m_objects;
 };
 
-int runTask(const QString &className, const QStringList &args)
+int runTask(const QString &className, const TaskParameters &params)
 {
-    TaskParameters params;
-    for (const QString &a : args) {
-        const int eq = a.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            return fail(kExitSetup, QStringLiteral("Parâmetro de tarefa inválido: \"%1\". Use nome=valor.").arg(a));
-        params.insert(a.left(eq), a.mid(eq + 1));
-    }
     std::unique_ptr<QObject> obj(ClassRegistry::instance().create(className, nullptr));
     auto *task = dynamic_cast<IBackgroundTask *>(obj.get());
     if (!task)
@@ -179,15 +207,17 @@ int main(int argc, char **argv)
     if (!gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // commands run without a display
 
-    QApplication app(argc, argv);
+    // An error a screen does not catch is shown, and the screen goes on.
+    TAplicacao_QZM app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvanta"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Zorvanta Contábil"));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addOption({QStringLiteral("db"),
-                      QStringLiteral("Banco de dados: arquivo SQLite ou postgresql://usuario:senha@servidor/banco."),
+                      QStringLiteral("Banco de dados: arquivo SQLite ou postgresql://usuario@servidor/banco (a senha "
+                                     "do servidor vem de PGPASSWORD ou do arquivo ~/.pgpass)."),
                       QStringLiteral("banco")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("Código do usuário (comandos sem janela)."),
                       QStringLiteral("codigo")});
@@ -214,14 +244,22 @@ int main(int argc, char **argv)
                                                 "task CLASSE nome=valor ... executa uma tarefa; demo cria o banco de "
                                                 "demonstração; verify-balances --company N confere os saldos; "
                                                 "create-admin --admin-password-file ARQUIVO cria o administrador."));
-    parser.process(app);
+    // An option the host does not know, or one without its value, refuses
+    // the start like any other bad argument.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(kExitSetup, QStringLiteral("Argumento inválido: %1").arg(parser.errorText()));
+    if (parser.isSet(help))
+        parser.showHelp(0);
 
+    // --- the arguments: nothing is touched yet -------------------------------
     const QStringList words = parser.positionalArguments();
     const QString command = words.value(0);
     static const QStringList kCommands{QStringLiteral("classes"), QStringLiteral("task"), QStringLiteral("demo"),
                                        QStringLiteral("verify-balances"), QStringLiteral("create-admin")};
     if (!command.isEmpty() && !kCommands.contains(command))
         return fail(kExitSetup, QStringLiteral("Comando desconhecido: %1").arg(command));
+    const bool isTask = command == QLatin1String("task");
+    const bool isCreateAdmin = command == QLatin1String("create-admin");
     int verifyCompany = 0;
     if (command == QLatin1String("verify-balances")) {
         bool ok = false;
@@ -229,14 +267,20 @@ int main(int argc, char **argv)
         if (!ok || verifyCompany <= 0)
             return fail(kExitSetup, QStringLiteral("Informe a empresa: zorvanta verify-balances --company N"));
     }
-    if (command == QLatin1String("task") && words.size() < 2)
+    if (isTask && words.size() < 2)
         return fail(kExitSetup, QStringLiteral("Informe a classe da tarefa: zorvanta task CLASSE nome=valor ..."));
+    TaskParameters taskParams;
+    if (isTask) {
+        QString erro;
+        if (!parseTaskParameters(words.mid(2), &taskParams, &erro))
+            return fail(kExitSetup, erro);
+    }
     LoginOptions login;
     login.adminPasswordFile = parser.value(QStringLiteral("admin-password-file"));
     login.adminUser = parser.value(QStringLiteral("admin-user"));
     login.passwordFile = parser.value(QStringLiteral("password-file"));
     login.userName = parser.value(QStringLiteral("user-name"));
-    if (command == QLatin1String("create-admin") && login.adminPasswordFile.isEmpty())
+    if (isCreateAdmin && login.adminPasswordFile.isEmpty())
         return fail(kExitSetup, QStringLiteral("Informe o arquivo com a senha do administrador: zorvanta create-admin "
                                                "--admin-password-file ARQUIVO [--admin-user NOME]"));
     // The window opens only to somebody who logged in: a bare code would skip it.
@@ -250,17 +294,52 @@ int main(int argc, char **argv)
         if (!ok || startCompany <= 0)
             return fail(kExitSetup, QStringLiteral("Código de empresa inválido: %1").arg(parser.value(QStringLiteral("company"))));
     }
+    int userCode = 0;
+    if (parser.isSet(QStringLiteral("user"))) {
+        bool ok = false;
+        userCode = parser.value(QStringLiteral("user")).toInt(&ok);
+        if (!ok || userCode <= 0)
+            return fail(kExitSetup, QStringLiteral("Código de usuário inválido: %1").arg(parser.value(QStringLiteral("user"))));
+    }
+    // Only the window start, demo and create-admin may fall back on the
+    // database of the user's data folder: a task or a check run against a
+    // database made up on the spot would report on nothing.
+    const bool mayUseDefaultDatabase = gui || command == QLatin1String("demo") || isCreateAdmin;
+    const bool dbGiven = parser.isSet(QStringLiteral("db"));
+    if (command != QLatin1String("classes") &&
+        (dbGiven ? parser.value(QStringLiteral("db")).trimmed().isEmpty() : !mayUseDefaultDatabase))
+        return fail(kExitSetup, QStringLiteral("Informe o banco de dados: --db ARQUIVO ou --db "
+                                               "postgresql://usuario@servidor/banco."));
+
+    // The password files this start reads, checked now; the login reads them
+    // again when its turn comes.
+    const bool usesAdminFile = (gui || isCreateAdmin) && !login.adminPasswordFile.isEmpty();
+    const bool usesPasswordFile = !isCreateAdmin && command != QLatin1String("classes") && !login.passwordFile.isEmpty();
+    QString adminPassword;
+    QString loginPassword;
+    {
+        QString erro;
+        if (usesAdminFile && !LeSenhaDeArquivo(login.adminPasswordFile, &adminPassword, &erro))
+            return fail(kExitSetup, erro);
+        if (usesAdminFile && adminPassword.size() < TUsuarioMGR::TamanhoMinimoSenha)
+            return fail(kExitSetup, QStringLiteral("A senha do arquivo \"%1\" deve ter pelo menos %2 caracteres.")
+                                        .arg(login.adminPasswordFile)
+                                        .arg(TUsuarioMGR::TamanhoMinimoSenha));
+        if (usesAdminFile && login.administrador().size() > TUsuarioMGR::TamanhoMaximoNome)
+            return fail(kExitSetup, QStringLiteral("O nome do usuário pode ter no máximo %1 caracteres.")
+                                        .arg(TUsuarioMGR::TamanhoMaximoNome));
+        if (usesPasswordFile && !LeSenhaDeArquivo(login.passwordFile, &loginPassword, &erro))
+            return fail(kExitSetup, erro);
+    }
+    // A window start that would have to ask, with nobody to answer.
+    if (gui && noDisplay() && login.passwordFile.isEmpty() && login.adminPasswordFile.isEmpty())
+        return fail(kExitSetup, QStringLiteral("O sistema não foi aberto: sem tela para pedir o usuário e a senha. Use "
+                                               "--user-name NOME --password-file ARQUIVO."));
 
     HostGlobals &globals = hostGlobals();
     globals.applicationFolder = QCoreApplication::applicationDirPath();
-    if (parser.isSet(QStringLiteral("user"))) {
-        bool ok = false;
-        globals.WP_CODIGOUSUARIO = parser.value(QStringLiteral("user")).toInt(&ok);
-        if (!ok || globals.WP_CODIGOUSUARIO <= 0)
-            return fail(kExitSetup, QStringLiteral("Código de usuário inválido: %1").arg(parser.value(QStringLiteral("user"))));
-    }
 
-    // The module first: an unknown class or a missing module must stop us
+    // The module next: an unknown class or a missing module must stop us
     // before the database is created or touched.
     std::list<ModuleLoader> modules;
     QStringList modulePaths{QDir(globals.applicationFolder).filePath(QStringLiteral("libzorvanta_contabil.so"))};
@@ -290,10 +369,60 @@ int main(int argc, char **argv)
         printClasses();
         return 0;
     }
-    if (command == QLatin1String("task") && !ClassRegistry::instance().isRegistered(words.at(1)))
-        return fail(kExitSetup, QStringLiteral("Classe %1 não encontrada.").arg(words.at(1)));
+    if (isTask) {
+        const std::optional<RegisteredClass> cls = ClassRegistry::instance().find(words.at(1));
+        if (!cls)
+            return fail(kExitSetup, QStringLiteral("Classe %1 não encontrada.").arg(words.at(1)));
+        if (cls->kind != ClassKind::Task)
+            return fail(kExitSetup, QStringLiteral("A classe %1 não é uma tarefa.").arg(words.at(1)));
+    }
 
-    const QString dbUrl = parser.isSet(QStringLiteral("db")) ? parser.value(QStringLiteral("db")) : defaultDatabasePath();
+    // --- the users the database holds, only read ------------------------------
+    const bool defaultDatabase = !dbGiven;
+    const QString dbUrl = defaultDatabase ? defaultDatabasePath() : parser.value(QStringLiteral("db"));
+    {
+        UsuariosCadastrados users;
+        try {
+            users = UsuariosCadastrados::le(dbUrl);
+        } catch (const std::exception &e) {
+            return fail(kExitSetup, QString::fromUtf8(e.what()));
+        }
+        const QString wrongLogin = QStringLiteral("Usuário ou senha inválidos.");
+        const QString usersExist = QStringLiteral("Já existe usuário cadastrado; o administrador inicial não foi criado.");
+        if (userCode) {
+            const std::optional<UsuariosCadastrados::Usuario> u = users.porCodigo(userCode);
+            if (!u)
+                return fail(kExitSetup, QStringLiteral("Usuário %1 não cadastrado.").arg(userCode));
+            if (u->inativo)
+                return fail(kExitSetup, QStringLiteral("Usuário %1 inativo.").arg(userCode));
+        }
+        if (isCreateAdmin && !users.vazio())
+            return fail(kExitSetup, usersExist);
+        if (gui && users.vazio()) {
+            // First start: the administrator comes from its file, or from the
+            // person, who must be there to type it.
+            if (login.adminPasswordFile.isEmpty() && noDisplay())
+                return fail(kExitSetup, QStringLiteral("O sistema não foi aberto: o banco de dados não tem usuários e "
+                                                       "não há tela para cadastrar o administrador. Use "
+                                                       "--admin-password-file ARQUIVO."));
+            if (!login.adminPasswordFile.isEmpty() && usesPasswordFile &&
+                (login.usuario().compare(login.administrador(), Qt::CaseInsensitive) != 0 ||
+                 loginPassword != adminPassword))
+                return fail(kExitSetup, wrongLogin);
+        } else if (gui && !login.adminPasswordFile.isEmpty() && login.passwordFile.isEmpty()) {
+            return fail(kExitSetup, usersExist);
+        } else if (usesPasswordFile && !users.confere(login.usuario(), loginPassword)) {
+            return fail(kExitSetup, wrongLogin);
+        }
+    }
+    loginPassword.fill(u'\0');
+    adminPassword.fill(u'\0');
+
+    // --- from here on the database is made and written -----------------------
+    globals.WP_CODIGOUSUARIO = userCode;
+    if (defaultDatabase && !createDefaultDatabaseFolder())
+        return fail(kExitSetup, QStringLiteral("Não foi possível criar a pasta de dados %1.")
+                                    .arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     std::unique_ptr<Connection> connection;
     try {
         connection = std::make_unique<Connection>(dbUrl);
@@ -334,7 +463,7 @@ int main(int argc, char **argv)
     }
     TArquivamentoContabil::SetMostraMensagem([](const QString &text) { DlgWarOk(text); });
 
-    if (command == QLatin1String("create-admin")) {
+    if (isCreateAdmin) {
         QString erro;
         if (!criaAdministrador(login, &erro))
             return fail(kExitSetup, erro);
@@ -347,8 +476,8 @@ int main(int argc, char **argv)
         if (!entraPorArquivo(login, &erro))
             return fail(kExitSetup, erro);
     }
-    if (command == QLatin1String("task"))
-        return runTask(words.at(1), words.mid(2));
+    if (isTask)
+        return runTask(words.at(1), taskParams);
     if (command == QLatin1String("demo"))
         return createDemo(*connection);
     if (command == QLatin1String("verify-balances"))

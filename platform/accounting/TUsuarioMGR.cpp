@@ -13,7 +13,6 @@ namespace zorv {
 
 namespace {
 
-constexpr int kTamanhoMaximoNome = 60; // TUSUARIO.BDNOMUSU
 const QString kSenhaInvalida = QStringLiteral("Usuário ou senha inválidos.");
 
 Connection &conexao(Connection *c)
@@ -73,17 +72,6 @@ void exigeSenhaValida(const QString &senha)
         throw EUsuario(QStringLiteral("A senha deve ter pelo menos %1 caracteres.").arg(TUsuarioMGR::TamanhoMinimoSenha));
 }
 
-// Spends the time of a real check, so an unknown name answers as slowly as a
-// wrong password.
-void confereFicticio(const QString &senha)
-{
-    static const QString sal(SenhaHash::TamanhoSal * 2, u'0');
-    const QString hash = QStringLiteral("pbkdf2-sha256$%1$%2")
-                             .arg(SenhaHash::iteracoesNovas())
-                             .arg(QString(SenhaHash::TamanhoChave * 2, u'0'));
-    (void)SenhaHash::confere(senha, hash, sal);
-}
-
 } // namespace
 
 bool TUsuarioMGR::ExisteUsuario(Connection *c)
@@ -97,8 +85,8 @@ int TUsuarioMGR::CriaUsuario(const QString &nome, const QString &senha, bool adm
     const QString limpo = nome.trimmed();
     if (limpo.isEmpty())
         throw EUsuario(QStringLiteral("Informe o nome do usuário."));
-    if (limpo.size() > kTamanhoMaximoNome)
-        throw EUsuario(QStringLiteral("O nome do usuário pode ter no máximo %1 caracteres.").arg(kTamanhoMaximoNome));
+    if (limpo.size() > TUsuarioMGR::TamanhoMaximoNome)
+        throw EUsuario(QStringLiteral("O nome do usuário pode ter no máximo %1 caracteres.").arg(TUsuarioMGR::TamanhoMaximoNome));
     exigeSenhaValida(senha);
     // The hash takes a noticeable time: computed before the write lock is taken.
     const SenhaHash::SenhaGuardada guardada = SenhaHash::gera(senha);
@@ -120,12 +108,23 @@ std::optional<int> TUsuarioMGR::Autentica(const QString &nome, const QString &se
 {
     const std::optional<Registro> r = porNome(conexao(c), nome);
     if (!r || r->hash.isEmpty()) {
-        confereFicticio(senha);
+        SenhaHash::confereFicticio(senha);
         return std::nullopt;
     }
     const bool certa = SenhaHash::confere(senha, r->hash, r->sal);
     if (!certa || r->inativo)
         return std::nullopt;
+    if (SenhaHash::precisaRegerar(r->hash)) {
+        // A hash of a former scheme or cost is replaced while the password is
+        // at hand; a change made meanwhile by somebody else wins.
+        Connection &con = conexao(c);
+        const SenhaHash::SenhaGuardada guardada = SenhaHash::gera(senha);
+        Transaction tx(con);
+        Sql::exec(con,
+                  QStringLiteral("UPDATE TUSUARIO SET BDSENHAHASH = ?, BDSENHASAL = ? WHERE BDCODUSU = ? AND BDSENHAHASH = ?"),
+                  {guardada.hash, guardada.sal, r->codigo, r->hash});
+        tx.commit();
+    }
     return r->codigo;
 }
 
@@ -135,7 +134,7 @@ bool TUsuarioMGR::AlteraSenha(int codUsuario, const QString &senhaAtual, const Q
     Connection &con = conexao(c);
     const std::optional<Registro> r = porCodigo(con, codUsuario);
     if (!r || r->hash.isEmpty()) {
-        confereFicticio(senhaAtual);
+        SenhaHash::confereFicticio(senhaAtual);
         return false;
     }
     if (!SenhaHash::confere(senhaAtual, r->hash, r->sal) || r->inativo)

@@ -1,7 +1,7 @@
 #pragma once
 // The users of the system (TUSUARIO): creating them, checking a password,
 // changing it, and a user signing a process off. Passwords are kept only as
-// a salted PBKDF2 hash (platform/rtl/SenhaHash.h); the clear text is never
+// an Argon2id hash (platform/rtl/SenhaHash.h); the clear text is never
 // stored, logged or shown.
 
 #include <QString>
@@ -25,6 +25,8 @@ class TUsuarioMGR {
 public:
     // Shortest password accepted.
     static constexpr int TamanhoMinimoSenha = 6;
+    // Longest user name (TUSUARIO.BDNOMUSU).
+    static constexpr int TamanhoMaximoNome = 60;
 
     // Whether there is any user at all (none: the first start).
     static bool ExisteUsuario(Connection *c = nullptr);
@@ -37,7 +39,8 @@ public:
 
     // The user's code when the name and password are right. nullopt for an
     // unknown name, an inactive user or a wrong password alike, so the
-    // answer gives no hint of which.
+    // answer gives no hint of which. A right password whose stored hash is of
+    // a former scheme or cost has its hash replaced by a current one.
     static std::optional<int> Autentica(const QString &nome, const QString &senha,
                                         Connection *c = nullptr);
 

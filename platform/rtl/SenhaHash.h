@@ -1,52 +1,70 @@
 #pragma once
-// Password hashing: PBKDF2-HMAC-SHA256 with a random salt per user.
+// Password hashing: Argon2id through libsodium (crypto_pwhash_str), with the
+// hashes of the former PBKDF2-HMAC-SHA256 scheme still accepted so that they
+// can be replaced at the user's next login.
 //
 // What is stored (TUSUARIO):
-//   BDSENHAHASH  "pbkdf2-sha256$<iterations>$<64 hex digits>"  (fits VARCHAR(128))
-//   BDSENHASAL   the salt, 32 hex digits (16 random bytes)
-// The iteration count travels with the hash, so raising IteracoesPadrao later
-// leaves the passwords already stored valid. The password is taken as UTF-8.
-// Comparison runs in constant time. Nothing here logs anything.
+//   BDSENHAHASH  "$argon2id$v=19$m=<KiB>,t=<passes>,p=1$<salt>$<hash>", about
+//                100 characters (fits VARCHAR(128)); salt and cost travel in it.
+//   BDSENHASAL   empty for Argon2id. For a former hash, the 32 hex digits of
+//                its salt, with BDSENHAHASH "pbkdf2-sha256$<iterations>$<64 hex>".
+// The password is taken as UTF-8. Nothing here logs anything.
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 namespace zorv::SenhaHash {
 
-// Iterations of a new hash: about 0.4 s on a current desktop with Qt's
-// SHA-256, the cost a login can bear. Raise it as machines grow.
-inline constexpr int IteracoesPadrao = 310000;
-// Bytes of a new salt and of the derived key.
-inline constexpr int TamanhoSal = 16;
-inline constexpr int TamanhoChave = 32;
+// The cost of a new Argon2id hash: passes over the memory and the memory in
+// bytes.
+struct Custo {
+    unsigned long long operacoes = 0;
+    std::size_t memoria = 0;
+};
 
-// The derived key of RFC 8018 (PBKDF2) with HMAC-SHA256 as the PRF.
-// iteracoes >= 1, tamanho >= 1.
-QByteArray pbkdf2Sha256(const QByteArray &senha, const QByteArray &sal, int iteracoes, int tamanho);
+// The cost of production: libsodium's interactive level (2 passes, 64 MiB).
+Custo custoPadrao();
+// The smallest cost libsodium accepts; for tests only.
+Custo custoMinimo();
 
-// Equal contents, in a time that depends only on the lengths.
-bool iguais(const QByteArray &a, const QByteArray &b);
-
-// TamanhoSal bytes from the system's secure generator.
-QByteArray novoSal();
+// The cost gera() uses and precisaRegerar() compares with: custoPadrao()
+// unless a test lowered it to keep its run short. Production never calls the
+// setter; hashes already stored keep their own cost either way.
+Custo custoNovo();
+void setCustoNovo(Custo custo);
 
 struct SenhaGuardada {
     QString hash; // for BDSENHAHASH
-    QString sal;  // for BDSENHASAL (hex)
+    QString sal;  // for BDSENHASAL: empty (the salt is inside the hash)
 };
 
-// Iterations gera() uses when not told: IteracoesPadrao unless a test lowered
-// it with setIteracoesNovas() to keep its run short. Production never calls
-// the setter; hashes already stored keep their own count either way.
-int iteracoesNovas();
-void setIteracoesNovas(int iteracoes);
+// A new Argon2id hash of senha at custoNovo(), with a fresh random salt.
+// Throws std::runtime_error when the hash cannot be computed (out of memory).
+SenhaGuardada gera(const QString &senha);
 
-// A new salt and the hash of senha with it (iteracoes 0: iteracoesNovas()).
-SenhaGuardada gera(const QString &senha, int iteracoes = 0);
-// The hash text of senha with the given salt (hex) and iterations.
-QString formata(const QString &senha, const QString &salHex, int iteracoes);
-// Whether senha matches what was stored. A malformed hash or salt (another
-// algorithm, bad hex, zero or absurd iterations) never matches.
+// Whether senha matches what was stored: an Argon2id hash, or a former
+// PBKDF2 hash with its hex salt. A malformed value (another algorithm, bad
+// hex, zero or absurd iterations) never matches.
 bool confere(const QString &senha, const QString &hashGuardado, const QString &salHex);
+
+// Whether a stored hash should be replaced by gera() at the next successful
+// check: a former PBKDF2 hash, or an Argon2 hash of another variant or cost.
+bool precisaRegerar(const QString &hashGuardado);
+
+// Spends the time of a real check without checking anything, so an unknown
+// user name answers as slowly as a wrong password.
+void confereFicticio(const QString &senha);
+
+// --- the former scheme, still read -------------------------------------------
+
+// The derived key of RFC 8018 (PBKDF2) with HMAC-SHA256 as the PRF.
+// iteracoes >= 1, tamanho >= 1; empty otherwise.
+QByteArray pbkdf2Sha256(const QByteArray &senha, const QByteArray &sal, int iteracoes, int tamanho);
+
+// The former hash text of senha with the given salt (hex) and iterations; only
+// what databases written before Argon2id hold, and what tests build them with.
+QString formataPbkdf2(const QString &senha, const QString &salHex, int iteracoes);
 
 } // namespace zorv::SenhaHash

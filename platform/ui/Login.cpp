@@ -16,24 +16,6 @@ const QString kTituloLogin = QStringLiteral("Acesso ao Zorvanta Contábil");
 const QString kSenhaInvalida = QStringLiteral("Usuário ou senha inválidos.");
 const QString kAdministradorPadrao = QStringLiteral("ADMIN");
 
-// The first line of the file, without its line end. False when the file
-// cannot be read. The password is never part of a message.
-bool lePrimeiraLinha(const QString &arquivo, QString *linha, QString *erro)
-{
-    QFile f(arquivo);
-    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-        if (erro)
-            *erro = QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(arquivo);
-        return false;
-    }
-    QByteArray bytes = f.readLine(4096);
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    *linha = QString::fromUtf8(bytes);
-    bytes.fill('\0');
-    return true;
-}
-
 void preencheGlobais(int codigo)
 {
     hostGlobals().WP_CODIGOUSUARIO = codigo;
@@ -50,6 +32,38 @@ bool haConexao(QString *erro)
 }
 
 } // namespace
+
+bool LeSenhaDeArquivo(const QString &arquivo, QString *senha, QString *erro)
+{
+    auto recusa = [erro](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    QFile f(arquivo);
+    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return recusa(QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(arquivo));
+    // Room for the longest password in UTF-8 and a "\r\n"; a longer line is
+    // known to be too long without reading the rest of the file.
+    constexpr qint64 kBytesMaximos = 4 * TamanhoMaximoSenhaArquivo + 2;
+    QByteArray bytes = f.readLine(kBytesMaximos);
+    const bool linhaInteira = bytes.endsWith('\n') || f.atEnd();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    QString linha = QString::fromUtf8(bytes);
+    bytes.fill('\0');
+    const qsizetype caracteres = linha.toUcs4().size();
+    if (!linhaInteira || caracteres > TamanhoMaximoSenhaArquivo) {
+        linha.fill(u'\0');
+        return recusa(QStringLiteral("A senha do arquivo \"%1\" tem mais de %2 caracteres.")
+                          .arg(arquivo)
+                          .arg(TamanhoMaximoSenhaArquivo));
+    }
+    if (linha.isEmpty())
+        return recusa(QStringLiteral("O arquivo de senha \"%1\" não tem a senha na primeira linha.").arg(arquivo));
+    *senha = linha;
+    return true;
+}
 
 bool CriaAdministradorInicial(QWidget *)
 {
@@ -91,7 +105,7 @@ bool CriaAdministradorDeArquivo(const QString &nomeUsuario, const QString &arqui
     if (!haConexao(erro))
         return false;
     QString senha;
-    if (!lePrimeiraLinha(arquivoSenha, &senha, erro))
+    if (!LeSenhaDeArquivo(arquivoSenha, &senha, erro))
         return false;
     if (senha.size() < TUsuarioMGR::TamanhoMinimoSenha) {
         if (erro)
@@ -152,7 +166,7 @@ bool EfetuaLoginDeArquivo(const QString &nomeUsuario, const QString &arquivoSenh
     if (!haConexao(erro))
         return false;
     QString senha;
-    if (!lePrimeiraLinha(arquivoSenha, &senha, erro))
+    if (!LeSenhaDeArquivo(arquivoSenha, &senha, erro))
         return false;
     const std::optional<int> codigo = TUsuarioMGR::Autentica(nomeUsuario, senha);
     if (!codigo) {

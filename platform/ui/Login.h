@@ -18,6 +18,15 @@ namespace zorv {
 // characters) and creates it. False when cancelled.
 bool CriaAdministradorInicial(QWidget *parent);
 
+// Longest password a file may give, in characters.
+inline constexpr int TamanhoMaximoSenhaArquivo = 1024;
+
+// The password of a file: its first line without the line end. False with a
+// Portuguese message in *erro when the file cannot be read, the line is
+// empty or longer than TamanhoMaximoSenhaArquivo characters (refused whole,
+// never cut). The message names the file, never the password.
+bool LeSenhaDeArquivo(const QString &arquivo, QString *senha, QString *erro);
+
 // For scripts and tests: creates the administrator named nomeUsuario ("ADMIN"
 // when empty) with the password read from the first line of arquivoSenha;
 // false with a Portuguese message in *erro when the file cannot be read, the

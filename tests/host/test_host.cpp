@@ -1,14 +1,23 @@
 // The host executable driven from outside, as a person or a script runs it.
 
+#include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
+#include "platform/rtl/SenhaHash.h"
 
+#include "tests/support/TestDatabase.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace zorv;
 
@@ -22,12 +31,20 @@ struct HostRun {
     QString err;
 };
 
-HostRun zorvanta(const QStringList &args, const QString &program = QDir(kBin).filePath(QStringLiteral("zorvanta")))
+// extraEnv: variables set for this run only (an empty value removes one).
+HostRun zorvanta(const QStringList &args, const QString &program = QDir(kBin).filePath(QStringLiteral("zorvanta")),
+                 const std::map<QString, QString> &extraEnv = {})
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto &[name, value] : extraEnv) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     p.setProcessEnvironment(env);
     p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000));
@@ -216,11 +233,7 @@ TEST(HostUsers, GuiStartCreatesTheAdministratorLogsInAndReachesTheMainWindow)
     HostRun nobody = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--quit-after-start")});
     EXPECT_EQ(nobody.code, 2);
     EXPECT_TRUE(nobody.err.contains(QStringLiteral("O sistema não foi aberto"))) << nobody.err.toStdString();
-    {
-        Connection c(db);
-        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO")).toInt(), 0);
-        EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 0);
-    }
+    EXPECT_FALSE(QFile::exists(db));
 
     // First start on an empty database: administrator, login, the demo, the window.
     HostRun first = zorvanta({QStringLiteral("--db"), db, QStringLiteral("--admin-password-file"), senha,
@@ -281,6 +294,283 @@ TEST(HostUsers, AWrongOrMissingPasswordOpensNothing)
     EXPECT_EQ(demo.code, 2);
     EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS")).toInt(), 0);
     expectNoSecret(demo, kOutraSenha);
+}
+
+// --- start-up: everything that can refuse a start does so before writing ----
+
+// Every file under a folder with a digest of its contents.
+std::map<QString, QByteArray> snapshot(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray digest = "(folder)";
+        if (it.fileInfo().isFile()) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+            digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+        }
+        files[QDir(folder).relativeFilePath(path)] = digest;
+    }
+    return files;
+}
+
+QStringList differences(const std::map<QString, QByteArray> &before, const std::map<QString, QByteArray> &after)
+{
+    QStringList d;
+    for (const auto &[path, digest] : after) {
+        const auto it = before.find(path);
+        if (it == before.end())
+            d << QStringLiteral("created ") + path;
+        else if (it->second != digest)
+            d << QStringLiteral("changed ") + path;
+    }
+    for (const auto &[path, digest] : before)
+        if (!after.count(path))
+            d << QStringLiteral("removed ") + path;
+    return d;
+}
+
+TEST(HostStart, ARefusedStartSaysWhyAndCreatesOrWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+    const QString errada = writeFile(dir, QStringLiteral("errada.txt"), kOutraSenha.toUtf8() + "\n");
+    const QString curta = writeFile(dir, QStringLiteral("curta.txt"), "abc\n");
+    const QString vazia = writeFile(dir, QStringLiteral("vazia.txt"), "\nsegunda linha\n");
+    const QString longa = writeFile(dir, QStringLiteral("longa.txt"), QByteArray(1025, 'a') + "\n");
+    const QString semArquivo = dir.filePath(QStringLiteral("nao-existe.txt"));
+    const QString novo = dir.filePath(QStringLiteral("novo.db"));
+    const QString planilha = writeFile(dir, QStringLiteral("planilha.db"), "BDCODEMP;BDNOME\n1;Empresa\n");
+    // A database with its administrator ADMIN (1) and an inactive user BIA (2).
+    const QString comUsuarios = dir.filePath(QStringLiteral("usuarios.db"));
+    ASSERT_EQ(zorvanta({QStringLiteral("--db"), comUsuarios, QStringLiteral("--admin-password-file"), senha,
+                        QStringLiteral("create-admin")})
+                  .code,
+              0);
+    {
+        Connection c(comUsuarios);
+        SenhaHash::setCustoNovo(SenhaHash::custoMinimo());
+        const int bia = TUsuarioMGR::CriaUsuario(QStringLiteral("BIA"), kSenha, false, &c);
+        SenhaHash::setCustoNovo(SenhaHash::custoPadrao());
+        TUsuarioMGR::SetInativo(bia, true, &c);
+    }
+    // The user's data folder, where the default database would go.
+    const QString dataHome = dir.filePath(QStringLiteral("dados"));
+    const std::map<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dataHome},
+                                         {QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config"))}};
+
+    const QString db = QStringLiteral("--db");
+    const QString task = QStringLiteral("task");
+    const QString tarefa = QStringLiteral("TTarefaTeste");
+    const QString module = QStringLiteral("--module");
+    const QString quit = QStringLiteral("--quit-after-start");
+    const QString semBanco = QStringLiteral("Informe o banco de dados: --db ARQUIVO ou --db postgresql://usuario@servidor/banco.");
+    const QString invalida = QStringLiteral("Usuário ou senha inválidos.");
+    const QString jaExiste = QStringLiteral("Já existe usuário cadastrado; o administrador inicial não foi criado.");
+    struct Case {
+        const char *what;
+        QStringList args;
+        QString message; // contained in the error output
+    } cases[] = {
+        // the command and its words
+        {"unknown command", {db, novo, QStringLiteral("abrir")}, QStringLiteral("Comando desconhecido: abrir")},
+        {"unknown option", {QStringLiteral("--banco"), novo, QStringLiteral("demo")}, QStringLiteral("Argumento inválido: ")},
+        {"an option without its value", {QStringLiteral("demo"), db}, QStringLiteral("Argumento inválido: ")},
+        {"task without a class", {db, novo, task}, QStringLiteral("Informe a classe da tarefa")},
+        {"unknown class", {db, novo, task, QStringLiteral("TAutoThreadNaoExiste")},
+         QStringLiteral("Classe TAutoThreadNaoExiste não encontrada.")},
+        {"not a task", {db, novo, module, testModule(), task, QStringLiteral("TdmZorvantA")},
+         QStringLiteral("A classe TdmZorvantA não é uma tarefa.")},
+        {"a word that is not name=value", {db, novo, module, testModule(), task, tarefa, QStringLiteral("a=1"), QStringLiteral("=2")},
+         QStringLiteral("Parâmetro de tarefa inválido: \"=2\". Use nome=valor.")},
+        {"verify-balances without a company", {db, novo, QStringLiteral("verify-balances")}, QStringLiteral("Informe a empresa")},
+        {"a start company that is no number", {db, novo, QStringLiteral("--company"), QStringLiteral("um"), quit},
+         QStringLiteral("Código de empresa inválido: um")},
+        {"a user code that is no number", {db, novo, QStringLiteral("--user"), QStringLiteral("ana"), QStringLiteral("demo")},
+         QStringLiteral("Código de usuário inválido: ana")},
+        {"a bare user code for the window", {db, comUsuarios, QStringLiteral("--user"), QStringLiteral("1"), quit},
+         QStringLiteral("vale só para os comandos sem janela")},
+        // the database
+        {"task without --db", {module, testModule(), task, tarefa}, semBanco},
+        {"verify-balances without --db", {QStringLiteral("verify-balances"), QStringLiteral("--company"), QStringLiteral("1")}, semBanco},
+        {"an empty --db", {db, QString(), QStringLiteral("demo")}, semBanco},
+        {"a file that is not a database", {db, planilha, module, testModule(), task, tarefa},
+         QStringLiteral("não é um banco de dados")},
+        {"a folder that does not exist", {db, dir.filePath(QStringLiteral("nada/novo.db")), QStringLiteral("demo")},
+         QStringLiteral("não existe")},
+        // password files
+        {"create-admin without its file", {db, novo, QStringLiteral("create-admin")}, QStringLiteral("--admin-password-file")},
+        {"administrator file missing", {db, novo, QStringLiteral("--admin-password-file"), semArquivo, QStringLiteral("create-admin")},
+         QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(semArquivo)},
+        {"administrator file with an empty first line", {db, novo, QStringLiteral("--admin-password-file"), vazia, QStringLiteral("create-admin")},
+         QStringLiteral("O arquivo de senha \"%1\" não tem a senha na primeira linha.").arg(vazia)},
+        {"administrator password over 1024 characters", {db, novo, QStringLiteral("--admin-password-file"), longa, QStringLiteral("create-admin")},
+         QStringLiteral("A senha do arquivo \"%1\" tem mais de 1024 caracteres.").arg(longa)},
+        {"administrator password too short", {db, novo, QStringLiteral("--admin-password-file"), curta, quit},
+         QStringLiteral("A senha do arquivo \"%1\" deve ter pelo menos 6 caracteres.").arg(curta)},
+        {"administrator name too long", {db, novo, QStringLiteral("--admin-password-file"), senha, QStringLiteral("--admin-user"),
+                                         QString(61, u'x'), QStringLiteral("create-admin")},
+         QStringLiteral("O nome do usuário pode ter no máximo 60 caracteres.")},
+        {"login file missing", {db, comUsuarios, QStringLiteral("--password-file"), semArquivo, QStringLiteral("demo")},
+         QStringLiteral("Não foi possível ler o arquivo de senha")},
+        {"login password over 1024 characters", {db, comUsuarios, QStringLiteral("--password-file"), longa, quit},
+         QStringLiteral("tem mais de 1024 caracteres")},
+        // the users table
+        {"unknown user code", {db, comUsuarios, QStringLiteral("--user"), QStringLiteral("7"), module, testModule(), task, tarefa},
+         QStringLiteral("Usuário 7 não cadastrado.")},
+        {"inactive user code", {db, comUsuarios, QStringLiteral("--user"), QStringLiteral("2"), module, testModule(), task, tarefa},
+         QStringLiteral("Usuário 2 inativo.")},
+        {"a user code on a database still to be made", {db, novo, QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("demo")},
+         QStringLiteral("Usuário 1 não cadastrado.")},
+        {"wrong password for a task", {db, comUsuarios, QStringLiteral("--password-file"), errada, module, testModule(), task, tarefa},
+         invalida},
+        {"inactive user logging in", {db, comUsuarios, QStringLiteral("--user-name"), QStringLiteral("bia"),
+                                      QStringLiteral("--password-file"), senha, quit},
+         invalida},
+        {"a login on a database without users", {db, novo, QStringLiteral("--password-file"), senha, QStringLiteral("demo")}, invalida},
+        {"a second administrator", {db, comUsuarios, QStringLiteral("--admin-password-file"), senha, QStringLiteral("create-admin")},
+         jaExiste},
+        {"the administrator file alone once users exist", {db, comUsuarios, QStringLiteral("--admin-password-file"), senha, quit},
+         jaExiste},
+        {"first start logging in as somebody else", {db, novo, QStringLiteral("--admin-password-file"), senha,
+                                                     QStringLiteral("--user-name"), QStringLiteral("OUTRO"),
+                                                     QStringLiteral("--password-file"), senha, quit},
+         invalida},
+        {"first start with another password to log in", {db, novo, QStringLiteral("--admin-password-file"), senha,
+                                                         QStringLiteral("--password-file"), errada, quit},
+         invalida},
+        // nobody to answer a question
+        {"a window start with nobody to log in", {db, comUsuarios, quit}, QStringLiteral("sem tela para pedir o usuário e a senha")},
+        {"a first start with nobody to make the administrator", {db, novo, QStringLiteral("--password-file"), senha, quit},
+         QStringLiteral("não há tela para cadastrar o administrador")},
+        {"the default database with nobody to log in", {quit}, QStringLiteral("sem tela para pedir o usuário e a senha")},
+        {"create-admin on the default database with a bad file",
+         {QStringLiteral("--admin-password-file"), curta, QStringLiteral("create-admin")},
+         QStringLiteral("deve ter pelo menos 6 caracteres")},
+    };
+    for (const Case &c : cases) {
+        const std::map<QString, QByteArray> before = snapshot(dir.path());
+        const HostRun r = zorvanta(c.args, QDir(kBin).filePath(QStringLiteral("zorvanta")), env);
+        EXPECT_EQ(r.code, 2) << c.what << ": " << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("aberto"))) << c.what;
+        EXPECT_EQ(differences(before, snapshot(dir.path())), QStringList()) << c.what;
+        expectNoSecret(r, kSenha);
+        expectNoSecret(r, kOutraSenha);
+    }
+    EXPECT_FALSE(QFile::exists(dataHome)) << "no data folder for a refused start";
+}
+
+TEST(HostStart, TheAdministratorFileAloneOpensTheFirstStartOnTheDefaultDatabase)
+{
+    QTemporaryDir dir;
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+    const std::map<QString, QString> env{{QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("dados"))},
+                                         {QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config"))}};
+    const QString program = QDir(kBin).filePath(QStringLiteral("zorvanta"));
+
+    HostRun first = zorvanta({QStringLiteral("--admin-password-file"), senha, QStringLiteral("--admin-user"),
+                              QStringLiteral("Contador"), QStringLiteral("--quit-after-start")},
+                             program, env);
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("Usuário: Contador"))) << first.out.toStdString();
+    expectNoSecret(first, kSenha);
+    const QString defaultDb = dir.filePath(QStringLiteral("dados/zorvanta/zorvanta.db"));
+    ASSERT_TRUE(QFile::exists(defaultDb));
+
+    // The same database again, now logging in by name; a task needs --db.
+    HostRun later = zorvanta({QStringLiteral("--user-name"), QStringLiteral("contador"), QStringLiteral("--password-file"),
+                              senha, QStringLiteral("--quit-after-start")},
+                             program, env);
+    EXPECT_EQ(later.code, 0) << later.err.toStdString();
+    EXPECT_TRUE(later.out.contains(QStringLiteral("Usuário: Contador"))) << later.out.toStdString();
+    HostRun task = zorvanta({QStringLiteral("--user"), QStringLiteral("1"), QStringLiteral("--module"), testModule(),
+                             QStringLiteral("task"), QStringLiteral("TTarefaTeste")},
+                            program, env);
+    EXPECT_EQ(task.code, 2);
+    HostRun withDb = zorvanta({QStringLiteral("--db"), defaultDb, QStringLiteral("--user"), QStringLiteral("1"),
+                               QStringLiteral("--module"), testModule(), QStringLiteral("task"), QStringLiteral("TTarefaTeste"),
+                               QStringLiteral("saida=") + dir.filePath(QStringLiteral("saida.txt"))},
+                              program, env);
+    EXPECT_EQ(withDb.code, 0) << withDb.err.toStdString();
+}
+
+// A server's password comes from PGPASSWORD (or ~/.pgpass), never from the
+// URL or the command line.
+TEST(HostStart, AServerWithoutAPasswordInItsAddressUsesPgpassword)
+{
+    if (TestDatabase::postgresServer().isEmpty())
+        GTEST_SKIP() << "ZORV_TEST_PG is not set";
+    TestDatabase server("postgresql", {TestDatabase::Storage::Memory, false});
+    QUrl url(server.url());
+    const QString password = url.password();
+    ASSERT_FALSE(password.isEmpty()) << "the test server's URL carries the password the host must not need";
+    url.setPassword(QString());
+    const QString bare = url.toString();
+    ASSERT_TRUE(QUrl(bare).password().isEmpty());
+
+    QTemporaryDir dir;
+    const QString senha = writeFile(dir, QStringLiteral("senha.txt"), kSenha.toUtf8() + "\n");
+    const QString errada = writeFile(dir, QStringLiteral("errada.txt"), kOutraSenha.toUtf8() + "\n");
+    const QString program = QDir(kBin).filePath(QStringLiteral("zorvanta"));
+    const std::map<QString, QString> withPassword{{QStringLiteral("PGPASSWORD"), password},
+                                                  {QStringLiteral("PGPASSFILE"), dir.filePath(QStringLiteral("nenhum"))}};
+    auto tables = [&] {
+        return Sql::scalar(server.connection(), QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                                               "WHERE table_schema = current_schema()"))
+            .toInt();
+    };
+
+    // Refusals on the server write nothing there either.
+    HostRun unknownUser = zorvanta({QStringLiteral("--db"), bare, QStringLiteral("--user"), QStringLiteral("1"),
+                                    QStringLiteral("--module"), testModule(), QStringLiteral("task"), QStringLiteral("TTarefaTeste")},
+                                   program, withPassword);
+    EXPECT_EQ(unknownUser.code, 2);
+    EXPECT_TRUE(unknownUser.err.contains(QStringLiteral("Usuário 1 não cadastrado."))) << unknownUser.err.toStdString();
+    EXPECT_EQ(tables(), 0) << "no migration ran";
+
+    HostRun created = zorvanta({QStringLiteral("--db"), bare, QStringLiteral("--admin-password-file"), senha,
+                                QStringLiteral("create-admin")},
+                               program, withPassword);
+    ASSERT_EQ(created.code, 0) << created.err.toStdString();
+    const int migrated = tables();
+    EXPECT_GT(migrated, 0);
+
+    HostRun task = zorvanta({QStringLiteral("--db"), bare, QStringLiteral("--user-name"), QStringLiteral("admin"),
+                             QStringLiteral("--password-file"), senha, QStringLiteral("--module"), testModule(),
+                             QStringLiteral("task"), QStringLiteral("TTarefaTeste"),
+                             QStringLiteral("saida=") + dir.filePath(QStringLiteral("saida.txt"))},
+                            program, withPassword);
+    EXPECT_EQ(task.code, 0) << task.err.toStdString();
+    struct Refusal {
+        const char *what;
+        QStringList args;
+        QString message;
+    } refusals[] = {
+        {"wrong password", {QStringLiteral("--password-file"), errada, QStringLiteral("verify-balances"), QStringLiteral("--company"),
+                            QStringLiteral("1")},
+         QStringLiteral("Usuário ou senha inválidos.")},
+        {"a second administrator", {QStringLiteral("--admin-password-file"), senha, QStringLiteral("create-admin")},
+         QStringLiteral("Já existe usuário cadastrado")},
+    };
+    for (const Refusal &c : refusals) {
+        HostRun r = zorvanta(QStringList{QStringLiteral("--db"), bare} + c.args, program, withPassword);
+        EXPECT_EQ(r.code, 2) << c.what;
+        EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+        expectNoSecret(r, kOutraSenha);
+    }
+    EXPECT_EQ(Sql::scalar(server.connection(), QStringLiteral("SELECT COUNT(*) FROM TUSUARIO")).toInt(), 1);
+
+    // Without the server's password nothing opens, and no password is printed.
+    HostRun noPassword = zorvanta({QStringLiteral("--db"), bare, QStringLiteral("--user"), QStringLiteral("1"),
+                                   QStringLiteral("--module"), testModule(), QStringLiteral("task"), QStringLiteral("TTarefaTeste")},
+                                  program, {{QStringLiteral("PGPASSWORD"), QStringLiteral("Errada#Servidor")},
+                                            {QStringLiteral("PGPASSFILE"), dir.filePath(QStringLiteral("nenhum"))}});
+    EXPECT_EQ(noPassword.code, 2);
+    EXPECT_TRUE(noPassword.err.contains(QStringLiteral("Não foi possível conectar"))) << noPassword.err.toStdString();
+    expectNoSecret(noPassword, QStringLiteral("Errada#Servidor"));
 }
 
 } // namespace

@@ -38,62 +38,98 @@ TEST(SenhaHash, PublishedPbkdf2Sha256Vectors)
             << v.senha.constData() << " c=" << v.iteracoes;
 }
 
-TEST(SenhaHash, StoredFormFitsTheColumnsAndChecksBack)
+// New hashes at the smallest cost, so the checks below stay quick; the
+// default cost is looked at once, in its own test.
+class SenhaHashBarato : public ::testing::Test {
+protected:
+    void SetUp() override { SenhaHash::setCustoNovo(SenhaHash::custoMinimo()); }
+    void TearDown() override { SenhaHash::setCustoNovo(SenhaHash::custoPadrao()); }
+};
+
+TEST_F(SenhaHashBarato, StoredFormFitsTheColumnsAndChecksBack)
 {
-    const SenhaHash::SenhaGuardada g = SenhaHash::gera(QStringLiteral("Contábil#2024"), 1000);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pbkdf2-sha256\\$1000\\$[0-9a-f]{64}$")).match(g.hash).hasMatch())
+    const SenhaHash::SenhaGuardada g = SenhaHash::gera(QStringLiteral("Contábil#2024"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\$argon2id\\$v=19\\$m=\\d+,t=\\d+,p=1\\$[A-Za-z0-9+/]{22}\\$[A-Za-z0-9+/]{43}$"))
+                    .match(g.hash)
+                    .hasMatch())
         << g.hash.toStdString();
     EXPECT_LE(g.hash.size(), 128);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(g.sal).hasMatch());
+    EXPECT_TRUE(g.sal.isEmpty()) << "the salt travels inside the hash";
     EXPECT_FALSE(g.hash.contains(QStringLiteral("Contábil")));
 
     EXPECT_TRUE(SenhaHash::confere(QStringLiteral("Contábil#2024"), g.hash, g.sal));
     EXPECT_FALSE(SenhaHash::confere(QStringLiteral("contábil#2024"), g.hash, g.sal));
     EXPECT_FALSE(SenhaHash::confere(QStringLiteral("Contabil#2024"), g.hash, g.sal)); // UTF-8, not folded
     EXPECT_FALSE(SenhaHash::confere(QString(), g.hash, g.sal));
+    EXPECT_FALSE(SenhaHash::precisaRegerar(g.hash));
 
     // The same password gets another salt, and so another hash.
-    const SenhaHash::SenhaGuardada outra = SenhaHash::gera(QStringLiteral("Contábil#2024"), 1000);
-    EXPECT_NE(outra.sal, g.sal);
+    const SenhaHash::SenhaGuardada outra = SenhaHash::gera(QStringLiteral("Contábil#2024"));
     EXPECT_NE(outra.hash, g.hash);
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("Contábil#2024"), outra.hash, QString()));
 }
 
-TEST(SenhaHash, TheDefaultIterationCountIsStoredWithTheHash)
+TEST(SenhaHash, TheDefaultCostIsStoredWithTheHashAndACheaperOneIsReplaced)
 {
+    SenhaHash::setCustoNovo(SenhaHash::custoPadrao());
     const SenhaHash::SenhaGuardada g = SenhaHash::gera(QStringLiteral("abcdef"));
-    EXPECT_TRUE(g.hash.startsWith(QStringLiteral("pbkdf2-sha256$%1$").arg(SenhaHash::IteracoesPadrao)));
+    EXPECT_TRUE(g.hash.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << g.hash.toStdString();
     EXPECT_TRUE(SenhaHash::confere(QStringLiteral("abcdef"), g.hash, g.sal));
+    EXPECT_FALSE(SenhaHash::precisaRegerar(g.hash));
+
+    // A hash made at another cost still checks, and is due for replacement.
+    SenhaHash::setCustoNovo(SenhaHash::custoMinimo());
+    const SenhaHash::SenhaGuardada barato = SenhaHash::gera(QStringLiteral("abcdef"));
+    EXPECT_TRUE(SenhaHash::precisaRegerar(g.hash)) << "costlier than the current cost";
+    SenhaHash::setCustoNovo(SenhaHash::custoPadrao());
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("abcdef"), barato.hash, barato.sal));
+    EXPECT_TRUE(SenhaHash::precisaRegerar(barato.hash));
 }
 
-TEST(SenhaHash, MalformedStoredValuesNeverMatch)
+TEST_F(SenhaHashBarato, FormerHashesStillCheckAndAreDueForReplacement)
 {
-    const SenhaHash::SenhaGuardada g = SenhaHash::gera(QStringLiteral("abcdef"), 10);
-    const QString digitos = g.hash.section(u'$', 2);
+    const QString sal = QStringLiteral("00112233445566778899aabbccddeeff");
+    const QString antigo = SenhaHash::formataPbkdf2(QStringLiteral("Contábil#2024"), sal, 1000);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pbkdf2-sha256\\$1000\\$[0-9a-f]{64}$")).match(antigo).hasMatch())
+        << antigo.toStdString();
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("Contábil#2024"), antigo, sal));
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("Contábil#2024"), antigo, sal.toUpper()));
+    EXPECT_FALSE(SenhaHash::confere(QStringLiteral("Contabil#2024"), antigo, sal));
+    EXPECT_TRUE(SenhaHash::precisaRegerar(antigo));
+}
+
+TEST_F(SenhaHashBarato, MalformedStoredValuesNeverMatch)
+{
+    const QString sal = QStringLiteral("00112233445566778899aabbccddeeff");
+    const QString digitos = SenhaHash::formataPbkdf2(QStringLiteral("abcdef"), sal, 10).section(u'$', 2);
+    const QString argon = SenhaHash::gera(QStringLiteral("abcdef")).hash;
     const std::vector<std::pair<QString, QString>> casos{
-        {QString(), g.sal},
-        {QStringLiteral("sha1$10$") + digitos, g.sal},
-        {QStringLiteral("pbkdf2-sha256$0$") + digitos, g.sal},
-        {QStringLiteral("pbkdf2-sha256$-5$") + digitos, g.sal},
-        {QStringLiteral("pbkdf2-sha256$99999999999$") + digitos, g.sal},
-        {QStringLiteral("pbkdf2-sha256$dez$") + digitos, g.sal},
-        {QStringLiteral("pbkdf2-sha256$10$") + digitos.left(63) + u'g', g.sal},
-        {QStringLiteral("pbkdf2-sha256$10$") + digitos + QStringLiteral("$x"), g.sal},
-        {g.hash, QString()},
-        {g.hash, QStringLiteral("zz")},
-        {g.hash, g.sal.left(31)},
+        {QString(), sal},
+        {QString(), QString()},
+        // the former scheme
+        {QStringLiteral("sha1$10$") + digitos, sal},
+        {QStringLiteral("pbkdf2-sha256$0$") + digitos, sal},
+        {QStringLiteral("pbkdf2-sha256$-5$") + digitos, sal},
+        {QStringLiteral("pbkdf2-sha256$99999999999$") + digitos, sal},
+        {QStringLiteral("pbkdf2-sha256$dez$") + digitos, sal},
+        {QStringLiteral("pbkdf2-sha256$10$") + digitos.left(63) + u'g', sal},
+        {QStringLiteral("pbkdf2-sha256$10$") + digitos + QStringLiteral("$x"), sal},
+        {QStringLiteral("pbkdf2-sha256$10$") + digitos, QString()},
+        {QStringLiteral("pbkdf2-sha256$10$") + digitos, QStringLiteral("zz")},
+        {QStringLiteral("pbkdf2-sha256$10$") + digitos, sal.left(31)},
+        // Argon2
+        {argon.left(argon.size() - 1), QString()},
+        {argon + QStringLiteral("A"), QString()},
+        {QString(argon).replace(QStringLiteral("$argon2id$"), QStringLiteral("$argon2d$")), QString()},
+        {QStringLiteral("$argon2id$v=19$m=8,t=1,p=1$lixo"), QString()},
+        {argon + QString(200, u'A'), QString()},
+        {QString(argon).replace(QStringLiteral("$v=19$"), QStringLiteral("$v=99$")), QString()},
     };
-    for (const auto &[hash, sal] : casos)
-        EXPECT_FALSE(SenhaHash::confere(QStringLiteral("abcdef"), hash, sal)) << hash.toStdString() << " / "
-                                                                              << sal.toStdString();
-}
-
-TEST(SenhaHash, ConstantTimeComparisonStillCompares)
-{
-    EXPECT_TRUE(SenhaHash::iguais("abc", "abc"));
-    EXPECT_TRUE(SenhaHash::iguais({}, {}));
-    EXPECT_FALSE(SenhaHash::iguais("abc", "abd"));
-    EXPECT_FALSE(SenhaHash::iguais("abc", "abcd"));
-    EXPECT_FALSE(SenhaHash::iguais(QByteArray("\x80", 1), QByteArray("\x00", 1)));
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("abcdef"), QStringLiteral("pbkdf2-sha256$10$") + digitos, sal));
+    EXPECT_TRUE(SenhaHash::confere(QStringLiteral("abcdef"), argon, QString()));
+    for (const auto &[hash, salCaso] : casos)
+        EXPECT_FALSE(SenhaHash::confere(QStringLiteral("abcdef"), hash, salCaso)) << hash.toStdString() << " / "
+                                                                                  << salCaso.toStdString();
 }
 
 } // namespace

@@ -31,7 +31,7 @@ protected:
         auto s = std::make_unique<ScriptedDialogs>();
         scripted = s.get();
         previousDialogs = setDialogService(std::move(s));
-        SenhaHash::setIteracoesNovas(1000);
+        SenhaHash::setCustoNovo(SenhaHash::custoMinimo());
         previousGlobals = hostGlobals();
         hostGlobals().WP_CODIGOUSUARIO = 0;
         hostGlobals().WP_NOMEUSUARIO.clear();
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         hostGlobals() = previousGlobals;
-        SenhaHash::setIteracoesNovas(SenhaHash::IteracoesPadrao);
+        SenhaHash::setCustoNovo(SenhaHash::custoPadrao());
         setDialogService(std::move(previousDialogs));
         Connection::setDefaultConnection(previousConnection);
         DbBackendTest::TearDown();
@@ -97,7 +97,7 @@ TEST_P(Usuarios, CreatingUsersKeepsOnlyASaltedHash)
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("TRUE"));
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("FALSE"));
     const QString hashAna = q.value(1).toString();
-    EXPECT_TRUE(hashAna.startsWith(QStringLiteral("pbkdf2-sha256$1000$")));
+    EXPECT_TRUE(hashAna.startsWith(QStringLiteral("$argon2id$"))) << hashAna.toStdString();
     ASSERT_TRUE(q.next());
     // Same password, different salt and hash; the clear text is nowhere.
     EXPECT_NE(q.value(1).toString(), hashAna);
@@ -342,6 +342,106 @@ TEST_P(Usuarios, AdministratorAndLoginFromAPasswordFile)
     EXPECT_EQ(hostGlobals().WP_CODIGOUSUARIO, *admin);
     EXPECT_EQ(hostGlobals().WP_NOMEUSUARIO, QStringLiteral("ADMIN"));
     EXPECT_TRUE(scripted->shown().empty()); // nothing asked or shown
+}
+
+TEST_P(Usuarios, AFormerOrCheaperHashIsReplacedAtTheNextLogin)
+{
+    const int ana = TUsuarioMGR::CriaUsuario(QStringLiteral("Ana"), kSenhaAdmin, true);
+    auto guardado = [&] {
+        QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDSENHAHASH, BDSENHASAL FROM TUSUARIO WHERE BDCODUSU = ?"),
+                                 {ana});
+        EXPECT_TRUE(q.next());
+        return std::make_pair(q.value(0).toString(), q.value(1).toString());
+    };
+    auto guarda = [&](const QString &hash, const QString &sal) {
+        Sql::exec(conn(), QStringLiteral("UPDATE TUSUARIO SET BDSENHAHASH = ?, BDSENHASAL = ? WHERE BDCODUSU = ?"),
+                  {hash, sal, ana});
+    };
+    const QString sal = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    const QString antigo = SenhaHash::formataPbkdf2(kSenhaAdmin, sal, 1000);
+
+    // A wrong password leaves the former hash as it was.
+    guarda(antigo, sal);
+    scripted->answerCredentials(QStringLiteral("Ana"), QStringLiteral("Errada#2024"));
+    scripted->cancelCredentials();
+    EXPECT_FALSE(EfetuaLogin(nullptr));
+    EXPECT_EQ(guardado(), std::make_pair(antigo, sal));
+
+    // The right one logs in and leaves an Argon2id hash behind, which the same
+    // password opens and no other does.
+    scripted->answerCredentials(QStringLiteral("ana"), kSenhaAdmin);
+    EXPECT_TRUE(EfetuaLogin(nullptr));
+    EXPECT_EQ(hostGlobals().WP_CODIGOUSUARIO, ana);
+    const auto [novo, salNovo] = guardado();
+    EXPECT_TRUE(novo.startsWith(QStringLiteral("$argon2id$"))) << novo.toStdString();
+    EXPECT_TRUE(salNovo.isEmpty());
+    EXPECT_FALSE(SenhaHash::precisaRegerar(novo));
+    EXPECT_EQ(TUsuarioMGR::Autentica(QStringLiteral("Ana"), kSenhaAdmin), std::optional<int>(ana));
+    EXPECT_EQ(guardado().first, novo) << "a current hash is not made again";
+    EXPECT_EQ(TUsuarioMGR::Autentica(QStringLiteral("Ana"), QStringLiteral("Errada#2024")), std::nullopt);
+
+    // A hash of a lower cost than the current one is raised the same way.
+    SenhaHash::setCustoNovo({SenhaHash::custoMinimo().operacoes + 1, SenhaHash::custoMinimo().memoria});
+    EXPECT_EQ(TUsuarioMGR::Autentica(QStringLiteral("Ana"), kSenhaAdmin), std::optional<int>(ana));
+    const QString maisCaro = guardado().first;
+    EXPECT_NE(maisCaro, novo);
+    EXPECT_FALSE(SenhaHash::precisaRegerar(maisCaro));
+    EXPECT_EQ(TUsuarioMGR::Autentica(QStringLiteral("Ana"), kSenhaAdmin), std::optional<int>(ana));
+
+    // An inactive user with a former hash is neither let in nor upgraded.
+    TUsuarioMGR::SetInativo(ana, true);
+    guarda(antigo, sal);
+    EXPECT_EQ(TUsuarioMGR::Autentica(QStringLiteral("Ana"), kSenhaAdmin), std::nullopt);
+    EXPECT_EQ(guardado(), std::make_pair(antigo, sal));
+    expectNoScriptFailures();
+}
+
+TEST_P(Usuarios, APasswordFileGivesItsWholeFirstLineOrIsRefused)
+{
+    const QString longa(TamanhoMaximoSenhaArquivo, QChar(u'ç')); // two bytes each in UTF-8
+    struct Caso {
+        const char *oque;
+        QByteArray conteudo;
+        std::optional<QString> senha; // nullopt: refused
+        QString erro;                 // %1: the file
+    };
+    const std::vector<Caso> casos{
+        {"line end dropped", kSenhaAdmin.toUtf8() + "\r\nsegunda\n", kSenhaAdmin, {}},
+        {"no line end", kSenhaAdmin.toUtf8(), kSenhaAdmin, {}},
+        {"spaces kept", "  com espaços  \n", QStringLiteral("  com espaços  "), {}},
+        {"the longest accepted", longa.toUtf8() + "\n", longa, {}},
+        {"one character more", longa.toUtf8() + "x\n", std::nullopt,
+         QStringLiteral("A senha do arquivo \"%1\" tem mais de 1024 caracteres.")},
+        {"a huge first line", QByteArray(100000, 'a'), std::nullopt,
+         QStringLiteral("A senha do arquivo \"%1\" tem mais de 1024 caracteres.")},
+        {"empty file", QByteArray(), std::nullopt,
+         QStringLiteral("O arquivo de senha \"%1\" não tem a senha na primeira linha.")},
+        {"empty first line", "\n" + kSenhaAdmin.toUtf8() + "\n", std::nullopt,
+         QStringLiteral("O arquivo de senha \"%1\" não tem a senha na primeira linha.")},
+    };
+    for (const Caso &c : casos) {
+        const QString arquivo = arquivoSenha(c.conteudo);
+        QString senha;
+        QString erro;
+        const bool lida = LeSenhaDeArquivo(arquivo, &senha, &erro);
+        EXPECT_EQ(lida, c.senha.has_value()) << c.oque;
+        if (c.senha)
+            EXPECT_EQ(senha, *c.senha) << c.oque;
+        else
+            EXPECT_EQ(erro, c.erro.arg(arquivo)) << c.oque;
+    }
+    QString senha;
+    QString erro;
+    EXPECT_FALSE(LeSenhaDeArquivo(dir.path(), &senha, &erro)) << "a folder";
+    EXPECT_FALSE(LeSenhaDeArquivo(dir.filePath(QStringLiteral("nao-existe.txt")), &senha, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".")
+                        .arg(dir.filePath(QStringLiteral("nao-existe.txt"))));
+
+    // A line too long is not cut to a password that would log in.
+    TUsuarioMGR::CriaUsuario(QStringLiteral("Ana"), longa, true);
+    EXPECT_TRUE(EfetuaLoginDeArquivo(QStringLiteral("Ana"), arquivoSenha(longa.toUtf8()), &erro)) << erro.toStdString();
+    EXPECT_FALSE(EfetuaLoginDeArquivo(QStringLiteral("Ana"), arquivoSenha(longa.toUtf8() + "x"), &erro));
+    EXPECT_FALSE(erro.contains(longa));
 }
 
 ZORV_ON_EACH_BACKEND(Usuarios);

@@ -1,0 +1,59 @@
+#include "platform/ui/TAplicacao_QZM.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TfrProcesso_Padrao_QZM.h"
+
+#include <QScopedValueRollback>
+#include <QThread>
+#include <QtDebug>
+
+#include <exception>
+
+namespace zorv {
+
+TAplicacao_QZM::TAplicacao_QZM(int &argc, char **argv) : QApplication(argc, argv) {}
+
+TAplicacao_QZM::~TAplicacao_QZM() = default;
+
+QString TAplicacao_QZM::MensagemErroDesconhecido()
+{
+    return QStringLiteral("Ocorreu um erro inesperado. A operação não foi concluída.");
+}
+
+bool TAplicacao_QZM::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const EAbortaProcesso &) {
+        // Stopped on purpose; whoever stopped it has said what there was to say.
+    } catch (const std::exception &e) {
+        const QString texto = QString::fromUtf8(e.what()).trimmed();
+        MostraErro(texto.isEmpty() ? MensagemErroDesconhecido() : texto);
+    } catch (...) {
+        MostraErro(MensagemErroDesconhecido());
+    }
+    return true;
+}
+
+void TAplicacao_QZM::MostraErro(const QString &texto)
+{
+    if (QThread::currentThread() != thread()) {
+        // Boxes belong to the screen's thread: an event loop of another
+        // thread hands its error over.
+        QMetaObject::invokeMethod(this, [this, texto] { MostraErro(texto); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_mostrando) {
+        qWarning().noquote() << texto;
+        return;
+    }
+    QScopedValueRollback<bool> mostrando(m_mostrando, true);
+    try {
+        DlgErrOk(texto);
+    } catch (...) {
+        // A service that cannot show it (no display, a task): the log keeps it.
+        qWarning().noquote() << texto;
+    }
+}
+
+} // namespace zorv
