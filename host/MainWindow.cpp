@@ -5,6 +5,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+
+#include <QHash>
 
 #include <functional>
 #include <map>
@@ -120,10 +123,29 @@ void MainWindow::rebuildMenus()
     QAction *sair = arquivo->addAction(QStringLiteral("&Sair"), this, &QWidget::close);
     sair->setObjectName(QStringLiteral("miSair"));
 
+    // Screens the user may not open are not offered; a group left without
+    // screens has no menu.
+    const std::vector<RegisteredClass> classes = ClassRegistry::instance().classes();
+    QHash<QString, int> permissoes;
+    if (TControleUsuario::AplicaPermissoes()) {
+        QStringList telas;
+        for (const RegisteredClass &c : classes)
+            if (c.kind == ClassKind::Screen)
+                telas << c.name;
+        try {
+            permissoes = TControleUsuario().getPermissoes(telas);
+        } catch (const std::exception &e) {
+            DlgWarOk(QStringLiteral("Não foi possível verificar as permissões do usuário: %1").arg(QString::fromUtf8(e.what())));
+            for (const QString &t : telas)
+                permissoes.insert(t, pmNenhuma);
+        }
+    }
     // Groups keep the order in which their first screen was registered: the unit order.
     std::map<QString, QMenu *> menus;
-    for (const RegisteredClass &c : ClassRegistry::instance().classes()) {
+    for (const RegisteredClass &c : classes) {
         if (c.kind != ClassKind::Screen)
+            continue;
+        if (!(permissoes.value(c.name, pmTodas) & pmAcessar))
             continue;
         const QString group = c.group.isEmpty() ? QStringLiteral("Outros") : c.group;
         QMenu *&menu = menus[group];
@@ -140,11 +162,15 @@ void MainWindow::rebuildMenus()
 
 bool MainWindow::openScreen(const QString &className)
 {
+    if (!TPackagesUtil::PodeAbrir(className))
+        return false;
     try {
         QObject *obj = ClassRegistry::instance().create(className, nullptr);
         // Screens of the framework are shown by the launcher (FormCreate, then shown inside the window).
-        if (auto *screen = qobject_cast<TfrSimples_QZM *>(obj))
+        if (auto *screen = qobject_cast<TfrSimples_QZM *>(obj)) {
+            screen->SetNomeClasse(className);
             return TPackagesUtil::Exibe(screen, nullptr, TListaObj(), {});
+        }
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w) {
             delete obj;

@@ -16,6 +16,12 @@ namespace zorv {
 // of TEMPRESAS and makes the chosen one current for the screens opened
 // afterwards (hostGlobals().WP_EMPRESA and WP_NOMEEMPRESA).
 //
+// Permissions: once a user has logged in (TControleUsuario::AplicaPermissoes),
+// a screen the user may not open (no pmAcessar) has no menu item, a group
+// left without items has no menu, and openScreen refuses it with the
+// launcher's message (TPackagesUtil::PodeAbrir). Menus are built for the
+// user logged in when the window is created (rebuildMenus builds them again).
+//
 // The window reads the default connection (Connection::defaultConnection()).
 // The current company at start is hostGlobals().WP_EMPRESA when that company
 // exists, else the first one by code.
@@ -26,7 +32,7 @@ public:
     ~MainWindow() override;
 
     // Opens a registered screen by class name; false (with a message) if it
-    // cannot be created.
+    // cannot be created or the user may not open it.
     bool openScreen(const QString &className);
     void rebuildMenus();
 

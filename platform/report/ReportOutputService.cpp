@@ -2,10 +2,14 @@
 
 #include "platform/report/ReportPreview.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace zorv {
 
@@ -55,14 +59,36 @@ void DesktopReportOutput::preview(ReportEngine &engine, const TPedidoSaidaRelato
         QObject::connect(&dialog, &ReportPreviewDialog::objectClicked, &dialog, pedido.onClick);
     if (pedido.onDoubleClick)
         QObject::connect(&dialog, &ReportPreviewDialog::objectDoubleClicked, &dialog, pedido.onDoubleClick);
+    if (!pedido.podeImprimir)
+        RetiraImpressao(dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
     if (!dialog.lastError().isEmpty())
         throw EReport(dialog.lastError());
 }
 
+void DesktopReportOutput::RetiraImpressao(QPrintPreviewDialog &dialog)
+{
+    // The standard preview puts its printer group (page set-up, print) last
+    // on its toolbar; its actions carry no names to find them by.
+    for (QToolBar *barra : dialog.findChildren<QToolBar *>()) {
+        const QList<QAction *> acoes = barra->actions();
+        if (acoes.isEmpty())
+            continue;
+        QAction *imprimir = acoes.last();
+        const QList<QAction *> grupo =
+            imprimir->actionGroup() ? imprimir->actionGroup()->actions() : QList<QAction *>{imprimir};
+        for (QAction *a : grupo) {
+            a->setEnabled(false);
+            a->setVisible(false);
+        }
+    }
+}
+
 bool DesktopReportOutput::print(ReportEngine &engine, const TPedidoSaidaRelatorio &pedido)
 {
+    if (!pedido.podeImprimir)
+        throw EReport(QStringLiteral("O usuário não tem permissão para imprimir este relatório."));
     exigeTela();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(pedido.titulo);
@@ -84,6 +110,7 @@ void RecordingReportOutput::registra(TPrintType tipo, ReportEngine &engine, cons
     s.tipo = tipo;
     s.titulo = pedido.titulo;
     s.relatorio = engine.definition().name;
+    s.podeImprimir = pedido.podeImprimir;
     if (!m_pasta.isEmpty()) {
         QDir().mkpath(m_pasta);
         s.pdf = QDir(m_pasta).filePath(QStringLiteral("saida_%1.pdf").arg(m_saidas.size() + 1));
@@ -101,6 +128,8 @@ void RecordingReportOutput::preview(ReportEngine &engine, const TPedidoSaidaRela
 
 bool RecordingReportOutput::print(ReportEngine &engine, const TPedidoSaidaRelatorio &pedido)
 {
+    if (!pedido.podeImprimir)
+        throw EReport(QStringLiteral("O usuário não tem permissão para imprimir este relatório."));
     if (!m_imprimir)
         return false;
     registra(ptImpressora, engine, pedido);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class QPrintPreviewDialog;
 class QWidget;
 
 namespace zorv {
@@ -33,6 +34,9 @@ namespace zorv {
 struct TPedidoSaidaRelatorio {
     QString titulo;              // the window's and the print job's title
     QWidget *parent = nullptr;   // the report screen
+    // Whether the user may print the report (the screen's pmImprimir): a
+    // preview without it offers no printing, and print() refuses.
+    bool podeImprimir = true;
     // Clicks on tagged objects of the preview (ReportObject::tag).
     std::function<void(const ReportClick &)> onClick;
     std::function<void(const ReportClick &)> onDoubleClick;
@@ -57,6 +61,9 @@ public:
     void preview(ReportEngine &engine, const TPedidoSaidaRelatorio &pedido) override;
     bool print(ReportEngine &engine, const TPedidoSaidaRelatorio &pedido) override;
 
+    // Takes the printing (print and page set-up) out of a preview window.
+    static void RetiraImpressao(QPrintPreviewDialog &dialog);
+
 private:
     static void exigeTela();
 };
@@ -69,6 +76,7 @@ public:
         QString relatorio;           // the definition's name (the template)
         int paginas = 0;
         QString pdf;                 // the PDF written, when a folder was given
+        bool podeImprimir = true;    // the preview offered printing
     };
 
     // Each output is also written as "<pasta>/saida_<n>.pdf" (n from 1).

@@ -12,6 +12,7 @@
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TScreenUserConfig.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/Toolbar.h"
 
 #include <QAbstractButton>
@@ -161,6 +162,8 @@ TfrRelatorio_Padrao_QZM::TfrRelatorio_Padrao_QZM(QWidget *parent) : TfrSimples_Q
     spEmail = tb->AddButton(QStringLiteral("spEmail"), QStringLiteral("E-mail"),
                             QStringLiteral("Enviar o relatório por e-mail"), QStyle::SP_DirLinkIcon);
     spEmail->hide();
+    for (QToolButton *b : {spImpressora, spPDF, spExportar, spEmail})
+        tb->SetPermissao(b, pmImprimir);
 
     m_sepConfig = tb->AddSeparator(QStringLiteral("spSeparadorConfiguracoes"));
     spConfiguracoes = tb->AddButton(QStringLiteral("spConfiguracoes"), QStringLiteral("Configurar"),
@@ -434,6 +437,11 @@ void TfrRelatorio_Padrao_QZM::spPreviaImpressaoClick(QObject *sender)
             PreparaRelatorio();
             return;
         }
+        // Looking at the report is reading it; anything that takes it away is printing.
+        if (tipo != ptVideo && !TemPermissao(pmImprimir)) {
+            RecusaPermissao(pmImprimir);
+            return;
+        }
         if (!TemDados()) {
             DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
             return;
@@ -453,6 +461,7 @@ void TfrRelatorio_Padrao_QZM::executaSaida(TPrintType tipo)
     TPedidoSaidaRelatorio pedido;
     pedido.titulo = m_tituloAvaliado;
     pedido.parent = this;
+    pedido.podeImprimir = TemPermissao(pmImprimir);
     QPointer<TfrRelatorio_Padrao_QZM> self(this);
     pedido.onClick = [self](const ReportClick &c) {
         if (self)

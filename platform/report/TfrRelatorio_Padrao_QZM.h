@@ -43,6 +43,13 @@
 // A failure (a missing template, a template error, a file that cannot be
 // written) is shown as an error and leaves no half-written file.
 //
+// Permission (TfrSimples_QZM): every output but the preview needs
+// pmImprimir. Without it spImpressora, spPDF, spExportar and spEmail stay
+// disabled (setButtonsState included), any other way to them (keys, a
+// report sequence, a subclass's call) is refused with the user's name and
+// ", você não tem permissão para imprimir ou exportar nesta tela.", and the
+// preview opens without its print button.
+//
 // Functions and variables of the templates. addFunction registers a report
 // function; its calls arrive with the upper-cased name at UserFunction
 // (virtual: a screen answers its names and passes the others to its base;

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 
 #include <QFile>
 
@@ -20,6 +21,8 @@ void preencheGlobais(int codigo)
 {
     hostGlobals().WP_CODIGOUSUARIO = codigo;
     hostGlobals().WP_NOMEUSUARIO = TUsuarioMGR::NomeUsuario(codigo);
+    // From a login on, the screens obey the user's permissions.
+    TControleUsuario::SetAplicaPermissoes(true);
 }
 
 bool haConexao(QString *erro)

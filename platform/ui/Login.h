@@ -35,11 +35,12 @@ bool CriaAdministradorDeArquivo(const QString &nomeUsuario, const QString &arqui
 
 // Asks for user and password through the dialog service until they are right
 // or the person cancels (three wrong tries end it); on success fills
-// hostGlobals().WP_CODIGOUSUARIO and WP_NOMEUSUARIO.
+// hostGlobals().WP_CODIGOUSUARIO and WP_NOMEUSUARIO, and from then on the
+// screens obey that user's permissions (TControleUsuario::AplicaPermissoes).
 bool EfetuaLogin(QWidget *parent);
 
 // Non-interactive login for scripts: same checks, password from the file's
-// first line; on success fills the same globals.
+// first line; on success fills the same globals and applies the permissions.
 bool EfetuaLoginDeArquivo(const QString &nomeUsuario, const QString &arquivoSenha, QString *erro);
 
 } // namespace zorv

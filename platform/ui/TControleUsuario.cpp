@@ -13,6 +13,12 @@ const QString C_MENSAGEM_PERMISSAO = QStringLiteral(", você não tem permissão
 
 namespace {
 
+bool &aplica()
+{
+    static bool on = false;
+    return on;
+}
+
 QString chaveTela(const QString &tela) { return tela.trimmed().toUpper(); }
 
 void gravar(Connection &c, const QString &tabela, const QString &coluna, int codigo, const QString &tela, int bits)
@@ -84,6 +90,82 @@ int TControleUsuario::getPermissoes(const QString &tela, int usuario) const
         bits |= g.value(0).toInt();
     }
     return achou ? (bits & pmTodas) : pmTodas;
+}
+
+QHash<QString, int> TControleUsuario::getPermissoes(const QStringList &telas) const
+{
+    QHash<QString, int> out;
+    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
+    const auto todas = [&](int bits) {
+        for (const QString &t : telas)
+            out.insert(t, bits);
+        return out;
+    };
+    if (usuario <= 0)
+        return todas(pmNenhuma);
+    Connection &c = conexao();
+    {
+        QSqlQuery u = Sql::query(c, QStringLiteral("SELECT BDADMINISTRADOR, BDINATIVO FROM TUSUARIO WHERE BDCODUSU = ?"),
+                                 {usuario});
+        if (!u.next() || Dialect::toBool(u.value(1)))
+            return todas(pmNenhuma);
+        if (Dialect::toBool(u.value(0)))
+            return todas(pmTodas);
+    }
+    QHash<QString, int> proprias;
+    {
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDTELA, BDPERMISSOES FROM TUSUARIO_PERMISSAO WHERE BDCODUSU = ?"),
+                                 {usuario});
+        while (q.next())
+            proprias.insert(chaveTela(q.value(0).toString()), q.value(1).toInt() & pmTodas);
+    }
+    QHash<QString, int> grupos;
+    {
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT P.BDTELA, P.BDPERMISSOES FROM TGRUPOUSUARIO_PERMISSAO P"
+                                                " JOIN TGRUPOUSUARIO_USUARIO G ON G.BDCODGRUPO = P.BDCODGRUPO"
+                                                " WHERE G.BDCODUSU = ?"),
+                                 {usuario});
+        while (q.next())
+            grupos[chaveTela(q.value(0).toString())] |= q.value(1).toInt() & pmTodas;
+    }
+    for (const QString &t : telas) {
+        const QString chave = chaveTela(t);
+        out.insert(t, proprias.contains(chave) ? proprias.value(chave)
+                      : grupos.contains(chave) ? grupos.value(chave)
+                                               : int(pmTodas));
+    }
+    return out;
+}
+
+int TControleUsuario::PermissoesSessao(const QString &tela) const
+{
+    return AplicaPermissoes() ? getPermissoes(tela) : int(pmTodas);
+}
+
+void TControleUsuario::SetAplicaPermissoes(bool on) { aplica() = on; }
+
+bool TControleUsuario::AplicaPermissoes() { return aplica(); }
+
+QString TControleUsuario::NomeTela(const QString &nome)
+{
+    const QString t = nome.trimmed();
+    if (t.startsWith(QLatin1String("fr")))
+        return QLatin1Char('T') + t;
+    return t;
+}
+
+QString TControleUsuario::MensagemSemPermissao(int permissao)
+{
+    QString frase;
+    switch (permissao) {
+    case pmIncluir: frase = QStringLiteral(", você não tem permissão para incluir registros nesta tela."); break;
+    case pmAlterar: frase = QStringLiteral(", você não tem permissão para alterar registros nesta tela."); break;
+    case pmExcluir: frase = QStringLiteral(", você não tem permissão para excluir registros nesta tela."); break;
+    case pmImprimir: frase = QStringLiteral(", você não tem permissão para imprimir ou exportar nesta tela."); break;
+    default: frase = C_MENSAGEM_PERMISSAO; break;
+    }
+    return hostGlobals().WP_NOMEUSUARIO + frase;
 }
 
 bool TControleUsuario::TemPermissao(const QString &tela, int permissao) const

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
 namespace zorv {
@@ -21,6 +22,8 @@ TfrSimples_QZM *open(const QString &className, QObject *owner, const QList<TDAOF
         DlgWarOk(QStringLiteral("A tela ~%1~ não está disponível: o módulo que a registra não está carregado.").arg(className));
         return nullptr;
     }
+    if (!TPackagesUtil::PodeAbrir(className))
+        return nullptr;
     QObject *obj = nullptr;
     try {
         obj = ClassRegistry::instance().create(className, owner);
@@ -34,10 +37,24 @@ TfrSimples_QZM *open(const QString &className, QObject *owner, const QList<TDAOF
         DlgWarOk(QStringLiteral("A classe ~%1~ não é uma tela.").arg(className));
         return nullptr;
     }
+    screen->SetNomeClasse(className);
     return TPackagesUtil::Exibe(screen, daoList, params, std::move(afterClose)) ? screen : nullptr;
 }
 
 } // namespace
+
+bool TPackagesUtil::PodeAbrir(const QString &className)
+{
+    try {
+        if (TControleUsuario().PermissoesSessao(className) & pmAcessar)
+            return true;
+    } catch (const std::exception &e) {
+        DlgWarOk(QStringLiteral("Não foi possível verificar as permissões do usuário: %1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    DlgInfOk(TControleUsuario::MensagemSemPermissao(pmAcessar));
+    return false;
+}
 
 bool TPackagesUtil::Exibe(TfrSimples_QZM *screen, const QList<TDAOFactory *> *daoList, const TListaObj &params,
                           AfterClose afterClose)
@@ -45,6 +62,11 @@ bool TPackagesUtil::Exibe(TfrSimples_QZM *screen, const QList<TDAOFactory *> *da
     screen->setAttribute(Qt::WA_DeleteOnClose);
     try {
         screen->Inicializar();
+        if (!screen->TemPermissao(pmAcessar)) {
+            delete screen;
+            DlgInfOk(TControleUsuario::MensagemSemPermissao(pmAcessar));
+            return false;
+        }
         if (daoList)
             screen->SetListaDAO(*daoList);
         screen->SetListaObj(params);

@@ -3,6 +3,11 @@
 // opener's parameters and shows it without waiting. A class that is not
 // registered (its module is not loaded, or it is not built yet) is one
 // warning to the user and a null result, never a crash.
+//
+// A screen the logged-in user may not open (no pmAcessar, see
+// TControleUsuario.h) is not created: the user is told WP_NOMEUSUARIO +
+// C_MENSAGEM_PERMISSAO and the result is null. Exibe refuses in the same way
+// a screen created elsewhere whose own permissions (NomePermissao) deny it.
 
 #include "platform/rtl/ListaObj.h"
 
@@ -40,6 +45,12 @@ public:
     // freed) when its FormCreate or parameters fail.
     static bool Exibe(TfrSimples_QZM *screen, const QList<TDAOFactory *> *daoList, const TListaObj &params,
                       AfterClose afterClose);
+
+    // Whether the logged-in user may open the screen registered as className;
+    // when not, the user is told so (through the dialog service) and false
+    // comes back. Also false, after a warning, when the permissions cannot
+    // be read.
+    static bool PodeAbrir(const QString &className);
 
     // Where opened screens go: the host puts them inside its main window.
     // Without a host, a screen shows as a window of its own.

@@ -7,9 +7,9 @@
 //     pkg.CarregaForm("TfrConsultaEmpresas", edCODEMP);          // a lookup
 //     pkg.CarregaFormParamsObj("TfrLanRateio", this, FListaObj);  // parameters
 //
-// Everything goes through TPackagesUtil (the registry, FormCreate, the
-// parameters, the non-modal show, one warning for a class that is not
-// registered); freeing the launcher never closes what it opened. The opened
+// Everything goes through TPackagesUtil (the registry, the user's right to
+// open the screen, FormCreate, the parameters, the non-modal show, one
+// message for a class that is not registered or not allowed); freeing the launcher never closes what it opened. The opened
 // screen belongs to the owner given to each call.
 //
 // An owner that is an edit (a lookup opened for a code edit): the screen is

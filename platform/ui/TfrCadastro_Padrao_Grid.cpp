@@ -1,6 +1,7 @@
 #include "platform/ui/TfrCadastro_Padrao_Grid.h"
 
 #include "platform/db/TDAOFactory.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 
 #include <QAbstractItemModel>
@@ -62,7 +63,7 @@ void TfrCadastro_Padrao_Grid::LigaDAOFactory(TDAOFactory *manager)
 
 bool TfrCadastro_Padrao_Grid::NovaLinha()
 {
-    if (!FieldsContainer->GetDAOFactory())
+    if (!FieldsContainer->GetDAOFactory() || !TemPermissao(pmIncluir))
         return false;
     SemCarga guarda(this);
     return FieldsContainer->Insert();
@@ -249,7 +250,10 @@ bool TfrCadastro_Padrao_Grid::eventFilter(QObject *watched, QEvent *event)
             const int linhas = grGridCad->model() ? grGridCad->model()->rowCount() : 0;
             switch (ke->key()) {
             case Qt::Key_Insert:
-                NovaLinha();
+                if (!TemPermissao(pmIncluir))
+                    RecusaPermissao(pmIncluir);
+                else
+                    NovaLinha();
                 return true;
             case Qt::Key_Down:
                 if (linhas == 0 || grGridCad->LinhaAtual() >= linhas - 1) {

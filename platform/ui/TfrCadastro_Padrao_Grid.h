@@ -38,7 +38,8 @@ public:
     ~TfrCadastro_Padrao_Grid() override;
 
     // Starts a new row (FieldsContainer->Insert: unsaved changes asked
-    // first); false when refused or failed.
+    // first); false when refused, failed or the user may not insert (the
+    // Insert key then says so; the down arrow on the last row just stays).
     bool NovaLinha();
     bool Navega(TNavegacao direcao) override;
     void spNovoCodigoClick() override;

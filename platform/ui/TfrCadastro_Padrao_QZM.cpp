@@ -6,6 +6,7 @@
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/Toolbar.h"
 
@@ -88,6 +89,10 @@ TfrCadastro_Padrao_QZM::TfrCadastro_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     tb->AddSeparator();
     spCancelar = tb->AddButton(QStringLiteral("spCancelar"), QStringLiteral("Cancelar"), QStringLiteral("Sair da tela"),
                                QStyle::SP_DialogCancelButton, QKeySequence(Qt::Key_Escape));
+    tb->SetPermissao(spNovoCodigo, pmIncluir);
+    tb->SetPermissao(spOK, pmIncluir | pmAlterar);
+    tb->SetPermissao(spUltimoRegistro, pmIncluir | pmAlterar);
+    tb->SetPermissao(spExcluir, pmExcluir);
     m_layout->addWidget(tb);
 
     pnCadastro_Padrao = new QFrame(this);
@@ -145,6 +150,20 @@ void TfrCadastro_Padrao_QZM::FormCreate()
 {
     TfrSimples_QZM::FormCreate();
     ExecutaSetDAOFActory();
+}
+
+QString TfrCadastro_Padrao_QZM::NomePermissao() const
+{
+    const QString privilegio = FieldsContainer ? FieldsContainer->GetPrivilegioForm().trimmed() : QString();
+    return privilegio.isEmpty() ? TfrSimples_QZM::NomePermissao() : TControleUsuario::NomeTela(privilegio);
+}
+
+void TfrCadastro_Padrao_QZM::AplicaPermissoes()
+{
+    TfrSimples_QZM::AplicaPermissoes();
+    // Without the right to insert, no new record starts by itself.
+    if (!TemPermissao(pmIncluir))
+        spNovoCodigo->setChecked(false);
 }
 
 void TfrCadastro_Padrao_QZM::FormShow()
@@ -246,6 +265,11 @@ void TfrCadastro_Padrao_QZM::mostraErro(const QString &message)
 
 void TfrCadastro_Padrao_QZM::spNovoCodigoClick()
 {
+    if (spNovoCodigo->isChecked() && !TemPermissao(pmIncluir)) {
+        spNovoCodigo->setChecked(false);
+        RecusaPermissao(pmIncluir);
+        return;
+    }
     if (!spNovoCodigo->isChecked() || !FieldsContainer->GetDAOFactory())
         return;
     // Refused (unsaved changes kept) or failed: the button goes back up.
@@ -261,6 +285,10 @@ void TfrCadastro_Padrao_QZM::spExcluirClick()
 {
     if (!FieldsContainer->GetDAOFactory())
         return;
+    if (!TemPermissao(pmExcluir)) {
+        RecusaPermissao(pmExcluir);
+        return;
+    }
     if (FieldsContainer->IsNovo()) {
         DlgWarOk(QStringLiteral("Nenhum registro gravado está carregado para ser excluído."));
         return;

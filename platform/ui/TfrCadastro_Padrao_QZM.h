@@ -51,6 +51,13 @@
 // (save, the form clears, type the next key); the typing screen opens with
 // both down.
 //
+// Permissions (TfrSimples_QZM): spNovoCodigo needs pmIncluir (without it
+// the button is also raised, so no new record starts by itself), spOK and
+// spUltimoRegistro pmIncluir or pmAlterar, spExcluir pmExcluir. Saving a
+// new record without pmIncluir or a loaded one without pmAlterar is refused
+// by the FieldsContainer whatever asks for it. The screen's permissions are
+// those of the FieldsContainer's privilege name when it has one.
+//
 // Keys (acted on when the focused control does not use them):
 //   Enter          next control (a multi-line edit keeps Enter for its lines)
 //   Esc            spCancelar          Page Down      spOK
@@ -94,6 +101,8 @@ public:
     void ExecutaSetDAOFActory();
     // The manager SetDAOFactory returned (null before, or when it returned none).
     TDAOFactory *GetDAOFactory() const { return FDAOFactory.data(); }
+    // The FieldsContainer's privilege name when it has one.
+    QString NomePermissao() const override;
 
     // Whether spNovoCodigo / spLimpaCampos are down.
     bool GetNovoCodigo() const;
@@ -150,6 +159,7 @@ protected:
     void FormCloseQuery(bool &canClose) override;
     void FormKeyDown(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void AplicaPermissoes() override;
 
     // The screen's outer layout: toolbar, pnCadastro_Padrao, then whatever a
     // base below adds.

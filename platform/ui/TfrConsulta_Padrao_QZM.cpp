@@ -1,10 +1,12 @@
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
 
+#include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TFieldsContainer.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/Toolbar.h"
@@ -98,6 +100,10 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     spFiltrar = tb->AddButton(QStringLiteral("spFiltrar"), QStringLiteral("Filtrar"),
                               QStringLiteral("Filtrar a lista pelo texto da pesquisa"),
                               QStyle::SP_FileDialogContentsView, QKeySequence(Qt::Key_F12), true);
+    tb->SetPermissao(spNovo, pmIncluir);
+    tb->SetPermissao(spEditar, pmAlterar);
+    tb->SetPermissao(spExcluir, pmExcluir);
+    tb->SetPermissao(spExcluirTodos, pmExcluir);
     spFiltroRapido = tb->AddButton(QStringLiteral("spFiltroRapido"), QStringLiteral("Manter filtro"),
                                    QStringLiteral("Manter o filtro ao voltar a esta consulta"),
                                    QStyle::SP_DialogApplyButton, QKeySequence(), true);
@@ -112,6 +118,7 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     spImpressora = tb->AddButton(QStringLiteral("spImpressora"), QStringLiteral("Imprimir"),
                                  QStringLiteral("Imprimir a lista"), QStyle::SP_FileDialogListView,
                                  QKeySequence(Qt::CTRL | Qt::Key_P));
+    tb->SetPermissao(spImpressora, pmImprimir);
     tb->AddSeparator(QStringLiteral("spSeparadorNavegacao"));
     spPrimeiro = tb->AddButton(QStringLiteral("spPrimeiro"), QStringLiteral("Primeiro"),
                                QStringLiteral("Primeiro registro"), QStyle::SP_MediaSkipBackward);
@@ -248,7 +255,11 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     // Grid.
     connect(grGrid, &TDBGrid_Padrao_QZM::Escolher, this, [this] { EscolheRegistro(); });
     connect(grGrid, &TDBGrid_Padrao_QZM::PedidoExclusao, this, [this] {
-        if (spExcluir->isVisible() && spExcluir->isEnabled())
+        if (!spExcluir->isVisible())
+            return;
+        if (tbBarraConsulta->Bloqueado(spExcluir))
+            RecusaPermissao(pmExcluir);
+        else if (spExcluir->isEnabled())
             spExcluirClick();
     });
     connect(grGrid, &TDBGrid_Padrao_QZM::TextoPesquisa, this, [this](const QString &t) {
@@ -329,6 +340,9 @@ void TfrConsulta_Padrao_QZM::FormShow()
         spEditar->setText(QStringLiteral("Escolher"));
         tbBarraConsulta->SetHint(spEditar, QStringLiteral("Devolver o registro selecionado"));
     }
+    // Choosing a row for a lookup changes nothing.
+    tbBarraConsulta->SetPermissao(spEditar, IsConsultaRetorno() ? 0 : int(pmAlterar));
+    tbBarraConsulta->AplicaPermissoes(Permissoes());
     atualizaBarraFiltro();
     atualizaLabelPesquisa();
     grGrid->setFocus();
@@ -633,8 +647,9 @@ void TfrConsulta_Padrao_QZM::SearchFilter(const QString &campo, const QString &t
     m_filtroRapidoTexto = texto;
     if (emSQL) {
         m_condMemoria.remove(kCondPesquisa);
-        SetCondicaoSQL(kCondPesquisa, QStringLiteral("UPPER(%1) LIKE ?").arg(def.name),
-                       {(inicio ? QString() : QStringLiteral("%")) + texto.toUpper() + QStringLiteral("%")});
+        // What the user typed is text: a % or _ in it is itself, not a wildcard.
+        SetCondicaoSQL(kCondPesquisa, QStringLiteral("UPPER(%1) LIKE ? ESCAPE '\\'").arg(def.name),
+                       {(inicio ? QString() : QStringLiteral("%")) + likeEscapado(texto.toUpper()) + QStringLiteral("%")});
         AplicaCondicoesSQL();
     } else {
         m_condSQL.remove(kCondPesquisa);
@@ -797,6 +812,10 @@ void TfrConsulta_Padrao_QZM::spExcluirClick()
 {
     if (!FDAOFactory || !FDAOFactory->Active() || FDAOFactory->IsEmpty())
         return;
+    if (!TemPermissao(pmExcluir)) {
+        RecusaPermissao(pmExcluir);
+        return;
+    }
     if (!getPermissaoExcluir()) {
         DlgWarOk(QStringLiteral("Você não tem permissão para excluir registros nesta tela."));
         return;
@@ -818,6 +837,10 @@ void TfrConsulta_Padrao_QZM::spExcluirTodosClick()
 {
     if (!FDAOFactory || !FDAOFactory->Active() || FDAOFactory->IsEmpty())
         return;
+    if (!TemPermissao(pmExcluir)) {
+        RecusaPermissao(pmExcluir);
+        return;
+    }
     if (!getPermissaoExcluir()) {
         DlgWarOk(QStringLiteral("Você não tem permissão para excluir registros nesta tela."));
         return;
@@ -921,6 +944,10 @@ void TfrConsulta_Padrao_QZM::abreCadastro(bool novo)
 
 void TfrConsulta_Padrao_QZM::spNovoClick()
 {
+    if (!TemPermissao(pmIncluir)) {
+        RecusaPermissao(pmIncluir);
+        return;
+    }
     abreCadastro(true);
 }
 
@@ -930,11 +957,19 @@ void TfrConsulta_Padrao_QZM::spEditarClick()
         EscolheRegistro();
         return;
     }
+    if (!TemPermissao(pmAlterar)) {
+        RecusaPermissao(pmAlterar);
+        return;
+    }
     abreCadastro(false);
 }
 
 void TfrConsulta_Padrao_QZM::spImpressoraClick()
 {
+    if (!TemPermissao(pmImprimir)) {
+        RecusaPermissao(pmImprimir);
+        return;
+    }
     TListaObj params;
     params.AddRef(grGrid);
     if (FDAOFactory)

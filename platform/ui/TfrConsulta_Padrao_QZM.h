@@ -14,7 +14,8 @@
 // (SetFilterSearch with a SELECT, with its bound values). A filter narrows
 // it: SetFilterSearch with a condition (a where-part with "?" values) runs
 // "SELECT * FROM (<base query>) FQ WHERE <conditions>" and marks the list as
-// filtered; so does the quick filter of the search line on a text column.
+// filtered; so does the quick filter of the search line on a text column
+// (what the user typed is matched as plain text: % and _ are themselves).
 // Conditions of other origins (the tree's group, a subclass's own) are
 // kept by name (SetCondicaoSQL) and joined with AND. Column names put into
 // a condition by the base are fields of the result, checked against it.
@@ -53,6 +54,11 @@
 // (spEditar reads "Escolher" in lookup mode); a subclass that edits in its
 // own way shows them after the inherited FormShow. Printing opens "TfrRelatorio_Consulta_Padrao_QZM" with [grid,
 // manager, fields container or nil].
+//
+// Permissions (TfrSimples_QZM): spNovo needs pmIncluir, spEditar pmAlterar
+// (not in lookup mode, where it chooses), spExcluir and spExcluirTodos
+// pmExcluir, spImpressora pmImprimir; the Delete key of the grid and a
+// subclass calling the handlers are refused the same way.
 //
 // Lookup mode. A query opened with a line edit as owner (a code-search edit
 // whose search screen it is), or given one by SetEditConsulta, is a lookup:

@@ -115,8 +115,9 @@ TfrLista_Selecao_Padrao_QZM::TfrLista_Selecao_Padrao_QZM(QWidget *owner) : TfrSi
     });
     connect(spCarregar, &QToolButton::clicked, this, [this] {
         const QString arquivo = AbrirArquivoDlg(QStringLiteral("Carregar seleção"), kFiltroArquivos);
-        if (!arquivo.isEmpty() && !CarregarSelecao(arquivo))
-            DlgErrOk(QStringLiteral("Não foi possível ler o arquivo ~%1~.").arg(arquivo));
+        QString erro;
+        if (!arquivo.isEmpty() && !CarregarSelecao(arquivo, &erro))
+            DlgErrOk(erro);
     });
     connect(grLista, &TDBGrid_Padrao_QZM::CheckAlterado, this, [this] { atualizaContagem(); });
     connect(grLista, &TDBGrid_Padrao_QZM::Escolher, this, [this] { spOKClick(); });
@@ -338,15 +339,45 @@ bool TfrLista_Selecao_Padrao_QZM::GravarSelecao(const QString &arquivo)
     return out.status() == QTextStream::Ok && f.error() == QFileDevice::NoError;
 }
 
-bool TfrLista_Selecao_Padrao_QZM::CarregarSelecao(const QString &arquivo)
+bool TfrLista_Selecao_Padrao_QZM::CarregarSelecao(const QString &arquivo, QString *erro)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    const auto falha = [&](const QString &texto) {
+        if (erro)
+            *erro = texto;
         return false;
+    };
+    const QString naoLido = QStringLiteral("Não foi possível ler o arquivo ~%1~.").arg(arquivo);
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(naoLido);
+    // Never more than the limit and one byte in memory, whatever the file
+    // is (a device or a pipe has no size to ask).
+    QByteArray dados;
+    while (dados.size() <= TamanhoMaximoArquivo) {
+        const QByteArray parte = f.read(TamanhoMaximoArquivo + 1 - dados.size());
+        if (parte.isEmpty())
+            break;
+        dados += parte;
+    }
+    if (f.error() != QFileDevice::NoError)
+        return falha(naoLido);
+    if (dados.size() > TamanhoMaximoArquivo)
+        return falha(QStringLiteral("O arquivo ~%1~ é grande demais para uma seleção gravada (mais de 1 MB).").arg(arquivo));
+    // A file saved by an editor may start with the UTF-8 mark.
+    if (dados.startsWith("\xEF\xBB\xBF"))
+        dados.remove(0, 3);
     QStringList codigos;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        codigos << in.readLine().trimmed();
+    int numero = 0;
+    for (const QByteArray &bruta : dados.split('\n')) {
+        ++numero;
+        const QString linha = QString::fromUtf8(bruta.endsWith('\r') ? bruta.chopped(1) : bruta);
+        if (linha.size() > TamanhoMaximoLinha)
+            return falha(QStringLiteral("O arquivo ~%1~ não é uma seleção gravada: a linha %2 tem mais de %3 caracteres.")
+                             .arg(arquivo)
+                             .arg(numero)
+                             .arg(TamanhoMaximoLinha));
+        codigos << linha.trimmed();
+    }
     MarcaCodigos(codigos);
     return true;
 }

@@ -17,7 +17,10 @@
 // (Cancelar, Escape, closing the window). Space or a click on the tick
 // column ticks a row; the toolbar ticks all, none or inverts. The save and
 // load buttons (ControlaVisibleGravarCarregar) keep a selection in a text
-// file, one code a line, through the dialog service's file pickers.
+// file, one code a line, through the dialog service's file pickers. A file
+// to load is read only up to TamanhoMaximoArquivo bytes: a larger one, or
+// one with a line longer than TamanhoMaximoLinha characters, is no saved
+// selection and is refused with a message, the ticks left as they were.
 
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -75,9 +78,16 @@ public:
     void InverterSelecao();
 
     // --- saving a selection ----------------------------------------------------------
+    // 1 MB holds some 95,000 codes of ten digits, more than anybody ticks by
+    // hand; a code is never near a thousand characters.
+    static constexpr qint64 TamanhoMaximoArquivo = 1024 * 1024;
+    static constexpr int TamanhoMaximoLinha = 1000;
+
     void ControlaVisibleGravarCarregar(bool visivel = true);
     bool GravarSelecao(const QString &arquivo);
-    bool CarregarSelecao(const QString &arquivo);
+    // Ticks the codes of the file. False, with the reason in *erro (the
+    // text shown to the user), when it cannot be read or is too large.
+    bool CarregarSelecao(const QString &arquivo, QString *erro = nullptr);
 
     // --- showing ----------------------------------------------------------------------
     using TAoFechar = std::function<void(TfrLista_Selecao_Padrao_QZM &)>;

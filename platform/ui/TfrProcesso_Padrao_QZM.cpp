@@ -4,6 +4,7 @@
 #include "platform/ui/BarraEmpresa.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TInconsistencias_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
@@ -64,6 +65,7 @@ TfrProcesso_Padrao_QZM::TfrProcesso_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
                          QStyle::SP_DialogApplyButton, QKeySequence(Qt::Key_PageDown));
     spOk = spOK;
     spConfirmar = spOK;
+    tb->SetPermissao(spOK, pmAlterar);
     spConsulta = tb->AddButton(QStringLiteral("spConsulta"), QStringLiteral("Consultar"), QStringLiteral("Visualizar consulta"),
                                QStyle::SP_FileDialogContentsView);
     spConsulta->hide();
@@ -165,10 +167,22 @@ void TfrProcesso_Padrao_QZM::spOKClick() { ExecutaProcesso(); }
 
 void TfrProcesso_Padrao_QZM::spCancelarClick() { close(); }
 
+void TfrProcesso_Padrao_QZM::RecusaPermissao(int permissao)
+{
+    if (permissao == pmAlterar)
+        DlgInfOk(hostGlobals().WP_NOMEUSUARIO + QStringLiteral(", você não tem permissão para executar este processo."));
+    else
+        TfrSimples_QZM::RecusaPermissao(permissao);
+}
+
 bool TfrProcesso_Padrao_QZM::ExecutaProcesso()
 {
     if (m_executando)
         return false;
+    if (!TemPermissao(pmAlterar)) {
+        RecusaPermissao(pmAlterar);
+        return false;
+    }
     const bool completo = executa();
     if (completo && CloseAfterExecute())
         close();

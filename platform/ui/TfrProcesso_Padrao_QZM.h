@@ -22,6 +22,12 @@
 // While a run is going on, the confirm button is disabled, a second confirm
 // is ignored and the screen cannot be closed.
 //
+// Permission (TfrSimples_QZM): running the process changes data, so spOK
+// and ExecutaProcesso need pmAlterar; without it the button stays disabled
+// (also after a run) and a run asked for otherwise is refused with the
+// user's name followed by ", você não tem permissão para executar este
+// processo.".
+//
 // Failures. An exception in any step stops the run there: the steps after
 // it do not run - FimProcesso and PosicionaFocus included, since the end
 // step is where a screen reports success - and the message is shown through
@@ -95,6 +101,7 @@ public:
     virtual void spCancelarClick();
     // The query button, hidden until a subclass shows it; the base does nothing.
     virtual void spConsultaClick() {}
+    void RecusaPermissao(int permissao) override;
 
     // --- controls ------------------------------------------------------------
     Toolbar *tlbProcesso = nullptr;

@@ -13,6 +13,10 @@ namespace {
 
 const char *const kHint = "zorvHint";
 const char *const kKey = "zorvKey";
+const char *const kPermissao = "zorvPermissao";
+const char *const kBloqueado = "zorvBloqueado";
+// The enabled state a locked button goes back to when unlocked.
+const char *const kHabilitar = "zorvHabilitar";
 
 } // namespace
 
@@ -50,6 +54,7 @@ QToolButton *Toolbar::AddButton(const QString &name, const QString &caption, con
     b->setProperty(kHint, hint);
     b->setProperty(kKey, QVariant::fromValue(key));
     updateToolTip(b);
+    b->installEventFilter(this);
     if (m_alignment & Qt::AlignRight)
         m_layout->addWidget(b);
     else
@@ -115,6 +120,58 @@ QKeySequence Toolbar::Key(const QToolButton *button) const
     return button ? button->property(kKey).value<QKeySequence>() : QKeySequence();
 }
 
+void Toolbar::SetPermissao(QToolButton *button, int bits)
+{
+    if (button)
+        button->setProperty(kPermissao, bits);
+}
+
+int Toolbar::Permissao(const QToolButton *button) const
+{
+    return button ? button->property(kPermissao).toInt() : 0;
+}
+
+bool Toolbar::Bloqueado(const QToolButton *button) const
+{
+    return button && button->property(kBloqueado).toBool();
+}
+
+void Toolbar::AplicaPermissoes(int concedidas)
+{
+    for (QToolButton *b : Buttons()) {
+        const int exigidas = Permissao(b);
+        bloqueia(b, exigidas != 0 && (exigidas & concedidas) == 0);
+    }
+}
+
+void Toolbar::bloqueia(QToolButton *button, bool bloquear)
+{
+    if (bloquear == Bloqueado(button))
+        return;
+    if (bloquear) {
+        button->setProperty(kHabilitar, button->isEnabledTo(this));
+        button->setProperty(kBloqueado, true);
+        button->setEnabled(false);
+    } else {
+        button->setProperty(kBloqueado, false);
+        button->setEnabled(button->property(kHabilitar).toBool());
+    }
+}
+
+bool Toolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    // A locked button the screen enables goes straight back to disabled;
+    // what the screen wanted is kept for when the lock goes.
+    if (event->type() == QEvent::EnabledChange) {
+        auto *b = qobject_cast<QToolButton *>(watched);
+        if (b && Bloqueado(b) && b->isEnabled()) {
+            b->setProperty(kHabilitar, true);
+            b->setEnabled(false);
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 void Toolbar::updateToolTip(QToolButton *button)
 {
     const QString hint = Hint(button);
@@ -172,7 +229,15 @@ bool Toolbar::HandleKey(QKeyEvent *event)
     if (seq.isEmpty())
         return false;
     for (QToolButton *b : Buttons()) {
-        if (b->isHidden() || !b->isEnabled() || Key(b) != seq)
+        if (b->isHidden() || Key(b) != seq)
+            continue;
+        if (Bloqueado(b)) {
+            event->accept();
+            if (OnRecusa)
+                OnRecusa(b, Permissao(b));
+            return true;
+        }
+        if (!b->isEnabled())
             continue;
         event->accept();
         b->click();

@@ -14,6 +14,16 @@
 // keeps its own editing keys (Ctrl+Del erases a word there) and a control
 // that handles a key itself wins over the toolbar. HandleKey clicks the
 // button only while it is enabled and not hidden.
+//
+// Permissions. A button may need the user's permission on the screen
+// (SetPermissao: the TPermissao bits of TControleUsuario, one of which
+// suffices). AplicaPermissoes, given the bits the user holds, locks every
+// button that needs what the user lacks: it is disabled and stays disabled
+// whatever the screen does later (an enable is undone at once), and its key
+// is refused through OnRecusa instead of clicking it. A later
+// AplicaPermissoes that grants the bits unlocks it, back to the state it
+// had when locked or was last enabled to. The base screens call it once
+// their FormCreate has run (TfrSimples_QZM::AplicaPermissoes).
 
 #include <QFrame>
 #include <QIcon>
@@ -21,6 +31,8 @@
 #include <QList>
 #include <QString>
 #include <QStyle>
+
+#include <functional>
 
 class QHBoxLayout;
 class QKeyEvent;
@@ -64,6 +76,17 @@ public:
     // accepts the event; false when no button takes it.
     bool HandleKey(QKeyEvent *event);
 
+    // The permission bits a button needs (0: none, the default).
+    void SetPermissao(QToolButton *button, int bits);
+    int Permissao(const QToolButton *button) const;
+    // Locks the buttons whose bits are not among concedidas, unlocks the others.
+    void AplicaPermissoes(int concedidas);
+    // Whether a button is locked for want of permission.
+    bool Bloqueado(const QToolButton *button) const;
+    // Called when a key bound to a locked button is pressed, with the button
+    // and the bits it needs (the screen tells the user why nothing happens).
+    std::function<void(QToolButton *button, int bits)> OnRecusa;
+
     // The key sequence of a key press (keypad Enter reads as Return).
     static QKeySequence SequenceOf(const QKeyEvent *event);
     // The key as the hints show it: "Page Down", "Esc", "Ctrl+Del", "F9".
@@ -74,8 +97,12 @@ public:
     // buttons and grids keep Enter. True when it moved.
     static bool MoveOnEnter(QWidget *screen, const QKeyEvent *event);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateToolTip(QToolButton *button);
+    void bloqueia(QToolButton *button, bool bloquear);
 
     QHBoxLayout *m_layout = nullptr;
     Qt::Alignment m_alignment;

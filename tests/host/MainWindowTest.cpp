@@ -9,6 +9,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -142,6 +144,66 @@ TEST_F(MainWindowTest, ScreensOpenInsideTheWindowAndTakeTheirFrameWhenTheyClose)
     delete standalone.data();
     ClassRegistry::Scope scope(QStringLiteral("testes"));
     UnRegisterClass(QStringLiteral("TfrTelaDoMenu"));
+}
+
+// Once a user has logged in, a screen the user may not open is neither in
+// the menus nor opened by name; a group left empty has no menu.
+TEST_F(MainWindowTest, AScreenTheUserMayNotOpenIsNeitherOfferedNorOpened)
+{
+    const bool aplicava = TControleUsuario::AplicaPermissoes();
+    TControleUsuario::SetAplicaPermissoes(true);
+    for (auto [codigo, nome, admin] : {std::tuple{1, "ADMIN", "TRUE"}, std::tuple{3, "MARIA", "FALSE"}})
+        Sql::exec(db.connection(),
+                  QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU, BDADMINISTRADOR, BDINATIVO) VALUES (?, ?, ?, 'FALSE')"),
+                  {codigo, QString::fromLatin1(nome), QString::fromLatin1(admin)});
+    const QStringList telas{QStringLiteral("TfrTelaDoMenu"), QStringLiteral("TfrOutraTela"), QStringLiteral("TfrTelaFechada")};
+    {
+        ClassRegistry::Scope scope(QStringLiteral("testes"), QStringLiteral("Testes"));
+        RegisterClass<TfrTelaDoMenu>(telas[0]);
+        RegisterClass<TfrTelaDoMenu>(telas[1]);
+    }
+    {
+        ClassRegistry::Scope scope(QStringLiteral("testes"), QStringLiteral("Restritas"));
+        RegisterClass<TfrTelaDoMenu>(telas[2]);
+    }
+    for (int usuario : {1, 3}) {
+        TControleUsuario::SetPermissoesUsuario(db.connection(), usuario, telas[0], pmTodas & ~pmAcessar);
+        TControleUsuario::SetPermissoesUsuario(db.connection(), usuario, telas[1], pmAcessar);
+        TControleUsuario::SetPermissoesUsuario(db.connection(), usuario, telas[2], pmNenhuma);
+    }
+    struct Caso {
+        const char *nome;
+        int usuario;
+        const char *nomeUsuario;
+        bool abreRestritas;
+    } casos[] = {{"restricted user", 3, "MARIA", false}, {"administrator, whatever is written", 1, "ADMIN", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        hostGlobals().WP_CODIGOUSUARIO = c.usuario;
+        hostGlobals().WP_NOMEUSUARIO = QString::fromLatin1(c.nomeUsuario);
+        ScreenDriver d;
+        auto *w = d.adopt(new MainWindow);
+        EXPECT_EQ(w->findChild<QAction *>(QStringLiteral("miTfrTelaDoMenu")) != nullptr, c.abreRestritas);
+        EXPECT_NE(w->findChild<QAction *>(QStringLiteral("miTfrOutraTela")), nullptr) << "open only: still offered";
+        EXPECT_EQ(w->findChild<QAction *>(QStringLiteral("miTfrTelaFechada")) != nullptr, c.abreRestritas);
+        QStringList menus;
+        for (QAction *a : w->menuBar()->actions())
+            menus << a->text();
+        EXPECT_EQ(menus.contains(QStringLiteral("Restritas")), c.abreRestritas) << menus.join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(menus.contains(QStringLiteral("Testes")));
+
+        for (const QString &tela : {telas[0], telas[2]})
+            EXPECT_EQ(w->openScreen(tela), c.abreRestritas);
+        EXPECT_TRUE(w->openScreen(telas[1]));
+        EXPECT_EQ(w->mdiArea()->subWindowList().size(), c.abreRestritas ? 3 : 1);
+        EXPECT_EQ(d.takeMessages(),
+                  c.abreRestritas ? QStringList()
+                                  : QStringList(2, QStringLiteral("MARIA, você não tem permissão para acessar esta tela.")));
+    }
+    ClassRegistry::Scope scope(QStringLiteral("testes"));
+    for (const QString &t : telas)
+        UnRegisterClass(t);
+    TControleUsuario::SetAplicaPermissoes(aplicava);
 }
 
 // The register and query screens of the test module, opened from the menu:

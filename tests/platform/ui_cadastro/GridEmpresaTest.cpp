@@ -7,6 +7,7 @@
 #include "platform/db/TFieldsContainer.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TfrCadastro_Padrao_Grid.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,49 @@ TEST_P(GridTest, DeleteInTheGridAsksAndYesRemovesTheRow)
     EXPECT_EQ(tela->linhasGrid(), 1);
     EXPECT_EQ(d.messages(), (QStringList{QStringLiteral("Confirma a exclusão do registro?"),
                                          QStringLiteral("Confirma a exclusão do registro?")}));
+}
+
+// A user who may change the rows but neither insert nor delete them: no new
+// row starts by itself, the grid's Insert and Delete keys say why nothing
+// happens, and a change is still saved.
+TEST_P(GridTest, WithoutInsertAndDeleteRightsTheGridKeysAreRefusedAndChangesStillSave)
+{
+    const HostGlobals globais = hostGlobals();
+    const bool aplicava = TControleUsuario::AplicaPermissoes();
+    TControleUsuario::SetAplicaPermissoes(true);
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU, BDADMINISTRADOR, BDINATIVO) "
+                                     "VALUES (3, 'MARIA', 'FALSE', 'FALSE')"));
+    TControleUsuario::SetPermissoesUsuario(conn(), 3, QStringLiteral("TfrCadAgencias"), pmAcessar | pmAlterar);
+    hostGlobals().WP_CODIGOUSUARIO = 3;
+    hostGlobals().WP_NOMEUSUARIO = QStringLiteral("MARIA");
+    {
+        ScreenDriver d;
+        auto *tela = new TfrCadAgencias(1);
+        tela->SetNomeClasse(QStringLiteral("TfrCadAgencias"));
+        d.exibe(tela);
+        EXPECT_FALSE(tela->GetNovoCodigo());
+        EXPECT_FALSE(tela->spNovoCodigo->isEnabled());
+        EXPECT_FALSE(tela->spExcluir->isEnabled());
+
+        clicaLinha(tela->grGridCad, 1);
+        tela->eventos.clear();
+        d.key(Qt::Key_Down);
+        d.key(Qt::Key_Insert);
+        d.key(Qt::Key_Delete);
+        EXPECT_TRUE(tela->eventos.empty()) << "no new row";
+        EXPECT_EQ(tela->linhasGrid(), 2);
+        EXPECT_TRUE(agencia(1, "002").isValid());
+        EXPECT_EQ(d.takeMessages(), (QStringList{QStringLiteral("MARIA, você não tem permissão para incluir registros nesta tela."),
+                                                 QStringLiteral("MARIA, você não tem permissão para excluir registros nesta tela.")}));
+
+        d.fill(QStringLiteral("edCODAG"), QStringLiteral("002"));
+        d.type(QStringLiteral("edNOMAG"), QStringLiteral("Avenida Paulista"));
+        d.key(Qt::Key_PageDown);
+        EXPECT_EQ(agencia(1, "002").toString(), QStringLiteral("Avenida Paulista"));
+        EXPECT_TRUE(d.takeMessages().isEmpty());
+    }
+    TControleUsuario::SetAplicaPermissoes(aplicava);
+    hostGlobals() = globais;
 }
 
 // --- the company process screen ----------------------------------------------------------------------

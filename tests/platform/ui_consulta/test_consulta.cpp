@@ -265,6 +265,44 @@ TEST_P(Consulta, TheQuickFilterKeepsTheRowsWhoseColumnMatchesOnTheServerOrInMemo
     EXPECT_EQ(codigos(tela->ds()).size(), 8);
 }
 
+// What the user types is text: %, _ and \ in it match themselves only,
+// on the server (both databases) as in memory.
+TEST_P(Consulta, TheQuickFilterTakesWildcardsTypedAsPlainText)
+{
+    for (const auto &[codigo, nome] : std::vector<std::pair<int, const char *>>{
+             {901, "Tarifa 10% ao mês"}, {902, "Tarifa 100 ao mês"}, {903, "Conta_Corrente"},
+             {904, "ContaXCorrente"}, {905, "Pasta C:\\Dados"}, {906, "Pasta C:Dados"}})
+        Sql::exec(conn(), QStringLiteral("INSERT INTO TBANCOS (BDCODBAN, BDNOMBAN) VALUES (?, ?)"),
+                  {codigo, QString::fromUtf8(nome)});
+    struct Caso {
+        const char *texto;
+        bool inicio;
+        QList<qint64> esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"10%", false, {901}},
+        {"a_c", false, {903}},
+        {"conta_", true, {903}},
+        {"c:\\d", false, {905}},
+        {"%", false, {901}},
+        {"_", true, {}},
+    };
+    auto tela = abreConsultaBancos();
+    for (const bool memoria : {false, true}) {
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.texto) + (memoria ? " in memory" : " on the server"));
+            tela->FForcaFiltroEmMemoria = memoria;
+            tela->spPesquisaInicio->setChecked(c.inicio);
+            tela->spFiltrar->setChecked(true);
+            tela->grGrid->SetSelectedIndex(1);
+            tela->edSearch->setText(QString::fromUtf8(c.texto));
+            EXPECT_EQ(codigos(tela->ds()), c.esperado);
+            tela->imClose->click();
+        }
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_P(Consulta, DeletingAsksAndRemovesTheRowAndNoKeepsIt)
 {
     auto tela = abreConsultaBancos();

@@ -135,6 +135,53 @@ TEST_P(ListaSelecao, ASelectionIsSavedToAFileAndLoadedBack)
     EXPECT_TRUE(ultimaMensagem().startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
 }
 
+// A file to load is a saved selection or nothing: too large a file, or a
+// line no code could be, is refused before it fills the memory, and the
+// ticks stay as they were.
+TEST_P(ListaSelecao, ALoadedFileTooLargeOrWithAnAbsurdLineIsRefused)
+{
+    QTemporaryDir pasta;
+    const auto grava = [&](const QString &nome, const QByteArray &conteudo) {
+        QFile f(pasta.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return f.fileName();
+    };
+    const qint64 limite = TfrLista_Selecao_Padrao_QZM::TamanhoMaximoArquivo;
+    // Codes of the list padded to the limit with blank lines: still a selection.
+    QByteArray noLimite("\xEF\xBB\xBF" "33\r\n237\n");
+    noLimite += QByteArray(limite - noLimite.size(), '\n');
+    const QString aceito = grava(QStringLiteral("no_limite.txt"), noLimite);
+    const QString grande = grava(QStringLiteral("grande.txt"), noLimite + "\n");
+    const QString linhaLonga =
+        grava(QStringLiteral("linha.txt"), "1\n" + QByteArray(TfrLista_Selecao_Padrao_QZM::TamanhoMaximoLinha + 1, '7') + "\n33\n");
+
+    TfrLista_Selecao_Padrao_QZM lista;
+    carrega(lista);
+    lista.ControlaVisibleGravarCarregar();
+    lista.MarcaCodigos(QStringLiteral("104"));
+    struct Caso {
+        QString arquivo;
+        QString mensagem;
+    } casos[] = {
+        {grande, QStringLiteral("O arquivo %1 é grande demais para uma seleção gravada (mais de 1 MB).").arg(grande)},
+        {linhaLonga, QStringLiteral("O arquivo %1 não é uma seleção gravada: a linha 2 tem mais de 1000 caracteres.").arg(linhaLonga)},
+        {pasta.filePath(QStringLiteral("nao_existe.txt")),
+         QStringLiteral("Não foi possível ler o arquivo %1.").arg(pasta.filePath(QStringLiteral("nao_existe.txt")))},
+    };
+    for (const Caso &c : casos) {
+        dialogs->answerFile(c.arquivo);
+        lista.spCarregar->click();
+        EXPECT_EQ(ultimaMensagem(), c.mensagem);
+        EXPECT_EQ(lista.GetCodigosMarcadosTexto(), QStringLiteral("104"));
+    }
+    const int mensagens = dialogs->texts().size();
+    dialogs->answerFile(aceito);
+    lista.spCarregar->click();
+    EXPECT_EQ(lista.GetCodigosMarcadosTexto(), QStringLiteral("33,237")) << "the mark and the CR ends are not part of a code";
+    EXPECT_EQ(dialogs->texts().size(), mensagens);
+}
+
 ZORV_ON_EACH_BACKEND(ListaSelecao);
 
 } // namespace

@@ -89,7 +89,14 @@ TEST_P(Permissoes, BitsByUserGroupAndScreen)
     TControleUsuario controle;
     for (const Caso &c : casos) {
         logar(c.usuario);
-        EXPECT_EQ(c.bits, controle.getPermissoes(QString::fromLatin1(c.tela))) << c.nome;
+        const QString tela = QString::fromLatin1(c.tela);
+        EXPECT_EQ(c.bits, controle.getPermissoes(tela)) << c.nome;
+        // The menus ask for every screen at once; the answers are the same.
+        const QHash<QString, int> todas =
+            controle.getPermissoes(QStringList{tela, QStringLiteral("TfrLancamento"), QStringLiteral("TfrChecklistSpedECF")});
+        EXPECT_EQ(c.bits, todas.value(tela, -1)) << c.nome << " (all at once)";
+        EXPECT_EQ(controle.getPermissoes(QStringLiteral("TfrChecklistSpedECF")), todas.value(QStringLiteral("TfrChecklistSpedECF")))
+            << c.nome;
     }
     // The delete right of the entry screen is the bit of value 2.
     logar(2);
