@@ -15,6 +15,10 @@ Transaction::Transaction(Connection &c, Kind kind) : m_c(c)
 {
     if (c.m_txDepth == 0) {
         const bool sqlite = c.kind() == DatabaseKind::SQLite;
+        // A read left open on the connection would carry its old snapshot
+        // into the transaction (and fail its first write at once).
+        if (sqlite)
+            c.releaseReads();
         const QString begin = kind == Kind::ReadSnapshot
                                   ? (sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
                                   : (sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));

@@ -6,6 +6,7 @@
 #include "platform/db/SchemaInfo.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/UserCompetence.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ const std::vector<BaseTable> &baseTables()
         {"TEMPRESAS", {"BDCODEMP"}},
         {"TEMPRESAS_REF", {"BDCODEMP", "BDREFEMP"}},
         {"TENQFED", {"BDCODEMP", "BDREFEMP"}},
-        {"ZORV_COMPETENCIA", {"BDCHAVE"}},
+        {"ZORV_COMPETENCIA", {"BDCODUSU"}},
         {"TUF", {"BDCODUF"}},
         {"TCIDADE", {"BDCODCID"}},
         {"EMPRESAS_TIMOVRUR", {"BDCODEMP", "BDCODIMOVRUR"}},
@@ -368,7 +369,8 @@ TEST_P(SchemaTest, CompanyViewsFollowTheCompetenceMonth)
     // The cost-centre plan of the register when no dated row names one.
     EXPECT_EQ(rows(QStringLiteral("VW_TEMPRESAS_REF"))[1].centros.toInt(), 8);
 
-    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_COMPETENCIA (BDCHAVE, BDREFERENCIA) VALUES (1, 202312)"));
+    UserCompetence::setSessionUser(conn(), 1);
+    UserCompetence::setMonth(conn(), 1, 202312);
     expectRows(QStringLiteral("VW_TEMPRESAS_REF"),
                {{1, QStringLiteral("Um Antiga"), 10}, {2, QStringLiteral("Cadastro Dois"), 2}, {3, QStringLiteral("Três"), 30}});
     EXPECT_EQ(fcont(1), QStringLiteral("FALSE"));
@@ -378,7 +380,7 @@ TEST_P(SchemaTest, CompanyViewsFollowTheCompetenceMonth)
     expectRows(QStringLiteral("VW_TEMPRESAS_REF_ATUAL"), latest);
     expectRows(QStringLiteral("VW_EMPRESAS_REF_ATUAL"), latest);
 
-    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_COMPETENCIA SET BDREFERENCIA = 202212"));
+    UserCompetence::setMonth(conn(), 1, 202212);
     EXPECT_TRUE(enquadramento(1).isNull()); // not yet classified
 }
 
@@ -459,7 +461,8 @@ TEST_P(SchemaTest, ParticipantViewNamesTheParticipantOfTheMonth)
     };
     EXPECT_EQ(nome(1), QStringLiteral("Novo"));
     EXPECT_EQ(nome(2), QStringLiteral("Sem histórico"));
-    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_COMPETENCIA (BDCHAVE, BDREFERENCIA) VALUES (1, 202306)"));
+    UserCompetence::setSessionUser(conn(), 1);
+    UserCompetence::setMonth(conn(), 1, 202306);
     EXPECT_EQ(nome(1), QStringLiteral("Antigo"));
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDCODPAIS FROM VW_TTERCEIRO WHERE BDCODTER = 2")).toInt(), 30);
 }
