@@ -35,6 +35,7 @@ std::vector<ColumnInfo> readSqlite(Connection &c, const QString &table)
         col.name = q.value(1).toString().toUpper();
         col.type = SchemaInfo::typeOfDeclared(q.value(2).toString(), &col.size, &col.scale);
         col.notNull = q.value(3).toInt() != 0;
+        col.hasDefault = !q.value(4).isNull();
         const int pk = q.value(5).toInt();
         col.primaryKey = pk > 0;
         out.push_back(col);
@@ -48,7 +49,8 @@ std::vector<ColumnInfo> readPostgres(Connection &c, const QString &table)
     QSqlQuery q = Sql::query(c,
                              QStringLiteral("SELECT c.column_name, c.data_type, c.character_maximum_length, "
                                             "c.is_nullable, COALESCE(c.domain_name, ''), "
-                                            "CASE WHEN c.data_type = 'numeric' THEN c.numeric_scale END "
+                                            "CASE WHEN c.data_type = 'numeric' THEN c.numeric_scale END, "
+                                            "CASE WHEN c.column_default IS NULL THEN 0 ELSE 1 END "
                                             "FROM information_schema.columns c "
                                             "WHERE c.table_schema = current_schema() AND upper(c.table_name) = ? "
                                             "ORDER BY c.ordinal_position"),
@@ -63,6 +65,7 @@ std::vector<ColumnInfo> readPostgres(Connection &c, const QString &table)
         if (!q.value(5).isNull())
             col.scale = q.value(5).toInt();
         col.notNull = q.value(3).toString() == QLatin1String("NO");
+        col.hasDefault = q.value(6).toInt() != 0;
         out.push_back(col);
     }
     QSqlQuery pk = Sql::query(c,

@@ -28,6 +28,7 @@ struct ColumnInfo {
     int size = 0;              // characters, for VARCHAR/CHAR
     int scale = -1;            // decimals, for NUMERIC(p,s)/DECIMAL(p,s); -1 when not declared
     bool notNull = false;
+    bool hasDefault = false;   // the table fills it when an insert leaves it out
     bool primaryKey = false;
 };
 

@@ -348,6 +348,16 @@ void SqlProvider::applyUpdates(const ChangeLog &log)
     tx.commit();
 }
 
+// A null old value of a column the table fills by itself (a default, or a
+// NOT NULL column, which can never hold null) says nothing of what is
+// stored: the row was inserted by this dataset without it, and the table
+// put its default there. It is not compared.
+bool SqlProvider::unknownOld(const Change &ch, int field, const Target &target)
+{
+    const ColumnInfo &col = *target.columnOf[std::size_t(field)];
+    return (col.hasDefault || col.notNull) && ch.oldValues[std::size_t(field)].isNull();
+}
+
 void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const Target &target)
 {
     auto field = [&](int i) -> const FieldDef & { return log.fields[static_cast<std::size_t>(i)]; };
@@ -362,8 +372,8 @@ void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const Targ
         const bool written = ch.kind == Change::Insert   ? ch.newValues[idx].isValid()
                              : ch.kind == Change::Modify ? bool(ch.changedFields[idx])
                                                          : false;
-        const bool compared = !target.isKey(i) && target.loaded[idx]
-                              && (ch.kind == Change::Delete || (ch.kind == Change::Modify && written));
+        const bool compared = (ch.kind == Change::Delete || (ch.kind == Change::Modify && written)) && !target.isKey(i)
+                              && target.loaded[idx] && !unknownOld(ch, i, target);
         writes = writes || written;
         shape.append(char('0' + (written ? 1 : 0) + (compared ? 2 : 0)));
     }

@@ -6,7 +6,9 @@
 // Writing finds each row as it was loaded, so that two sessions never
 // overwrite each other's work unseen: an UPDATE matches the key and the old
 // values of the columns it changes, a DELETE the key and the old values of
-// every table column the result loaded (NULL-safe; Dialect::matchesLoaded).
+// every table column the result loaded (NULL-safe; Dialect::matchesLoaded),
+// except a null old value of a column the table fills itself (a default):
+// a row this dataset inserted without it holds the default in the table.
 // A row that no longer matches — another session changed or deleted it —
 // fails the whole apply with
 //     "O registro foi alterado ou excluído por outro usuário; atualize a
@@ -66,6 +68,7 @@ private:
     struct Target;
     void checkTextSizes(const ChangeLog &log, const Target &target) const;
     void applyChange(const ChangeLog &log, const Change &ch, const Target &target);
+    static bool unknownOld(const Change &ch, int field, const Target &target);
     // A prepared statement for one shape of change: its kind, the columns it
     // writes and the columns whose old values it compares.
     struct Shape {

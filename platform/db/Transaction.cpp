@@ -87,7 +87,13 @@ void Transaction::finishOutermost(bool commit)
     m_done = true;
     m_c.m_txDepth = 0;
     m_c.m_txFailed = false;
-    m_c.finishPreparedStatements();
+    // A cursor still reading after a rollback on SQLite would go on giving
+    // the rows the rollback undid (a sorted result is read from its sorter):
+    // released, it resumes from the data as the rollback left it.
+    if (!commit && m_c.kind() == DatabaseKind::SQLite)
+        m_c.releaseReads();
+    else
+        m_c.finishPreparedStatements();
     QSqlQuery q(m_c.db());
     if (!commit) {
         q.exec(QStringLiteral("ROLLBACK"));

@@ -28,7 +28,9 @@
 // open (half-read cursors resume later, kept statements are finished):
 // otherwise the transaction would go on in that read's old snapshot, see
 // stale data and fail its first write at once with "database is locked"
-// instead of waiting its turn.
+// instead of waiting its turn. A rollback lets go of them again, so that a
+// result opened inside the transaction does not go on showing what the
+// rollback undid.
 //
 // A guard belongs to the thread of its connection; it is not copyable.
 //

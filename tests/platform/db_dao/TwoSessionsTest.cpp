@@ -289,6 +289,40 @@ TEST_P(TwoSessions, ValuesStoredInAnotherFormCompareAsLoaded)
     }
 }
 
+// A row this session inserted without the columns the table fills by
+// itself (defaults) is changed and deleted later without a false refusal;
+// once read, such a column is compared like any other.
+TEST_P(TwoSessions, ColumnsFilledByTheirDefaultDoNotFailLaterWrites)
+{
+    Sql::exec(conn(), QStringLiteral("CREATE TABLE T_CAD (ID INTEGER NOT NULL PRIMARY KEY, BDNOME VARCHAR(40), "
+                                     "BDINATIVO VARCHAR(5) DEFAULT 'FALSE', BDTIPO INTEGER NOT NULL DEFAULT 1)"));
+    auto novo = [&](int id) -> TDAOFactory & {
+        TDAOFactory &m = gerente(conn(), QStringLiteral("select * from T_CAD where ID = %1").arg(id), "T_CAD");
+        m.Append();
+        m.FN("ID").SetAsInteger(id);
+        m.FN("BDNOME").SetAsString(QStringLiteral("Novo"));
+        m.Post();
+        m.Commit();
+        return m;
+    };
+    TDAOFactory &a = novo(1);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDINATIVO || '/' || CAST(BDTIPO AS VARCHAR(5)) FROM T_CAD")).toString(),
+              QStringLiteral("FALSE/1"));
+    altera(a, "BDINATIVO", QStringLiteral("TRUE"));
+    EXPECT_EQ(erroDe([&] { a.Commit(); }), std::string());
+    altera(a, "BDTIPO", 2);
+    EXPECT_EQ(erroDe([&] { a.Commit(); }), std::string());
+    TDAOFactory &apagado = novo(2);
+    apagado.Delete();
+    EXPECT_EQ(erroDe([&] { apagado.Commit(); }), std::string());
+
+    TDAOFactory &b = gerente(*outra, QStringLiteral("select * from T_CAD where ID = 1"), "T_CAD");
+    altera(b, "BDINATIVO", QStringLiteral("FALSE"));
+    b.Commit();
+    altera(a, "BDINATIVO", QVariant());
+    EXPECT_EQ(erroDe([&] { a.Commit(); }), kAlterado);
+}
+
 // A half-read result keeps SQLite's view of the data: it is let go at Close,
 // at Reload and before a transaction starts, and then reads see the change.
 TEST_P(TwoSessions, AHalfReadResultIsLetGoAndReadsSeeTheOtherSessionsChange)
@@ -357,6 +391,33 @@ TEST_P(TwoSessions, AWriteAfterAHalfReadResultGoesThroughAndTheResultGoesOn)
     }
     EXPECT_EQ(chaves, (QList<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(ultimo.toStdString(), isPostgreSQL() ? "Venda" : "Da outra sessão");
+}
+
+// A result opened inside a process that then rolls back goes on delivering
+// its rows: on SQLite the rest from the data as the rollback left it (the
+// server handed the whole result over inside the transaction).
+TEST_P(TwoSessions, AHalfReadResultOutlivesTheRollbackOfItsTransaction)
+{
+    for (int chave = 1; chave <= 5; ++chave)
+        lancamento(chave, "1,00");
+    TDAOFactory *lista = nullptr;
+    EXPECT_THROW(
+        {
+            Transaction tx(conn());
+            Sql::exec(conn(), QStringLiteral("UPDATE T_LAN SET BDHISTORICO = 'Desfeito'"));
+            lista = &gerente(conn(), QStringLiteral("select * from T_LAN order by BDCHAVE"), "T_LAN", true);
+            throw std::runtime_error("o processo falhou");
+        },
+        std::runtime_error);
+    ASSERT_TRUE(lista);
+    QStringList historicos;
+    for (lista->First(); !lista->EOF(); lista->Next())
+        historicos << lista->FN("BDHISTORICO").AsString();
+    EXPECT_EQ(historicos.size(), 5);
+    EXPECT_EQ(historicos.last().toStdString(), isPostgreSQL() ? "Desfeito" : "Venda");
+    EXPECT_EQ(Sql::scalar(*outra, QStringLiteral("SELECT COUNT(*) FROM T_LAN WHERE BDHISTORICO = 'Desfeito'")).toInt(), 0);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM T_LAN WHERE BDHISTORICO = 'Desfeito'")).toInt(), 0);
+    EXPECT_EQ(erroDe([&] { Sql::exec(*outra, QStringLiteral("UPDATE T_LAN SET BDCOMPL = 'x'")); }), std::string());
 }
 
 // A text longer than its column is refused before anything is written, on
