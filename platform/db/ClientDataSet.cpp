@@ -851,6 +851,10 @@ void ClientDataSet::detachStore()
     auto &cs = m_store->cursors;
     cs.erase(std::remove(cs.begin(), cs.end(), this), cs.end());
     if (cs.empty()) {
+        // The last cursor over these rows: the provider's result goes too,
+        // so no read stays open in the database behind a closed dataset.
+        if (m_store->provider)
+            m_store->provider->close();
         m_store->clearRows();
         cs.push_back(this);
         return;

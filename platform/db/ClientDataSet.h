@@ -136,7 +136,10 @@ public:
     // With a provider: reset() it, take its fields and fetch the first
     // packet. Without one: CreateDataSet().
     void Open();
-    void Close();          // drops the rows and any unapplied change of this dataset
+    // Drops the rows and any unapplied change of this dataset; the last
+    // cursor over the rows also lets go of the provider's result
+    // (DataSetProvider::close), so no read stays open behind a closed dataset.
+    void Close();
     bool Active() const { return m_state != dsInactive; }
     void SetActive(bool active) { active ? Open() : Close(); }
     // An empty in-memory table with the declared fields (throws with none).

@@ -2,16 +2,22 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteCursor.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 
@@ -42,6 +48,44 @@ bool looksLikeSqlite(const QString &path, QString *why)
     }
     return true;
 }
+
+using SessionValues = QHash<QString, QByteArray>;
+
+// current_setting(name [, missing_ok]) on SQLite, as PostgreSQL answers it:
+// the value of the connection's session, NULL for a name never set when
+// missing_ok is true, an error otherwise.
+void currentSetting(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc < 1 || argc > 2) {
+        sqlite3_result_error(ctx, "current_setting takes a name and, optionally, missing_ok", -1);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *values = static_cast<const SessionValues *>(sqlite3_user_data(ctx));
+    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))).toLower();
+    const auto it = values->constFind(name);
+    if (it != values->constEnd()) {
+        sqlite3_result_text(ctx, it->constData(), int(it->size()), SQLITE_TRANSIENT);
+        return;
+    }
+    if (argc == 2 && sqlite3_value_int(argv[1]) != 0) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray why = "unrecognized configuration parameter \"" + name.toUtf8() + '"';
+    sqlite3_result_error(ctx, why.constData(), int(why.size()));
+}
+
+QString sessionName(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!re.match(name).hasMatch())
+        throw EDatabase(QStringLiteral("Nome de valor de sessão inválido: \"%1\".").arg(name).toStdString());
+    return name.toLower();
+}
 } // namespace
 
 namespace {
@@ -64,10 +108,18 @@ struct Connection::Statements {
     std::vector<QSqlQuery> failed;
 };
 
+struct Connection::Session {
+    SessionValues values;
+};
+
 Connection::~Connection()
 {
     if (g_default == this)
         g_default = nullptr;
+    // A cursor that outlives its connection only reports that it closed.
+    for (SqliteCursor *cursor : std::vector<SqliteCursor *>(m_cursors))
+        cursor->detach();
+    m_cursors.clear();
     // Prepared statements belong to the driver: they go before it closes.
     m_statements.reset();
     if (m_db.isValid()) {
@@ -108,6 +160,46 @@ void Connection::clearPreparedStatements()
 {
     if (m_statements)
         m_statements->prepared.clear();
+}
+
+void Connection::addCursor(SqliteCursor *cursor) { m_cursors.push_back(cursor); }
+
+void Connection::removeCursor(SqliteCursor *cursor) { std::erase(m_cursors, cursor); }
+
+void Connection::releaseReads()
+{
+    for (SqliteCursor *cursor : std::vector<SqliteCursor *>(m_cursors))
+        cursor->release();
+    finishPreparedStatements();
+}
+
+sqlite3 *Connection::sqliteHandle() const
+{
+    if (m_kind != DatabaseKind::SQLite || !m_db.isValid() || !m_db.driver())
+        return nullptr;
+    const QVariant v = m_db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+void Connection::setSessionValue(const QString &name, const QString &value)
+{
+    const QString key = sessionName(name);
+    if (m_kind == DatabaseKind::PostgreSQL) {
+        Sql::scalar(*this, QStringLiteral("SELECT set_config(?, ?, false)"), {key, value});
+        return;
+    }
+    m_session->values.insert(key, value.toUtf8());
+}
+
+QString Connection::sessionValue(const QString &name)
+{
+    const QString key = sessionName(name);
+    if (m_kind == DatabaseKind::PostgreSQL)
+        return Sql::scalar(*this, QStringLiteral("SELECT current_setting(?, true)"), {key}).toString();
+    const auto it = m_session->values.constFind(key);
+    return it == m_session->values.constEnd() ? QString() : QString::fromUtf8(*it);
 }
 
 void Connection::keepFailedQuery(QSqlQuery &&q)
@@ -172,6 +264,16 @@ void Connection::openSqlite(const QString &path)
                                 .arg(path, q.lastError().text())
                                 .toStdString());
     }
+    q.finish();
+    m_session = std::make_unique<Session>();
+    sqlite3 *h = sqliteHandle();
+    if (!h || sqlite3_create_function_v2(h, "current_setting", -1, SQLITE_UTF8 | SQLITE_INNOCUOUS, &m_session->values,
+                                         currentSetting, nullptr, nullptr, nullptr)
+                  != SQLITE_OK)
+        throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: a função current_setting não pôde ser "
+                                       "registrada.")
+                            .arg(path)
+                            .toStdString());
 }
 
 void Connection::openPostgres(const QString &url)

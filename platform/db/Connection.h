@@ -7,13 +7,16 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QSqlQuery;
+struct sqlite3;
 
 namespace zorv {
 namespace Sql {
 class Statement;
 }
+class SqliteCursor;
 
 enum class DatabaseKind { SQLite, PostgreSQL };
 
@@ -63,8 +66,26 @@ public:
     // on PostgreSQL after a table they read was dropped and made again).
     void clearPreparedStatements();
 
+    // Values of the session, read by SQL through current_setting(name,
+    // missing_ok) — the same text on both databases, so one view can answer
+    // for the session's user:
+    //     CAST(NULLIF(current_setting('zorv.usuario', true), '') AS INTEGER)
+    // PostgreSQL keeps them as its own settings (set_config, for the whole
+    // session; set inside a transaction that rolls back, a value goes back
+    // to what it was); on SQLite the connection keeps them and a function
+    // of that name, registered on every connection, reads them. The name is
+    // "prefix.name" (letters, digits, '_'), in any case. An empty value
+    // reads as empty, not as missing. sessionValue gives "" for a name
+    // never set.
+    void setSessionValue(const QString &name, const QString &value);
+    QString sessionValue(const QString &name);
+
+    // The SQLite handle of the connection (null on PostgreSQL).
+    sqlite3 *sqliteHandle() const;
+
 private:
     friend class Transaction;
+    friend class SqliteCursor;
     friend struct SqlAccess;
 
     void openSqlite(const QString &path);
@@ -79,6 +100,16 @@ private:
     // server-side statement until the rollback: it is kept until then.
     void keepFailedQuery(QSqlQuery &&q);
     void releaseFailedQueries();
+    // The select cursors of this connection not yet read to their end
+    // (SqliteCursor registers itself). Each holds SQLite's read snapshot.
+    void addCursor(SqliteCursor *cursor);
+    void removeCursor(SqliteCursor *cursor);
+    // Lets go of every read the connection holds open: the live cursors are
+    // released (they resume on their next fetch) and the kept statements
+    // finished. Called before a transaction starts on SQLite, whose BEGIN
+    // would otherwise go on in an old snapshot and whose first write would
+    // then fail at once with "database is locked".
+    void releaseReads();
 
     QString m_url;
     QString m_name;
@@ -92,6 +123,10 @@ private:
     // waiting for the rollback; dropped before the database closes.
     struct Statements;
     std::unique_ptr<Statements> m_statements;
+    std::vector<SqliteCursor *> m_cursors;
+    // SQLite: the session values, read by the current_setting function.
+    struct Session;
+    std::unique_ptr<Session> m_session;
 };
 
 } // namespace zorv

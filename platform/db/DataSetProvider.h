@@ -6,7 +6,8 @@
 //                 first, so the query runs there;
 //   fieldDefs()   its columns, after reset();
 //   fetch()       the next rows, in packets;
-//   applyUpdates() writes a change log, all or nothing.
+//   applyUpdates() writes a change log, all or nothing;
+//   close()       lets go of the result when the dataset closes.
 // The dataset calls a provider from its own thread only.
 
 #include "platform/db/Field.h"
@@ -79,6 +80,11 @@ public:
     // Starts the result over (re-runs the query); the next fetch() reads
     // from the first row.
     virtual void reset() = 0;
+
+    // The dataset closed: drop what the result still holds open in the
+    // database (a cursor not read to its end keeps a read, and on SQLite an
+    // old view of the data). fetch() then delivers nothing until reset().
+    virtual void close() {}
 };
 
 } // namespace zorv

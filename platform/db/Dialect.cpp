@@ -64,13 +64,16 @@ QString quotedLiteral(const QString &text)
 }
 
 // Upper-cases everything outside quotes: keywords and unquoted identifiers
-// mean the same in either case; texts and quoted names keep theirs.
+// mean the same in either case; texts, quoted names and the names of ":name"
+// placeholders (values are given under the name as written) keep theirs.
 QString upperOutsideQuotes(const QString &sql)
 {
     QString out;
     out.reserve(sql.size());
     QChar quote;
-    for (const QChar ch : sql) {
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = sql.at(i);
         if (!quote.isNull()) {
             out += ch;
             if (ch == quote)
@@ -78,6 +81,11 @@ QString upperOutsideQuotes(const QString &sql)
         } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
             quote = ch;
             out += ch;
+        } else if (ch == QLatin1Char(':') && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+                   && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            out += ch;
+            while (i + 1 < n && (sql.at(i + 1).isLetterOrNumber() || sql.at(i + 1) == QLatin1Char('_')))
+                out += sql.at(++i);
         } else {
             out += ch.toUpper();
         }
@@ -205,6 +213,37 @@ QString Dialect::greatest(const QString &a, const QString &b) const
 QString Dialect::least(const QString &a, const QString &b) const
 {
     return QStringLiteral("%1(%2, %3)").arg(isSQLite() ? QLatin1String("min") : QLatin1String("LEAST"), operand(a), operand(b));
+}
+
+QString Dialect::nullSafeEquals(const QString &column, const QString &placeholder) const
+{
+    columnRef(column);
+    if (!isPlaceholder(placeholder))
+        invalid(QStringLiteral("Parâmetro"), placeholder);
+    return QStringLiteral("%1 %2 %3").arg(column, isSQLite() ? QLatin1String("IS") : QLatin1String("IS NOT DISTINCT FROM"),
+                                          placeholder);
+}
+
+QString Dialect::matchesLoaded(const QString &column, FieldType columnType, int scale) const
+{
+    columnRef(column);
+    switch (columnType) {
+    case FieldType::Date:
+        if (isSQLite())
+            return QStringLiteral("date(%1) IS ?").arg(column);
+        break;
+    case FieldType::DateTime:
+        if (isSQLite())
+            return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', %1) IS ?").arg(column);
+        return QStringLiteral("date_trunc('second', %1) IS NOT DISTINCT FROM CAST(? AS TIMESTAMP)").arg(column);
+    case FieldType::Float:
+        if (isPostgreSQL() && scale >= 0)
+            return QStringLiteral("%1 IS NOT DISTINCT FROM round(CAST(? AS NUMERIC), %2)").arg(column).arg(scale);
+        break;
+    default:
+        break;
+    }
+    return nullSafeEquals(column);
 }
 
 QString Dialect::likeIgnoringCase(const QString &column, const QString &placeholder)

@@ -10,6 +10,7 @@
 // bound, never pasted. A name that fails the check raises EDatabase.
 
 #include "platform/db/Connection.h"
+#include "platform/db/Field.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -72,6 +73,19 @@ public:
     // max(a, b) / GREATEST(a, b).
     QString greatest(const QString &a, const QString &b) const;
     QString least(const QString &a, const QString &b) const;
+    // NULL-safe equality of a column and a bound value (NULL matches NULL):
+    // "A IS ?" / "A IS NOT DISTINCT FROM ?".
+    QString nullSafeEquals(const QString &column, const QString &placeholder = QStringLiteral("?")) const;
+    // The NULL-safe comparison of a column with a "?" bound as a loaded
+    // value is written back (SqlProvider::toDatabase), in a form where what
+    // was read compares equal to what is stored. columnType is the column's
+    // type in the schema, scale its decimals (-1: none declared). Dates on
+    // SQLite compare by date(A), which reads a stored time part away as
+    // loading does; timestamps by the second, the precision they are
+    // written with (loading keeps milliseconds, PostgreSQL stores
+    // microseconds); NUMERIC(p,s) on PostgreSQL against the value rounded
+    // to s places, as storing it rounded. Everything else as stored.
+    QString matchesLoaded(const QString &column, FieldType columnType, int scale = -1) const;
     // A case-insensitive LIKE of a column against a bound pattern:
     // UPPER(col) LIKE UPPER(?). Portable; SQLite folds only ASCII letters.
     static QString likeIgnoringCase(const QString &column, const QString &placeholder = QStringLiteral("?"));

@@ -206,7 +206,7 @@ std::vector<AppliedMigration> Migrations::apply(Connection &c, const QStringList
                 continue;
             }
             try {
-                for (const QString &statement : splitStatements(m.sql))
+                for (const QString &statement : statementsFor(m.sql, c.kind()))
                     Sql::exec(c, statement);
                 Sql::exec(c,
                           QStringLiteral("INSERT INTO ZORV_SCHEMA_VERSION (BDOWNER, BDVERSAO, BDNOME, BDAPLICADO) VALUES (?, ?, ?, ?)"),
@@ -289,6 +289,36 @@ QStringList Migrations::splitStatements(const QString &script)
         }
     }
     flush();
+    return out;
+}
+
+QStringList Migrations::statementsFor(const QString &script, DatabaseKind kind)
+{
+    static const QRegularExpression marker(QStringLiteral("^--\\s*only\\s*:\\s*(\\S*)\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString mine = kind == DatabaseKind::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+    QStringList out;
+    for (const QString &statement : splitStatements(script)) {
+        QString only;
+        for (const QString &raw : statement.split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty())
+                continue;
+            if (!line.startsWith(QLatin1String("--")))
+                break; // the statement itself begins
+            const QRegularExpressionMatch m = marker.match(line);
+            if (!m.hasMatch())
+                continue;
+            only = m.captured(1).toLower();
+            if (only != QLatin1String("sqlite") && only != QLatin1String("postgresql"))
+                throw EDatabase(QStringLiteral("Marca de banco de dados desconhecida na migração: \"%1\" (esperado sqlite "
+                                               "ou postgresql).")
+                                    .arg(line)
+                                    .toStdString());
+        }
+        if (only.isEmpty() || only == mine)
+            out << statement;
+    }
     return out;
 }
 

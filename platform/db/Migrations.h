@@ -18,6 +18,16 @@
 // VARCHAR(n), DATE, TIMESTAMP, TEXT, NUMERIC(p,s), and CURRENCY for money
 // (a BIGINT of ten-thousandths; see SchemaInfo.h); no AUTOINCREMENT, no
 // triggers). Statements are separated by ';' outside quotes and comments.
+//
+// A statement for one database only (a sequence, a view replaced in place)
+// carries a marker line among the comment lines just before it:
+//
+//     -- only: postgresql
+//     CREATE SEQUENCE ZORV_LOG_EVENT_SEQ;
+//
+// The name is "sqlite" or "postgresql"; the other database skips the
+// statement. A marker naming anything else fails the migration. Keep such
+// statements few: the schema must mean the same on both.
 
 #include "platform/db/Connection.h"
 
@@ -72,6 +82,9 @@ public:
     // The statements of a script: split on ';' outside '…', "…", -- and
     // /* */ comments; empty statements and bare comments dropped.
     static QStringList splitStatements(const QString &script);
+    // The statements of a script that run on one database: those without a
+    // marker and those whose marker names it (see above).
+    static QStringList statementsFor(const QString &script, DatabaseKind kind);
 };
 
 } // namespace zorv

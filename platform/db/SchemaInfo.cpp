@@ -33,8 +33,9 @@ std::vector<ColumnInfo> readSqlite(Connection &c, const QString &table)
     while (q.next()) {
         ColumnInfo col;
         col.name = q.value(1).toString().toUpper();
-        col.type = SchemaInfo::typeOfDeclared(q.value(2).toString(), &col.size);
+        col.type = SchemaInfo::typeOfDeclared(q.value(2).toString(), &col.size, &col.scale);
         col.notNull = q.value(3).toInt() != 0;
+        col.hasDefault = !q.value(4).isNull();
         const int pk = q.value(5).toInt();
         col.primaryKey = pk > 0;
         out.push_back(col);
@@ -47,7 +48,9 @@ std::vector<ColumnInfo> readPostgres(Connection &c, const QString &table)
     std::vector<ColumnInfo> out;
     QSqlQuery q = Sql::query(c,
                              QStringLiteral("SELECT c.column_name, c.data_type, c.character_maximum_length, "
-                                            "c.is_nullable, COALESCE(c.domain_name, '') "
+                                            "c.is_nullable, COALESCE(c.domain_name, ''), "
+                                            "CASE WHEN c.data_type = 'numeric' THEN c.numeric_scale END, "
+                                            "CASE WHEN c.column_default IS NULL THEN 0 ELSE 1 END "
                                             "FROM information_schema.columns c "
                                             "WHERE c.table_schema = current_schema() AND upper(c.table_name) = ? "
                                             "ORDER BY c.ordinal_position"),
@@ -59,7 +62,10 @@ std::vector<ColumnInfo> readPostgres(Connection &c, const QString &table)
         if (!q.value(2).isNull())
             declared += QStringLiteral("(%1)").arg(q.value(2).toInt());
         col.type = SchemaInfo::typeOfDeclared(declared, &col.size);
+        if (!q.value(5).isNull())
+            col.scale = q.value(5).toInt();
         col.notNull = q.value(3).toString() == QLatin1String("NO");
+        col.hasDefault = q.value(6).toInt() != 0;
         out.push_back(col);
     }
     QSqlQuery pk = Sql::query(c,
@@ -96,15 +102,20 @@ QSet<QString> readCurrencyNames(Connection &c)
 
 } // namespace
 
-FieldType SchemaInfo::typeOfDeclared(const QString &declared, int *size)
+FieldType SchemaInfo::typeOfDeclared(const QString &declared, int *size, int *scale)
 {
     static const QRegularExpression sizeRe(QStringLiteral("\\((\\d+)"));
+    static const QRegularExpression scaleRe(QStringLiteral("^(?:NUMERIC|DECIMAL)\\s*\\(\\s*\\d+\\s*,\\s*(\\d+)\\s*\\)$"));
     const QString t = declared.trimmed().toUpper();
     if (size) {
         *size = 0;
         const auto m = sizeRe.match(t);
         if (m.hasMatch() && (t.contains(QLatin1String("CHAR"))))
             *size = m.captured(1).toInt();
+    }
+    if (scale) {
+        const auto m = scaleRe.match(t);
+        *scale = m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     if (t == QLatin1String("CURRENCY"))
         return FieldType::Currency;

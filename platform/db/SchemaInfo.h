@@ -26,7 +26,9 @@ struct ColumnInfo {
     QString name;              // upper case
     FieldType type = FieldType::String;
     int size = 0;              // characters, for VARCHAR/CHAR
+    int scale = -1;            // decimals, for NUMERIC(p,s)/DECIMAL(p,s); -1 when not declared
     bool notNull = false;
+    bool hasDefault = false;   // the table fills it when an insert leaves it out
     bool primaryKey = false;
 };
 
@@ -43,7 +45,7 @@ public:
     static void invalidate(Connection &c);
 
     // The field type of a declared SQL type ("VARCHAR(40)", "CURRENCY", ...).
-    static FieldType typeOfDeclared(const QString &declared, int *size = nullptr);
+    static FieldType typeOfDeclared(const QString &declared, int *size = nullptr, int *scale = nullptr);
 };
 
 } // namespace zorv

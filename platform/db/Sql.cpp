@@ -177,6 +177,13 @@ QVariant firstValue(QSqlQuery &q)
 
 } // namespace
 
+void markTransactionFailed(Connection &c) { SqlAccess::statementFailed(c); }
+
+void raiseFailure(Connection &c, QSqlQuery &&q, const QString &sql, const QVariantList &boundValues)
+{
+    fail(c, std::move(q), sql, boundValues);
+}
+
 QStringList namedPlaceholders(const QString &sql) { return scan(sql).named; }
 int positionalPlaceholders(const QString &sql) { return scan(sql).positional; }
 

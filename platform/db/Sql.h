@@ -84,4 +84,13 @@ QString marcadores(qsizetype n);
 // the bound values masked, and the statement.
 QString errorText(const QSqlError &error, const QString &sql, const QVariantList &boundValues);
 
+// For statements run by other means than these helpers (the providers'
+// selects and writes, SQLite cursors), so that every failure follows the
+// one rule above: marks the connection's open transaction failed.
+void markTransactionFailed(Connection &c);
+// The same, then raises the EDatabase of q's failure. Inside a PostgreSQL
+// transaction q is kept until the rollback, when it can free its
+// server-side statement.
+[[noreturn]] void raiseFailure(Connection &c, QSqlQuery &&q, const QString &sql, const QVariantList &boundValues);
+
 } // namespace zorv::Sql

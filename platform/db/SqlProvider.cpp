@@ -10,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace zorv {
 
 namespace {
@@ -162,11 +164,11 @@ void SqlProvider::reset()
     auto q = std::make_unique<QSqlQuery>(m_c.db());
     q->setForwardOnly(false);
     if (!q->prepare(m_sql))
-        throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
+        Sql::raiseFailure(m_c, std::move(*q), m_sql, m_params);
     for (int i = 0; i < m_params.size(); ++i)
         q->bindValue(i, m_params[i]);
     if (!q->exec())
-        throw EDatabase(Sql::errorText(q->lastError(), m_sql, m_params).toStdString());
+        Sql::raiseFailure(m_c, std::move(*q), m_sql, m_params);
     const QSqlRecord rec = q->record();
     for (int i = 0; i < rec.count(); ++i)
         addField(rec.fieldName(i), typeOfMeta(rec.field(i).metaType()));
@@ -175,6 +177,13 @@ void SqlProvider::reset()
 }
 
 std::vector<FieldDef> SqlProvider::fieldDefs() { return m_defs; }
+
+void SqlProvider::close()
+{
+    m_query.reset();
+    m_cursor.reset();
+    m_exhausted = true;
+}
 
 int SqlProvider::fetch(int count, std::vector<std::vector<QVariant>> &rows)
 {
@@ -223,36 +232,106 @@ QVariant SqlProvider::toDatabase(FieldType type, const QVariant &stored)
     }
 }
 
+const QString &SqlProvider::changedByAnotherUser()
+{
+    static const QString text = QStringLiteral("O registro foi alterado ou excluído por outro usuário; atualize a consulta e "
+                                               "repita a alteração");
+    return text;
+}
+
+// Where a change log is written: per field of the log, its column in the
+// table (null for a field that is no column of it) and whether the result
+// loaded it from the database.
+struct SqlProvider::Target {
+    std::vector<ColumnInfo> columns;
+    std::vector<const ColumnInfo *> columnOf;
+    std::vector<bool> loaded;
+    std::vector<int> tableFields;
+    std::vector<int> keys;
+
+    bool isKey(int field) const { return std::find(keys.begin(), keys.end(), field) != keys.end(); }
+};
+
+namespace {
+
+// Characters as the databases count them (code points).
+qsizetype characters(const QString &s)
+{
+    qsizetype n = 0;
+    for (const QChar ch : s)
+        if (!ch.isLowSurrogate())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+void SqlProvider::checkTextSizes(const ChangeLog &log, const Target &target) const
+{
+    for (const Change &ch : log.changes) {
+        if (ch.kind == Change::Delete)
+            continue;
+        for (int i : target.tableFields) {
+            const auto idx = std::size_t(i);
+            const ColumnInfo &col = *target.columnOf[idx];
+            if (col.size <= 0 || (ch.kind == Change::Modify && !ch.changedFields[idx]))
+                continue;
+            const QVariant &v = ch.newValues[idx];
+            if (v.isNull() || v.typeId() != QMetaType::QString)
+                continue;
+            const qsizetype n = characters(v.toString());
+            if (n <= col.size)
+                continue;
+            const FieldDef &f = log.fields[idx];
+            throw EDatabase(QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor informado tem %3.")
+                                .arg(f.displayLabel.isEmpty() ? col.name : f.displayLabel)
+                                .arg(col.size)
+                                .arg(n)
+                                .toStdString());
+        }
+    }
+}
+
 void SqlProvider::applyUpdates(const ChangeLog &log)
 {
     if (log.empty())
         return;
     if (m_table.isEmpty())
         throw EDatabase("Este conjunto de dados é somente leitura: não há tabela onde gravar as alterações.");
-    const std::vector<ColumnInfo> cols = SchemaInfo::columns(m_c, m_table);
-    if (cols.empty())
+    Target target;
+    target.columns = SchemaInfo::columns(m_c, m_table);
+    if (target.columns.empty())
         throw applyError(QStringLiteral("A tabela não existe no banco de dados"), m_table);
 
     // Only fields that are columns of the table are written; the rest
     // (joined names, computed values) stay in memory.
-    std::vector<int> tableFields;
+    target.columnOf.assign(log.fields.size(), nullptr);
     for (std::size_t i = 0; i < log.fields.size(); ++i) {
         const QString name = log.fields[i].name.toUpper();
-        for (const ColumnInfo &col : cols)
+        for (const ColumnInfo &col : target.columns)
             if (col.name == name) {
-                tableFields.push_back(static_cast<int>(i));
+                target.columnOf[i] = &col;
+                target.tableFields.push_back(static_cast<int>(i));
                 break;
             }
     }
-    std::vector<int> keys;
     for (const QString &k : keyFields()) {
         const int idx = log.fieldIndex(k);
         if (idx < 0)
             throw applyError(QStringLiteral("O campo chave %1 não está no conjunto de dados").arg(k), m_table);
-        keys.push_back(idx);
+        target.keys.push_back(idx);
     }
-    if (keys.empty())
+    if (target.keys.empty())
         throw applyError(QStringLiteral("A tabela não tem chave para localizar os registros alterados"), m_table);
+    // The old values worth comparing are those read from the database: a
+    // field the dataset added itself holds no stored value. A log that did
+    // not come from this provider's result is taken as loaded whole.
+    target.loaded.assign(log.fields.size(), m_defs.empty());
+    for (const FieldDef &def : m_defs)
+        if (const int idx = log.fieldIndex(def.name); idx >= 0)
+            target.loaded[std::size_t(idx)] = true;
+
+    checkTextSizes(log, target);
 
     // Prepared shapes are tied to the field layout they were built for.
     QStringList layout;
@@ -265,58 +344,84 @@ void SqlProvider::applyUpdates(const ChangeLog &log)
 
     Transaction tx(m_c);
     for (const Change &ch : log.changes)
-        applyChange(log, ch, tableFields, keys);
+        applyChange(log, ch, target);
     tx.commit();
 }
 
-void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const std::vector<int> &tableFields,
-                              const std::vector<int> &keys)
+// A null old value of a column the table fills by itself (a default, or a
+// NOT NULL column, which can never hold null) says nothing of what is
+// stored: the row was inserted by this dataset without it, and the table
+// put its default there. It is not compared.
+bool SqlProvider::unknownOld(const Change &ch, int field, const Target &target)
+{
+    const ColumnInfo &col = *target.columnOf[std::size_t(field)];
+    return (col.hasDefault || col.notNull) && ch.oldValues[std::size_t(field)].isNull();
+}
+
+void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const Target &target)
 {
     auto field = [&](int i) -> const FieldDef & { return log.fields[static_cast<std::size_t>(i)]; };
-    // The statement depends only on the kind of change and on which columns
-    // it writes: build it once per shape, then only bind.
+    // The statement depends only on the kind of change, on which columns it
+    // writes and on which old values it compares: built once per shape,
+    // then only bound. Per table field: bit 1 written, bit 2 compared.
     QByteArray shape(1, char('0' + ch.kind));
-    shape.reserve(1 + int(tableFields.size()));
-    for (int i : tableFields) {
+    shape.reserve(1 + int(target.tableFields.size()));
+    bool writes = false;
+    for (int i : target.tableFields) {
         const auto idx = static_cast<std::size_t>(i);
-        const bool used = ch.kind == Change::Insert ? ch.newValues[idx].isValid()
-                          : ch.kind == Change::Modify ? bool(ch.changedFields[idx])
-                                                      : false;
-        shape.append(used ? '1' : '0');
+        const bool written = ch.kind == Change::Insert   ? ch.newValues[idx].isValid()
+                             : ch.kind == Change::Modify ? bool(ch.changedFields[idx])
+                                                         : false;
+        const bool compared = (ch.kind == Change::Delete || (ch.kind == Change::Modify && written)) && !target.isKey(i)
+                              && target.loaded[idx] && !unknownOld(ch, i, target);
+        writes = writes || written;
+        shape.append(char('0' + (written ? 1 : 0) + (compared ? 2 : 0)));
     }
-    if (ch.kind == Change::Modify && !shape.contains('1'))
+    if (ch.kind == Change::Modify && !writes)
         return;
 
     auto it = m_shapes.find(shape);
     if (it == m_shapes.end()) {
+        const Dialect dialect(m_c.kind());
         Shape sh;
-        QString where;
-        for (int k : keys)
-            where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + field(k).name.toUpper() + QStringLiteral(" = ?");
+        QStringList where;
+        for (int k : target.keys)
+            where << field(k).name.toUpper() + QStringLiteral(" = ?");
         QStringList names, marks;
-        for (std::size_t j = 0; j < tableFields.size(); ++j)
-            if (shape[int(j) + 1] == '1') {
-                sh.newFields.push_back(tableFields[j]);
-                names << field(tableFields[j]).name.toUpper() + (ch.kind == Change::Modify ? QStringLiteral(" = ?") : QString());
+        for (std::size_t j = 0; j < target.tableFields.size(); ++j) {
+            const int f = target.tableFields[j];
+            const int flags = shape[int(j) + 1] - '0';
+            if (flags & 1) {
+                sh.newFields.push_back(f);
+                names << field(f).name.toUpper() + (ch.kind == Change::Modify ? QStringLiteral(" = ?") : QString());
                 marks << QStringLiteral("?");
             }
+            if (flags & 2) {
+                const ColumnInfo &col = *target.columnOf[std::size_t(f)];
+                sh.oldFields.push_back(f);
+                where << dialect.matchesLoaded(col.name, col.type, col.scale);
+            }
+        }
+        const QString condition = where.join(QStringLiteral(" AND "));
         switch (ch.kind) {
         case Change::Insert:
             sh.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             break;
         case Change::Modify:
-            sh.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, names.join(QStringLiteral(", ")), where);
-            sh.keyFields = keys;
+            sh.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, names.join(QStringLiteral(", ")), condition);
+            sh.keyFields = target.keys;
             break;
         case Change::Delete:
-            sh.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where);
-            sh.keyFields = keys;
+            sh.sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, condition);
+            sh.keyFields = target.keys;
             break;
         }
         sh.query = std::make_shared<QSqlQuery>(m_c.db());
-        if (!sh.query->prepare(sh.sql))
+        if (!sh.query->prepare(sh.sql)) {
+            Sql::markTransactionFailed(m_c);
             throw EDatabase(Sql::errorText(sh.query->lastError(), sh.sql, {}).toStdString());
+        }
         it = m_shapes.insert(shape, sh);
     }
     const Shape &sh = *it;
@@ -326,16 +431,19 @@ void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const std:
         q.bindValue(pos++, toDatabase(field(i).type, ch.newValues[static_cast<std::size_t>(i)]));
     for (int k : sh.keyFields)
         q.bindValue(pos++, toDatabase(field(k).type, ch.oldValues[static_cast<std::size_t>(k)]));
+    for (int i : sh.oldFields)
+        q.bindValue(pos++, toDatabase(field(i).type, ch.oldValues[static_cast<std::size_t>(i)]));
     if (!q.exec()) {
         QVariantList bound;
         for (int i = 0; i < pos; ++i)
             bound << q.boundValue(i);
+        Sql::markTransactionFailed(m_c);
         throw EDatabase(Sql::errorText(q.lastError(), sh.sql, bound).toStdString());
     }
-    if (ch.kind == Change::Modify && q.numRowsAffected() == 0)
-        throw applyError(QStringLiteral("O registro foi alterado ou excluído por outro usuário; atualize a consulta "
-                                        "e repita a alteração"),
-                         m_table);
+    if (ch.kind != Change::Insert && q.numRowsAffected() == 0) {
+        Sql::markTransactionFailed(m_c);
+        throw EDatabase(changedByAnotherUser().toStdString());
+    }
 }
 
 } // namespace zorv

@@ -2,6 +2,20 @@
 // The provider of a manager's dataset: runs a select on the connection and
 // hands its rows over in packets, and writes a change log back to one table
 // of the database in one transaction.
+//
+// Writing finds each row as it was loaded, so that two sessions never
+// overwrite each other's work unseen: an UPDATE matches the key and the old
+// values of the columns it changes, a DELETE the key and the old values of
+// every table column the result loaded (NULL-safe; Dialect::matchesLoaded),
+// except a null old value of a column the table fills itself (a default):
+// a row this dataset inserted without it holds the default in the table.
+// A row that no longer matches — another session changed or deleted it —
+// fails the whole apply with
+//     "O registro foi alterado ou excluído por outro usuário; atualize a
+//      consulta e repita a alteração"
+// Before anything is written every text going to a sized column is checked
+// against the column's size, so both databases refuse a text too long alike
+// (SQLite itself would store it).
 
 #include "platform/db/Connection.h"
 #include "platform/db/DataSetProvider.h"
@@ -44,15 +58,25 @@ public:
     // dates as ISO texts, booleans as themselves).
     static QVariant toDatabase(FieldType type, const QVariant &stored);
 
+    // The text of a write that found its row changed or deleted by another session.
+    static const QString &changedByAnotherUser();
+
+    // Drops the open result (its cursor and, on SQLite, its read).
+    void close() override;
+
 private:
-    void applyChange(const ChangeLog &log, const Change &ch, const std::vector<int> &tableFields,
-                     const std::vector<int> &keys);
-    // A prepared statement for one shape of change (kind and columns written).
+    struct Target;
+    void checkTextSizes(const ChangeLog &log, const Target &target) const;
+    void applyChange(const ChangeLog &log, const Change &ch, const Target &target);
+    static bool unknownOld(const Change &ch, int field, const Target &target);
+    // A prepared statement for one shape of change: its kind, the columns it
+    // writes and the columns whose old values it compares.
     struct Shape {
         QString sql;
         std::shared_ptr<QSqlQuery> query;
         std::vector<int> newFields; // bound first, from the new values
         std::vector<int> keyFields; // then the keys, from the old values
+        std::vector<int> oldFields; // then the compared columns, from the old values
     };
 
     Connection &m_c;

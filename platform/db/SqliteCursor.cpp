@@ -1,10 +1,10 @@
 #include "platform/db/SqliteCursor.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -14,20 +14,12 @@ namespace {
 
 sqlite3 *handleOf(Connection &c)
 {
-    const QVariant v = c.db().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+    if (c.kind() != DatabaseKind::SQLite)
         throw EDatabase("A conexão não é um banco SQLite.");
-    sqlite3 *h = *static_cast<sqlite3 *const *>(v.constData());
+    sqlite3 *h = c.sqliteHandle();
     if (!h)
         throw EDatabase("O banco de dados não está aberto.");
     return h;
-}
-
-EDatabase failure(sqlite3 *h, const QString &sql)
-{
-    return EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
-                         .arg(QString::fromUtf8(sqlite3_errmsg(h)), sql)
-                         .toStdString());
 }
 
 // "yyyy-MM-dd" (and the date part of "yyyy-MM-dd hh:mm:ss") without a parser.
@@ -52,23 +44,56 @@ QDate isoDate(const unsigned char *s, int n)
 
 } // namespace
 
-SqliteCursor::SqliteCursor(Connection &c, const QString &sql, const QVariantList &params) : m_c(c), m_sql(sql)
+SqliteCursor::SqliteCursor(Connection &c, const QString &sql, const QVariantList &params)
+    : m_c(&c), m_sql(sql), m_params(params)
 {
-    sqlite3 *h = handleOf(c);
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-        throw failure(h, sql);
-    if (const int expected = sqlite3_bind_parameter_count(m_stmt); expected != params.size()) {
+    open();
+    m_columns = sqlite3_column_count(m_stmt);
+    c.addCursor(this);
+}
+
+SqliteCursor::~SqliteCursor()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+    if (m_c)
+        m_c->removeCursor(this);
+}
+
+void SqliteCursor::failed(const QString &why)
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    m_done = true;
+    m_pending = false;
+    Sql::markTransactionFailed(*m_c);
+    throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(why, m_sql.simplified()).toStdString());
+}
+
+// Prepares the statement and binds the values.
+void SqliteCursor::open()
+{
+    if (!m_c)
+        throw EDatabase(QStringLiteral("A conexão desta consulta foi fechada.\nComando: %1").arg(m_sql.simplified()).toStdString());
+    sqlite3 *h = handleOf(*m_c);
+    const QByteArray text = m_sql.toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        m_stmt = nullptr;
+        failed(QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    if (const int expected = sqlite3_bind_parameter_count(m_stmt); expected != m_params.size()) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
         throw EDatabase(QStringLiteral("O comando espera %1 valores e recebeu %2.\nComando: %3")
                             .arg(expected)
-                            .arg(params.size())
-                            .arg(sql)
+                            .arg(m_params.size())
+                            .arg(m_sql)
                             .toStdString());
     }
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant &p = params[i];
+    for (int i = 0; i < m_params.size(); ++i) {
+        const QVariant &p = m_params[i];
         int rc = SQLITE_OK;
         if (!p.isValid() || p.isNull()) {
             rc = sqlite3_bind_null(m_stmt, i + 1);
@@ -102,20 +127,25 @@ SqliteCursor::SqliteCursor(Connection &c, const QString &sql, const QVariantList
             }
             }
         }
-        if (rc != SQLITE_OK) {
-            EDatabase e = failure(h, sql);
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw e;
-        }
+        if (rc != SQLITE_OK)
+            failed(QString::fromUtf8(sqlite3_errmsg(h)));
     }
-    m_columns = sqlite3_column_count(m_stmt);
 }
 
-SqliteCursor::~SqliteCursor()
+void SqliteCursor::release()
 {
-    if (m_stmt)
-        sqlite3_finalize(m_stmt);
+    if (!m_stmt)
+        return;
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    // A primed row was read but not delivered: it comes again on resuming.
+    m_pending = false;
+}
+
+void SqliteCursor::detach()
+{
+    release();
+    m_c = nullptr;
 }
 
 QString SqliteCursor::columnName(int i) const
@@ -170,18 +200,29 @@ QVariant SqliteCursor::read(int col, FieldType type) const
 
 bool SqliteCursor::step()
 {
-    if (!m_stmt)
+    if (m_done)
         return false;
+    if (!m_stmt) {
+        // Released before its end: run again and skip what was delivered.
+        open();
+        for (qint64 skipped = 0; skipped < m_delivered; ++skipped) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE) {
+                m_done = true;
+                return false;
+            }
+            if (rc != SQLITE_ROW)
+                failed(QString::fromUtf8(sqlite3_errmsg(handleOf(*m_c))));
+        }
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    m_done = true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        m_done = true;
         return false;
-    EDatabase e = failure(handleOf(m_c), m_sql);
-    sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
-    throw e;
+    }
+    failed(QString::fromUtf8(sqlite3_errmsg(handleOf(*m_c))));
 }
 
 bool SqliteCursor::prime()
@@ -212,7 +253,7 @@ int SqliteCursor::fetch(const std::vector<FieldType> &types, int count, std::vec
     while (count < 0 || got < count) {
         if (m_pending) {
             m_pending = false;
-        } else if (m_done || !step()) {
+        } else if (!step()) {
             // The end: release the statement, and SQLite's read snapshot, at once.
             if (m_stmt) {
                 sqlite3_finalize(m_stmt);
@@ -224,6 +265,7 @@ int SqliteCursor::fetch(const std::vector<FieldType> &types, int count, std::vec
         for (int i = 0; i < m_columns; ++i)
             row[std::size_t(i)] = read(i, types[std::size_t(i)]);
         rows.push_back(std::move(row));
+        ++m_delivered;
         ++got;
     }
     return got;

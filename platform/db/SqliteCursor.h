@@ -3,6 +3,18 @@
 // handle: the hot path of every query the managers open on the embedded
 // database. Rows come out already in the stored form of their fields
 // (see Field.h), without the generic per-value conversions of QtSql.
+//
+// A statement that has not reached its end holds SQLite's read snapshot:
+// while it lives the connection sees the database as it was when the read
+// began, and its next write fails at once. The cursor therefore registers
+// with its connection, which releases it (release()) before a transaction
+// starts; the dataset's Close releases it too. A released cursor that had
+// rows left resumes on its next fetch by running its statement again and
+// skipping the rows it already delivered: the rest then comes from the
+// database as it is now, not from the snapshot the first rows came from.
+//
+// A failure (preparing, binding, stepping) marks the connection's open
+// transaction failed, as every failed statement does (Sql.h).
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -40,14 +52,25 @@ public:
     // The type of column i's value in the primed row (String when there is none).
     FieldType valueType(int i) const;
 
+    // Finalizes the statement, letting go of the read snapshot; the next
+    // fetch resumes after the rows delivered so far (see above).
+    void release();
+    bool isReleased() const { return !m_stmt && !m_done; }
+    // The connection is closing: the statement goes, and a later fetch throws.
+    void detach();
+
 private:
+    void open();
+    [[noreturn]] void failed(const QString &why);
     bool step();
     QVariant read(int column, FieldType type) const;
 
-    Connection &m_c;
+    Connection *m_c;
     QString m_sql;
+    QVariantList m_params;
     sqlite3_stmt *m_stmt = nullptr;
     int m_columns = 0;
+    qint64 m_delivered = 0; // rows handed out by fetch
     bool m_done = false;
     bool m_pending = false;
 };

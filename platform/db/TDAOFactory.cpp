@@ -8,6 +8,8 @@
 #include "platform/db/TModuloInstance.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 namespace zorv {
 
 namespace {
@@ -136,12 +138,39 @@ void TDAOFactory::Insert() { m_ds->Insert(); }
 void TDAOFactory::Post() { m_ds->Post(); }
 void TDAOFactory::Cancel() { m_ds->Cancel(); }
 
+void TDAOFactory::checkAggregateKey(Connection &c, const QStringList &keys, const TDAOFactory &detail) const
+{
+    const std::vector<ColumnInfo> columns = SchemaInfo::columns(c, detail.m_table);
+    for (const QString &k : keys) {
+        const bool has = std::any_of(columns.begin(), columns.end(), [&](const ColumnInfo &col) { return col.name == k; });
+        if (!has)
+            throw EDataSet(QStringLiteral("A tabela %1 não pode ser agregada à tabela %2: falta-lhe a coluna %3 da chave "
+                                          "de %2, e sem ela a exclusão de um registro de %2 apagaria registros de %1 "
+                                          "que pertencem a outros.")
+                               .arg(detail.m_table, m_table, k));
+    }
+}
+
 std::vector<std::pair<QString, QVariant>> TDAOFactory::masterLink(const TDAOFactory &detail) const
 {
     std::vector<std::pair<QString, QVariant>> link;
-    for (const QString &k : keyColumns())
-        if (m_ds->FindField(k) && detail.m_ds->FindField(k))
-            link.emplace_back(k, m_ds->FN(k).AsVariant());
+    const QStringList keys = keyColumns();
+    if (keys.isEmpty())
+        return link;
+    if (!m_table.isEmpty() && !detail.m_table.isEmpty()) {
+        checkAggregateKey(GetConnection(), keys, detail);
+        for (const QString &k : keys)
+            if (!m_ds->FindField(k))
+                throw EDataSet(QStringLiteral("O conjunto de dados %1 não tem o campo %2 da chave da tabela %3: os "
+                                              "registros da tabela %4 ligados a ele não podem ser localizados.")
+                                   .arg(m_ds->Name(), k, m_table, detail.m_table));
+    } else {
+        for (const QString &k : keys)
+            if (!m_ds->FindField(k) || !detail.m_ds->FindField(k))
+                return link;
+    }
+    for (const QString &k : keys)
+        link.emplace_back(k, m_ds->FN(k).AsVariant());
     return link;
 }
 
@@ -222,6 +251,14 @@ void TDAOFactory::AddAggregateDAO(TDAOFactory *detail)
     for (const auto &p : m_aggregates)
         if (p == detail)
             return;
+    if (!m_table.isEmpty() && !detail->m_table.isEmpty()) {
+        Connection *c = m_connection ? m_connection : Connection::defaultConnection();
+        // A table not created yet is checked when the link is used.
+        if (c && !SchemaInfo::columns(*c, detail->m_table).empty()) {
+            const QStringList keys = keyColumns();
+            checkAggregateKey(*c, keys, *detail);
+        }
+    }
     m_aggregates.append(detail);
     detail->m_master = this;
 }
@@ -321,7 +358,7 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied, const std::vect
                     continue;
                 bool editing = false;
                 for (const auto &[name, value] : link)
-                    if (detail.m_ds->FN(name).IsNull()) {
+                    if (detail.m_ds->FindField(name) && detail.m_ds->FN(name).IsNull()) {
                         if (!editing) {
                             detail.m_ds->Edit();
                             editing = true;

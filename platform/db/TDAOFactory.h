@@ -126,8 +126,14 @@ public:
     bool UpdatesPending() const;
 
     // Detail managers posted and deleted with this manager's rows. A detail's
-    // rows are linked to the master by the master's key columns that the
-    // detail's table also has.
+    // rows are linked to the master by the whole key of the master's table:
+    // when both managers have a table, the detail's table must have every
+    // key column of the master's, or the declaration is refused (EDataSet
+    // naming both tables and the missing column) — a link by part of the key
+    // would take other masters' detail rows with a deleted one. The schema
+    // is read at declaration when a connection is open (the manager's or the
+    // host's), else when the link is first used. A detail without a table is
+    // linked only when its dataset has every key field of the master.
     void AddAggregateDAO(TDAOFactory *detail);
     void AddAggregateDAO(std::initializer_list<TDAOFactory *> details);
     QList<TDAOFactory *> Aggregates() const;
@@ -202,7 +208,11 @@ private:
     using Link = std::vector<std::pair<QString, QVariant>>;
     void applyTree(std::vector<TDAOFactory *> &applied, const std::vector<Link> &removedByLink = {});
     void deleteAggregateRows();
+    // The master's whole key with the current row's values, or nothing when
+    // the detail cannot be linked (see AddAggregateDAO); never part of it.
     std::vector<std::pair<QString, QVariant>> masterLink(const TDAOFactory &detail) const;
+    // Refuses a detail whose table lacks a key column of this manager's table.
+    void checkAggregateKey(Connection &c, const QStringList &keys, const TDAOFactory &detail) const;
 
     QString m_dataModule;
     QString m_dataSet;

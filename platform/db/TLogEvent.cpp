@@ -60,11 +60,30 @@ QString TLogEvent::LinhaAlteracao(const QString &caption, const QString &de, con
     return caption + QStringLiteral("[DE: ") + de + QStringLiteral("] <-> [PARA: ") + para + QLatin1Char(']');
 }
 
+namespace {
+// The key of a new record. PostgreSQL takes it from a sequence, which
+// locks nothing: a counter row would make every writing transaction wait
+// for the others to commit. SQLite keeps the counter, since it lets one
+// writer at a time in anyway.
+qint64 novaChave(Connection &c)
+{
+    if (c.kind() == DatabaseKind::SQLite)
+        return KeyService::reserve(c, 0, QStringLiteral("ZORV_LOG_EVENT"), 1);
+    Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT nextval('ZORV_LOG_EVENT_SEQ')"));
+    s.exec();
+    if (!s.next())
+        throw EDatabase("A sequência de chaves do registro de auditoria não devolveu uma chave.");
+    const qint64 chave = s.value(0).toLongLong();
+    s.finish();
+    return chave;
+}
+} // namespace
+
 qint64 TLogEvent::Gravar(Connection &c) const
 {
     const int usuario = m_usuario >= 0 ? m_usuario : hostGlobals().WP_CODIGOUSUARIO;
     Transaction tx(c);
-    const qint64 codigo = KeyService::reserve(c, 0, QStringLiteral("ZORV_LOG_EVENT"), 1);
+    const qint64 codigo = novaChave(c);
     Sql::prepared(c, QStringLiteral("INSERT INTO ZORV_LOG_EVENT "
                                     "(BDCODIGO, BDACAO, BDTABELA, BDCODEMP, BDCODUSUARIO, BDDATAHORA, BDTEXTO) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"))

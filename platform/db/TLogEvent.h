@@ -9,7 +9,9 @@
 //     log.Gravar(conn);   // inside the process's transaction
 //
 // The record carries the logged-in user (HostGlobals::WP_CODIGOUSUARIO) and
-// the moment it was written. Every text goes in with its "^" and "~"
+// the moment it was written. Its key (BDCODIGO) comes from a sequence on
+// PostgreSQL, so writers in open transactions never wait for each other to
+// log, and from the ZORV_CHAVES counter on SQLite. Every text goes in with its "^" and "~"
 // markers removed. Gravar joins the caller's Transaction, so the record
 // stands or falls with the work it describes.
 

@@ -15,6 +15,10 @@ Transaction::Transaction(Connection &c, Kind kind) : m_c(c)
 {
     if (c.m_txDepth == 0) {
         const bool sqlite = c.kind() == DatabaseKind::SQLite;
+        // A read left open on the connection would carry its old snapshot
+        // into the transaction (and fail its first write at once).
+        if (sqlite)
+            c.releaseReads();
         const QString begin = kind == Kind::ReadSnapshot
                                   ? (sqlite ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))
                                   : (sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
@@ -83,7 +87,13 @@ void Transaction::finishOutermost(bool commit)
     m_done = true;
     m_c.m_txDepth = 0;
     m_c.m_txFailed = false;
-    m_c.finishPreparedStatements();
+    // A cursor still reading after a rollback on SQLite would go on giving
+    // the rows the rollback undid (a sorted result is read from its sorter):
+    // released, it resumes from the data as the rollback left it.
+    if (!commit && m_c.kind() == DatabaseKind::SQLite)
+        m_c.releaseReads();
+    else
+        m_c.finishPreparedStatements();
     QSqlQuery q(m_c.db());
     if (!commit) {
         q.exec(QStringLiteral("ROLLBACK"));

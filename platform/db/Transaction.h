@@ -23,7 +23,14 @@
 //
 // On SQLite the transaction starts with BEGIN IMMEDIATE: it takes the write
 // lock at once (waiting for another writer up to the busy timeout) so two
-// connections that read and then write can never deadlock halfway.
+// connections that read and then write can never deadlock halfway. Before
+// BEGIN the outermost guard lets go of every read the connection still holds
+// open (half-read cursors resume later, kept statements are finished):
+// otherwise the transaction would go on in that read's old snapshot, see
+// stale data and fail its first write at once with "database is locked"
+// instead of waiting its turn. A rollback lets go of them again, so that a
+// result opened inside the transaction does not go on showing what the
+// rollback undid.
 //
 // A guard belongs to the thread of its connection; it is not copyable.
 //

@@ -114,6 +114,45 @@ TEST_P(ConcurrentWriters, EveryTransactionWaitsItsTurn)
 
 ZORV_ON_EACH_BACKEND(ConcurrentWriters);
 
+// Session values are each connection's own and reach SQL through
+// current_setting, the same text on both databases.
+class SessionValues : public DbBackendTest {
+protected:
+    TestDatabase::Options options() const override { return {TestDatabase::Storage::File, false}; }
+};
+
+TEST_P(SessionValues, EachConnectionKeepsItsOwnAndSqlReadsThem)
+{
+    std::unique_ptr<Connection> outra = db().connect();
+    const QString usuario = QStringLiteral("SELECT CAST(NULLIF(current_setting('zorv.usuario', true), '') AS INTEGER)");
+    EXPECT_TRUE(Sql::scalar(conn(), usuario).isNull()) << "nothing set yet";
+
+    conn().setSessionValue(QStringLiteral("zorv.usuario"), QStringLiteral("7"));
+    outra->setSessionValue(QStringLiteral("Zorv.Usuario"), QStringLiteral("8")); // names in any case
+    EXPECT_EQ(conn().sessionValue(QStringLiteral("zorv.usuario")), QStringLiteral("7"));
+    EXPECT_EQ(outra->sessionValue(QStringLiteral("ZORV.USUARIO")), QStringLiteral("8"));
+    EXPECT_EQ(Sql::scalar(conn(), usuario).toInt(), 7);
+    EXPECT_EQ(Sql::scalar(*outra, usuario).toInt(), 8);
+
+    // A name never set: NULL when missing is fine, an error when not.
+    EXPECT_TRUE(Sql::scalar(conn(), QStringLiteral("SELECT current_setting('zorv.nunca', true)")).isNull());
+    EXPECT_THROW(Sql::scalar(conn(), QStringLiteral("SELECT current_setting('zorv.nunca')")), EDatabase);
+    EXPECT_EQ(conn().sessionValue(QStringLiteral("zorv.nunca")), QString());
+
+    // Values go as they are; an empty one reads as no user.
+    const QString texto = QStringLiteral("O'Brien; -- ação");
+    conn().setSessionValue(QStringLiteral("zorv.texto"), texto);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT current_setting(?)"), {QStringLiteral("zorv.texto")}).toString(), texto);
+    conn().setSessionValue(QStringLiteral("zorv.usuario"), QString());
+    EXPECT_TRUE(Sql::scalar(conn(), usuario).isNull());
+    EXPECT_EQ(Sql::scalar(*outra, usuario).toInt(), 8);
+
+    for (const char *bad : {"usuario", "zorv.x'; DROP", "zorv.", ".x"})
+        EXPECT_THROW(conn().setSessionValue(QString::fromLatin1(bad), QStringLiteral("1")), EDatabase) << bad;
+}
+
+ZORV_ON_EACH_BACKEND(SessionValues);
+
 TEST(Connection, KindDialectAndDisplayUrl)
 {
     Connection c(QStringLiteral(":memory:"));

@@ -90,6 +90,41 @@ TEST_P(MigrationsTest, FailingMigrationLeavesNothingAndNamesItself)
     EXPECT_EQ(versionsOf(conn(), QStringLiteral("zt_falha")), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_P(MigrationsTest, AStatementMarkedForOneDatabaseRunsOnlyThere)
+{
+    ScopedOwner o(QStringLiteral("zt_marcas"),
+                  {{1, QStringLiteral("por_banco"),
+                    QStringLiteral("CREATE TABLE ZT_ORIGEM (ID INTEGER NOT NULL PRIMARY KEY, BANCO VARCHAR(20));\n"
+                                   "-- only: sqlite\n"
+                                   "INSERT INTO ZT_ORIGEM VALUES (1, 'sqlite');\n"
+                                   "-- Written by the server only; the marker may follow other comments.\n"
+                                   "--   ONLY:  PostgreSQL\n"
+                                   "INSERT INTO ZT_ORIGEM VALUES (2, 'postgresql');\n"
+                                   "INSERT INTO ZT_ORIGEM VALUES (3, 'ambos'); -- only: sqlite\n"
+                                   "INSERT INTO ZT_ORIGEM VALUES (4, 'sqlite')")}});
+    Migrations::apply(conn(), {QStringLiteral("zt_marcas")});
+    QStringList bancos;
+    QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BANCO FROM ZT_ORIGEM ORDER BY ID"));
+    while (q.next())
+        bancos << q.value(0).toString();
+    // A marker after a statement's end, on its line, marks the next statement.
+    EXPECT_EQ(bancos, (isPostgreSQL() ? QStringList{QStringLiteral("postgresql"), QStringLiteral("ambos")}
+                                      : QStringList{QStringLiteral("sqlite"), QStringLiteral("ambos"), QStringLiteral("sqlite")}));
+
+    // A marker naming no known database fails its migration, which leaves nothing.
+    ScopedOwner ruim(QStringLiteral("zt_marca_ruim"),
+                     {{1, QStringLiteral("ruim"), QStringLiteral("CREATE TABLE ZT_RUIM (ID INTEGER);\n"
+                                                                 "-- only: postgres\n"
+                                                                 "INSERT INTO ZT_RUIM VALUES (1)")}});
+    try {
+        Migrations::apply(conn(), {QStringLiteral("zt_marca_ruim")});
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabase &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("-- only: postgres"))) << e.what();
+    }
+    EXPECT_FALSE(tableExists(conn(), QStringLiteral("ZT_RUIM")));
+}
+
 TEST_P(MigrationsTest, PlatformTablesComeFromTheEmbeddedFiles)
 {
     const std::vector<Migration> platform = Migrations::migrationsOf(QStringLiteral("platform"));

@@ -49,6 +49,52 @@ TEST_P(SqlTest, PositionalAndNamedValuesAreBound)
     EXPECT_EQ(Sql::exec(conn(), QStringLiteral("UPDATE T_ITEM SET VALOR = ? WHERE ID > ?"), {5, 0}), 2);
 }
 
+// Names of placeholders keep their case through every helper: a value given
+// under the name as written reaches its placeholder, whatever the case.
+TEST_P(SqlTest, MixedCaseNamedPlaceholdersKeepTheirCase)
+{
+    const QString insert = QStringLiteral("INSERT INTO T_ITEM (ID, NOME, VALOR) VALUES (:BDCodEmp, :bdNomeEmp, :BDValor)");
+    EXPECT_EQ(Sql::namedPlaceholders(insert), (QStringList{QStringLiteral("BDCodEmp"), QStringLiteral("bdNomeEmp"),
+                                                           QStringLiteral("BDValor")}));
+    EXPECT_EQ(Sql::exec(conn(), insert,
+                        QVariantMap{{QStringLiteral("BDCodEmp"), 1}, {QStringLiteral(":bdNomeEmp"), QStringLiteral("Um")},
+                                    {QStringLiteral("BDValor"), 10}}),
+              1);
+    Sql::Statement st(conn(), insert);
+    st.exec(QVariantMap{{QStringLiteral("BDCodEmp"), 2}, {QStringLiteral("bdNomeEmp"), QStringLiteral("Dois")},
+                        {QStringLiteral("BDValor"), 20}});
+    Sql::prepared(conn(), insert)
+        .exec(QVariantMap{{QStringLiteral("BDCodEmp"), 3}, {QStringLiteral("bdNomeEmp"), QStringLiteral("Três")},
+                          {QStringLiteral("BDValor"), 30}});
+
+    // A name used twice takes its one value in both places.
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE ID = :IdItem OR VALOR = :IdItem * 10"),
+                          QVariantMap{{QStringLiteral("IdItem"), 1}})
+                  .toInt(),
+              1);
+    // Two names that differ only in case are two placeholders.
+    const QString select = QStringLiteral("SELECT NOME FROM T_ITEM WHERE ID = :BDCodEmp AND VALOR = :bdcodemp");
+    EXPECT_EQ(Sql::scalar(conn(), select, QVariantMap{{QStringLiteral("BDCodEmp"), 2}, {QStringLiteral("bdcodemp"), 20}}).toString(),
+              QStringLiteral("Dois"));
+    EXPECT_FALSE(Sql::scalar(conn(), select, QVariantMap{{QStringLiteral("BDCodEmp"), 2}, {QStringLiteral("bdcodemp"), 2}}).isValid());
+    QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT ID, NOME FROM T_ITEM WHERE VALOR >= :ValorMin ORDER BY ID"),
+                             QVariantMap{{QStringLiteral("ValorMin"), 20}});
+    QStringList nomes;
+    while (q.next())
+        nomes << q.value(1).toString();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("Dois"), QStringLiteral("Três")}));
+    Sql::Statement byName(conn(), select);
+    byName.exec(QVariantMap{{QStringLiteral("bdcodemp"), 30}, {QStringLiteral("BDCodEmp"), 3}});
+    ASSERT_TRUE(byName.next());
+    EXPECT_EQ(byName.value(0).toString(), QStringLiteral("Três"));
+    byName.finish();
+
+    // A name given in another case than written is no value for it.
+    EXPECT_THROW(Sql::exec(conn(), QStringLiteral("UPDATE T_ITEM SET VALOR = 0 WHERE ID = :BDCodEmp"),
+                           QVariantMap{{QStringLiteral("BDCODEMP"), 1}}),
+                 EDatabase);
+}
+
 TEST_P(SqlTest, MismatchedValuesAreRefusedBeforeRunning)
 {
     const QString insert = QStringLiteral("INSERT INTO T_ITEM (ID, NOME) VALUES (?, ?)");

@@ -1,5 +1,6 @@
 // The audit log: what a record holds, markers out, transaction kept.
 #include "platform/db/Dialect.h"
+#include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
 #include "platform/db/Transaction.h"
@@ -84,6 +85,68 @@ TEST_P(TLogEventTest, EachRecordGetsItsOwnKeyAndFollowsTheTransaction)
     e.SetUsuario(7);
     const qint64 c = e.Gravar(conn());
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDCODUSUARIO FROM ZORV_LOG_EVENT WHERE BDCODIGO = ?"), {c}).toInt(), 7);
+}
+
+// On the server every writing transaction logs; none may wait for another
+// to commit just to get its audit key.
+TEST_P(TLogEventTest, TwoOpenTransactionsLogWithoutWaitingForEachOther)
+{
+    if (!isPostgreSQL())
+        GTEST_SKIP() << "o SQLite admite um escritor por vez";
+    std::unique_ptr<Connection> outra = db().connect();
+    // A wait fails the test instead of hanging it.
+    for (Connection *c : {&conn(), outra.get()})
+        Sql::exec(*c, QStringLiteral("SET lock_timeout = '2s'"));
+    qint64 a = 0, b = 0;
+    {
+        Transaction ta(conn());
+        a = Logger(conn()).log(TAcaoLog::Processo, QStringLiteral("ZORV_X"), 1, {QStringLiteral("primeira")});
+        Transaction tb(*outra);
+        EXPECT_NO_THROW(b = Logger(*outra).log(TAcaoLog::Processo, QStringLiteral("ZORV_X"), 2, {QStringLiteral("segunda")}));
+        EXPECT_NO_THROW(Logger(conn()).log(TAcaoLog::Processo, QStringLiteral("ZORV_X"), 1, {QStringLiteral("terceira")}));
+        tb.commit();
+        ta.commit();
+    }
+    EXPECT_NE(a, b);
+    EXPECT_EQ(count(), 3);
+}
+
+// The audit keys of the server come from a sequence that starts above every
+// key handed out before it existed, by the table or by the old counter.
+TEST_P(TLogEventTest, TheServersKeySequenceStartsAboveEveryKeyGiven)
+{
+    if (!isPostgreSQL())
+        GTEST_SKIP() << "o SQLite guarda o contador";
+    QString script;
+    for (const Migration &m : Migrations::migrationsOf(QStringLiteral("platform")))
+        if (m.name == QLatin1String("chave_log_sequencia"))
+            script = m.sql;
+    ASSERT_FALSE(script.isEmpty());
+    struct Case {
+        qint64 maiorNaTabela; // 0: no record
+        qint64 contador;      // 0: no counter row
+        qint64 proxima;
+    };
+    const Case cases[] = {{500, 700, 701}, {900, 700, 901}, {0, 0, 1}, {40, 0, 41}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.proxima);
+        Sql::exec(conn(), QStringLiteral("DELETE FROM ZORV_LOG_EVENT"));
+        Sql::exec(conn(), QStringLiteral("DELETE FROM ZORV_CHAVES"));
+        Sql::exec(conn(), QStringLiteral("DROP SEQUENCE ZORV_LOG_EVENT_SEQ"));
+        conn().clearPreparedStatements();
+        if (k.maiorNaTabela)
+            Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_LOG_EVENT (BDCODIGO, BDACAO, BDCODEMP, BDCODUSUARIO, BDDATAHORA) "
+                                             "VALUES (?, 4, 1, 1, '2024-01-01 00:00:00')"),
+                      {k.maiorNaTabela});
+        if (k.contador)
+            Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_CHAVES (BDCODEMP, BDTIPO, BDULTIMA) VALUES (0, 'ZORV_LOG_EVENT', ?)"),
+                      {k.contador});
+        // Another company's counter of the same kind is no audit key.
+        Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_CHAVES (BDCODEMP, BDTIPO, BDULTIMA) VALUES (5, 'ZORV_LOG_EVENT', 99999)"));
+        for (const QString &statement : Migrations::statementsFor(script, DatabaseKind::PostgreSQL))
+            Sql::exec(conn(), statement);
+        EXPECT_EQ(Logger(conn()).log(TAcaoLog::Processo, QStringLiteral("ZORV_X"), 1, {QStringLiteral("x")}), k.proxima);
+    }
 }
 
 ZORV_ON_EACH_BACKEND(TLogEventTest);

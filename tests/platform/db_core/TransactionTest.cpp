@@ -1,5 +1,6 @@
 // The transaction guard: rollback unless committed, nesting, failed statements.
 #include "platform/db/Sql.h"
+#include "platform/db/TDAOFactory.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
@@ -148,6 +149,29 @@ TEST_P(TransactionTest, FailedStatementDoomsTheTransaction)
     insert(2);
     tx.commit();
     EXPECT_EQ(count(), 2);
+}
+
+// A manager's select that fails — refused outright, or failing while its
+// rows are read — dooms the transaction it runs in on both databases.
+TEST_P(TransactionTest, FailedSelectOfAManagerDoomsTheTransaction)
+{
+    const std::vector<std::pair<const char *, QString>> cases{
+        {"refused statement", QStringLiteral("SELECT * FROM T_NAO_EXISTE")},
+        {"failure while reading", QStringLiteral("SELECT current_setting('zorv.nao_definido') AS X")},
+    };
+    for (const auto &[what, select] : cases) {
+        SCOPED_TRACE(what);
+        TDAOFactory consulta(nullptr, QString(), QStringLiteral("tbConsulta"), QString());
+        consulta.SetConnection(&conn());
+        {
+            Transaction tx(conn());
+            insert(1);
+            EXPECT_THROW(consulta.CommandText(select), EDatabase);
+            EXPECT_THROW(tx.commit(), EDatabase);
+        }
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(conn().transactionDepth(), 0);
+    }
 }
 
 TEST_P(TransactionTest, CommitTwiceIsAnError)

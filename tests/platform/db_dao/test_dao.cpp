@@ -174,6 +174,44 @@ TEST_P(Dao, DeletingAMasterTakesItsAggregateRowsLoadedOrNot)
     EXPECT_EQ(count("T_LCC"), 1) << "the other entry's split stays";
 }
 
+// A detail linked by part of the master's key would take other masters'
+// rows with a deleted one: it is refused where it is declared.
+TEST_P(Dao, AnAggregateLackingPartOfTheMastersKeyIsRefused)
+{
+    // Notes keyed by the entry's number alone, without its company.
+    Sql::exec(conn(), QStringLiteral("CREATE TABLE T_LAN_OBS (BDCHAVE INTEGER NOT NULL, BDSEQ INTEGER NOT NULL, BDOBS VARCHAR(40), "
+                                     "CONSTRAINT PK_T_LAN_OBS PRIMARY KEY (BDCHAVE, BDSEQ))"));
+    TDAOFactory lan(nullptr, QString(), QStringLiteral("tbTLAN"), QStringLiteral("T_LAN"));
+    TDAOFactory obs(nullptr, QString(), QStringLiteral("tbTLANOBS"), QStringLiteral("T_LAN_OBS"), dtFireBird, tpMemory);
+    try {
+        lan.AddAggregateDAO(&obs);
+        ADD_FAILURE() << "accepted";
+    } catch (const EDataSet &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A tabela T_LAN_OBS não pode ser agregada à tabela T_LAN: falta-lhe a coluna BDCODEMP "
+                                              "da chave de T_LAN, e sem ela a exclusão de um registro de T_LAN apagaria registros "
+                                              "de T_LAN_OBS que pertencem a outros."));
+    }
+    EXPECT_TRUE(lan.Aggregates().isEmpty());
+    TDAOFactory lcc(nullptr, QString(), QStringLiteral("tbTLCC"), QStringLiteral("T_LCC"), dtFireBird, tpMemory);
+    EXPECT_NO_THROW(lan.AddAggregateDAO(&lcc)) << "the whole key is there";
+
+    // Declared before any database was open: refused when the link is
+    // first used, before anything is deleted.
+    Connection::setDefaultConnection(nullptr);
+    TDAOFactory semBanco(nullptr, QString(), QStringLiteral("tbTLAN"), QStringLiteral("T_LAN"));
+    TDAOFactory obsSemBanco(nullptr, QString(), QStringLiteral("tbTLANOBS"), QStringLiteral("T_LAN_OBS"), dtFireBird, tpMemory);
+    semBanco.AddAggregateDAO(&obsSemBanco);
+    Connection::setDefaultConnection(&conn());
+    addEntry(1, 1, "1,00");
+    addEntry(2, 1, "2,00");
+    Sql::exec(conn(), QStringLiteral("INSERT INTO T_LAN_OBS (BDCHAVE, BDSEQ, BDOBS) VALUES (1, 1, 'empresa 1'), (1, 2, 'empresa 2')"));
+    semBanco.CommandText(QStringLiteral("select * from T_LAN where BDCODEMP = 1 and BDCHAVE = 1"));
+    EXPECT_THROW(semBanco.Delete(), EDataSet);
+    EXPECT_FALSE(semBanco.UpdatesPending());
+    EXPECT_EQ(count("T_LAN"), 2);
+    EXPECT_EQ(count("T_LAN_OBS"), 2);
+}
+
 TEST_P(Dao, ARowChangedElsewhereIsNotOverwrittenSilently)
 {
     addEntry(1, 1, "10,00");

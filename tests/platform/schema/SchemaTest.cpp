@@ -6,6 +6,7 @@
 #include "platform/db/SchemaInfo.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/UserCompetence.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ const std::vector<BaseTable> &baseTables()
         {"TEMPRESAS", {"BDCODEMP"}},
         {"TEMPRESAS_REF", {"BDCODEMP", "BDREFEMP"}},
         {"TENQFED", {"BDCODEMP", "BDREFEMP"}},
-        {"ZORV_COMPETENCIA", {"BDCHAVE"}},
+        {"ZORV_COMPETENCIA", {"BDCODUSU"}},
         {"TUF", {"BDCODUF"}},
         {"TCIDADE", {"BDCODCID"}},
         {"EMPRESAS_TIMOVRUR", {"BDCODEMP", "BDCODIMOVRUR"}},
@@ -368,7 +369,8 @@ TEST_P(SchemaTest, CompanyViewsFollowTheCompetenceMonth)
     // The cost-centre plan of the register when no dated row names one.
     EXPECT_EQ(rows(QStringLiteral("VW_TEMPRESAS_REF"))[1].centros.toInt(), 8);
 
-    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_COMPETENCIA (BDCHAVE, BDREFERENCIA) VALUES (1, 202312)"));
+    UserCompetence::setSessionUser(conn(), 1);
+    UserCompetence::setMonth(conn(), 1, 202312);
     expectRows(QStringLiteral("VW_TEMPRESAS_REF"),
                {{1, QStringLiteral("Um Antiga"), 10}, {2, QStringLiteral("Cadastro Dois"), 2}, {3, QStringLiteral("Três"), 30}});
     EXPECT_EQ(fcont(1), QStringLiteral("FALSE"));
@@ -378,7 +380,7 @@ TEST_P(SchemaTest, CompanyViewsFollowTheCompetenceMonth)
     expectRows(QStringLiteral("VW_TEMPRESAS_REF_ATUAL"), latest);
     expectRows(QStringLiteral("VW_EMPRESAS_REF_ATUAL"), latest);
 
-    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_COMPETENCIA SET BDREFERENCIA = 202212"));
+    UserCompetence::setMonth(conn(), 1, 202212);
     EXPECT_TRUE(enquadramento(1).isNull()); // not yet classified
 }
 
@@ -459,11 +461,72 @@ TEST_P(SchemaTest, ParticipantViewNamesTheParticipantOfTheMonth)
     };
     EXPECT_EQ(nome(1), QStringLiteral("Novo"));
     EXPECT_EQ(nome(2), QStringLiteral("Sem histórico"));
-    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_COMPETENCIA (BDCHAVE, BDREFERENCIA) VALUES (1, 202306)"));
+    UserCompetence::setSessionUser(conn(), 1);
+    UserCompetence::setMonth(conn(), 1, 202306);
     EXPECT_EQ(nome(1), QStringLiteral("Antigo"));
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDCODPAIS FROM VW_TTERCEIRO WHERE BDCODTER = 2")).toInt(), 30);
 }
 
 ZORV_ON_EACH_BACKEND(SchemaTest);
+
+// The competence month is each user's own: every session's views answer for
+// the month of the user its connection names, and a connection that names
+// none answers for the latest data.
+class CompetencePerUser : public DbBackendTest {
+protected:
+    TestDatabase::Options options() const override { return {TestDatabase::Storage::File, true}; }
+};
+
+TEST_P(CompetencePerUser, EachSessionSeesTheMonthOfItsUser)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TEMPRESAS (BDCODEMP, BDNOMEMP, BDCODPLAPADRAO) VALUES (1, 'Cadastro Um', 1)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TEMPRESAS_REF (BDCODEMP, BDREFEMP, BDNOMEMP, BDCODPLAPADRAO) VALUES "
+                                     "(1, 202301, 'Antiga', 10), (1, 202401, 'Nova', 11), (1, 202406, 'Futura', 12)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TENQFED (BDCODEMP, BDREFEMP, BDFORMATRIBUTACAO) VALUES "
+                                     "(1, 202301, 1), (1, 202401, 2), (1, 202406, 3)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TTERCEIRO (BDCODTER, BDNOMETER, BDCGCTER) VALUES (1, 'Cadastro', '12.345.678/0001-95')"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TTERCEIRO_REF (BDCODTER, BDREFTER, BDNOMETER) VALUES "
+                                     "(1, 202301, 'Antigo'), (1, 202401, 'Novo'), (1, 202406, 'Futuro')"));
+    auto leitura = [](Connection &c) {
+        return QStringList{
+            Sql::scalar(c, QStringLiteral("SELECT BDNOMEMP FROM VW_TEMPRESAS_REF WHERE BDCODEMP = 1")).toString(),
+            Sql::scalar(c, QStringLiteral("SELECT BDFORMATRIBUTACAO FROM VW_TENQFED WHERE BDCODEMP = 1")).toString(),
+            Sql::scalar(c, QStringLiteral("SELECT BDNOMETER FROM VW_TTERCEIRO WHERE BDCODTER = 1")).toString(),
+        };
+    };
+    const QStringList antiga{QStringLiteral("Antiga"), QStringLiteral("1"), QStringLiteral("Antigo")};
+    const QStringList nova{QStringLiteral("Nova"), QStringLiteral("2"), QStringLiteral("Novo")};
+    const QStringList ultima{QStringLiteral("Futura"), QStringLiteral("3"), QStringLiteral("Futuro")};
+
+    std::unique_ptr<Connection> ana = db().connect();
+    std::unique_ptr<Connection> bia = db().connect();
+    UserCompetence::setSessionUser(*ana, 1);
+    UserCompetence::setSessionUser(*bia, 2);
+    UserCompetence::setMonth(*ana, 1, 202312);
+    UserCompetence::setMonth(conn(), 2, 202405); // written by any session, read by the user's own
+    EXPECT_EQ(UserCompetence::sessionUser(*ana), 1);
+    EXPECT_EQ(UserCompetence::sessionUser(conn()), 0);
+    EXPECT_EQ(UserCompetence::month(*bia, 1), 202312);
+    EXPECT_EQ(UserCompetence::month(*bia, 3), 0);
+
+    EXPECT_EQ(leitura(*ana), antiga);
+    EXPECT_EQ(leitura(*bia), nova);
+    EXPECT_EQ(leitura(conn()), ultima) << "no user: the latest data";
+
+    // A user without a month, and a month taken away, answer for the latest data.
+    UserCompetence::setSessionUser(conn(), 3);
+    EXPECT_EQ(leitura(conn()), ultima);
+    UserCompetence::setMonth(*bia, 2, 0);
+    EXPECT_EQ(leitura(*bia), ultima);
+    UserCompetence::setMonth(*ana, 1, 202401);
+    EXPECT_EQ(leitura(*ana), nova);
+    EXPECT_EQ(leitura(*bia), ultima);
+
+    for (int ruim : {202413, 202400, 99912, -1})
+        EXPECT_THROW(UserCompetence::setMonth(*ana, 1, ruim), EDatabase) << ruim;
+    EXPECT_EQ(UserCompetence::month(*ana, 1), 202401);
+}
+
+ZORV_ON_EACH_BACKEND(CompetencePerUser);
 
 } // namespace
