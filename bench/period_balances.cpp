@@ -10,7 +10,7 @@
 
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Migrations.h"
+#include "platform/db/SchemaInfo.h"
 #include "platform/rtl/Periods.h"
 
 #include <QCoreApplication>
@@ -36,8 +36,13 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        Connection c(QString::fromLocal8Bit(argv[1]));
-        Migrations::apply(c);
+        // Only reads: the database is opened read-only and never migrated,
+        // so pointing the tool at a database in use changes nothing in it.
+        Connection c(QString::fromLocal8Bit(argv[1]), Connection::Access::ReadOnly);
+        if (SchemaInfo::columns(c, QStringLiteral("ZORV_SALDOS")).empty()) {
+            std::fprintf(stderr, "erro: o banco de dados não tem os saldos do sistema (ZORV_SALDOS)\n");
+            return 2;
+        }
         FiltroSaldos f;
         f.empresas = {company};
         f.mesInicial = first;

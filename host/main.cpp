@@ -21,6 +21,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
+#include "platform/db/UserCompetence.h"
 #include "platform/report/FrameworkReports.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
@@ -476,6 +477,8 @@ int main(int argc, char **argv)
         if (!entraPorArquivo(login, &erro))
             return fail(kExitSetup, erro);
     }
+    // The month-dependent views answer for the session user's competence month.
+    UserCompetence::setSessionUser(*connection, globals.WP_CODIGOUSUARIO);
     if (isTask)
         return runTask(words.at(1), taskParams);
     if (command == QLatin1String("demo"))
@@ -490,6 +493,9 @@ int main(int argc, char **argv)
         if (!iniciaSessao(login, nullptr, &erro))
             return fail(kExitSetup, erro);
     }
+    UserCompetence::setSessionUser(*connection, globals.WP_CODIGOUSUARIO);
+    if (const int mes = UserCompetence::month(*connection, globals.WP_CODIGOUSUARIO))
+        globals.WP_REFERENCIA = mes;
 
     // A first start on an empty database shows the product working at once.
     if (DemoDatabase::isEmpty(*connection) && createDemo(*connection) != 0)

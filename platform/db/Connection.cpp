@@ -95,12 +95,14 @@ Connection *g_default = nullptr;
 Connection *Connection::defaultConnection() { return g_default; }
 void Connection::setDefaultConnection(Connection *c) { g_default = c; }
 
-Connection::Connection(const QString &url) : m_url(url), m_name(nextConnectionName())
+Connection::Connection(const QString &url) : Connection(url, Access::ReadWrite) {}
+
+Connection::Connection(const QString &url, Access access) : m_url(url), m_name(nextConnectionName())
 {
     if (isPostgresUrl(url))
-        openPostgres(url);
+        openPostgres(url, access);
     else
-        openSqlite(url);
+        openSqlite(url, access);
 }
 
 struct Connection::Statements {
@@ -229,13 +231,16 @@ QString Connection::displayUrl() const
     return u.toString();
 }
 
-void Connection::openSqlite(const QString &path)
+void Connection::openSqlite(const QString &path, Access access)
 {
     m_kind = DatabaseKind::SQLite;
     const bool memory = path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file::memory:"));
+    const bool readOnly = access == Access::ReadOnly;
     if (!memory) {
         const QFileInfo fi(path);
         QString why;
+        if (readOnly && !fi.exists())
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo não existe.").arg(path).toStdString());
         if (fi.exists() && !looksLikeSqlite(path, &why))
             throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(path, why).toStdString());
         if (!fi.exists() && !fi.absoluteDir().exists())
@@ -246,7 +251,8 @@ void Connection::openSqlite(const QString &path)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
     // Concurrent writers wait for each other instead of failing at once.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000;QSQLITE_OPEN_READONLY")
+                                    : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!m_db.open())
         throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
                             .arg(path, m_db.lastError().text())
@@ -257,7 +263,8 @@ void Connection::openSqlite(const QString &path)
     const char *pragmas[] = {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
                              "PRAGMA cache_size = -65536"};
     for (const char *p : pragmas) {
-        if (memory && QByteArray(p).contains("journal_mode"))
+        // The journal mode is the file's own: a reader leaves it as it is.
+        if ((memory || readOnly) && QByteArray(p).contains("journal_mode"))
             continue;
         if (!q.exec(QString::fromLatin1(p)))
             throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
@@ -276,7 +283,7 @@ void Connection::openSqlite(const QString &path)
                             .toStdString());
 }
 
-void Connection::openPostgres(const QString &url)
+void Connection::openPostgres(const QString &url, Access access)
 {
     m_kind = DatabaseKind::PostgreSQL;
     const QUrl u(url);
@@ -320,6 +327,10 @@ void Connection::openPostgres(const QString &url)
     // Notices ("already exists, skipping", what a CASCADE dropped) are of no
     // use to the program and would only clutter its output.
     q.exec(QStringLiteral("SET client_min_messages = warning"));
+    if (access == Access::ReadOnly && !q.exec(QStringLiteral("SET default_transaction_read_only = on")))
+        throw EDatabase(QStringLiteral("Não foi possível conectar ao banco de dados %1 somente para leitura: %2")
+                            .arg(displayUrl(), q.lastError().text())
+                            .toStdString());
     if (!schema.isEmpty()) {
         // The name was checked above; a schema cannot be a bound value.
         if (!q.exec(QStringLiteral("SET search_path TO %1").arg(schema)))

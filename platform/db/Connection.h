@@ -39,6 +39,12 @@ public:
     // cannot be opened; an existing file that is not a database is refused
     // without being touched.
     explicit Connection(const QString &url);
+    // Read-only: an existing SQLite file opened so that nothing can be
+    // written to it (a file that does not exist is refused, not created), or
+    // a PostgreSQL session whose transactions are read-only. For tools that
+    // only read a database someone else keeps.
+    enum class Access { ReadWrite, ReadOnly };
+    Connection(const QString &url, Access access);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -88,8 +94,8 @@ private:
     friend class SqliteCursor;
     friend struct SqlAccess;
 
-    void openSqlite(const QString &path);
-    void openPostgres(const QString &url);
+    void openSqlite(const QString &path, Access access);
+    void openPostgres(const QString &url, Access access);
     // The statement cache of Sql::prepared: null when sql was not prepared yet.
     Sql::Statement *cachedStatement(const QString &sql) const;
     Sql::Statement &cacheStatement(std::unique_ptr<Sql::Statement> statement);

@@ -5,6 +5,8 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -199,4 +201,33 @@ TEST(Connection, PostgresUrlWithSchemaWorksInThatSchema)
     EXPECT_TRUE(tableExists(*other, QStringLiteral("T_VISTA")));
     EXPECT_EQ(Sql::scalar(*other, QStringLiteral("SELECT current_schema()")).toString(),
               QUrlQuery(QUrl(db.url())).queryItemValue(QStringLiteral("schema")));
+}
+
+// A tool that only reads opens the database read-only: it reads, but no
+// statement can write, and a file that is not there is not created.
+class ReadOnlyConnection : public DbBackendTest {
+protected:
+    TestDatabase::Options options() const override { return {TestDatabase::Storage::File, false}; }
+};
+
+TEST_P(ReadOnlyConnection, ReadsButNeverWrites)
+{
+    Sql::exec(conn(), QStringLiteral("CREATE TABLE T_SO_LEITURA (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(10))"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO T_SO_LEITURA (ID, NOME) VALUES (1, 'A')"));
+
+    Connection leitor(db().url(), Connection::Access::ReadOnly);
+    EXPECT_EQ(Sql::scalar(leitor, QStringLiteral("SELECT NOME FROM T_SO_LEITURA WHERE ID = 1")).toString(), QStringLiteral("A"));
+    EXPECT_THROW(Sql::exec(leitor, QStringLiteral("INSERT INTO T_SO_LEITURA (ID, NOME) VALUES (2, 'B')")), EDatabase);
+    EXPECT_THROW(Sql::exec(leitor, QStringLiteral("CREATE TABLE T_NOVA (ID INTEGER)")), EDatabase);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM T_SO_LEITURA")).toInt(), 1);
+}
+
+ZORV_ON_EACH_BACKEND(ReadOnlyConnection);
+
+TEST(Connection, ReadOnlyRefusesAMissingFileWithoutCreatingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nao_existe.db"));
+    EXPECT_THROW(Connection(path, Connection::Access::ReadOnly), EDatabase);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
