@@ -774,7 +774,6 @@ TLancamentoMGR::TLancamentoMGR(QObject *owner, const QString &dataModuleName, co
     m_guardaRateios = new GuardaRateiosSaldos(this);
     AddAggregateDAO(m_guardaRateios);
     m_antes = std::make_unique<ImagensAntes>();
-    DataSet().BeforePost = [this](ClientDataSet &ds) { guardaComplementoLongo(ds); };
 }
 
 TLancamentoMGR::~TLancamentoMGR() = default;
@@ -844,27 +843,9 @@ struct TLancamentoMGR::ImagensAntes {
     std::vector<std::optional<Linha>> porMudanca;
 };
 
-void TLancamentoMGR::guardaComplementoLongo(ClientDataSet &ds)
-{
-    std::optional<Field> compl_ = ds.FindField(QStringLiteral("BDCOMPL"));
-    const std::optional<Field> emp = ds.FindField(QStringLiteral("BDCODEMP"));
-    const std::optional<Field> chave = ds.FindField(QStringLiteral("BDCHAVE"));
-    if (!compl_ || !emp || !chave || compl_->IsNull())
-        return;
-    const QString texto = compl_->AsString();
-    const auto k = std::make_pair(int(emp->AsInteger()), chave->AsInteger());
-    if (texto.size() <= C_TAMANHO_COMPL_LANCAMENTO) {
-        // A short complement posted over a long one replaces it.
-        if (!texto.isEmpty())
-            m_complementosLongos.erase(k);
-        return;
-    }
-    m_complementosLongos[k] = texto;
-    compl_->SetValue(QVariant());
-}
-
 void TLancamentoMGR::ChangesApplying(Connection &c, const ChangeLog &log)
 {
+    m_complementosGravados.clear();
     m_antes->porMudanca.assign(log.size(), std::nullopt);
     if (log.empty())
         return;
@@ -913,8 +894,9 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
         static const std::optional<Linha> nenhuma;
         return m_antes && i < m_antes->porMudanca.size() ? m_antes->porMudanca[i] : nenhuma;
     };
-    // Where the complement of a written row lives: a long one posted into
-    // the dataset goes to its table; a short one replaces a long one.
+    // Where the complement of a written row lives: a long one given to
+    // SetCOMPL goes to its table; a short one written into the row replaces
+    // a long one.
     auto complemento = [&](const Change &ch, int emp, qint64 chave, bool podiaTerLongo) {
         const auto it = m_complementosLongos.find({emp, chave});
         const bool linhaVazia = iCompl < 0 || ch.newValues[std::size_t(iCompl)].toString().isEmpty();
@@ -1655,6 +1637,19 @@ void TLancamentoMGR::SetCONCC(bool conciliado) { FN("BDCONCC").SetAsString(Diale
 void TLancamentoMGR::SetTIPOCONC(int tipo) { FN("BDTIPOCONC").SetAsInteger(tipo); }
 void TLancamentoMGR::SetCOMPL(const QString &complemento)
 {
+    const auto k = std::make_pair(GetCODEMP(), GetCHAVE());
+    if (complemento.size() > C_TAMANHO_COMPL_LANCAMENTO) {
+        // Too long for the row: the row's stays empty and the whole text
+        // goes to its own table at the Commit.
+        if (k.first <= 0 || k.second <= 0)
+            throw ELancamento(QStringLiteral("Informe a empresa e a chave do lançamento antes de um complemento com mais de %1 "
+                                             "caracteres.")
+                                  .arg(C_TAMANHO_COMPL_LANCAMENTO));
+        FN("BDCOMPL").SetValue(QVariant());
+        m_complementosLongos[k] = complemento;
+        return;
+    }
+    m_complementosLongos.erase(k);
     FN("BDCOMPL").SetValue(complemento.isEmpty() ? QVariant() : QVariant(complemento));
 }
 int TLancamentoMGR::GetCODEMP() const { return int(FN("BDCODEMP").AsInteger()); }

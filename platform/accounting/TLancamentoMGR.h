@@ -22,9 +22,9 @@
 //     follow through TLancamentoCentroCustoMGR (aggregate or alone).
 //     Deleting a row takes its splits (and, through the schema's cascades,
 //     its other satellites) with it: Delete here always deletes the
-//     aggregates' rows too. A complement posted longer than BDCOMPL holds
-//     (C_TAMANHO_COMPL_LANCAMENTO) leaves the row empty and goes whole to
-//     ZORV_EMPRESAS_TLAN_COMPL at the Commit.
+//     aggregates' rows too. A complement longer than BDCOMPL holds
+//     (C_TAMANHO_COMPL_LANCAMENTO), given through SetCOMPL, leaves the row
+//     empty and goes whole to ZORV_EMPRESAS_TLAN_COMPL at the Commit.
 //
 //  2. Direct calls for processes and the demo: Lancar, Alterar, Excluir
 //     one entry (validation first, so a refused entry writes nothing and
@@ -392,6 +392,10 @@ public:
     void SetCONCD(bool conciliado);               // 'TRUE' / 'FALSE'
     void SetCONCC(bool conciliado);
     void SetTIPOCONC(int tipo);                   // stored as given (0 included)
+    // A complement longer than BDCOMPL holds leaves the row's empty and is
+    // kept whole in ZORV_EMPRESAS_TLAN_COMPL by the Commit (set BDCODEMP
+    // and BDCHAVE first); a non-empty one that fits replaces, at the Commit,
+    // a long one the entry had. An empty one only empties the row's.
     void SetCOMPL(const QString &complemento);
     int GetCODEMP() const;
     qint64 GetCHAVE() const;
@@ -471,13 +475,12 @@ protected:
 private:
     QString verificaPeriodo(Connection &c, const VerificacaoPeriodo &v) const;
     QString verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const;
-    void guardaComplementoLongo(ClientDataSet &ds);
 
     // The stored rows ChangesApplying read, for ChangesApplied.
     struct ImagensAntes;
     std::unique_ptr<ImagensAntes> m_antes;
-    // Complements too long for BDCOMPL posted into the dataset, by company
-    // and key, written to their table at the Commit.
+    // Complements too long for BDCOMPL given to SetCOMPL, by company and
+    // key, written to their table at the Commit.
     std::map<std::pair<int, qint64>, QString> m_complementosLongos;
     std::set<std::pair<int, qint64>> m_complementosGravados;   // written by the Commit under way
     VerificaPeriodo m_verificaPeriodo;

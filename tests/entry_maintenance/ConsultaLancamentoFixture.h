@@ -26,6 +26,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -99,6 +100,7 @@ protected:
         g.WP_REFERENCIA = 0;
         m_dms.reset();
         Connection::setDefaultConnection(nullptr);
+        ConfereSaldos(conn());
         DbBackendTest::TearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "tests/entry_maintenance/FiltroLancamentosFixture.h"
+#include "tests/support/ConferenciaSaldos.h"
 
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Sql.h"
@@ -160,6 +161,7 @@ void FiltroLancamentosFixture::TearDown()
     hostGlobals().WP_EMPRESA = 0;
     hostGlobals().WP_REFERENCIA = 0;
     Connection::setDefaultConnection(nullptr);
+    ConfereSaldos(conn());
     DbBackendTest::TearDown();
 }
 
