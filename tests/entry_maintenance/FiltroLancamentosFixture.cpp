@@ -1,6 +1,7 @@
 #include "tests/entry_maintenance/FiltroLancamentosFixture.h"
 #include "tests/support/ConferenciaSaldos.h"
 
+#include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -144,6 +145,11 @@ void FiltroLancamentosFixture::SetUp()
                                 "VALUES (1, 1, 5, 0, 2, 400000)"));
     lan(c, kFilial, 1, "2024-03-07", 10, 50, 70, {});
     lan(c, kSemCentros, 1, "2024-03-07", 10, 50, 70, {});
+
+    // Written with columns the entry store does not carry: the kept
+    // balances follow as after any import.
+    for (int empresa : {1, kFilial, kSemCentros})
+        TSaldosContabeis::Reconstruir(c, empresa);
 
     const QString lixo = QStringLiteral(
         "INSERT INTO ZORV_LX_EMPRESAS_TLAN (BDCHAVEEXCLUSAO, BDCODUSUEXCLUSAO, BDDATAEXCLUSAO, BDHORAEXCLUSAO, BDCODEMP, BDCHAVE, "
