@@ -235,9 +235,9 @@ public:
     }
 
     // The entry's own checks (not the period's). l must be completa'd.
-    QString valida(const Lancamento &l)
+    QString valida(const Lancamento &l, int ladoFilial = 0)
     {
-        const QString erro = validaImagem(imagemDe(l), l.plano);
+        const QString erro = validaImagem(imagemDe(l), l.plano, ladoFilial);
         if (!erro.isEmpty())
             return erro;
         if (l.complemento.size() > kLimiteComplemento)
@@ -1013,13 +1013,13 @@ void TLancamentoMGR::ChangesCommitted()
 
 // --- direct calls ---------------------------------------------------------------------------
 
-QString TLancamentoMGR::Valida(const Lancamento &entrada)
+QString TLancamentoMGR::Valida(const Lancamento &entrada, int ladoFilial)
 {
     Connection &c = GetConnection();
     Lancamento l = entrada;
     Validador v(c, false);
     v.completa(l);
-    QString erro = v.valida(l);
+    QString erro = v.valida(l, ladoFilial);
     if (erro.isEmpty())
         erro = verificaPeriodoDe(c, imagemDe(l));
     return erro;

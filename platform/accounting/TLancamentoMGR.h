@@ -199,7 +199,9 @@ public:
 
     // Checks an entry without writing anything: empty when valid, else the
     // message Lancar would raise (the period check included).
-    QString Valida(const Lancamento &l);
+    // ladoFilial: BDTIPOLANCFILIAL of the row the entry comes from (the
+    // direct calls write none).
+    QString Valida(const Lancamento &l, int ladoFilial = 0);
 
     // --- batch ----------------------------------------------------------------------
     // Posts the entries in one transaction (all or none). Entries with key 0

@@ -143,8 +143,13 @@ TEST_P(Rules, OneAccountOnBothSidesWhereTheScreenAllowsIt)
     // A real-estate unit account: the unit rows tell the sides apart.
     Lancamento units = entry(1, QDate(2024, 2, 1), kBanco, kBanco, "10,00");
     EXPECT_EQ(refusal([&] { mgr->Lancar(units); }), QStringLiteral("(aceito)"));
-    // A side posted again in a branch.
-    EXPECT_EQ(refusal([&] { commitNew(entry(1, QDate(2024, 2, 1), kCaixa, kCaixa, "10,00"), 1); }), QStringLiteral("(aceito)"));
+    // A side posted again in a branch, also when it comes back from the trash.
+    Lancamento branch = entry(1, QDate(2024, 2, 1), kCaixa, kCaixa, "10,00");
+    branch.chave = 500;
+    EXPECT_EQ(refusal([&] { commitNew(branch, 1); }), QStringLiteral("(aceito)"));
+    mgr->Excluir(1, 500);
+    EXPECT_EQ(refusal([&] { mgr->RecuperarLixeira(TLancamentoMGR::ChavesLixeira(conn(), 1, 500).value(0)); }),
+              QStringLiteral("(aceito)"));
     // The first and last days the date edits take.
     Lancamento first = entry(1, QDate(1, 1, 1), kCaixa, kVendas, "1,00");
     EXPECT_EQ(refusal([&] { mgr->Lancar(first); }), QStringLiteral("(aceito)"));
