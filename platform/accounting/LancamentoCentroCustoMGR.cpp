@@ -79,7 +79,13 @@ void TLancamentoCentroCustoMGR::getConsultaRateio(int empresa, qint64 chave, int
     CommandText(sql, eaNone, false, params);
 }
 
-void TLancamentoCentroCustoMGR::ChangesApplied(Connection &c, const ChangeLog &log) { AplicaSaldos(c, log); }
+void TLancamentoCentroCustoMGR::ChangesApplying(Connection &c, const ChangeLog &log) { m_antes = LeValoresAntes(c, log); }
+
+void TLancamentoCentroCustoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
+{
+    AplicaSaldos(c, log, &m_antes);
+    m_antes = {};
+}
 
 void TLancamentoCentroCustoMGR::DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link)
 {
@@ -129,67 +135,125 @@ void TLancamentoCentroCustoMGR::RetiraSaldosPorVinculo(Connection &c, const std:
     delta.aplicar(c);
 }
 
-void TLancamentoCentroCustoMGR::AplicaSaldos(Connection &c, const ChangeLog &log)
+namespace {
+
+struct IndicesRateio {
+    int emp, chave, debCre, centro, tpcc, valor;
+    explicit IndicesRateio(const ChangeLog &log)
+        : emp(log.fieldIndex(u"BDCODEMP")), chave(log.fieldIndex(u"BDCHAVE")), debCre(log.fieldIndex(u"BDDEBCRE")),
+          centro(log.fieldIndex(u"BDCODCENTRO")), tpcc(log.fieldIndex(u"BDCODTPCC")), valor(log.fieldIndex(u"BDVALOR"))
+    {
+    }
+    // The row of a split can be named (its whole key is in the log).
+    bool chaveCompleta() const { return emp >= 0 && chave >= 0 && debCre >= 0 && centro >= 0 && tpcc >= 0; }
+    Rateio de(const std::vector<QVariant> &v) const
+    {
+        Rateio r;
+        r.empresa = v[std::size_t(emp)].toInt();
+        r.chave = v[std::size_t(chave)].toLongLong();
+        r.r.debCre = v[std::size_t(debCre)].toInt();
+        r.r.centro = v[std::size_t(centro)].toInt();
+        r.r.tpcc = v[std::size_t(tpcc)].toInt();
+        if (valor >= 0)
+            r.r.valor = moeda(v[std::size_t(valor)]);
+        return r;
+    }
+};
+
+// The value of a split as it now stands in the table; nullopt when the row
+// is not there.
+std::optional<Currency> valorGravado(Connection &c, const Rateio &r)
+{
+    Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT BDVALOR FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND "
+                                                        "BDCODCENTRO = ? AND BDCHAVE = ? AND BDDEBCRE = ? AND BDCODTPCC = ?"));
+    s.exec({r.empresa, r.r.centro, r.chave, r.r.debCre, r.r.tpcc});
+    std::optional<Currency> v;
+    if (s.next())
+        v = Currency::fromRaw(s.value(0).toLongLong());
+    s.finish();
+    return v;
+}
+
+} // namespace
+
+TLancamentoCentroCustoMGR::ValoresAntes TLancamentoCentroCustoMGR::LeValoresAntes(Connection &c, const ChangeLog &log)
+{
+    ValoresAntes out;
+    out.porMudanca.assign(log.size(), std::nullopt);
+    const IndicesRateio ix(log);
+    if (log.empty() || ix.emp < 0 || ix.chave < 0)
+        return out;
+    // The entries of the splits first, in key order: the entry manager
+    // locks an entry before it reads or moves its splits, so holding the
+    // entry holds its splits too.
+    std::set<std::pair<int, qint64>> lancamentos;
+    for (const Change &ch : log.changes)
+        for (const std::vector<QVariant> *v : {&ch.oldValues, &ch.newValues})
+            if (!v->empty())
+                lancamentos.insert({(*v)[std::size_t(ix.emp)].toInt(), (*v)[std::size_t(ix.chave)].toLongLong()});
+    if (c.kind() == DatabaseKind::PostgreSQL)
+        for (const auto &[empresa, chave] : lancamentos)
+            Sql::prepared(c, QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ? FOR UPDATE"))
+                .exec({empresa, chave});
+    if (!ix.chaveCompleta())
+        return out;
+    for (std::size_t i = 0; i < log.changes.size(); ++i) {
+        const Change &ch = log.changes[i];
+        if (ch.kind == Change::Insert)
+            continue;
+        const Rateio r = ix.de(ch.oldValues);
+        out.porMudanca[i] = valorGravado(c, r);
+        if (!out.porMudanca[i])
+            throw ELancamento(QStringLiteral("O rateio no centro de custo %1 do lançamento %2 da empresa %3 foi excluído "
+                                             "por outro usuário; atualize a consulta e repita a operação.")
+                                  .arg(r.r.tpcc)
+                                  .arg(r.chave)
+                                  .arg(r.empresa));
+    }
+    return out;
+}
+
+void TLancamentoCentroCustoMGR::AplicaSaldos(Connection &c, const ChangeLog &log, const ValoresAntes *antes)
 {
     if (log.empty())
         return;
-    const int iEmp = log.fieldIndex(u"BDCODEMP");
-    const int iChave = log.fieldIndex(u"BDCHAVE");
-    const int iDebCre = log.fieldIndex(u"BDDEBCRE");
-    const int iCentro = log.fieldIndex(u"BDCODCENTRO");
-    const int iTpcc = log.fieldIndex(u"BDCODTPCC");
-    const int iValor = log.fieldIndex(u"BDVALOR");
-    const bool chaveCompleta = iEmp >= 0 && iChave >= 0 && iDebCre >= 0 && iCentro >= 0 && iTpcc >= 0;
+    const IndicesRateio ix(log);
 
     CacheLancamentos lancamentos(c);
     DeltaSaldos delta;
     std::set<int> reconstruir;
-
-    auto doLog = [&](const std::vector<QVariant> &v) {
-        Rateio r;
-        r.empresa = v[std::size_t(iEmp)].toInt();
-        r.chave = v[std::size_t(iChave)].toLongLong();
-        r.r.debCre = v[std::size_t(iDebCre)].toInt();
-        r.r.centro = v[std::size_t(iCentro)].toInt();
-        r.r.tpcc = v[std::size_t(iTpcc)].toInt();
-        if (iValor >= 0)
-            r.r.valor = moeda(v[std::size_t(iValor)]);
-        return r;
-    };
-    // The value of a split as it now stands in the table.
-    auto lerValor = [&](const Rateio &r) {
-        Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT BDVALOR FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND "
-                                                            "BDCODCENTRO = ? AND BDCHAVE = ? AND BDDEBCRE = ? AND BDCODTPCC = ?"));
-        s.exec({r.empresa, r.r.centro, r.chave, r.r.debCre, r.r.tpcc});
-        const Currency v = s.next() ? Currency::fromRaw(s.value(0).toLongLong()) : Currency();
-        s.finish();
-        return v;
+    auto gravado = [&](std::size_t i) -> std::optional<Currency> {
+        return antes && i < antes->porMudanca.size() ? antes->porMudanca[i] : std::nullopt;
     };
 
-    for (const Change &ch : log.changes) {
-        if (!chaveCompleta) {
+    for (std::size_t i = 0; i < log.changes.size(); ++i) {
+        const Change &ch = log.changes[i];
+        if (!ix.chaveCompleta()) {
             // Without the key columns the rows cannot be told apart: the
             // companies the log names are rebuilt from their entries.
             const std::vector<QVariant> &v = ch.kind == Change::Delete ? ch.oldValues : ch.newValues;
-            if (iEmp >= 0)
-                reconstruir.insert(v[std::size_t(iEmp)].toInt());
+            if (ix.emp >= 0)
+                reconstruir.insert(v[std::size_t(ix.emp)].toInt());
             continue;
         }
         std::optional<Rateio> antigo;
         std::optional<Rateio> novo;
         if (ch.kind != Change::Delete) {
-            novo = doLog(ch.newValues);
-            if (iValor < 0)
-                novo->r.valor = lerValor(*novo);
+            // What the table holds now.
+            novo = ix.de(ch.newValues);
+            novo->r.valor = valorGravado(c, *novo).value_or(Currency());
         }
         if (ch.kind != Change::Insert) {
-            if (iValor < 0 && ch.kind == Change::Delete) {
-                reconstruir.insert(ch.oldValues[std::size_t(iEmp)].toInt());
-                continue;
-            }
-            antigo = doLog(ch.oldValues);
-            if (iValor < 0)
+            antigo = ix.de(ch.oldValues);
+            if (const std::optional<Currency> v = gravado(i)) {
+                antigo->r.valor = *v;
+            } else if (ix.valor < 0) {
+                if (ch.kind == Change::Delete) {
+                    reconstruir.insert(antigo->empresa);
+                    continue;
+                }
                 antigo->r.valor = novo->r.valor; // the value was not loaded, so it did not change
+            }
         }
         if (antigo)
             if (const auto &l = lancamentos.get(antigo->empresa, antigo->chave))

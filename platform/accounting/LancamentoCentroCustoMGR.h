@@ -6,12 +6,19 @@
 // Usually an aggregate of TLancamentoMGR (its rows posted and deleted with
 // the entry), it may also commit alone. Either way the kept cost-centre
 // balances (ZORV_SALDOS_CC) follow its rows inside the Commit's
-// transaction: a changed split takes its old value out of the balance of
-// its side's account and puts the new one in, reading the entry as it
-// stands in the table at that moment; rows removed with a deleted entry are
-// taken out before they go (DeletingByLink).
+// transaction: just before the rows are written (ChangesApplying) the
+// entries they belong to are locked (PostgreSQL) and the altered and
+// deleted splits are read as stored; then a changed split takes that
+// stored value out of the balance of its side's account and puts the value
+// read back in, against the entry as it stands in the table at that moment;
+// rows removed with a deleted entry are taken out before they go
+// (DeletingByLink). A split another user deleted meanwhile fails the Commit.
 
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/Currency.h"
+
+#include <optional>
+#include <vector>
 
 namespace zorv {
 
@@ -33,6 +40,7 @@ public:
     void getConsultaRateio(int empresa, qint64 chave, int debCre = -1);
 
 protected:
+    void ChangesApplying(Connection &c, const ChangeLog &log) override;
     void ChangesApplied(Connection &c, const ChangeLog &log) override;
     void DeletingByLink(Connection &c, const std::vector<std::pair<QString, QVariant>> &link) override;
 
@@ -41,9 +49,23 @@ public:
     // with their entries) out of the kept balances. Used by this manager and
     // by the entry manager before split rows are removed by link.
     static void RetiraSaldosPorVinculo(Connection &c, const std::vector<std::pair<QString, QVariant>> &link);
+
+    // The stored state of the altered and deleted splits of a change log,
+    // read (and their entries locked) just before the log is written.
+    struct ValoresAntes {
+        // By position in the log: the stored value of each altered or
+        // deleted split (none for insertions, or when the log cannot name
+        // its row).
+        std::vector<std::optional<Currency>> porMudanca;
+    };
+    static ValoresAntes LeValoresAntes(Connection &c, const ChangeLog &log);
     // Brings the kept balances up to date for a change log of split rows
-    // that reached the table.
-    static void AplicaSaldos(Connection &c, const ChangeLog &log);
+    // that reached the table, taking out what antes read (or, without it,
+    // the log's old values).
+    static void AplicaSaldos(Connection &c, const ChangeLog &log, const ValoresAntes *antes = nullptr);
+
+private:
+    ValoresAntes m_antes;
 };
 
 } // namespace zorv

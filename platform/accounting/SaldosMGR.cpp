@@ -568,6 +568,9 @@ void compara(const Map &mantidos, const Map &calculados, std::vector<DiferencaSa
 
 std::vector<DiferencaSaldo> TSaldosContabeis::Verificar(Connection &c, int empresa)
 {
+    // The kept balances and the entries as of one moment: another user
+    // posting meanwhile commits both or neither into what is read here.
+    Transaction tx(c, Transaction::Kind::ReadSnapshot);
     std::vector<DiferencaSaldo> out;
     compara(LerSaldos(c, empresa), CalcularSaldos(c, empresa), out, [](DiferencaSaldo &d, const ChaveSaldo &k) {
         d.empresa = k.empresa;
@@ -585,6 +588,7 @@ std::vector<DiferencaSaldo> TSaldosContabeis::Verificar(Connection &c, int empre
         d.anoMes = k.anoMes;
         d.contabilizacao = k.contabilizacao;
     });
+    tx.commit();
     std::sort(out.begin(), out.end(), [](const DiferencaSaldo &a, const DiferencaSaldo &b) {
         return std::tie(a.centroCusto, a.conta, a.terceiro, a.centro, a.tpcc, a.anoMes, a.contabilizacao) <
                std::tie(b.centroCusto, b.conta, b.terceiro, b.centro, b.tpcc, b.anoMes, b.contabilizacao);
@@ -623,6 +627,15 @@ QStringList TSaldosContabeis::TextoVerificacao(int empresa, const std::vector<Di
 int TSaldosContabeis::Reconstruir(Connection &c, int empresa)
 {
     Transaction tx(c);
+    // The sums written below replace the kept ones, so no other writer may
+    // move a kept balance between the reading and the writing. SQLite's
+    // writing transaction already holds the database. On PostgreSQL the
+    // lock waits for the writers that changed kept balances to end (their
+    // entries are then read here) and holds back the others until this one
+    // ends (their entries are not read here, and their changes add up on
+    // top of the repaired sums). Readers are not held back.
+    if (c.kind() == DatabaseKind::PostgreSQL)
+        Sql::exec(c, QStringLiteral("LOCK TABLE ZORV_SALDOS, ZORV_SALDOS_CC IN SHARE ROW EXCLUSIVE MODE"));
     const std::vector<DiferencaSaldo> difs = Verificar(c, empresa);
     for (const DiferencaSaldo &d : difs) {
         const bool zero = d.calculado.debito.isZero() && d.calculado.credito.isZero();

@@ -205,6 +205,9 @@ public:
 
     // The kept balances compared with those computed from the company's
     // entries: every key where they differ (a missing row counts as zeros).
+    // Both are read in one snapshot (Transaction::Kind::ReadSnapshot), so
+    // entries other users post meanwhile never show as differences; inside
+    // a caller's transaction it reads what that transaction sees.
     static std::vector<DiferencaSaldo> Verificar(Connection &c, int empresa);
     // Verificar as text lines (for "zorvanta verify-balances"): one line per
     // difference, or the single line "Saldos da empresa N conferem com os
@@ -213,7 +216,10 @@ public:
     // The same lines for differences already found.
     static QStringList TextoVerificacao(int empresa, const std::vector<DiferencaSaldo> &diferencas);
     // Rewrites the company's kept balances from its entries, in one
-    // transaction; returns the number of differences it found and repaired.
+    // transaction that holds back other writers of kept balances while it
+    // reads and writes (so it is right while others post); returns the
+    // number of differences it found and repaired: afterwards Verificar
+    // finds none.
     static int Reconstruir(Connection &c, int empresa);
 
     // The same computation into memory (for tests and the verify).

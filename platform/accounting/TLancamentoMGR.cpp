@@ -6,6 +6,8 @@
 #include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
+#include "platform/accounting/TTransacaoContabil.h"
+#include "platform/accounting/TZORV_EMPRESAS_TLAN_COMPLMGR.h"
 #include "platform/db/KeyService.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -66,6 +68,32 @@ QString nomeLivro(int livro)
 
 QString lado(int debCre) { return debCre == 0 ? QStringLiteral("a débito") : QStringLiteral("a crédito"); }
 
+// The dates an entry may carry: what the date edits accept (four-digit
+// years from 1), and what the kept balances can put in a month.
+const QDate kPrimeiraData(1, 1, 1);
+const QDate kUltimaData(9999, 12, 31);
+
+// The longest complement an entry takes (the entry screen's limit).
+constexpr int kLimiteComplemento = 32700;
+
+// What BDCOMPL stores of a complement: the complement itself, or nothing
+// when it is too long for the column and goes whole to its own table.
+QString complementoDaLinha(const QString &complemento)
+{
+    return complemento.size() > C_TAMANHO_COMPL_LANCAMENTO ? QString() : complemento;
+}
+
+// Stores where the full complement of an entry lives after its row was
+// written with complementoDaLinha: a long one in its table; a short one
+// replaces a long one the entry had (when the entry may have had one).
+void gravaComplemento(Connection &c, int empresa, qint64 chave, const QString &complemento, bool podiaTerLongo)
+{
+    if (complemento.size() > C_TAMANHO_COMPL_LANCAMENTO)
+        TZORV_EMPRESAS_TLAN_COMPLMGR::GravaComplemento(c, empresa, chave, complemento);
+    else if (podiaTerLongo)
+        TZORV_EMPRESAS_TLAN_COMPLMGR::ApagaComplemento(c, empresa, chave);
+}
+
 // The statement of a new entry row: the same in the direct and batch paths.
 const QString &sqlInsereLancamento()
 {
@@ -110,7 +138,7 @@ QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
                         l.contabilizacao,
                         nuloSeZero(l.planoHistorico),
                         nuloSeZero(l.historico),
-                        nuloSeVazio(l.complemento),
+                        nuloSeVazio(complementoDaLinha(l.complemento)),
                         nuloSeVazio(l.documento),
                         l.tipoLancamento,
                         nuloSeZero(ca.usuario),
@@ -207,11 +235,15 @@ public:
     }
 
     // The entry's own checks (not the period's). l must be completa'd.
-    QString valida(const Lancamento &l)
+    QString valida(const Lancamento &l, int ladoFilial = 0)
     {
-        const QString erro = validaImagem(imagemDe(l), l.plano);
+        const QString erro = validaImagem(imagemDe(l), l.plano, ladoFilial);
         if (!erro.isEmpty())
             return erro;
+        if (l.complemento.size() > kLimiteComplemento)
+            return QStringLiteral("O complemento do lançamento tem %1 caracteres; o limite é de %2 caracteres.")
+                .arg(l.complemento.size())
+                .arg(kLimiteComplemento);
         Currency porLado[2];
         for (std::size_t i = 0; i < l.rateios.size(); ++i) {
             const RateioCentroCusto &r = l.rateios[i];
@@ -244,10 +276,13 @@ public:
     }
 
     // Date, sides, value, book and accounts; plano 0: the company's chart.
-    QString validaImagem(const ImagemLancamento &l, int plano)
+    // ladoFilial: BDTIPOLANCFILIAL, the side posted again in a branch.
+    QString validaImagem(const ImagemLancamento &l, int plano, int ladoFilial = 0)
     {
         if (!l.data.isValid())
             return QStringLiteral("A data do lançamento não foi informada.");
+        if (l.data < kPrimeiraData || l.data > kUltimaData)
+            return QStringLiteral("A data do lançamento deve estar entre 01/01/0001 e 31/12/9999.");
         if (l.debito == 0 && l.credito == 0)
             return QStringLiteral("Informe a conta a débito ou a conta a crédito do lançamento.");
         if (!l.valor.isPositive())
@@ -261,47 +296,66 @@ public:
             plano = e.plano;
         if (plano == 0)
             return QStringLiteral("A empresa %1 não tem plano de contas.").arg(l.empresa);
+        bool unidadeImobiliaria = false;
         for (int s = 0; s < 2; ++s) {
             const int conta = s == 0 ? l.debito : l.credito;
             if (conta == 0)
                 continue;
-            const std::optional<int> tipo = tipoConta(plano, conta);
-            if (!tipo)
+            const std::optional<ContaPlano> ct = contaPlano(plano, conta);
+            if (!ct)
                 return QStringLiteral("A conta %1 %2 não existe no plano de contas %3 da empresa %4.")
                     .arg(lado(s))
                     .arg(conta)
                     .arg(plano)
                     .arg(l.empresa);
-            if (*tipo == 0)
+            if (ct->tipo == 0)
                 return QStringLiteral("A conta %1 %2 é sintética; lançamentos só podem ser feitos em contas analíticas.")
                     .arg(lado(s))
                     .arg(conta);
+            unidadeImobiliaria = ct->unidadeImobiliaria;
         }
+        // One account and one participant on both sides moves nothing, unless
+        // a side goes to a branch or real-estate units tell the sides apart.
+        if (l.debito != 0 && l.debito == l.credito && l.terceiroDebito == l.terceiroCredito && ladoFilial != 1 &&
+            ladoFilial != 2 && !unidadeImobiliaria)
+            return QStringLiteral("A conta a débito e a conta a crédito são a mesma (%1), com o mesmo participante; "
+                                  "informe contas ou participantes diferentes.")
+                .arg(l.debito);
         return QString();
     }
 
 private:
-    std::optional<int> tipoConta(int plano, int conta)
+    struct ContaPlano {
+        int tipo = 1;                    // BDTIPCTA: 0 synthetic
+        bool unidadeImobiliaria = false; // BDCTAUNIDADEIMOB
+    };
+
+    std::optional<ContaPlano> contaPlano(int plano, int conta)
     {
+        auto ler = [](const QSqlQuery &q, int primeira) {
+            return ContaPlano{q.value(primeira).toInt(), Dialect::toBool(q.value(primeira + 1))};
+        };
         if (m_lote) {
             auto it = m_planos.find(plano);
             if (it == m_planos.end()) {
-                std::unordered_map<int, int> contas;
-                QSqlQuery q = Sql::query(m_c, QStringLiteral("SELECT BDCODTPLA, BDTIPCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ?"),
+                std::unordered_map<int, ContaPlano> contas;
+                QSqlQuery q = Sql::query(m_c,
+                                         QStringLiteral("SELECT BDCODTPLA, BDTIPCTA, BDCTAUNIDADEIMOB FROM PLANOS_TPLA "
+                                                        "WHERE BDCODPLAPADRAO = ?"),
                                          {plano});
                 while (q.next())
-                    contas.emplace(q.value(0).toInt(), q.value(1).toInt());
+                    contas.emplace(q.value(0).toInt(), ler(q, 1));
                 it = m_planos.emplace(plano, std::move(contas)).first;
             }
             const auto c = it->second.find(conta);
-            return c == it->second.end() ? std::nullopt : std::optional<int>(c->second);
+            return c == it->second.end() ? std::nullopt : std::optional<ContaPlano>(c->second);
         }
-        Sql::Statement &s = Sql::prepared(
-            m_c, QStringLiteral("SELECT BDTIPCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"));
+        Sql::Statement &s = Sql::prepared(m_c, QStringLiteral("SELECT BDTIPCTA, BDCTAUNIDADEIMOB FROM PLANOS_TPLA "
+                                                              "WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"));
         s.exec({plano, conta});
-        std::optional<int> out;
+        std::optional<ContaPlano> out;
         if (s.next())
-            out = s.value(0).toInt();
+            out = ler(s.query(), 0);
         s.finish();
         return out;
     }
@@ -327,9 +381,56 @@ private:
     Connection &m_c;
     bool m_lote;
     std::map<int, Empresa> m_empresas;
-    std::unordered_map<int, std::unordered_map<int, int>> m_planos;
+    std::unordered_map<int, std::unordered_map<int, ContaPlano>> m_planos;
     std::map<std::pair<int, int>, std::optional<int>> m_centros;
 };
+
+struct Linha {
+    ImagemLancamento img;
+    int plano = 0;
+    qint64 transacao = 0;  // BDTRANSACAO, 0 for none
+    int ladoFilial = 0;    // BDTIPOLANCFILIAL
+};
+
+// The entry as the table holds it. travar: inside a writing transaction,
+// the row stays locked against other writers until the transaction ends
+// (PostgreSQL; on SQLite the writing transaction holds the database).
+std::optional<Linha> lerLinha(Connection &c, int empresa, qint64 chave, bool travar = false)
+{
+    static const QString sql = QStringLiteral(
+        "SELECT BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDCODPLAPADRAO, "
+        "BDTRANSACAO, BDTIPOLANCFILIAL FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?");
+    static const QString sqlTravado = sql + QStringLiteral(" FOR UPDATE");
+    Sql::Statement &s = Sql::prepared(c, travar && c.kind() == DatabaseKind::PostgreSQL ? sqlTravado : sql);
+    s.exec({empresa, chave});
+    std::optional<Linha> out;
+    if (s.next()) {
+        Linha l;
+        l.img.empresa = empresa;
+        l.img.chave = chave;
+        l.img.data = Dialect::toDate(s.value(0));
+        l.img.debito = s.value(1).toInt();
+        l.img.terceiroDebito = s.value(2).toInt();
+        l.img.credito = s.value(3).toInt();
+        l.img.terceiroCredito = s.value(4).toInt();
+        l.img.valor = Currency::fromRaw(s.value(5).toLongLong());
+        l.img.contabilizacao = livroSaldo(s.value(6));
+        l.plano = s.value(7).toInt();
+        l.transacao = s.value(8).toLongLong();
+        l.ladoFilial = s.value(9).toInt();
+        out = l;
+    }
+    s.finish();
+    return out;
+}
+
+QString mensagemExcluidoPorOutro(int empresa, qint64 chave)
+{
+    return QStringLiteral("O lançamento %1 da empresa %2 foi excluído por outro usuário; atualize a consulta e repita a "
+                          "operação.")
+        .arg(chave)
+        .arg(empresa);
+}
 
 // Takes the splits of deleted entries out of the kept balances before the
 // Commit removes them by link: an aggregate of every entry manager that
@@ -354,8 +455,13 @@ protected:
             else if (nome.compare(QLatin1String("BDCHAVE"), Qt::CaseInsensitive) == 0)
                 chave = valor;
         }
-        if (!empresa.isNull() && !chave.isNull())
+        if (!empresa.isNull() && !chave.isNull()) {
+            // Held from here to the end of the Commit: the splits taken out
+            // below are those of the entry as it is, and nobody changes it
+            // before it goes.
+            lerLinha(c, empresa.toInt(), chave.toLongLong(), true);
             TLancamentoMGR::GravaLixeira(c, empresa.toInt(), chave.toLongLong());
+        }
         TLancamentoCentroCustoMGR::RetiraSaldosPorVinculo(c, link);
     }
 };
@@ -375,11 +481,6 @@ struct Indices {
         return emp >= 0 && chave >= 0 && data >= 0 && deb >= 0 && terd >= 0 && cred >= 0 && terc >= 0 && valor >= 0 &&
                livro >= 0;
     }
-};
-
-struct Linha {
-    ImagemLancamento img;
-    int plano = 0;
 };
 
 // The entry as the values of a change give it; columns the log lacks come
@@ -408,31 +509,6 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
         out.img.contabilizacao = livroSaldo(at(ix.livro));
     if (ix.plano >= 0)
         out.plano = at(ix.plano).toInt();
-    return out;
-}
-
-std::optional<Linha> lerLinha(Connection &c, int empresa, qint64 chave)
-{
-    Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, "
-                                                        "BDVALOR, BDCONTABILIZACAO, BDCODPLAPADRAO FROM ZORV_EMPRESAS_TLAN "
-                                                        "WHERE BDCODEMP = ? AND BDCHAVE = ?"));
-    s.exec({empresa, chave});
-    std::optional<Linha> out;
-    if (s.next()) {
-        Linha l;
-        l.img.empresa = empresa;
-        l.img.chave = chave;
-        l.img.data = Dialect::toDate(s.value(0));
-        l.img.debito = s.value(1).toInt();
-        l.img.terceiroDebito = s.value(2).toInt();
-        l.img.credito = s.value(3).toInt();
-        l.img.terceiroCredito = s.value(4).toInt();
-        l.img.valor = Currency::fromRaw(s.value(5).toLongLong());
-        l.img.contabilizacao = livroSaldo(s.value(6));
-        l.plano = s.value(7).toInt();
-        out = l;
-    }
-    s.finish();
     return out;
 }
 
@@ -579,7 +655,7 @@ private:
         sqlite3_bind_int64(s, ++i, l.contabilizacao);
         inteiroOuNulo(s, ++i, l.planoHistorico);
         inteiroOuNulo(s, ++i, l.historico);
-        texto(s, ++i, l.complemento);
+        texto(s, ++i, complementoDaLinha(l.complemento));
         texto(s, ++i, l.documento);
         sqlite3_bind_int64(s, ++i, l.tipoLancamento);
         inteiroOuNulo(s, ++i, m_ca.usuario);
@@ -697,6 +773,7 @@ TLancamentoMGR::TLancamentoMGR(QObject *owner, const QString &dataModuleName, co
 {
     m_guardaRateios = new GuardaRateiosSaldos(this);
     AddAggregateDAO(m_guardaRateios);
+    m_antes = std::make_unique<ImagensAntes>();
 }
 
 TLancamentoMGR::~TLancamentoMGR() = default;
@@ -760,6 +837,40 @@ std::vector<ImagemRateio> TLancamentoMGR::LerRateios(Connection &c, int empresa,
 
 // --- Commit of the manager's rows ---------------------------------------------------------
 
+struct TLancamentoMGR::ImagensAntes {
+    // By position in the change log: the stored row of each alteration and
+    // deletion (none for insertions).
+    std::vector<std::optional<Linha>> porMudanca;
+};
+
+void TLancamentoMGR::ChangesApplying(Connection &c, const ChangeLog &log)
+{
+    m_complementosGravados.clear();
+    m_antes->porMudanca.assign(log.size(), std::nullopt);
+    if (log.empty())
+        return;
+    const Indices ix(log);
+    if (ix.emp < 0 || ix.chave < 0)
+        throw ELancamento(QStringLiteral("Os lançamentos só podem ser gravados com a empresa e a chave (BDCODEMP e BDCHAVE)."));
+    // The rows about to be altered or deleted, as stored now: their balance
+    // change is taken from them, not from what was loaded. Read in key
+    // order, so two Commits over the same entries lock them in one order.
+    std::map<std::pair<int, qint64>, std::vector<std::size_t>> porChave;
+    for (std::size_t i = 0; i < log.changes.size(); ++i) {
+        const Change &ch = log.changes[i];
+        if (ch.kind == Change::Insert)
+            continue;
+        porChave[{ch.oldValues[std::size_t(ix.emp)].toInt(), ch.oldValues[std::size_t(ix.chave)].toLongLong()}].push_back(i);
+    }
+    for (const auto &[k, posicoes] : porChave) {
+        const std::optional<Linha> linha = lerLinha(c, k.first, k.second, true);
+        if (!linha)
+            throw ELancamento(mensagemExcluidoPorOutro(k.first, k.second));
+        for (std::size_t i : posicoes)
+            m_antes->porMudanca[i] = linha;
+    }
+}
+
 void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
 {
     if (log.empty())
@@ -768,16 +879,42 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
     if (ix.emp < 0 || ix.chave < 0)
         throw ELancamento(QStringLiteral("Os lançamentos só podem ser gravados com a empresa e a chave (BDCODEMP e BDCHAVE)."));
     const bool logar = GetEmpresaLog() != 0;
+    const int iCompl = log.fieldIndex(u"BDCOMPL");
     Validador validador(c, false);
     DeltaSaldos delta;
     std::set<int> reconstruir;
+    std::set<std::pair<int, qint64>> transacoes;
 
     auto recusa = [](const QString &erro) {
         if (!erro.isEmpty())
             throw ELancamento(erro);
     };
+    // The stored row ChangesApplying read for change i.
+    auto antes = [&](std::size_t i) -> const std::optional<Linha> & {
+        static const std::optional<Linha> nenhuma;
+        return m_antes && i < m_antes->porMudanca.size() ? m_antes->porMudanca[i] : nenhuma;
+    };
+    // Where the complement of a written row lives: a long one given to
+    // SetCOMPL goes to its table; a short one written into the row replaces
+    // a long one.
+    auto complemento = [&](const Change &ch, int emp, qint64 chave, bool podiaTerLongo) {
+        const auto it = m_complementosLongos.find({emp, chave});
+        const bool linhaVazia = iCompl < 0 || ch.newValues[std::size_t(iCompl)].toString().isEmpty();
+        if (it != m_complementosLongos.end() && linhaVazia) {
+            if (it->second.size() > kLimiteComplemento)
+                recusa(QStringLiteral("O complemento do lançamento tem %1 caracteres; o limite é de %2 caracteres.")
+                           .arg(it->second.size())
+                           .arg(kLimiteComplemento));
+            gravaComplemento(c, emp, chave, it->second, podiaTerLongo);
+            m_complementosGravados.insert(it->first);
+        } else if (podiaTerLongo && !linhaVazia && std::size_t(iCompl) < ch.changedFields.size() &&
+                   ch.changedFields[std::size_t(iCompl)]) {
+            gravaComplemento(c, emp, chave, ch.newValues[std::size_t(iCompl)].toString(), true);
+        }
+    };
 
-    for (const Change &ch : log.changes) {
+    for (std::size_t i = 0; i < log.changes.size(); ++i) {
+        const Change &ch = log.changes[i];
         switch (ch.kind) {
         case Change::Insert: {
             const int emp = ch.newValues[std::size_t(ix.emp)].toInt();
@@ -786,8 +923,9 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
             const std::optional<Linha> novo = lerLinha(c, emp, chave);
             if (!novo)
                 break;
-            recusa(validador.validaImagem(novo->img, novo->plano));
+            recusa(validador.validaImagem(novo->img, novo->plano, novo->ladoFilial));
             recusa(verificaPeriodoDe(c, novo->img));
+            complemento(ch, emp, chave, false);
             delta.addLancamento(novo->img, +1);
             if (logar)
                 grava(c, TAcaoLog::Inclusao, novo->img.empresa, linhasLancamento(novo->img));
@@ -799,10 +937,11 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
             const std::optional<Linha> novo = lerLinha(c, emp, chave);
             if (!novo)
                 break;
-            // Columns the manager did not load did not change.
-            const Linha antigo = linhaDe(ix, ch.oldValues, &*novo);
+            // The row as it was stored just before the write (columns the
+            // manager did not load did not change).
+            const Linha antigo = antes(i) ? *antes(i) : linhaDe(ix, ch.oldValues, &*novo);
             if (!mesmoEfeito(antigo.img, novo->img)) {
-                recusa(validador.validaImagem(novo->img, novo->plano));
+                recusa(validador.validaImagem(novo->img, novo->plano, novo->ladoFilial));
                 recusa(verificaPeriodoDe(c, antigo.img));
                 recusa(verificaPeriodoDe(c, novo->img));
                 delta.addLancamento(antigo.img, -1);
@@ -814,21 +953,22 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
                     delta.addRateio(novo->img, r, +1);
                 }
             }
+            complemento(ch, emp, chave, true);
             if (logar) {
                 QStringList linhas{QStringLiteral("Lançamento: %1").arg(novo->img.chave)};
-                for (std::size_t i = 0; i < log.fields.size(); ++i)
-                    if (i < ch.changedFields.size() && ch.changedFields[i]) {
-                        const FieldDef &f = log.fields[i];
-                        linhas << TLogEvent::LinhaAlteracao(f.displayLabel.isEmpty() ? f.name : f.displayLabel,
-                                                            fieldDisplayText(f.type, ch.oldValues[i]),
-                                                            fieldDisplayText(f.type, ch.newValues[i]));
+                for (std::size_t f = 0; f < log.fields.size(); ++f)
+                    if (f < ch.changedFields.size() && ch.changedFields[f]) {
+                        const FieldDef &fd = log.fields[f];
+                        linhas << TLogEvent::LinhaAlteracao(fd.displayLabel.isEmpty() ? fd.name : fd.displayLabel,
+                                                            fieldDisplayText(fd.type, ch.oldValues[f]),
+                                                            fieldDisplayText(fd.type, ch.newValues[f]));
                     }
                 grava(c, TAcaoLog::Alteracao, novo->img.empresa, linhas);
             }
             break;
         }
         case Change::Delete: {
-            if (!ix.completo()) {
+            if (!antes(i) && !ix.completo()) {
                 // What the row held is gone with it: rebuild its company.
                 reconstruir.insert(ch.oldValues[std::size_t(ix.emp)].toInt());
                 if (logar)
@@ -836,7 +976,7 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
                           {QStringLiteral("Lançamento: %1").arg(ch.oldValues[std::size_t(ix.chave)].toLongLong())});
                 break;
             }
-            const Linha antigo = linhaDe(ix, ch.oldValues, nullptr);
+            const Linha antigo = antes(i) ? *antes(i) : linhaDe(ix, ch.oldValues, nullptr);
             recusa(verificaPeriodoDe(c, antigo.img));
             delta.addLancamento(antigo.img, -1);
             // Splits still there (a schema without the cascade) go now.
@@ -847,6 +987,8 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
                 Sql::exec(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?"),
                           {antigo.img.empresa, antigo.img.chave});
             }
+            if (antigo.transacao > 0)
+                transacoes.insert({antigo.img.empresa, antigo.transacao});
             if (logar)
                 grava(c, TAcaoLog::Exclusao, antigo.img.empresa, linhasLancamento(antigo.img));
             break;
@@ -856,17 +998,28 @@ void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
     delta.aplicar(c);
     for (int empresa : reconstruir)
         TSaldosContabeis::Reconstruir(c, empresa);
+    // The SPED transactions the deleted entries leave: their closed marks
+    // follow what is left, with the deletion.
+    for (const auto &[empresa, transacao] : transacoes)
+        TTransacaoContabil::RecalculaMarcas(c, empresa, transacao);
+}
+
+void TLancamentoMGR::ChangesCommitted()
+{
+    for (const auto &k : m_complementosGravados)
+        m_complementosLongos.erase(k);
+    m_complementosGravados.clear();
 }
 
 // --- direct calls ---------------------------------------------------------------------------
 
-QString TLancamentoMGR::Valida(const Lancamento &entrada)
+QString TLancamentoMGR::Valida(const Lancamento &entrada, int ladoFilial)
 {
     Connection &c = GetConnection();
     Lancamento l = entrada;
     Validador v(c, false);
     v.completa(l);
-    QString erro = v.valida(l);
+    QString erro = v.valida(l, ladoFilial);
     if (erro.isEmpty())
         erro = verificaPeriodoDe(c, imagemDe(l));
     return erro;
@@ -890,6 +1043,7 @@ qint64 TLancamentoMGR::Lancar(Lancamento &l)
     if (novo.chave == 0)
         novo.chave = TContabilizacaoMGR::GetChaveLancamento(c, novo.empresa, 1, true);
     Sql::prepared(c, sqlInsereLancamento()).exec(valoresInsercao(novo, Carimbo::agora()));
+    gravaComplemento(c, novo.empresa, novo.chave, novo.complemento, false);
     const ImagemLancamento img = imagemDe(novo);
     DeltaSaldos delta;
     delta.addLancamento(img, +1);
@@ -910,9 +1064,13 @@ std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
 {
     Connection &c = GetConnection();
     QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
-                                            "BDCONTABILIZACAO, BDTIPOLAN, BDCODPLAPADRAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
-                                            "BDLOTE, BDTRANSACAO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                             QStringLiteral("SELECT L.BDDATA, L.BDDEBITO, L.BDCODTERCEIROD, L.BDCREDITO, L.BDCODTERCEIROC, "
+                                            "L.BDVALOR, L.BDCONTABILIZACAO, L.BDTIPOLAN, L.BDCODPLAPADRAO, L.BDCODHIST, L.BDCODTPHI, ") +
+                                 TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplementoCampoSelect(QStringLiteral("L"), QStringLiteral("C"),
+                                                                                        QStringLiteral("BDCOMPL"), false) +
+                                 QStringLiteral(", L.BDDCTO, L.BDLOTE, L.BDTRANSACAO FROM ZORV_EMPRESAS_TLAN L "
+                                                "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL C ON C.BDCODEMP = L.BDCODEMP AND "
+                                                "C.BDCHAVE = L.BDCHAVE WHERE L.BDCODEMP = ? AND L.BDCHAVE = ?"),
                              {empresa, chave});
     if (!q.next())
         return std::nullopt;
@@ -963,10 +1121,14 @@ void TLancamentoMGR::Alterar(const Lancamento &entrada)
         throw ELancamento(erro);
 
     Transaction tx(c);
-    // Read again under the transaction: the row being replaced.
-    const std::optional<Linha> antigo = lerLinha(c, novo.empresa, novo.chave);
+    // Read again under the transaction, and held until it ends: the row
+    // being replaced, whatever another user did since the check above.
+    const std::optional<Linha> antigo = lerLinha(c, novo.empresa, novo.chave, true);
     if (!antigo)
-        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(novo.chave).arg(novo.empresa));
+        throw ELancamento(mensagemExcluidoPorOutro(novo.empresa, novo.chave));
+    if (!mesmoEfeito(antigo->img, atual->img))
+        if (const QString e = verificaPeriodoDe(c, antigo->img); !e.isEmpty())
+            throw ELancamento(e);
     DeltaSaldos delta;
     delta.addLancamento(antigo->img, -1);
     for (const ImagemRateio &r : LerRateios(c, novo.empresa, novo.chave))
@@ -983,8 +1145,9 @@ void TLancamentoMGR::Alterar(const Lancamento &entrada)
         .exec({nuloSeZero(novo.transacao), nuloSeZero(novo.lote), Dialect::dateValue(novo.data), nuloSeZero(novo.plano),
                nuloSeZero(novo.debito), nuloSeZero(novo.terceiroDebito), nuloSeZero(novo.credito),
                nuloSeZero(novo.terceiroCredito), novo.valor.raw(), novo.contabilizacao, nuloSeZero(novo.planoHistorico),
-               nuloSeZero(novo.historico), nuloSeVazio(novo.complemento), nuloSeVazio(novo.documento), novo.tipoLancamento,
-               nuloSeZero(ca.usuario), ca.data, ca.hora, novo.empresa, novo.chave});
+               nuloSeZero(novo.historico), nuloSeVazio(complementoDaLinha(novo.complemento)), nuloSeVazio(novo.documento),
+               novo.tipoLancamento, nuloSeZero(ca.usuario), ca.data, ca.hora, novo.empresa, novo.chave});
+    gravaComplemento(c, novo.empresa, novo.chave, novo.complemento, true);
     Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({novo.empresa, novo.chave});
     for (const RateioCentroCusto &r : novo.rateios) {
         Sql::prepared(c, sqlInsereRateio())
@@ -1029,9 +1192,14 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
         throw ELancamento(erro);
 
     Transaction tx(c);
-    const std::optional<Linha> antigo = lerLinha(c, empresa, chave);
+    // Read again under the transaction, and held until it ends: what goes
+    // out of the balances is the entry as it is now.
+    const std::optional<Linha> antigo = lerLinha(c, empresa, chave, true);
     if (!antigo)
-        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 não existe.").arg(chave).arg(empresa));
+        throw ELancamento(mensagemExcluidoPorOutro(empresa, chave));
+    if (!mesmoEfeito(antigo->img, atual->img))
+        if (const QString e = verificaPeriodoDe(c, antigo->img); !e.isEmpty())
+            throw ELancamento(e);
     DeltaSaldos delta;
     delta.addLancamento(antigo->img, -1);
     for (const ImagemRateio &r : LerRateios(c, empresa, chave))
@@ -1041,6 +1209,8 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
     // The other satellites go through the schema's cascades.
     Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});
     delta.aplicar(c);
+    if (antigo->transacao > 0)
+        TTransacaoContabil::RecalculaMarcas(c, empresa, antigo->transacao);
     if (GetEmpresaLog() != 0)
         grava(c, TAcaoLog::Exclusao, empresa, linhasLancamento(antigo->img));
     tx.commit();
@@ -1068,7 +1238,7 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
 
     // The period check, once per company and month, for the accounts and
     // participants the batch uses there.
-    if (m_verificaPeriodo || verificaPeriodoPadrao()) {
+    {
         std::map<std::pair<int, int>, VerificacaoPeriodo> periodos;
         std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> usados;
         for (const Lancamento &l : lancamentos) {
@@ -1132,6 +1302,8 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
         ++res.lancamentos;
     }
     escritor.termina();
+    for (const Lancamento &l : lancamentos)
+        gravaComplemento(c, l.empresa, l.chave, l.complemento, false);
     res.linhasSaldo = delta.aplicar(c);
     if (GetEmpresaLog() != 0 && opcoes.registrarLog) {
         std::map<int, int> porEmpresa;
@@ -1465,6 +1637,19 @@ void TLancamentoMGR::SetCONCC(bool conciliado) { FN("BDCONCC").SetAsString(Diale
 void TLancamentoMGR::SetTIPOCONC(int tipo) { FN("BDTIPOCONC").SetAsInteger(tipo); }
 void TLancamentoMGR::SetCOMPL(const QString &complemento)
 {
+    const auto k = std::make_pair(GetCODEMP(), GetCHAVE());
+    if (complemento.size() > C_TAMANHO_COMPL_LANCAMENTO) {
+        // Too long for the row: the row's stays empty and the whole text
+        // goes to its own table at the Commit.
+        if (k.first <= 0 || k.second <= 0)
+            throw ELancamento(QStringLiteral("Informe a empresa e a chave do lançamento antes de um complemento com mais de %1 "
+                                             "caracteres.")
+                                  .arg(C_TAMANHO_COMPL_LANCAMENTO));
+        FN("BDCOMPL").SetValue(QVariant());
+        m_complementosLongos[k] = complemento;
+        return;
+    }
+    m_complementosLongos.erase(k);
     FN("BDCOMPL").SetValue(complemento.isEmpty() ? QVariant() : QVariant(complemento));
 }
 int TLancamentoMGR::GetCODEMP() const { return int(FN("BDCODEMP").AsInteger()); }

@@ -6,21 +6,32 @@
 // Three ways in:
 //
 //  1. As a manager (TDAOFactory): a screen opens entries, edits, appends or
-//     deletes rows and calls Commit. Inside the Commit's transaction, after
-//     the rows reached the table, ChangesApplied validates every inserted or
-//     changed entry (ELancamento aborts the whole Commit), checks the period
-//     of every entry touched (new and old dates), brings the kept balances
-//     up to date (an alteration takes the old values out and puts the new
-//     ones in) and, when SetEmpresaLog is on, writes one audit record per
-//     entry. The cost-centre splits follow through TLancamentoCentroCustoMGR
-//     (aggregate or alone). Deleting a row takes its splits (and, through
-//     the schema's cascades, its other satellites) with it: Delete here
-//     always deletes the aggregates' rows too.
+//     deletes rows and calls Commit. Inside the Commit's transaction, just
+//     before the rows are written, ChangesApplying reads the altered and
+//     deleted entries as the table holds them at that moment (locking them
+//     on PostgreSQL until the Commit ends): an entry another user deleted
+//     meanwhile fails the Commit, and the balance change never comes from
+//     what the screen loaded earlier. After the rows reached the table,
+//     ChangesApplied validates every inserted or changed entry (ELancamento
+//     aborts the whole Commit), checks the period of every entry touched
+//     (new and old dates), brings the kept balances up to date (an
+//     alteration takes the stored row out and puts the row read back in)
+//     and, when SetEmpresaLog is on, writes one audit record per entry. A
+//     deletion also recomputes the closed marks of the SPED transactions the
+//     deleted entries leave, in the same transaction. The cost-centre splits
+//     follow through TLancamentoCentroCustoMGR (aggregate or alone).
+//     Deleting a row takes its splits (and, through the schema's cascades,
+//     its other satellites) with it: Delete here always deletes the
+//     aggregates' rows too. A complement longer than BDCOMPL holds
+//     (C_TAMANHO_COMPL_LANCAMENTO), given through SetCOMPL, leaves the row
+//     empty and goes whole to ZORV_EMPRESAS_TLAN_COMPL at the Commit.
 //
 //  2. Direct calls for processes and the demo: Lancar, Alterar, Excluir
 //     one entry (validation first, so a refused entry writes nothing and
 //     reserves no key; then key, entry, splits, balances and audit in one
-//     transaction, joining the caller's).
+//     transaction, joining the caller's). Alterar and Excluir read the
+//     entry again inside the transaction, locked on PostgreSQL; Excluir
+//     recomputes the closed marks of the entry's SPED transaction there.
 //
 //  3. LancarLote: a batch posted in one transaction (joining the caller's)
 //     with statements prepared once, keys reserved in one go per company
@@ -30,10 +41,15 @@
 //     the whole transaction (the caller's included, which its guard then
 //     rolls back).
 //
-// Validation (Portuguese messages, ELancamento): the date is given; a debit
-// or a credit account is given; the value is positive; the book is 0, 1 or
-// 2; every account given exists in the entry's chart (BDCODPLAPADRAO, or the
-// company's) and is analytic (BDTIPCTA <> 0); a split names side 0 or 1
+// Validation (Portuguese messages, ELancamento), the same on every path: the
+// date is given and lies between 01/01/0001 and 31/12/9999 (what the date
+// edits accept); a debit or a credit account is given; the value is
+// positive; the book is 0, 1 or 2; every account given exists in the
+// entry's chart (BDCODPLAPADRAO, or the company's) and is analytic
+// (BDTIPCTA <> 0); debit and credit are not the same account with the same
+// participant (unless a side is posted in a branch, BDTIPOLANCFILIAL, or the
+// account is a real-estate unit account, whose unit rows tell the sides
+// apart); the complement has at most 32700 characters; a split names side 0 or 1
 // whose account is given, an existing, non-synthetic cost centre, a
 // positive value, appears once per side and centre, and the splits of a
 // side do not exceed the entry value. Then the period check (below).
@@ -44,7 +60,8 @@
 // and archived bookkeeping (TBloqLanMGR::VerificaPeriodoLancamento). It is
 // asked for the new entry, for both the old and the new state of an
 // altered entry, for a deleted entry, and once per company and month of a
-// batch (with the accounts and participants the batch uses in that month).
+// batch (with the accounts and participants the batch uses in that month),
+// whoever the caller is: the batch asks the locks and archives too.
 
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TFiltroLancamentoMGR.h"
@@ -59,7 +76,10 @@
 #include <QTime>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -173,12 +193,15 @@ public:
     void Alterar(const Lancamento &l);
     // Deletes the entry with its splits and satellites.
     void Excluir(int empresa, qint64 chave);
-    // The entry as stored (splits included); nullopt when it does not exist.
+    // The entry as stored (its full complement and splits included); nullopt
+    // when it does not exist.
     std::optional<Lancamento> Ler(int empresa, qint64 chave);
 
     // Checks an entry without writing anything: empty when valid, else the
     // message Lancar would raise (the period check included).
-    QString Valida(const Lancamento &l);
+    // ladoFilial: BDTIPOLANCFILIAL of the row the entry comes from (the
+    // direct calls write none).
+    QString Valida(const Lancamento &l, int ladoFilial = 0);
 
     // --- batch ----------------------------------------------------------------------
     // Posts the entries in one transaction (all or none). Entries with key 0
@@ -371,6 +394,10 @@ public:
     void SetCONCD(bool conciliado);               // 'TRUE' / 'FALSE'
     void SetCONCC(bool conciliado);
     void SetTIPOCONC(int tipo);                   // stored as given (0 included)
+    // A complement longer than BDCOMPL holds leaves the row's empty and is
+    // kept whole in ZORV_EMPRESAS_TLAN_COMPL by the Commit (set BDCODEMP
+    // and BDCHAVE first); a non-empty one that fits replaces, at the Commit,
+    // a long one the entry had. An empty one only empties the row's.
     void SetCOMPL(const QString &complemento);
     int GetCODEMP() const;
     qint64 GetCHAVE() const;
@@ -443,12 +470,21 @@ public:
     static const std::vector<std::pair<QString, QString>> &TabelasLixeira();
 
 protected:
+    void ChangesApplying(Connection &c, const ChangeLog &log) override;
     void ChangesApplied(Connection &c, const ChangeLog &log) override;
+    void ChangesCommitted() override;
 
 private:
     QString verificaPeriodo(Connection &c, const VerificacaoPeriodo &v) const;
     QString verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const;
 
+    // The stored rows ChangesApplying read, for ChangesApplied.
+    struct ImagensAntes;
+    std::unique_ptr<ImagensAntes> m_antes;
+    // Complements too long for BDCOMPL given to SetCOMPL, by company and
+    // key, written to their table at the Commit.
+    std::map<std::pair<int, qint64>, QString> m_complementosLongos;
+    std::set<std::pair<int, qint64>> m_complementosGravados;   // written by the Commit under way
     VerificaPeriodo m_verificaPeriodo;
     TDAOFactory *m_guardaRateios = nullptr;
     QStringList m_complementos;

@@ -93,6 +93,7 @@ QVariant nuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }
 struct Lixo {
     qint64 chaveExclusao = 0;
     Lancamento l;
+    int ladoFilial = 0; // BDTIPOLANCFILIAL, which the direct calls do not carry
 };
 
 std::optional<Lixo> lerLixo(Connection &c, qint64 chaveExclusao)
@@ -100,7 +101,8 @@ std::optional<Lixo> lerLixo(Connection &c, qint64 chaveExclusao)
     QSqlQuery q = Sql::query(c,
                              QStringLiteral("SELECT BDCODEMP, BDCHAVE, BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, "
                                             "BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDTIPOLAN, BDCODPLAPADRAO, BDCODHIST, "
-                                            "BDCODTPHI, BDTRANSACAO FROM ZORV_LX_EMPRESAS_TLAN WHERE BDCHAVEEXCLUSAO = ?"),
+                                            "BDCODTPHI, BDTRANSACAO, BDTIPOLANCFILIAL FROM ZORV_LX_EMPRESAS_TLAN "
+                                            "WHERE BDCHAVEEXCLUSAO = ?"),
                              {chaveExclusao});
     if (!q.next())
         return std::nullopt;
@@ -121,6 +123,7 @@ std::optional<Lixo> lerLixo(Connection &c, qint64 chaveExclusao)
     l.planoHistorico = q.value(11).toInt();
     l.historico = q.value(12).toInt();
     l.transacao = q.value(13).toLongLong();
+    x.ladoFilial = q.value(14).toInt();
     q.finish();
     QSqlQuery r = Sql::query(c,
                              QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR, BDPERCENTUAL "
@@ -310,7 +313,7 @@ int TLancamentoMGR::RecuperarLancamentosLixeira(QObject *, int empresa, const QS
             std::optional<Lixo> x = lerLixo(c, k);
             if (!x)
                 continue;
-            QString motivo = Valida(x->l);
+            QString motivo = Valida(x->l, x->ladoFilial);
             if (motivo.isEmpty() && bloqueio) {
                 TVerificacaoBloqueio v;
                 v.empresa = x->l.empresa;

@@ -337,18 +337,44 @@ int TTransacaoContabil::UpdateTransacoesLancExcluidos()
     for (const auto &[empresa, transacao] : pendentes) {
         // A head office numbers the transactions of its branches: recompute
         // over the group of the entry's company.
-        Connection &c = GetConnection();
-        const QVariant matriz = Sql::scalar(c, QStringLiteral("SELECT BDCODMATRIZ FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa});
-        const int cabeca = matriz.toInt() > 0 ? matriz.toInt() : empresa;
-        QStringList grupo{QString::number(cabeca)};
-        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODEMP FROM TEMPRESAS WHERE BDCODMATRIZ = ? ORDER BY BDCODEMP"), {cabeca});
-        while (q.next())
-            if (q.value(0).toInt() != cabeca)
-                grupo << q.value(0).toString();
+        QStringList grupo;
+        for (int e : GrupoNumeracao(GetConnection(), empresa))
+            grupo << QString::number(e);
         RecalculaTransacao(grupo.join(QLatin1Char(',')), transacao);
         ++n;
     }
     return n;
+}
+
+QList<int> TTransacaoContabil::GrupoNumeracao(Connection &c, int empresa)
+{
+    const QVariant matriz = Sql::scalar(c, QStringLiteral("SELECT BDCODMATRIZ FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa});
+    const int cabeca = matriz.toInt() > 0 ? matriz.toInt() : empresa;
+    QList<int> grupo{cabeca};
+    QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODEMP FROM TEMPRESAS WHERE BDCODMATRIZ = ? ORDER BY BDCODEMP"), {cabeca});
+    while (q.next())
+        if (q.value(0).toInt() != cabeca)
+            grupo << q.value(0).toInt();
+    return grupo;
+}
+
+bool TTransacaoContabil::RecalculaMarcas(Connection &c, int empresa, qint64 transacao)
+{
+    if (empresa <= 0 || transacao <= 0)
+        return false;
+    const QList<int> grupo = GrupoNumeracao(c, empresa);
+    Transaction tx(c);
+    const bool fechar = Totais(c, grupo, transacao).balanceada();
+    QVariantList params{Dialect::boolText(fechar)};
+    params << valores(grupo) << transacao << Dialect::boolText(fechar);
+    // Only the entries whose mark changes are written.
+    Sql::exec(c,
+              QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDTRANFECHADA = ? WHERE BDCODEMP IN (%1) AND BDTRANSACAO = ? "
+                             "AND (BDTRANFECHADA IS NULL OR BDTRANFECHADA <> ?)")
+                  .arg(Sql::marcadores(grupo.size())),
+              params);
+    tx.commit();
+    return fechar;
 }
 
 } // namespace zorv

@@ -161,6 +161,15 @@ public:
     // in empresas.first()).
     static TotaisTransacao Totais(Connection &c, const QList<int> &empresas, qint64 transacao, qint64 chaveExcluida = 0);
 
+    // The companies that share the SPED transaction numbering of a company:
+    // its head office (or itself) first, then the head office's branches.
+    static QList<int> GrupoNumeracao(Connection &c, int empresa);
+    // Recomputes the closed mark of a SPED transaction of the company's
+    // numbering group from its entries: every entry closed exactly when
+    // they balance. Joins the caller's transaction (the entry manager calls
+    // it inside a deletion's). Returns the closed state.
+    static bool RecalculaMarcas(Connection &c, int empresa, qint64 transacao);
+
 private:
     Connection *m_connection = nullptr;
     std::vector<std::pair<int, qint64>> m_excluidas;

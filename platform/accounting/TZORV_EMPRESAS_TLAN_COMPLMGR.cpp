@@ -58,17 +58,25 @@ QString TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplementoCampoSelect(const QString &a
 
 void TZORV_EMPRESAS_TLAN_COMPLMGR::CriarRegistro(QObject *owner, int empresa, qint64 chave, const QString &complemento)
 {
-    Connection &c = owner ? ConexaoDoDono(owner) : GetConnection();
-    Sql::exec(c,
-              Dialect::upsert(Tabela(), {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE"), QStringLiteral("BDCOMPL")},
-                              {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")}),
-              {empresa, chave, complemento});
+    GravaComplemento(owner ? ConexaoDoDono(owner) : GetConnection(), empresa, chave, complemento);
 }
 
 void TZORV_EMPRESAS_TLAN_COMPLMGR::DeleteRegistro(QObject *owner, int empresa, qint64 chave)
 {
-    Connection &c = owner ? ConexaoDoDono(owner) : GetConnection();
-    Sql::exec(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE = ?"), {empresa, chave});
+    ApagaComplemento(owner ? ConexaoDoDono(owner) : GetConnection(), empresa, chave);
+}
+
+void TZORV_EMPRESAS_TLAN_COMPLMGR::GravaComplemento(Connection &c, int empresa, qint64 chave, const QString &complemento)
+{
+    static const QString sql =
+        Dialect::upsert(Tabela(), {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE"), QStringLiteral("BDCOMPL")},
+                        {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")});
+    Sql::prepared(c, sql).exec({empresa, chave, complemento});
+}
+
+void TZORV_EMPRESAS_TLAN_COMPLMGR::ApagaComplemento(Connection &c, int empresa, qint64 chave)
+{
+    Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE = ?")).exec({empresa, chave});
 }
 
 QString TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplemento(int empresa, qint64 chave)

@@ -50,6 +50,11 @@ public:
     // The full complement of an entry (BDCOMPL, else the long row); empty
     // when the entry does not exist.
     static QString ComplementoCompleto(Connection &c, int empresa, qint64 chave);
+
+    // The same writes on a given connection (inside its transaction): the
+    // entry manager keeps long complements through them.
+    static void GravaComplemento(Connection &c, int empresa, qint64 chave, const QString &complemento);
+    static void ApagaComplemento(Connection &c, int empresa, qint64 chave);
 };
 
 } // namespace zorv

@@ -83,11 +83,6 @@ qint64 TZORV_EMPRESA_TTRANSLANMGR::setTransferencia(int empresa, qint64 chave, i
                              "WHERE O.BDCODEMP = ? AND O.BDCHAVE = ?), BDTRANFECHADA = ? WHERE BDCODEMP = ? AND BDCHAVE = ?"),
               {empresa, chave, copia.debito > 0 && copia.credito > 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
                empresaRecebedora, novaChave});
-    const QVariant longo =
-        Sql::scalar(c, QStringLiteral("SELECT BDCOMPL FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE = ?"), {empresa, chave});
-    if (!longo.isNull())
-        Sql::exec(c, QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLAN_COMPL (BDCODEMP, BDCHAVE, BDCOMPL) VALUES (?, ?, ?)"),
-                  {empresaRecebedora, novaChave, longo});
     Sql::exec(c, QStringLiteral("INSERT INTO ZORV_EMPRESAS_TRANSLAN (BDCODEMP, BDCHAVE, BDCODEMPREC, BDCHAVEREC) VALUES (?, ?, ?, ?)"),
               {empresa, chave, empresaRecebedora, novaChave});
     tx.commit();

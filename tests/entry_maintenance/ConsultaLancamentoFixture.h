@@ -26,6 +26,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -99,6 +100,7 @@ protected:
         g.WP_REFERENCIA = 0;
         m_dms.reset();
         Connection::setDefaultConnection(nullptr);
+        ConfereSaldos(conn());
         DbBackendTest::TearDown();
     }
 
@@ -177,12 +179,19 @@ protected:
         altera(chave, QStringLiteral("BDCODUSU"), kUsuario, empresa);
         return chave;
     }
-    // Sets a column of a stored entry (the names come from the tests).
+    // Sets a column of a stored entry through the entry manager, so the
+    // kept balances follow a column they depend on.
     void altera(qint64 chave, const QString &coluna, const QVariant &valor, int empresa = kEmpresa)
     {
-        Sql::exec(conn(),
-                  QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET %1 = ? WHERE BDCODEMP = ? AND BDCHAVE = ?").arg(coluna),
-                  {valor, empresa, chave});
+        TLancamentoMGR mgr(nullptr);
+        mgr.SetConnection(&conn());
+        mgr.CommandText(QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"), eaNone, false,
+                        {empresa, chave});
+        ASSERT_FALSE(mgr.IsEmpty());
+        mgr.Edit();
+        mgr.FN(coluna).SetValue(valor);
+        mgr.Post();
+        mgr.Commit();
     }
     QVariant campo(qint64 chave, const QString &coluna, int empresa = kEmpresa)
     {

@@ -384,11 +384,17 @@ TEST_P(ConsultaLancamentoTest, ActionsRefuseWithTheirMessages)
 
 TEST_P(ConsultaLancamentoTest, CopyOfMoreThan300SelectedRowsIsRefused)
 {
-    for (int i = 0; i < 301; ++i)
-        Sql::exec(conn(),
-                  QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDCODPLAPADRAO, BDCODHIST, BDDATA, "
-                                 "BDDEBITO, BDVALOR, BDTIPOLAN) VALUES (1, ?, 1, 1, ?, 10, 1, 1)"),
-                  {1000 + i, QDate(2024, 3, 1)});
+    std::vector<Lancamento> lote(301);
+    for (int i = 0; i < 301; ++i) {
+        lote[std::size_t(i)].empresa = 1;
+        lote[std::size_t(i)].chave = 1000 + i;
+        lote[std::size_t(i)].data = QDate(2024, 3, 1);
+        lote[std::size_t(i)].debito = 10;
+        lote[std::size_t(i)].valor = Currency::fromRaw(1);
+    }
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&conn());
+    mgr.LancarLote(lote);
     ScreenDriver d;
     TfrConsultaLancamento *q = abre(d);
     q->FLancamentoDAO->DataSet().FetchAll();

@@ -1,5 +1,7 @@
 #include "tests/entry_maintenance/FiltroLancamentosFixture.h"
+#include "tests/support/ConferenciaSaldos.h"
 
+#include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -144,6 +146,11 @@ void FiltroLancamentosFixture::SetUp()
     lan(c, kFilial, 1, "2024-03-07", 10, 50, 70, {});
     lan(c, kSemCentros, 1, "2024-03-07", 10, 50, 70, {});
 
+    // Written with columns the entry store does not carry: the kept
+    // balances follow as after any import.
+    for (int empresa : {1, kFilial, kSemCentros})
+        TSaldosContabeis::Reconstruir(c, empresa);
+
     const QString lixo = QStringLiteral(
         "INSERT INTO ZORV_LX_EMPRESAS_TLAN (BDCHAVEEXCLUSAO, BDCODUSUEXCLUSAO, BDDATAEXCLUSAO, BDHORAEXCLUSAO, BDCODEMP, BDCHAVE, "
         "BDDATA, BDDEBITO, BDCREDITO, BDVALOR, BDCONTABILIZACAO) VALUES (?, ?, ?, ?, 1, ?, '2024-03-01', 10, 50, 10000, 0)");
@@ -160,6 +167,7 @@ void FiltroLancamentosFixture::TearDown()
     hostGlobals().WP_EMPRESA = 0;
     hostGlobals().WP_REFERENCIA = 0;
     Connection::setDefaultConnection(nullptr);
+    ConfereSaldos(conn());
     DbBackendTest::TearDown();
 }
 

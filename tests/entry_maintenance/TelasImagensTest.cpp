@@ -21,6 +21,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
@@ -73,6 +74,7 @@ protected:
         hostGlobals() = HostGlobals();
         m_modulos.reset();
         Connection::setDefaultConnection(nullptr);
+        ConfereSaldos(conn());
         DbBackendTest::TearDown();
     }
     // A few March entries posted as the fiscal integration's, in two

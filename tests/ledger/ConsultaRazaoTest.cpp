@@ -332,8 +332,11 @@ TEST_P(ConsultaRazaoTest, ReFiltrarShowsWhatChangedInTheEntries)
     TfrConsultaRazao *t = abre();
     ASSERT_NE(t, nullptr);
     escolhe(t, 0);
-    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDVALOR = ? WHERE BDCODEMP = 1 AND BDCHAVE = ?"),
-              {Currency::parse(QStringLiteral("350,00")).raw(), e3});
+    TLancamentoMGR outro(nullptr);
+    outro.SetConnection(&conn());
+    Lancamento l = *outro.Ler(1, e3);
+    l.valor = Currency::parse(QStringLiteral("350,00"));
+    outro.Alterar(l);
     t->ReFiltrar();
     EXPECT_EQ(noAtual(t), QStringLiteral("11 - Caixa"));
     EXPECT_EQ(t->lbTotCreCta->text(), QStringLiteral("550,00"));

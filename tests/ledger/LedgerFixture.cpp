@@ -1,4 +1,5 @@
 #include "tests/ledger/LedgerFixture.h"
+#include "tests/support/ConferenciaSaldos.h"
 
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "platform/accounting/FrameworkDataModules.h"
@@ -103,6 +104,7 @@ void LedgerFixture::TearDown()
     hostGlobals().WP_NOMEUSUARIO.clear();
     m_modulos.reset();
     Connection::setDefaultConnection(nullptr);
+    ConfereSaldos(conn());
     DbBackendTest::TearDown();
 }
 

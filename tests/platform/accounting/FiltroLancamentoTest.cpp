@@ -63,6 +63,11 @@ protected:
         Sql::exec(c, QStringLiteral("INSERT INTO ZORV_LX_EMPRESAS_TLCC (BDCHAVEEXCLUSAO, BDCODEMP, BDCODCENTRO, BDCHAVE, BDDEBCRE, "
                                     "BDCODTPCC, BDVALOR) VALUES (2, 1, 5, 51, 0, 11, 10000)"));
 
+        // Written with columns the entry store does not carry: the kept
+        // balances follow as after any import.
+        for (int emp : {1, 2, 4})
+            TSaldosContabeis::Reconstruir(c, emp);
+
         mgr->FFiltroLancamento.SetEmpresas(QStringLiteral("1"));
     }
 

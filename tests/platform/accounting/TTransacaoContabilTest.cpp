@@ -1,10 +1,14 @@
 // The SPED transaction keeper: reading a transaction, closing and reopening
-// it, moving its date and book with the kept balances, and the totals after
-// an entry is removed.
+// it, moving its date and book with the kept balances, and the totals and
+// closed marks after an entry is removed.
 
 #include "tests/platform/accounting/ServicosFixture.h"
 
+#include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TTransacaoContabil.h"
+#include "platform/db/Transaction.h"
+
+#include <functional>
 
 namespace zorv::test {
 namespace {
@@ -195,6 +199,113 @@ TEST_P(TransacaoContabilTest, DeletionsRememberTheirTransactionsAndRecomputeThem
     EXPECT_EQ(marca(1, d), QStringLiteral("TRUE"));
     EXPECT_EQ(marca(4, c), QStringLiteral("TRUE"));
     EXPECT_EQ(tran->UpdateTransacoesLancExcluidos(), 0);
+}
+
+TEST_P(TransacaoContabilTest, ADeletionRecomputesTheClosedMarksInItsOwnTransaction)
+{
+    // Transaction 9 of the group (1 and its branch 4), closed; 12 of company
+    // 2 stays apart.
+    auto posta = [&] {
+        struct {
+            qint64 d, c, filialD, filialC, outra;
+        } k{lanca(1, kDia, kCaixa, 0, "100,00", 9), lanca(1, kDia, 0, kVendas, "100,00", 9),
+            lanca(4, kDia, kCaixa, 0, "40,00", 9), lanca(4, kDia, 0, kVendas, "40,00", 9),
+            lanca(2, kDia, kCaixa, kVendas, "7,00", 12)};
+        tran->UpdateTransacao(QStringLiteral("1,4"), QStringLiteral("9"), true, kDia, kDia, QDate(), -1);
+        tran->UpdateTransacao(QStringLiteral("2"), QStringLiteral("12"), true, kDia, kDia, QDate(), -1);
+        return k;
+    };
+    auto marcas = [&](const auto &k) {
+        return QStringList{marca(1, k.d), marca(1, k.c), marca(4, k.filialD), marca(4, k.filialC), marca(2, k.outra)};
+    };
+    auto deleteThroughTheManager = [&](int emp, qint64 key) {
+        TLancamentoMGR m(nullptr);
+        m.SetConnection(&conn());
+        m.CommandText(QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"), eaNone, false, {emp, key});
+        m.Delete();
+        m.Commit();
+    };
+    const QString t = QStringLiteral("TRUE"), f = QStringLiteral("FALSE");
+    const struct {
+        const char *name;
+        std::function<void(int, qint64)> exclui;
+    } deleters[] = {
+        {"direct call", [&](int emp, qint64 key) { mgr->Excluir(emp, key); }},
+        {"manager's Commit", deleteThroughTheManager},
+    };
+    for (const auto &del : deleters) {
+        SCOPED_TRACE(del.name);
+        // A balancing pair leaves: the rest still balances and stays closed.
+        auto k = posta();
+        ASSERT_EQ(marcas(k), (QStringList{t, t, t, t, t}));
+        del.exclui(4, k.filialD);
+        del.exclui(4, k.filialC);
+        EXPECT_EQ(marcas(k).mid(0, 2), (QStringList{t, t}));
+        // One side leaves: every entry of the group's transaction opens, the
+        // other company's transaction is untouched.
+        del.exclui(1, k.c);
+        EXPECT_EQ(marca(1, k.d), f);
+        EXPECT_EQ(marca(2, k.outra), t);
+        // The entry that unbalanced it leaves: closed again.
+        const qint64 extra = lanca(1, kDia, 0, kVendas, "30,00", 20);
+        const qint64 par = lanca(1, kDia, kCaixa, 0, "30,00", 20);
+        const qint64 sobra = lanca(1, kDia, kCaixa, 0, "5,00", 20);
+        tran->UpdateTransacao(QStringLiteral("1"), QStringLiteral("20"), true, kDia, kDia, QDate(), -1);
+        ASSERT_EQ(marca(1, extra), f);
+        del.exclui(1, sobra);
+        EXPECT_EQ(marca(1, extra), t);
+        EXPECT_EQ(marca(1, par), t);
+        for (const auto &[emp, key] : {std::pair{1, k.d}, std::pair{2, k.outra}, std::pair{1, extra}, std::pair{1, par}})
+            mgr->Excluir(emp, key);
+    }
+}
+
+TEST_P(TransacaoContabilTest, AFailureAfterTheDeletionTakesBackTheEntryAndTheMarks)
+{
+    const qint64 d = lanca(1, kDia, kCaixa, 0, "100,00", 9);
+    const qint64 c = lanca(1, kDia, 0, kVendas, "100,00", 9);
+    tran->UpdateTransacao(QStringLiteral("1"), QStringLiteral("9"), true, kDia, kDia, QDate(), -1);
+    const QString before = snapshot();
+
+    // Inside a process's transaction: the marks follow at once, and go back
+    // with the deletion.
+    {
+        Transaction tx(conn());
+        mgr->Excluir(1, c);
+        EXPECT_EQ(marca(1, d), QStringLiteral("FALSE"));
+        tx.rollback();
+    }
+    EXPECT_TRUE(mgr->Ler(1, c));
+    EXPECT_EQ(marca(1, d), QStringLiteral("TRUE"));
+    EXPECT_EQ(marca(1, c), QStringLiteral("TRUE"));
+
+    // Inside one Commit: the entry's deletion and the recomputation are
+    // written, then a split of another entry fails (two rows with one key).
+    TLancamentoMGR m(nullptr);
+    m.SetConnection(&conn());
+    TLancamentoCentroCustoMGR cc(nullptr, QString(), QStringLiteral("tbTLCC"), tpMemory);
+    cc.SetConnection(&conn());
+    m.AddAggregateDAO(&cc);
+    m.CommandText(QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = 1 AND BDCHAVE IN (?, ?) ORDER BY BDCHAVE"),
+                  eaNone, false, {d, c});
+    cc.getConsultaRateio(1, d);
+    ASSERT_TRUE(m.SearchKey(QStringLiteral("BDCHAVE"), {c}));
+    m.Delete();
+    for (int i = 0; i < 2; ++i) {
+        cc.Append();
+        cc.FN("BDCODEMP").SetAsInteger(1);
+        cc.FN("BDCHAVE").SetAsInteger(d);
+        cc.FN("BDCODCENTRO").SetAsInteger(kPlanoCC);
+        cc.FN("BDDEBCRE").SetAsInteger(0);
+        cc.FN("BDCODTPCC").SetAsInteger(10);
+        cc.FN("BDVALOR").SetAsCurrency(R("10,00"));
+        cc.Post();
+    }
+    EXPECT_ANY_THROW(m.Commit());
+    EXPECT_TRUE(mgr->Ler(1, c));
+    EXPECT_EQ(marca(1, d), QStringLiteral("TRUE"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(count(QStringLiteral("ZORV_LX_EMPRESAS_TLAN")), 0);
 }
 
 TEST_P(TransacaoContabilTest, TheUsersOpenTransactionIsOfferedAgain)

@@ -5,6 +5,7 @@
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/Documentos.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSet>
@@ -74,7 +75,14 @@ TEST(DemoEntries, AYearOfValidReproducibleEntries)
     EXPECT_EQ(again[1234].data, entries[1234].data);
 }
 
-class DemoRegisters : public DbBackendTest {};
+class DemoRegisters : public DbBackendTest {
+protected:
+    void TearDown() override
+    {
+        ConfereSaldos(conn());
+        DbBackendTest::TearDown();
+    }
+};
 
 TEST_P(DemoRegisters, CreatedOnceOnAnEmptyDatabase)
 {

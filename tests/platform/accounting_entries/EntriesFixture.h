@@ -6,6 +6,7 @@
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Sql.h"
+#include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlRecord>
@@ -81,6 +82,8 @@ protected:
     void TearDown() override
     {
         mgr.reset();
+        // Whatever the test wrote, the kept balances still equal a rebuild.
+        ConfereSaldos(conn());
         DbBackendTest::TearDown();
     }
 

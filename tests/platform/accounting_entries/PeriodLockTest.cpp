@@ -55,6 +55,59 @@ TEST_P(PeriodLock, LockedAndArchivedPeriodsAreRefusedAndNothingIsWritten)
     expectBalancesMatchEntries(1);
 }
 
+TEST_P(PeriodLock, ABatchAsksTheLocksAndArchivesItself)
+{
+    TNovoBloqueio lock;
+    lock.empresa = 1;
+    lock.dataInicial = QDate(2024, 3, 1);
+    lock.dataFinal = QDate(2024, 3, 31);
+    lock.motivo = QStringLiteral("Balanço de março entregue");
+    TBloqLanMGR::Bloquear(conn(), lock);
+    TArquivamentoContabil::Arquivar(conn(), 1, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    // A lock on one account only stops the batches that use it.
+    TNovoBloqueio contas;
+    contas.empresa = 2;
+    contas.dataInicial = QDate(2024, 5, 1);
+    contas.dataFinal = QDate(2024, 5, 31);
+    contas.contas = {kBanco};
+    TBloqLanMGR::Bloquear(conn(), contas);
+
+    const struct {
+        const char *name;
+        int company;
+        QDate date;
+        int debit;
+        bool refused;
+    } cases[] = {
+        {"locked month", 1, QDate(2024, 3, 20), kCaixa, true},
+        {"archived period", 1, QDate(2023, 7, 1), kCaixa, true},
+        {"locked account", 2, QDate(2024, 5, 2), kBanco, true},
+        {"another account of that month", 2, QDate(2024, 5, 2), kCaixa, false},
+        {"an open month", 1, QDate(2024, 4, 1), kCaixa, false},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        const QString before = snapshot();
+        const qint64 entries = count(QStringLiteral("ZORV_EMPRESAS_TLAN"));
+        // Good entries around the one that decides.
+        std::vector<Lancamento> batch{entry(1, QDate(2024, 4, 2), kCaixa, kVendas, "1,00"),
+                                      entry(tc.company, tc.date, tc.debit, kVendas, "2,00"),
+                                      entry(2, QDate(2024, 6, 2), kBanco, kVendas, "3,00")};
+        if (tc.refused) {
+            try {
+                mgr->LancarLote(batch);
+                ADD_FAILURE() << "accepted";
+            } catch (const ELancamento &e) {
+                EXPECT_FALSE(e.mensagem().isEmpty());
+            }
+            EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN")), entries);
+            EXPECT_EQ(snapshot(), before);
+        } else {
+            EXPECT_EQ(mgr->LancarLote(batch).lancamentos, 3);
+        }
+    }
+}
+
 ZORV_ON_EACH_BACKEND(PeriodLock);
 
 } // namespace

@@ -527,6 +527,55 @@ TEST_P(Posting, VerifyReportsEveryDifferenceAndRepairs)
     EXPECT_EQ(TSaldosContabeis::Reconstruir(c, 1), 0);
 }
 
+TEST_P(Posting, ARepairLeavesNothingForTheVerification)
+{
+    Connection &c = conn();
+    for (int i = 0; i < 6; ++i) {
+        Lancamento l = entry(1, QDate(2024, 3 + i % 2, 5 + i), i % 2 ? kClientes : kAluguel, kBanco, "100,00", 1 + i % 2);
+        l.terceiroDebito = l.debito == kClientes ? 2 : 0;
+        l.rateios = {{0, 0, 10 + i % 2, R("40,00"), 40}, {1, 0, 10, R("100,00"), 100}};
+        mgr->Lancar(l);
+    }
+    const QString kept = snapshot();
+    const struct {
+        const char *name;
+        const char *sql;
+        bool restores; // the repair gives back exactly the kept rows
+    } cases[] = {
+        {"a cost-centre sum changed", "UPDATE ZORV_SALDOS_CC SET BDVLRDEB = BDVLRDEB + 1 WHERE BDCODTPCC = 11", true},
+        {"a cost-centre row moved to another centre", "UPDATE ZORV_SALDOS_CC SET BDCODTPCC = 12 WHERE BDCODTPCC = 11", true},
+        {"a cost-centre row in a month without entries",
+         "INSERT INTO ZORV_SALDOS_CC (BDCODEMP, BDCODTPLA, BDCODCENTRO, BDCODTPCC, BDANOMES, BDCONTABILIZACAO, BDVLRDEB, "
+         "BDVLRCRE) VALUES (1, 51, 5, 10, 202407, 1, 700000, 0)",
+         true},
+        {"a participant's row under another participant",
+         "UPDATE ZORV_SALDOS SET BDCODTERCEIRO = 3 WHERE BDCODTERCEIRO = 2", true},
+        {"a book's row under another book", "UPDATE ZORV_SALDOS SET BDCONTABILIZACAO = 0 WHERE BDCONTABILIZACAO = 2", true},
+        {"a month with only balances left",
+         "INSERT INTO ZORV_SALDOS (BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANOMES, BDCONTABILIZACAO, BDVLRDEB, BDVLRCRE) "
+         "VALUES (1, 11, 0, 202301, 1, 5000000, 0)",
+         true},
+        {"a kept row missing", "DELETE FROM ZORV_SALDOS WHERE BDCODTPLA = 12 AND BDANOMES = 202403", true},
+        {"every cost-centre row missing", "DELETE FROM ZORV_SALDOS_CC", true},
+        {"an entry written behind the manager",
+         "INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDVALOR, "
+         "BDCONTABILIZACAO) VALUES (1, 900, '2024-05-31', 13, 4, 51, 250000, 2)",
+         false},
+    };
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Sql::exec(c, QString::fromLatin1(tc.sql));
+        const std::vector<DiferencaSaldo> found = TSaldosContabeis::Verificar(c, 1);
+        EXPECT_FALSE(found.empty());
+        EXPECT_EQ(TSaldosContabeis::Reconstruir(c, 1), int(found.size())) << "repairs what it reports";
+        const QStringList left = TSaldosContabeis::VerificarTexto(c, 1);
+        EXPECT_EQ(left, QStringList{QStringLiteral("Saldos da empresa 1 conferem com os lançamentos.")});
+        if (tc.restores) {
+            EXPECT_EQ(snapshot(), kept);
+        }
+    }
+}
+
 class Keys : public EntriesTest {
 protected:
     TestDatabase::Options options() const override { return {TestDatabase::Storage::File, true}; }
@@ -541,6 +590,7 @@ TEST_P(Keys, ConsecutiveAboveExistingAndUndoneWithTheTransaction)
     // An entry written with its own key (an import): the next key is above it.
     Sql::exec(c, QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDDATA, BDDEBITO, BDVALOR) "
                                 "VALUES (1, 1000, '2024-01-01', 11, 10000)"));
+    TSaldosContabeis::Reconstruir(c, 1); // what an import does after writing its entries
     EXPECT_EQ(TContabilizacaoMGR::GetChaveLancamento(c, 1, 2, true), 1001);
     {
         Transaction tx(c);

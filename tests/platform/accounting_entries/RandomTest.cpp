@@ -23,6 +23,13 @@ TEST_P(RandomSequence, KeptBalancesAlwaysEqualTheRebuild)
     auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
     const int accounts[] = {kCaixa, kBanco, kClientes, kFornecedores, kVendas, kAluguel, kSalarios};
     auto account = [&] { return accounts[pick(7)]; };
+    // One account with one participant on both sides is refused: another credit.
+    auto twoSides = [&](Lancamento &l) {
+        if (l.debito != 0 && l.debito == l.credito && l.terceiroDebito == l.terceiroCredito) {
+            l.credito = l.debito == kVendas ? kCaixa : kVendas;
+            l.terceiroCredito = 0;
+        }
+    };
     auto cents = [&](int max) { return Currency::fromCents(1 + pick(max)); };
     auto randomSplits = [&](const Lancamento &l) {
         std::vector<RateioCentroCusto> out;
@@ -49,6 +56,7 @@ TEST_P(RandomSequence, KeptBalancesAlwaysEqualTheRebuild)
             l.terceiroDebito = 1 + pick(3);
         if (l.credito == kClientes)
             l.terceiroCredito = 1 + pick(3);
+        twoSides(l);
         l.rateios = randomSplits(l);
         return l;
     };
@@ -82,6 +90,7 @@ TEST_P(RandomSequence, KeptBalancesAlwaysEqualTheRebuild)
             }
             if (l.debito == 0 && l.credito == 0)
                 l.credito = kVendas;
+            twoSides(l);
             l.rateios = randomSplits(l);
             mgr->Alterar(l);
         } else if (op <= 6) { // alter through the managers, splits included
@@ -101,7 +110,9 @@ TEST_P(RandomSequence, KeptBalancesAlwaysEqualTheRebuild)
             case 2: m.FN("BDCONTABILIZACAO").SetAsInteger(pick(3)); break;
             default:
                 if (!m.FN("BDCREDITO").IsNull() && m.FN("BDCREDITO").AsInteger() != 0) {
-                    const int a = account();
+                    int a = account();
+                    if (a == m.FN("BDDEBITO").AsInteger())
+                        a = a == kVendas ? kCaixa : kVendas;
                     m.FN("BDCREDITO").SetAsInteger(a);
                     m.FN("BDCODTERCEIROC").SetValue(a == kClientes ? QVariant(1 + pick(3)) : QVariant());
                 }

@@ -4,7 +4,9 @@
 // the connection that wrote it.
 #include "SelecaoFixture.h"
 
+#include "platform/accounting/SaldosMGR.h"
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
+#include "tests/support/ConferenciaSaldos.h"
 
 #include <QLineEdit>
 
@@ -21,6 +23,11 @@ protected:
         SelecaoTest::SetUp();
         sel = new TSelecionaCentroCustos_QZM(tela.get());
         sel->SetEditEmpresa(edEmpresa);
+    }
+    void TearDown() override
+    {
+        ConfereSaldos(conn());
+        SelecaoTest::TearDown();
     }
     std::set<int> tabela(Connection &c)
     {
@@ -41,6 +48,8 @@ protected:
                   QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLCC (BDCODEMP, BDCODCENTRO, BDCHAVE, BDDEBCRE, BDCODTPCC, BDVALOR) "
                                  "VALUES (?, 1, ?, 0, ?, 100000)"),
                   {emp, chave, centro});
+        // Written by hand: the kept balances follow as after an import.
+        TSaldosContabeis::Reconstruir(conn(), emp);
     }
     TSelecionaCentroCustos_QZM *sel = nullptr;
 };
