@@ -185,6 +185,13 @@ int verifyBalances(Connection &c, int company, bool repair)
             out() << line << Qt::endl;
         if (differs && repair) {
             const int fixed = TSaldosContabeis::Reconstruir(c, company);
+            // The repair is confirmed by the same check that found the differences.
+            const std::vector<DiferencaSaldo> left = TSaldosContabeis::Verificar(c, company);
+            if (!left.empty()) {
+                for (const QString &line : TSaldosContabeis::TextoVerificacao(company, left))
+                    err() << line << Qt::endl;
+                return fail(kExitFailure, QStringLiteral("A reconstrução não eliminou as diferenças da empresa %1.").arg(company));
+            }
             out() << QStringLiteral("%1 saldo(s) reconstruído(s) a partir dos lançamentos.").arg(fixed) << Qt::endl;
             return 0;
         }

@@ -3,15 +3,40 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
+#include <QMutex>
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QtDebug>
 
+#include <atomic>
 #include <exception>
 
 namespace zorv {
 
+namespace {
+std::atomic<int> g_escapados{0};
+QString g_ultimo;
+QMutex g_ultimoMutex;
+
+void conta(const QString &texto)
+{
+    {
+        const QMutexLocker lock(&g_ultimoMutex);
+        g_ultimo = texto;
+    }
+    ++g_escapados;
+}
+} // namespace
+
 TAplicacao_QZM::TAplicacao_QZM(int &argc, char **argv) : QApplication(argc, argv) {}
+
+int TAplicacao_QZM::ErrosEscapados() { return g_escapados.load(); }
+
+QString TAplicacao_QZM::UltimoErroEscapado()
+{
+    const QMutexLocker lock(&g_ultimoMutex);
+    return g_ultimo;
+}
 
 TAplicacao_QZM::~TAplicacao_QZM() = default;
 
@@ -28,8 +53,10 @@ bool TAplicacao_QZM::notify(QObject *receiver, QEvent *event)
         // Stopped on purpose; whoever stopped it has said what there was to say.
     } catch (const std::exception &e) {
         const QString texto = QString::fromUtf8(e.what()).trimmed();
+        conta(texto);
         MostraErro(texto.isEmpty() ? MensagemErroDesconhecido() : texto);
     } catch (...) {
+        conta(MensagemErroDesconhecido());
         MostraErro(MensagemErroDesconhecido());
     }
     return true;

@@ -25,6 +25,12 @@ public:
     // The text shown for an exception that says nothing of itself.
     static QString MensagemErroDesconhecido();
 
+    // How many errors escaped an event handler since the program started,
+    // and the text of the latest: the screen tests fail on one they did not
+    // expect, since the program itself no longer stops on it.
+    static int ErrosEscapados();
+    static QString UltimoErroEscapado();
+
 private:
     void MostraErro(const QString &texto);
 

@@ -1,5 +1,7 @@
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/ui/TAplicacao_QZM.h"
+
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrSimples_QZM.h"
@@ -50,7 +52,7 @@ bool holdsFocus(QWidget *w)
 
 } // namespace
 
-ScreenDriver::ScreenDriver()
+ScreenDriver::ScreenDriver() : m_escapesBefore(TAplicacao_QZM::ErrosEscapados())
 {
     auto scripted = std::make_unique<ScriptedDialogs>();
     m_dialogs = scripted.get();
@@ -68,6 +70,9 @@ ScreenDriver::~ScreenDriver()
 
     for (const QString &f : m_dialogs->failures())
         ADD_FAILURE() << "Diálogo inesperado: " << f.toStdString();
+    if (const int escaped = TAplicacao_QZM::ErrosEscapados() - m_escapesBefore; escaped != m_escapesExpected)
+        ADD_FAILURE() << escaped << " erro(s) escaparam dos tratadores da tela (esperado(s): " << m_escapesExpected
+                      << "); o último: " << TAplicacao_QZM::UltimoErroEscapado().toStdString();
     if (const int pending = m_dialogs->pendingAnswers())
         ADD_FAILURE() << pending << " resposta(s) programada(s) não foram usadas: a tela não fez a pergunta esperada.";
     setDialogService(std::move(m_previous));

@@ -163,6 +163,11 @@ public:
     QString screenshot(const QString &name, QWidget *widget = nullptr) const;
     static QString saveScreenshot(QWidget *widget, const QString &name);
 
+    // An error that escapes a screen's handler is shown by the application
+    // and the screen goes on, as in the product; the driver fails the test
+    // for each one it was not told to expect here.
+    void expectEscapedErrors(int n = 1) { m_escapesExpected += n; }
+
 private:
     template <class T>
     static T *as(QWidget *w, const QString &name)
@@ -186,6 +191,8 @@ private:
     QPointer<QWidget> m_screen;
     std::vector<QPointer<QWidget>> m_owned;
     std::size_t m_taken = 0;
+    int m_escapesBefore = 0;
+    int m_escapesExpected = 0;
 };
 
 } // namespace zorv

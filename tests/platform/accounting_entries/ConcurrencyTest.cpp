@@ -102,7 +102,8 @@ TEST_P(TwoUsers, AStaleEntryNeverMovesTheBalances)
         {"b alters the value, a the book", value5000, book, true, "5.000,00"},
         {"b deletes, a alters the value", remove, value2000, false, nullptr},
         {"b deletes, a deletes", remove, remove, false, nullptr},
-        {"b alters the value, a deletes", value5000, remove, true, nullptr},
+        // A deletion finds the row as it was loaded: another user's change stops it.
+        {"b alters the value, a deletes", value5000, remove, false, "5.000,00"},
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -151,7 +152,7 @@ TEST_P(TwoUsers, AStaleSplitNeverMovesTheBalances)
     } cases[] = {
         {"b alters the split, a its percentage", split600, percent, true, "600,00"},
         {"b deletes the split, a alters it", remove, split700, false, nullptr},
-        {"b alters the split, a deletes it", split600, remove, true, nullptr},
+        {"b alters the split, a deletes it", split600, remove, false, "600,00"},
     };
     for (const auto &tc : cases) {
         SCOPED_TRACE(tc.name);

@@ -79,6 +79,10 @@ TEST(TAplicacao_QZM, TheTestsRunUnderTheProductsApplication)
 TEST(TAplicacao_QZM, AnUncaughtErrorIsShownAndTheScreenGoesOn)
 {
     ScreenDriver d;
+    // Seven handlers below let their error escape (the process stopped on
+    // purpose is not one); the driver fails the test on any other.
+    d.expectEscapedErrors(7);
+    const int antes = TAplicacao_QZM::ErrosEscapados();
     auto *tela = d.adopt(new TelaQueFalha);
 
     d.click(QStringLiteral("btGravar"));
@@ -119,6 +123,7 @@ TEST(TAplicacao_QZM, AnUncaughtErrorIsShownAndTheScreenGoesOn)
     EXPECT_EQ(tela->cliques, 3);
     EXPECT_EQ(d.takeMessages(), QStringList{kFalha});
     EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(TAplicacao_QZM::ErrosEscapados() - antes, 7);
 }
 
 TEST(TAplicacao_QZM, AnErrorInAnotherThreadsEventLoopIsShownByTheScreensThread)
