@@ -9,17 +9,24 @@
 namespace zorv::test {
 namespace {
 
-class PeriodLock : public EntriesTest {};
+class PeriodLock : public EntriesTest {
+protected:
+    // March 2024 locked and the whole of 2023 archived, for company 1.
+    void lockMarchAndArchive2023()
+    {
+        TNovoBloqueio lock;
+        lock.empresa = 1;
+        lock.dataInicial = QDate(2024, 3, 1);
+        lock.dataFinal = QDate(2024, 3, 31);
+        lock.motivo = QStringLiteral("Balanço de março entregue");
+        TBloqLanMGR::Bloquear(conn(), lock);
+        TArquivamentoContabil::Arquivar(conn(), 1, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    }
+};
 
 TEST_P(PeriodLock, LockedAndArchivedPeriodsAreRefusedAndNothingIsWritten)
 {
-    TNovoBloqueio lock;
-    lock.empresa = 1;
-    lock.dataInicial = QDate(2024, 3, 1);
-    lock.dataFinal = QDate(2024, 3, 31);
-    lock.motivo = QStringLiteral("Balanço de março entregue");
-    TBloqLanMGR::Bloquear(conn(), lock);
-    TArquivamentoContabil::Arquivar(conn(), 1, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    lockMarchAndArchive2023();
 
     Lancamento open = entry(1, QDate(2024, 4, 2), kCaixa, kVendas, "100,00");
     mgr->Lancar(open);
@@ -57,13 +64,7 @@ TEST_P(PeriodLock, LockedAndArchivedPeriodsAreRefusedAndNothingIsWritten)
 
 TEST_P(PeriodLock, ABatchAsksTheLocksAndArchivesItself)
 {
-    TNovoBloqueio lock;
-    lock.empresa = 1;
-    lock.dataInicial = QDate(2024, 3, 1);
-    lock.dataFinal = QDate(2024, 3, 31);
-    lock.motivo = QStringLiteral("Balanço de março entregue");
-    TBloqLanMGR::Bloquear(conn(), lock);
-    TArquivamentoContabil::Arquivar(conn(), 1, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    lockMarchAndArchive2023();
     // A lock on one account only stops the batches that use it.
     TNovoBloqueio contas;
     contas.empresa = 2;
