@@ -16,6 +16,7 @@
 // ZORV_BENCH_DB when that names a file that does not exist yet. This
 // program is not part of the test suite.
 
+#include "bench/support/BenchMachine.h"
 #include "bench/BaseReferencia.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/Connection.h"
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
     const QString db = bench::baseReferencia(dir);

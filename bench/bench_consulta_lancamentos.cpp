@@ -23,6 +23,7 @@
 // when that names a file that does not exist yet. The plans the database
 // chose are printed first.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "bench/BaseReferencia.h"
 #include "entry_maintenance/uConsultaLancamento.h"
@@ -265,7 +266,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
     const QString db = bench::baseReferencia(dir);
     if (db.isEmpty())

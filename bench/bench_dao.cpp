@@ -1,6 +1,7 @@
 // Managers on SQLite: writing 100,000 appended rows back with one Commit,
 // and opening a 100,000-row query and walking it with First/Next/FN.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
@@ -94,7 +95,7 @@ BENCHMARK(BM_OpenAndWalk_100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 // ClientDataSet throughput: appending rows and walking them with First/Next/FN,
 // the two paths every manager of the system leans on.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/db/ClientDataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -115,5 +116,11 @@ BENCHMARK(BM_IndexAndRange)->Unit(benchmark::kMillisecond);
 } // namespace
 
 #ifndef ZORV_BENCH_NO_MAIN
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
 #endif

@@ -21,6 +21,7 @@
 // "zorv-bench" folder in the temporary folder); delete the file to build it
 // again. This program is not part of the test suite.
 
+#include "bench/support/BenchMachine.h"
 #include "entries/uLancamento.h"
 
 #include "platform/accounting/DemoDatabase.h"
@@ -353,7 +354,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool comTela = pedeTela(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
 
     std::unique_ptr<Connection> conexao;
     QObject donoModulos;

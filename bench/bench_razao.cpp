@@ -20,6 +20,7 @@
 // statement and the number of rows of each case are printed first. This
 // program is not part of the test suite.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "bench/BaseReferencia.h"
 #include "platform/db/Connection.h"
@@ -147,7 +148,7 @@ void plano(const RazaoParametros &p, const char *titulo)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
     const QString db = bench::baseReferencia(dir);
     if (db.isEmpty())

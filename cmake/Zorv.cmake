@@ -30,13 +30,22 @@ function(zorv_subsystem name dir)
   zorv_pch(${name})
 endfunction()
 
-# One test binary per folder of tests/.
+# What every test binary is compiled with. Tests are compiled without
+# optimisation (the libraries they test keep theirs): most of a test's build
+# time would otherwise go to optimising code that runs once.
+function(zorv_test_flags target)
+  zorv_warnings(${target})
+  target_compile_options(${target} PRIVATE -O0)
+  target_compile_definitions(${target} PRIVATE ZORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# One test binary per folder of tests/, sharing one precompiled header.
 function(zorv_test name dir)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE zorv_test_support GTest::gtest GTest::gmock ${ARGN})
-  zorv_warnings(${name})
-  zorv_pch(${name})
+  zorv_test_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM zorv_test_pch)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"

@@ -1,0 +1,75 @@
+// The headers nearly every test reads, compiled once into the precompiled
+// header all test binaries share: parsing them is most of a test file's
+// compile time. Only headers that rarely change belong here.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QVariant>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QWidget>
+
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/db/TDAOFactory.h"
+#include "platform/db/TFieldsContainer.h"
+#include "platform/db/Transaction.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Currency.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/ListaObj.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TComboBox_Padrao_QZM.h"
+#include "platform/ui/TDBGrid_Padrao_QZM.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrSimples_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
+#include "tests/support/ConferenciaSaldos.h"
+#include "tests/support/ScreenDriver.h"
+#include "tests/support/TestDatabase.h"
