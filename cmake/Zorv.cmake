@@ -46,6 +46,9 @@ function(zorv_test name dir)
   target_link_libraries(${name} PRIVATE zorv_test_support GTest::gtest GTest::gmock ${ARGN})
   zorv_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM zorv_test_pch)
+  # The files of one folder compile together: each file alone spends most of
+  # its time instantiating the same test and Qt templates again.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
