@@ -37,7 +37,7 @@
 #include <ostream>
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/TestPrinters.h"
 
 namespace zorv::test {
 

@@ -39,9 +39,9 @@
 #include <memory>
 #include <ostream>
 
-namespace zorv::test {
+#include "tests/support/TestPrinters.h"
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+namespace zorv::test {
 
 class ConsultaLancamentoFixture : public DbBackendTest {
 protected:

@@ -48,7 +48,7 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/TestPrinters.h"
 
 namespace zorv::test {
 

@@ -73,3 +73,4 @@
 #include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestPrinters.h"

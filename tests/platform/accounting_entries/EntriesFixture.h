@@ -17,7 +17,7 @@
 #include <tuple>
 
 // Messages read as text in failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "tests/support/TestPrinters.h"
 
 namespace zorv::test {
 
