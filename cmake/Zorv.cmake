@@ -35,7 +35,9 @@ endfunction()
 # time would otherwise go to optimising code that runs once.
 function(zorv_test_flags target)
   zorv_warnings(${target})
-  target_compile_options(${target} PRIVATE -O0)
+  # -Wsubobject-linkage would fire on every fixture of an anonymous namespace
+  # once its file is compiled inside a folder's unity file.
+  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
   target_compile_definitions(${target} PRIVATE ZORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 

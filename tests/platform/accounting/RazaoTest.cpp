@@ -39,10 +39,7 @@ void PrintTo(const Linha &l, std::ostream *os)
         << l.credito.toStdString() << "\", \"" << l.saldo.toStdString() << "\", \"" << l.dc.toStdString() << "\"}";
 }
 
-QString valor(const Field &f) { return f.AsVariant().isNull() ? QString() : f.AsCurrency().toDbString(2); }
 
-// Amounts written as the database writes them ("1234.56").
-Currency D(const char *text) { return *Currency::tryParseDb(QString::fromLatin1(text)); }
 
 
 class RazaoTest : public EntriesTest {

@@ -34,8 +34,6 @@ namespace {
 
 constexpr int kSec = 7;
 
-Currency D(const char *text) { return *Currency::tryParseDb(QString::fromLatin1(text)); }
-QString valor(const Field &f) { return f.AsVariant().isNull() ? QString() : f.AsCurrency().toDbString(2); }
 
 // The scripted dialogs for one test, whatever way it ends.
 struct Dialogos {

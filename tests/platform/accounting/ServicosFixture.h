@@ -15,6 +15,9 @@
 
 namespace zorv::test {
 
+// The day the services tests post on.
+inline const QDate kDia(2024, 3, 10);
+
 class ServicosTest : public EntriesTest {
 protected:
     void SetUp() override

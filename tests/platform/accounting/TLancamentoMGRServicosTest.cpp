@@ -9,7 +9,6 @@
 namespace zorv::test {
 namespace {
 
-const QDate kDia(2024, 3, 10);
 
 class LancamentoServicosTest : public ServicosTest {};
 

@@ -13,7 +13,6 @@
 namespace zorv::test {
 namespace {
 
-const QDate kDia(2024, 3, 10);
 
 class TransacaoContabilTest : public ServicosTest {
 protected:

@@ -13,7 +13,6 @@
 namespace zorv::test {
 namespace {
 
-const QDate kDia(2024, 3, 10);
 
 // Stands for a generating screen: keeps what it was opened with.
 class TfrTesteGerador : public TfrSimples_QZM {

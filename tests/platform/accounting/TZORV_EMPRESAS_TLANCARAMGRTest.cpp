@@ -7,7 +7,6 @@
 namespace zorv::test {
 namespace {
 
-const QDate kDia(2024, 3, 10);
 
 class LancaraTest : public ServicosTest {
 protected:

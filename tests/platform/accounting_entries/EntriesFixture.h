@@ -37,6 +37,10 @@ enum : int {
 constexpr int kPlanoCC = 5;
 
 inline Currency R(const char *text) { return Currency::parse(QString::fromUtf8(text)); }
+// Amounts written as the database writes them ("1234.56").
+inline Currency D(const char *text) { return *Currency::tryParseDb(QString::fromLatin1(text)); }
+// A money field as the database writes it; empty when null.
+inline QString valor(const Field &f) { return f.AsVariant().isNull() ? QString() : f.AsCurrency().toDbString(2); }
 
 class EntriesTest : public DbBackendTest {
 protected:
