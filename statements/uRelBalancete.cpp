@@ -11,6 +11,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GrupoEmpreendimentos.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -84,6 +85,18 @@ TfrRelBalancete::~TfrRelBalancete()
 
 void TfrRelBalancete::montaTela()
 {
+    montaPainelAbas();
+    montaPainelOrdemEImpressao();
+    montaPainelOpcoes();
+    montaPainelCentroCusto();
+    montaPainelIncorporadoras();
+    montaPainelTipoLancamento();
+    montaBotoes();
+}
+
+// The option tabs of the first column.
+void TfrRelBalancete::montaPainelAbas()
+{
     auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     PageControl1 = new QTabWidget(pnColuna1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -96,8 +109,11 @@ void TfrRelBalancete::montaTela()
     aba(tsOpcoesCC, "tsOpcoesCC", QStringLiteral("Opções de centro de custo"));
     aba(tsOpcoes2, "tsOpcoes2", QStringLiteral("Opções de incorporadoras"));
     col->addWidget(PageControl1, 1);
+}
 
-    // --- "Opções" ---
+// "Opções": the account order and how accounts are printed.
+void TfrRelBalancete::montaPainelOrdemEImpressao()
+{
     auto *lo = new QGridLayout(tsOpcoes);
     rgOrdemContas = new TRadioGroup_Padrao_QZM(QStringLiteral("Ordem contas"),
                                                {QStringLiteral("Classificação"), QStringLiteral("Alfabética")}, tsOpcoes);
@@ -119,7 +135,12 @@ void TfrRelBalancete::montaTela()
     lImp->addWidget(clImpCta);
     lo->addWidget(rgOrdemContas, 0, 0);
     lo->addWidget(gbImp, 1, 0, 3, 1);
+}
 
+// "Opções": the print options.
+void TfrRelBalancete::montaPainelOpcoes()
+{
+    auto *lo = qobject_cast<QGridLayout *>(tsOpcoes->layout());
     auto *gbOp = new QWidget(tsOpcoes);
     auto *lop = new QGridLayout(gbOp);
     lop->setContentsMargins(0, 0, 0, 0);
@@ -170,8 +191,11 @@ void TfrRelBalancete::montaTela()
     ckAgruparPorCPF->setEnabled(false);
     ckCPFCNPJParticipante->setEnabled(false);
     ckSomaForResumo->setEnabled(false);
+}
 
-    // --- "Opções de centro de custo" ---
+// "Opções de centro de custo".
+void TfrRelBalancete::montaPainelCentroCusto()
+{
     auto *lcc = new QGridLayout(tsOpcoesCC);
     ckCC = caixa(tsOpcoesCC, "ckCC", QStringLiteral("Detalhar por centro de custo"));
     ckLancamentoSemCC = caixa(tsOpcoesCC, "ckLancamentoSemCC", QStringLiteral("Lançamentos sem centros de custos"));
@@ -216,12 +240,14 @@ void TfrRelBalancete::montaTela()
                                                        ckTotalizaCC, cbNivelTotalizacaoCC, ckConsolidaConformeFiltro,
                                                        ckLancCCSemFiltro, rgModeloCC, rgImpContaCC})
         w->setEnabled(false);
+}
 
-    // --- "Opções de incorporadoras" ---
+// "Opções de incorporadoras": the shared developments-and-units group.
+void TfrRelBalancete::montaPainelIncorporadoras()
+{
     auto *li = new QVBoxLayout(tsOpcoes2);
-    ckDetalharEmpreendimento = caixa(tsOpcoes2, "ckDetalharEmpreendimento", QStringLiteral("Detalhar por empreendimentos"));
-    ckDetalharUnidadeImobiliaria = caixa(tsOpcoes2, "ckDetalharUnidadeImobiliaria",
-                                         QStringLiteral("Detalhar por unidades imobiliárias"));
+    ckDetalharEmpreendimento = GrupoEmpreendimentos::caixaEmpreendimentos(tsOpcoes2);
+    ckDetalharUnidadeImobiliaria = GrupoEmpreendimentos::caixaUnidades(tsOpcoes2);
     ckMostrarPropUnidade = caixa(tsOpcoes2, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
     ckDetalharCCEmpreend = caixa(tsOpcoes2, "ckDetalharCCEmpreend",
                                  QStringLiteral("Detalhar por centro de custo e empreendimento/unidade imobiliária"));
@@ -239,36 +265,22 @@ void TfrRelBalancete::montaTela()
     lce->addWidget(imInfoCCEmpreend);
     lce->addStretch(1);
     li->addLayout(lce);
-    auto *gbSel = new QGroupBox(QStringLiteral("Seleciona empreendimentos e unidades imobiliárias"), tsOpcoes2);
-    gbSel->setObjectName(QStringLiteral("gbSelecionaEmpreendimentos"));
-    auto *lsel = new QGridLayout(gbSel);
-    lbEmpreendimento = new QLabel(QStringLiteral("Empreendimento:"), gbSel);
-    lbEmpreendimento->setObjectName(QStringLiteral("lbEmpreendimento"));
-    edEmpreendimento = editCodigo(gbSel, "edEmpreendimento", tcEmpImobiliarios, 8);
-    edEmpreendimento->SetCampoRetorno(QStringLiteral("BDCODEMPREENDIMENTO"));
-    edEmpreendimento->SetEditMaster(edCODEMP);
-    edEmpreendimento->SetMultiSelecao(true);
-    edEmpreendimento->setToolTip(QStringLiteral("|F11 - Selecionar, Ctrl + F11 - Tira seleção"));
-    lbUnidImobiliaria = new QLabel(QStringLiteral("Unidade Imobiliária:"), gbSel);
-    lbUnidImobiliaria->setObjectName(QStringLiteral("lbUnidImobiliaria"));
-    edUnidImobiliaria = editCodigo(gbSel, "edUnidImobiliaria", tcUnidImobiliarias, 8);
-    edUnidImobiliaria->SetCampoRetorno(QStringLiteral("BDCODIGOUNIIMOB"));
-    edUnidImobiliaria->SetEditMaster(edEmpreendimento);
-    edUnidImobiliaria->SetMultiSelecao(true);
-    edUnidImobiliaria->setToolTip(QStringLiteral("|F11 - Selecionar, Ctrl + F11 - Tira seleção"));
-    lsel->addWidget(lbEmpreendimento, 0, 0);
-    lsel->addWidget(edEmpreendimento, 0, 1);
-    lsel->addWidget(lbUnidImobiliaria, 1, 0);
-    lsel->addWidget(edUnidImobiliaria, 1, 1);
-    lsel->setColumnStretch(2, 1);
-    li->addWidget(gbSel);
+    FGrupoEmpreendimentos =
+        GrupoEmpreendimentos::monta(tsOpcoes2, edCODEMP, ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria);
+    lbEmpreendimento = FGrupoEmpreendimentos.lbEmpreendimento;
+    edEmpreendimento = FGrupoEmpreendimentos.edEmpreendimento;
+    lbUnidImobiliaria = FGrupoEmpreendimentos.lbUnidImobiliaria;
+    edUnidImobiliaria = FGrupoEmpreendimentos.edUnidImobiliaria;
+    li->addWidget(FGrupoEmpreendimentos.gbSelecionaEmpreendimentos);
     li->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria,
-                                                       ckMostrarPropUnidade, ckDetalharCCEmpreend, lbEmpreendimento,
-                                                       edEmpreendimento, lbUnidImobiliaria, edUnidImobiliaria})
-        w->setEnabled(false);
+    ckMostrarPropUnidade->setEnabled(false);
+    ckDetalharCCEmpreend->setEnabled(false);
+}
 
-    // --- outside the tabs: entry types and amount in words ---
+// Outside the tabs: entry types and amount in words.
+void TfrRelBalancete::montaPainelTipoLancamento()
+{
+    auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     gbTipoLancamento = new QGroupBox(QStringLiteral("Tipo de lançamento"), pnColuna1);
     gbTipoLancamento->setObjectName(QStringLiteral("gbTipoLancamento"));
     auto *lt = new QGridLayout(gbTipoLancamento);
@@ -300,7 +312,11 @@ void TfrRelBalancete::montaTela()
     lt->addWidget(pnExtenso, 1, 3);
     lt->setColumnStretch(3, 1);
     col->addWidget(gbTipoLancamento);
+}
 
+// The toolbar's buttons and what the base shows of its own.
+void TfrRelBalancete::montaBotoes()
+{
     spSelecionaZeramento = AddBotao(QStringLiteral("spSelecionaZeramento"), QStringLiteral("Zeramentos"),
                                     QStringLiteral("Selecionar zeramentos"));
     spSelecionaZeramento->setEnabled(false);
@@ -562,30 +578,9 @@ void TfrRelBalancete::ckDetalharUnidadeImobiliariaClick()
 
 void TfrRelBalancete::HabilitarCamposEmpreeUnidImob(bool prLimparEmpreend)
 {
-    QList<int> empreend = edEmpreendimento->GetMultiSelecao();
-    if (empreend.isEmpty() && edEmpreendimento->ValorInteger() > 0)
-        empreend << edEmpreendimento->ValorInteger();
-    if (!marcado(ckDetalharEmpreendimento) && prLimparEmpreend) {
-        edEmpreendimento->LimparMultiSelecao();
-        edEmpreendimento->SetCodigo(QString());
-        edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-        empreend.clear();
-    }
-    const bool unidade = empreend.size() == 1 && edEmpreendimento->ValorInteger() > 0 &&
-                         marcado(ckDetalharUnidadeImobiliaria) && marcado(ckDetalharEmpreendimento);
-    edUnidImobiliaria->setEnabled(unidade);
-    lbUnidImobiliaria->setEnabled(unidade);
-    if (!unidade) {
-        if (edUnidImobiliaria->GetMultiSelecao().size() > 1)
-            edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-    }
-    edEmpreendimento->setEnabled(marcado(ckDetalharEmpreendimento));
-    lbEmpreendimento->setEnabled(marcado(ckDetalharEmpreendimento));
-    const bool detalhe = marcado(ckDetalharEmpreendimento) || marcado(ckDetalharUnidadeImobiliaria);
-    ckDetalharCCEmpreend->setEnabled(ckCCPossivel() && detalhe);
-    if (!detalhe)
+    FGrupoEmpreendimentos.Habilitar(prLimparEmpreend);
+    ckDetalharCCEmpreend->setEnabled(ckCCPossivel() && FGrupoEmpreendimentos.Detalha());
+    if (!FGrupoEmpreendimentos.Detalha())
         ckDetalharCCEmpreend->setChecked(false);
 }
 
