@@ -6,7 +6,6 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ListaObj.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/TSelectContas.h"
 #include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "statements/BalanceteConsultas.h"
 #include "statements/BalanceteFuncoes.h"
 #include "statements/BalanceteMontagem.h"
 #include "statements/DadosSelecaoEncerramento.h"
@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -484,9 +483,7 @@ bool TfrRelBalancete::EmpresaRestritaContas()
     const int empresa = edCODEMP->ValorInteger();
     if (empresa <= 0)
         return false;
-    Connection &c = ConexaoDoDono(this);
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_CONTAS_EMPRESA WHERE BDCODEMP = ?"), {empresa})
-               .toInt() > 0;
+    return empresaRestritaContas(ConexaoDoDono(this), empresa);
 }
 
 void TfrRelBalancete::ckCtaSemSaldoClick() { segue(ckTodasContas, !marcado(ckCtaSemSaldo) && !EmpresaRestritaContas()); }
@@ -761,11 +758,7 @@ void TfrRelBalancete::edCODEMPAfterSearch(TEdit_Codigo_Search_QZM &sender, TDAOF
     ScreenUserConfig->SetNotSave(false);
     // 5. Consolidated accounts: a choice only where the chart has them.
     const int plano = empresa > 0 ? edCODEMP->GetCodigoPlanoContas() : 0;
-    const bool consolidadas =
-        plano > 0 && Sql::scalar(ConexaoDoDono(this),
-                                 QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDTIPCTA = 2"),
-                                 {plano})
-                             .toInt() > 0;
+    const bool consolidadas = planoTemContasConsolidadas(ConexaoDoDono(this), plano);
     if (consolidadas) {
         ckConsolidada->setEnabled(true);
     } else {
@@ -882,16 +875,7 @@ void TfrRelBalancete::getNiveisContas()
 {
     TfrRelatorio_Contas_Zorvanta::getNiveisContas();
     const int plano = edCODEMP->ValorInteger() > 0 ? edCODEMP->GetCodigoPlanoCentroCustos() : 0;
-    QList<int> niveis;
-    if (plano > 0) {
-        // The level of a cost centre is its number of points plus one.
-        QSqlQuery q = Sql::query(ConexaoDoDono(this),
-                                 QStringLiteral("SELECT DISTINCT LENGTH(BDCTALON) - LENGTH(REPLACE(BDCTALON, '.', '')) + 1 "
-                                                "AS BDCOUNT FROM CENTROS_TPCC WHERE BDCODCENTRO = ? ORDER BY 1"),
-                                 {plano});
-        while (q.next())
-            niveis << q.value(0).toInt();
-    }
+    const QList<int> niveis = niveisCentroCustos(ConexaoDoDono(this), plano);
     if (cbNivelTotalizacaoCC->count() != niveis.size()) {
         cbNivelTotalizacaoCC->clear();
         for (int n : niveis)
