@@ -17,6 +17,7 @@
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GrupoEmpreendimentos.h"
+#include "platform/ui/OpcoesRelatorioContas.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -254,11 +255,7 @@ void TfrRelRazao::montaPainelImpressaoConta()
     rgImpCta->setObjectName(QStringLiteral("rgImpCta"));
     rgImpCta->SetColumns(3);
     rgImpCta->SetItemIndex(0);
-    rgOrdemContas = new TRadioGroup_Padrao_QZM(QStringLiteral("Ordem contas"),
-                                               {QStringLiteral("Classificação"), QStringLiteral("Alfabética")}, tsOpcoes);
-    rgOrdemContas->setObjectName(QStringLiteral("rgOrdemContas"));
-    rgOrdemContas->SetColumns(2);
-    rgOrdemContas->SetItemIndex(0);
+    rgOrdemContas = radioOrdemContas(tsOpcoes);
     lo->addWidget(rgImpCta, 2, 0);
     lo->addWidget(rgOrdemContas, 2, 1);
 
@@ -277,13 +274,7 @@ void TfrRelRazao::montaPainelImpressaoConta()
     lmt->addWidget(lbMostraContaTitulo);
     lmt->addWidget(edMostraContaTitulo);
     lmt->addStretch(1);
-    rgImpContaCC = new TRadioGroup_Padrao_QZM(QStringLiteral("Imprimir conta centro de custo"),
-                                              {QStringLiteral("Curta"), QStringLiteral("Longa"), QStringLiteral("Ambas"),
-                                               QStringLiteral("Nenhuma")},
-                                              tsOpcoes);
-    rgImpContaCC->setObjectName(QStringLiteral("rgImpContaCC"));
-    rgImpContaCC->SetColumns(4);
-    rgImpContaCC->SetItemIndex(0);
+    rgImpContaCC = radioImpContaCC(tsOpcoes);
     rgImpContaCC->setEnabled(false);
     lo->addWidget(gbMostraContaTitulo, 3, 0);
     lo->addWidget(rgImpContaCC, 3, 1);
@@ -307,14 +298,10 @@ void TfrRelRazao::montaPainelAgrupar()
     pnTipoLanc->setObjectName(QStringLiteral("pnTipoLanc"));
     auto *lpt = new QHBoxLayout(pnTipoLanc);
     lpt->setContentsMargins(0, 0, 0, 0);
-    auto *lbTipo = new QLabel(QStringLiteral("Tipo de lançamento:"), pnTipoLanc);
-    edCodTipoLancamento = editCodigo(pnTipoLanc, "edCodTipoLancamento", tcTipoLancamentoPadrao, 8);
-    edCodTipoLancamento->SetCampoRetorno(QStringLiteral("BDCODTIPO"));
-    edCodTipoLancamento->SetMultiSelecao(true);
-    lbTipo->setBuddy(edCodTipoLancamento);
-    pnTipoLancDesc = painel(pnTipoLanc, "pnTipoLancDesc");
-    edCodTipoLancamento->SetPainelDescricao(pnTipoLancDesc);
-    lpt->addWidget(lbTipo);
+    const LinhaTipoLancamento tipo = linhaTipoLancamento(pnTipoLanc, "pnTipoLancDesc");
+    edCodTipoLancamento = tipo.edit;
+    pnTipoLancDesc = tipo.painel;
+    lpt->addWidget(tipo.rotulo);
     lpt->addWidget(edCodTipoLancamento);
     lpt->addWidget(pnTipoLancDesc, 1);
     lgt->addWidget(pnTipoLanc);

@@ -11,6 +11,7 @@
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GrupoEmpreendimentos.h"
+#include "platform/ui/OpcoesRelatorioContas.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -114,11 +115,7 @@ void TfrRelBalancete::montaPainelAbas()
 void TfrRelBalancete::montaPainelOrdemEImpressao()
 {
     auto *lo = new QGridLayout(tsOpcoes);
-    rgOrdemContas = new TRadioGroup_Padrao_QZM(QStringLiteral("Ordem contas"),
-                                               {QStringLiteral("Classificação"), QStringLiteral("Alfabética")}, tsOpcoes);
-    rgOrdemContas->setObjectName(QStringLiteral("rgOrdemContas"));
-    rgOrdemContas->SetColumns(2);
-    rgOrdemContas->SetItemIndex(0);
+    rgOrdemContas = radioOrdemContas(tsOpcoes);
     auto *gbImp = new QGroupBox(QStringLiteral("Imprimir conta"), tsOpcoes);
     gbImp->setObjectName(QStringLiteral("gbImpCta"));
     auto *lImp = new QVBoxLayout(gbImp);
@@ -215,13 +212,7 @@ void TfrRelBalancete::montaPainelCentroCusto()
                                             tsOpcoesCC);
     rgModeloCC->setObjectName(QStringLiteral("rgModeloCC"));
     rgModeloCC->SetItemIndex(0);
-    rgImpContaCC = new TRadioGroup_Padrao_QZM(QStringLiteral("Imprimir conta centro de custo"),
-                                              {QStringLiteral("Curta"), QStringLiteral("Longa"), QStringLiteral("Ambas"),
-                                               QStringLiteral("Nenhuma")},
-                                              tsOpcoesCC);
-    rgImpContaCC->setObjectName(QStringLiteral("rgImpContaCC"));
-    rgImpContaCC->SetColumns(4);
-    rgImpContaCC->SetItemIndex(0);
+    rgImpContaCC = radioImpContaCC(tsOpcoesCC);
     lcc->addWidget(ckCC, 0, 0);
     lcc->addWidget(ckLancamentoSemCC, 1, 0);
     lcc->addWidget(ckPularPaginaCC, 2, 0);
@@ -283,13 +274,10 @@ void TfrRelBalancete::montaPainelTipoLancamento()
     gbTipoLancamento = new QGroupBox(QStringLiteral("Tipo de lançamento"), pnColuna1);
     gbTipoLancamento->setObjectName(QStringLiteral("gbTipoLancamento"));
     auto *lt = new QGridLayout(gbTipoLancamento);
-    auto *lbTipo = new QLabel(QStringLiteral("Tipo de lançamento:"), gbTipoLancamento);
-    edCodTipoLancamento = editCodigo(gbTipoLancamento, "edCodTipoLancamento", tcTipoLancamentoPadrao, 8);
-    edCodTipoLancamento->SetCampoRetorno(QStringLiteral("BDCODTIPO"));
-    edCodTipoLancamento->SetMultiSelecao(true);
-    lbTipo->setBuddy(edCodTipoLancamento);
-    pnTipoLancamento = painel(gbTipoLancamento, "pnTipoLancamento");
-    edCodTipoLancamento->SetPainelDescricao(pnTipoLancamento);
+    const LinhaTipoLancamento tipo = linhaTipoLancamento(gbTipoLancamento, "pnTipoLancamento");
+    QLabel *lbTipo = tipo.rotulo;
+    edCodTipoLancamento = tipo.edit;
+    pnTipoLancamento = tipo.painel;
     ckExtenso = caixa(gbTipoLancamento, "ckExtenso", QStringLiteral("Extenso"));
     edExtenso = editCodigo(gbTipoLancamento, "edExtenso", tcGeradorExtenso, 4);
     edExtenso->SetCampoRetorno(QStringLiteral("BDCODIGO"));
