@@ -220,8 +220,12 @@ void TfrLancamento::montaToolbar()
 
     LayoutTela()->insertWidget(1, tb1);
     LayoutTela()->insertWidget(2, tb2);
+    montaMenusToolbar();
+}
 
-    // Menus of the drop-down buttons.
+// Menus of the drop-down buttons; the complement buttons start disabled.
+void TfrLancamento::montaMenusToolbar()
+{
     pmGerencial = nomeia(new QMenu(this), "pmGerencial");
     miConsultarDiferencas = pmGerencial->addAction(QStringLiteral("Consultar diferenças"));
     miConsultarDiferencas->setObjectName(QStringLiteral("miConsultarDiferencas"));
@@ -266,7 +270,24 @@ void TfrLancamento::montaTela()
     raiz->setContentsMargins(8, 6, 8, 4);
     raiz->setSpacing(4);
 
-    // --- head: company, reference, key, transaction ---------------------------------
+    QGridLayout *cab = montaPainelCabecalho(p);
+    montaPainelData(p, cab);
+    raiz->addLayout(cab);
+    raiz->addWidget(montaPainelLados(p));
+    QGridLayout *corpo = montaPainelValor(p);
+    montaPainelDocumento(p, corpo);
+    montaPainelFormulas(p, corpo);
+    raiz->addLayout(corpo);
+    montaPainelTransacao(p, raiz);
+    montaPainelSaldos(p);
+    raiz->addWidget(pnSaldos);
+    montaBarraStatus();
+    montaOrdemEComponentes();
+}
+
+// Head: company, reference, key, transaction.
+QGridLayout *TfrLancamento::montaPainelCabecalho(QWidget *p)
+{
     auto *cab = new QGridLayout;
     cab->setHorizontalSpacing(6);
     cab->setVerticalSpacing(4);
@@ -314,8 +335,12 @@ void TfrLancamento::montaTela()
     cab->addWidget(edCHAVE, 0, 8);
     cab->addWidget(lbTransacao, 0, 9);
     cab->addWidget(edTransacao, 0, 10);
+    return cab;
+}
 
-    // --- date, extemporaneous date, day difference, entry type -------------------
+// Date, extemporaneous date, day difference, entry type.
+void TfrLancamento::montaPainelData(QWidget *p, QGridLayout *cab)
+{
     dtDATA = nomeia(new TEdit_Date_Padrao_QZM(p), "dtDATA");
     dtDATA->setFixedWidth(96);
     dtDATA->SetAceitaVazio(true);
@@ -358,9 +383,11 @@ void TfrLancamento::montaTela()
     // The entry-type caption has a line of its own: its texts are long.
     cab->addWidget(lbTipoLan, 2, 1, 1, 10);
     cab->setColumnStretch(2, 1);
-    raiz->addLayout(cab);
+}
 
-    // --- debit and credit sides ----------------------------------------------------
+// The debit and credit sides: account, participant, cost centre.
+QFrame *TfrLancamento::montaPainelLados(QWidget *p)
+{
     auto *lados = new QGridLayout;
     lados->setHorizontalSpacing(6);
     lados->setVerticalSpacing(4);
@@ -419,9 +446,12 @@ void TfrLancamento::montaTela()
     boxLados->setFrameShape(QFrame::StyledPanel);
     boxLados->setLayout(lados);
     lados->setContentsMargins(6, 4, 6, 4);
-    raiz->addWidget(boxLados);
+    return boxLados;
+}
 
-    // --- value, book, history -----------------------------------------------------------
+// Value, book, history and the complement.
+QGridLayout *TfrLancamento::montaPainelValor(QWidget *p)
+{
     auto *corpo = new QGridLayout;
     corpo->setHorizontalSpacing(6);
     corpo->setVerticalSpacing(4);
@@ -465,8 +495,12 @@ void TfrLancamento::montaTela()
     lbCOMPL->setAlignment(Qt::AlignRight | Qt::AlignTop);
     corpo->addWidget(lbCOMPL, 1, 0);
     corpo->addWidget(edCOMPL, 1, 1, 1, 9);
+    return corpo;
+}
 
-    // --- document, FCont, batch, branch entry ---------------------------------------------
+// Document, FCont, batch, branch entry.
+void TfrLancamento::montaPainelDocumento(QWidget *p, QGridLayout *corpo)
+{
     edDCTO = nomeia(new TEdit_String_Padrao(p), "edDCTO");
     edDCTO->setMaxLength(15);
     edDCTO->setFixedWidth(110);
@@ -522,8 +556,11 @@ void TfrLancamento::montaTela()
     filial->addWidget(spFILIAL);
     filial->addWidget(pnFILIAL, 1);
     corpo->addLayout(filial, 2, 5, 1, 5);
+}
 
-    // --- transfer, report formulas ----------------------------------------------------------
+// Transfer, report formulas and the explanatory note.
+void TfrLancamento::montaPainelFormulas(QWidget *p, QGridLayout *corpo)
+{
     pnCODTRANSLAN = nomeia(new QFrame(p), "pnCODTRANSLAN");
     auto *trans = new QHBoxLayout(pnCODTRANSLAN);
     trans->setContentsMargins(0, 0, 0, 0);
@@ -582,9 +619,11 @@ void TfrLancamento::montaTela()
     corpo->addWidget(lbDESCRICAO, 4, 0);
     corpo->addWidget(edDESCRICAO, 4, 1, 1, 9);
     corpo->setColumnStretch(9, 1);
-    raiz->addLayout(corpo);
+}
 
-    // --- last entries, transaction totals, balances -----------------------------------------
+// The last entries and the transaction totals.
+void TfrLancamento::montaPainelTransacao(QWidget *p, QVBoxLayout *raiz)
+{
     grLancamentos = nomeia(new TDBGrid_Padrao_QZM(p), "grLancamentos");
     grLancamentos->setMinimumHeight(110);
     grLancamentos->horizontalHeader()->setStretchLastSection(true);
@@ -610,7 +649,11 @@ void TfrLancamento::montaTela()
     tr->addWidget(lbDiferencaTran);
     tr->addStretch(1);
     raiz->addWidget(pnTransacao);
+}
 
+// The balances of the day and of the month of both accounts.
+void TfrLancamento::montaPainelSaldos(QWidget *p)
+{
     pnSaldos = nomeia(new QFrame(p), "pnSaldos");
     pnSaldos->setFrameShape(QFrame::StyledPanel);
     auto *sg = new QGridLayout(pnSaldos);
@@ -668,9 +711,11 @@ void TfrLancamento::montaTela()
         sg->addWidget(*linhaC[i], 3, i + 1);
         sg->setColumnStretch(i + 1, 1);
     }
-    raiz->addWidget(pnSaldos);
+}
 
-    // --- status bar: the plans of the company ----------------------------------------------
+// Status bar: the plans of the company.
+void TfrLancamento::montaBarraStatus()
+{
     stbStatus = nomeia(new QFrame(this), "stbStatus");
     stbStatus->setFrameShape(QFrame::StyledPanel);
     stbStatus->setFrameShadow(QFrame::Sunken);
@@ -695,8 +740,11 @@ void TfrLancamento::montaTela()
     LayoutTela()->addWidget(stbStatus);
     for (QLabel *l : {lbPC, edPC, lbPH, edPH, lbPCC, edPCC, edDadosEmpresa})
         l->setVisible(false);
+}
 
-    // --- focus order: as the user types an entry ------------------------------------------
+// Focus order (as the user types an entry) and the components of the form.
+void TfrLancamento::montaOrdemEComponentes()
+{
     const QList<QWidget *> ordem = {
         edCODEMP, dtMes,          dtAno,       edCHAVE,       edTransacao,      dtDATA,   ckLancaExtemporaneo,
         dtDataExtemporaneo,       edDebito,    edCODTERCEIROD, edCCD,           edCredito, edCODTERCEIROC,

@@ -54,12 +54,14 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace zorv {
@@ -858,8 +860,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One builder per panel, in the order the controls are created.
     void montaTela();
+    QGridLayout *montaPainelCabecalho(QWidget *p);
+    void montaPainelData(QWidget *p, QGridLayout *cab);
+    QFrame *montaPainelLados(QWidget *p);
+    QGridLayout *montaPainelValor(QWidget *p);
+    void montaPainelDocumento(QWidget *p, QGridLayout *corpo);
+    void montaPainelFormulas(QWidget *p, QGridLayout *corpo);
+    void montaPainelTransacao(QWidget *p, QVBoxLayout *raiz);
+    void montaPainelSaldos(QWidget *p);
+    void montaBarraStatus();
+    void montaOrdemEComponentes();
     void montaToolbar();
+    void montaMenusToolbar();
     void montaAtalhos();
     void ligaEventos();
     void criaGerenciadores();

@@ -3,10 +3,10 @@
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entries/uLancamento.h"
 
+#include "platform/accounting/TFiltroLancamentoDireto.h"
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
-#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/ControlExit.h"
@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,23 +61,6 @@ const QStringList &itensOrdem()
                                QStringLiteral("Lote"),  QStringLiteral("Valor"),      QStringLiteral("Centro de custo")};
     return l;
 }
-
-// Conditions joined with AND, their values in order.
-class Condicoes {
-public:
-    void add(const QString &condicao, const QVariantList &valores = {})
-    {
-        m_partes << QStringLiteral("(") + condicao + QStringLiteral(")");
-        m_valores += valores;
-    }
-    QString texto() const { return m_partes.join(QStringLiteral(" AND ")); }
-    const QVariantList &valores() const { return m_valores; }
-    bool vazio() const { return m_partes.isEmpty(); }
-
-private:
-    QStringList m_partes;
-    QVariantList m_valores;
-};
 
 QLabel *rotulo(QWidget *parent, const char *nome, const QString &texto)
 {
@@ -191,6 +173,29 @@ QGroupBox *grupo(QWidget *parent, const char *nome, const QString &titulo)
     return g;
 }
 
+// A code edit with its search button and description panel on a grid row.
+void linhaCodigo(QGridLayout *l, int r, QLabel *lb, TEdit_Codigo_Search_QZM *ed, QToolButton *sp, QLabel *pn, int col)
+{
+    lb->setBuddy(ed);
+    ed->SetBotaoSearch(sp);
+    ed->SetPainelDescricao(pn);
+    l->addWidget(lb, r, col);
+    auto *h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(ed);
+    h->addWidget(sp);
+    h->addWidget(pn, 1);
+    l->addLayout(h, r, col + 1);
+}
+
+// A caption and its control on a grid row.
+void par(QGridLayout *l, QLabel *lb, QWidget *w, int r, int c, int span = 1)
+{
+    lb->setBuddy(w);
+    l->addWidget(lb, r, c);
+    l->addWidget(w, r, c + 1, 1, span);
+}
+
 TExitKind exitDe(QWidget *w)
 {
     if (auto *c = w->findChild<ControlExit *>(QString(), Qt::FindDirectChildrenOnly))
@@ -259,7 +264,39 @@ void TfrFiltroLancamentos::montaTela()
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
+    montaToolbar();
+    raiz->addWidget(tlbFiltro);
 
+    pnCadastro_Padrao_Filho = new QFrame(this);
+    pnCadastro_Padrao_Filho->setObjectName(QStringLiteral("pnCadastro_Padrao_Filho"));
+    raiz->addWidget(pnCadastro_Padrao_Filho, 1);
+    auto *corpo = new QVBoxLayout(pnCadastro_Padrao_Filho);
+    corpo->setContentsMargins(6, 6, 6, 6);
+
+    montaPainelLancamento();
+    montaPainelConciliacao();
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(gbTipoConciliacao);
+    direita->addWidget(gbContabilizacao);
+    direita->addStretch();
+    auto *linha1 = new QHBoxLayout;
+    linha1->addWidget(gbLancamento, 1);
+    linha1->addLayout(direita, 1);
+    corpo->addLayout(linha1);
+    montaPainelContas();
+    corpo->addWidget(gbContas);
+    montaPainelOutros();
+    corpo->addWidget(gbOutros);
+    montaPainelFormulas();
+    montaPainelExclusao();
+    corpo->addWidget(gbFormulas);
+    corpo->addWidget(gbExclusao);
+    corpo->addStretch();
+    montaComponentes();
+}
+
+void TfrFiltroLancamentos::montaToolbar()
+{
     tlbFiltro = new Toolbar(this);
     tlbFiltro->setObjectName(QStringLiteral("tlbFiltro"));
     spOk = tlbFiltro->AddButton(QStringLiteral("spOk"), QStringLiteral("Aplicar"), QStringLiteral("Aplica Filtro"),
@@ -274,17 +311,12 @@ void TfrFiltroLancamentos::montaTela()
     spCancelar = tlbFiltro->AddButton(QStringLiteral("spCancelar"), QStringLiteral("Cancelar"),
                                       QStringLiteral("Cancela e Sai da tela de filtros"), QStyle::SP_DialogCancelButton,
                                       QKeySequence(Qt::Key_Escape));
-    raiz->addWidget(tlbFiltro);
+}
 
-    pnCadastro_Padrao_Filho = new QFrame(this);
-    pnCadastro_Padrao_Filho->setObjectName(QStringLiteral("pnCadastro_Padrao_Filho"));
-    raiz->addWidget(pnCadastro_Padrao_Filho, 1);
-    auto *corpo = new QVBoxLayout(pnCadastro_Padrao_Filho);
-    corpo->setContentsMargins(6, 6, 6, 6);
-    QWidget *p = pnCadastro_Padrao_Filho;
-
-    // --- " Lançamento " -----------------------------------------------------------------
-    gbLancamento = grupo(p, "gbLancamento", QStringLiteral(" Lançamento "));
+// " Lançamento ": transactions, keys, dates, batches and the apportionment kind.
+void TfrFiltroLancamentos::montaPainelLancamento()
+{
+    gbLancamento = grupo(pnCadastro_Padrao_Filho, "gbLancamento", QStringLiteral(" Lançamento "));
     {
         QWidget *g = gbLancamento;
         auto *l = new QGridLayout(g);
@@ -324,8 +356,12 @@ void TfrFiltroLancamentos::montaTela()
                              {QStringLiteral("Todos "), QStringLiteral("Rateados"), QStringLiteral("Não rateados")}, 3);
         l->addWidget(rgTipoRateio, r, 0, 1, 4);
     }
+}
 
-    // --- " Tipo de conciliação " and " Contabilização " -------------------------------
+// " Tipo de conciliação " and " Contabilização ".
+void TfrFiltroLancamentos::montaPainelConciliacao()
+{
+    QWidget *p = pnCadastro_Padrao_Filho;
     gbTipoConciliacao = grupo(p, "gbTipoConciliacao", QStringLiteral(" Tipo de conciliação "));
     {
         QWidget *g = gbTipoConciliacao;
@@ -354,176 +390,166 @@ void TfrFiltroLancamentos::montaTela()
         l->addWidget(ckSocietaria);
         l->addStretch();
     }
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(gbTipoConciliacao);
-    direita->addWidget(gbContabilizacao);
-    direita->addStretch();
-    auto *linha1 = new QHBoxLayout;
-    linha1->addWidget(gbLancamento, 1);
-    linha1->addLayout(direita, 1);
-    corpo->addLayout(linha1);
+}
 
-    // --- " Contas " ---------------------------------------------------------------------
-    gbContas = grupo(p, "gbContas", QStringLiteral(" Contas "));
-    {
-        QWidget *g = gbContas;
-        auto *l = new QGridLayout(g);
-        int r = 0;
-        auto linhaCodigo = [&](QLabel *lb, TEdit_Codigo_Search_QZM *ed, QToolButton *sp, QLabel *pn, int col) {
-            lb->setBuddy(ed);
-            ed->SetBotaoSearch(sp);
-            ed->SetPainelDescricao(pn);
-            l->addWidget(lb, r, col);
-            auto *h = new QHBoxLayout;
-            h->setSpacing(2);
-            h->addWidget(ed);
-            h->addWidget(sp);
-            h->addWidget(pn, 1);
-            l->addLayout(h, r, col + 1);
-        };
-        auto lado = [&](bool deb) {
-            const QString s = deb ? QStringLiteral("Deb") : QStringLiteral("Cre");
-            QLabel *&lbConta = deb ? lbDebito : lbCredito;
-            TEdit_Codigo_Search_QZM *&edConta = deb ? edDebito : edCredito;
-            QToolButton *&spConta = deb ? spDebito : spCredito;
-            QLabel *&pnConta = deb ? pnDebito : pnCredito;
-            lbConta = rotulo(g, deb ? "lbDebito" : "lbCredito", deb ? QStringLiteral("Débito:") : QStringLiteral("Crédito:"));
-            edConta = codigo(g, deb ? "edDebito" : "edCredito", 6, tcContasPlanoContas);
-            spConta = botaoBusca(g, deb ? "spDebito" : "spCredito", QStringLiteral("Consultar contas"));
-            pnConta = painel(g, deb ? "pnDebito" : "pnCredito");
-            linhaCodigo(lbConta, edConta, spConta, pnConta, 0);
+// " Contas ": both sides, the history and the inversion of the filter.
+void TfrFiltroLancamentos::montaPainelContas()
+{
+    gbContas = grupo(pnCadastro_Padrao_Filho, "gbContas", QStringLiteral(" Contas "));
+    QWidget *g = gbContas;
+    auto *l = new QGridLayout(g);
+    int r = 0;
+    r = montaPainelLadoConta(l, r, true);
+    r = montaPainelLadoConta(l, r, false);
+    lbCodTPHI = rotulo(g, "lbCodTPHI", QStringLiteral("Histórico:"));
+    edCodTPHI = codigo(g, "edCodTPHI", 6, tcHistPlanoHistoricos);
+    spCodTPHI = botaoBusca(g, "spCodTPHI", QStringLiteral("Consultar históricos"));
+    pnCodTPHI = painel(g, "pnCodTPHI");
+    linhaCodigo(l, r, lbCodTPHI, edCodTPHI, spCodTPHI, pnCodTPHI, 0);
 
-            QLabel *&lbIni = deb ? lbPartIniDeb : lbPartIniCre;
-            TEdit_Codigo_Search_QZM *&edIni = deb ? edPartIniDeb : edPartIniCre;
-            QToolButton *&spIni = deb ? spPartIniDeb : spPartIniCre;
-            QLabel *&pnIni = deb ? pnPartIniDeb : pnPartIniCre;
-            QLabel *&lbFin = deb ? lbPartFinDeb : lbPartFinCre;
-            TEdit_Codigo_Search_QZM *&edFin = deb ? edPartFinDeb : edPartFinCre;
-            QToolButton *&spFin = deb ? spPartFinDeb : spPartFinCre;
-            QLabel *&pnFin = deb ? pnPartFinDeb : pnPartFinCre;
-            lbIni = rotulo(g, deb ? "lbPartIniDeb" : "lbPartIniCre", QStringLiteral("Participante inicial:"));
-            edIni = codigo(g, deb ? "edPartIniDeb" : "edPartIniCre", 9, tcParticipante);
-            spIni = botaoBusca(g, deb ? "spPartIniDeb" : "spPartIniCre", QStringLiteral("Consultar participantes"));
-            pnIni = painel(g, deb ? "pnPartIniDeb" : "pnPartIniCre");
-            lbFin = rotulo(g, deb ? "lbPartFinDeb" : "lbPartFinCre",
-                           deb ? QStringLiteral("Participante  final:") : QStringLiteral("Participante final:"));
-            edFin = codigo(g, deb ? "edPartFinDeb" : "edPartFinCre", 9, tcParticipante);
-            spFin = botaoBusca(g, deb ? "spPartFinDeb" : "spPartFinCre", QStringLiteral("Consultar participantes"));
-            pnFin = painel(g, deb ? "pnPartFinDeb" : "pnPartFinCre");
-            linhaCodigo(lbIni, edIni, spIni, pnIni, 2);
-            ++r;
-            linhaCodigo(lbFin, edFin, spFin, pnFin, 2);
+    gbInverterFiltro = grupo(g, "gbInverterFiltro", QStringLiteral(" Inverter filtro "));
+    auto *li = new QHBoxLayout(gbInverterFiltro);
+    ckInverteFiltroContas = caixa(gbInverterFiltro, "ckInverteFiltroContas", QStringLiteral(":Conta"));
+    ckInverteFiltroHistoricos = caixa(gbInverterFiltro, "ckInverteFiltroHistoricos", QStringLiteral(":Histórico"));
+    li->addWidget(ckInverteFiltroContas);
+    li->addWidget(ckInverteFiltroHistoricos);
+    l->addWidget(gbInverterFiltro, r, 2, 1, 2);
+}
 
-            QLabel *&lbEmp = deb ? lbEmpreendimentoDeb : lbEmpreendimentoCre;
-            TEdit_Codigo_Search_QZM *&edEmp = deb ? edCodEmpreendimentoDeb : edCodEmpreendimentoCre;
-            QToolButton *&spEmp = deb ? spEmpreendimentoDeb : spEmpreendimentoCre;
-            QLabel *&pnEmp = deb ? pnEmpreendimentoDeb : pnEmpreendimentoCre;
-            lbEmp = rotulo(g, deb ? "lbEmpreendimentoDeb" : "lbEmpreendimentoCre", QStringLiteral("Empreendimento:"));
-            edEmp = codigo(g, deb ? "edCodEmpreendimentoDeb" : "edCodEmpreendimentoCre", 9, tcEmpImobiliarios);
-            spEmp = botaoBusca(g, deb ? "spEmpreendimentoDeb" : "spEmpreendimentoCre",
-                               QStringLiteral("Consultar empreendimentos"));
-            pnEmp = painel(g, deb ? "pnEmpreendimentoDeb" : "pnEmpreendimentoCre");
-            linhaCodigo(lbEmp, edEmp, spEmp, pnEmp, 0);
-            ++r;
-            QLabel *&lbUni = deb ? lbUniImobDeb : lbUniImobCre;
-            TEdit_Codigo_Search_QZM *&edUni = deb ? edCodigoUniImobDeb : edCodigoUniImobCre;
-            QToolButton *&spUni = deb ? spUniImobDeb : spUniImobCre;
-            QLabel *&pnUni = deb ? pnUniImobDeb : pnUniImobCre;
-            lbUni = rotulo(g, deb ? "lbUniImobDeb" : "lbUniImobCre", QStringLiteral("Unidade imobiliária:"));
-            edUni = codigo(g, deb ? "edCodigoUniImobDeb" : "edCodigoUniImobCre", 9, tcUnidImobiliarias);
-            spUni = botaoBusca(g, deb ? "spUniImobDeb" : "spUniImobCre", QStringLiteral("Consultar unidades"));
-            pnUni = painel(g, deb ? "pnUniImobDeb" : "pnUniImobCre");
-            linhaCodigo(lbUni, edUni, spUni, pnUni, 0);
-            ++r;
-            Q_UNUSED(s);
-        };
-        lado(true);
-        lado(false);
-        lbCodTPHI = rotulo(g, "lbCodTPHI", QStringLiteral("Histórico:"));
-        edCodTPHI = codigo(g, "edCodTPHI", 6, tcHistPlanoHistoricos);
-        spCodTPHI = botaoBusca(g, "spCodTPHI", QStringLiteral("Consultar históricos"));
-        pnCodTPHI = painel(g, "pnCodTPHI");
-        linhaCodigo(lbCodTPHI, edCodTPHI, spCodTPHI, pnCodTPHI, 0);
+// One side of " Contas ": the account, its participants, development and
+// unit, from grid row r; answers the next free row.
+int TfrFiltroLancamentos::montaPainelLadoConta(QGridLayout *l, int r, bool deb)
+{
+    QWidget *g = gbContas;
+    QLabel *&lbConta = deb ? lbDebito : lbCredito;
+    TEdit_Codigo_Search_QZM *&edConta = deb ? edDebito : edCredito;
+    QToolButton *&spConta = deb ? spDebito : spCredito;
+    QLabel *&pnConta = deb ? pnDebito : pnCredito;
+    lbConta = rotulo(g, deb ? "lbDebito" : "lbCredito", deb ? QStringLiteral("Débito:") : QStringLiteral("Crédito:"));
+    edConta = codigo(g, deb ? "edDebito" : "edCredito", 6, tcContasPlanoContas);
+    spConta = botaoBusca(g, deb ? "spDebito" : "spCredito", QStringLiteral("Consultar contas"));
+    pnConta = painel(g, deb ? "pnDebito" : "pnCredito");
+    linhaCodigo(l, r, lbConta, edConta, spConta, pnConta, 0);
 
-        gbInverterFiltro = grupo(g, "gbInverterFiltro", QStringLiteral(" Inverter filtro "));
-        auto *li = new QHBoxLayout(gbInverterFiltro);
-        ckInverteFiltroContas = caixa(gbInverterFiltro, "ckInverteFiltroContas", QStringLiteral(":Conta"));
-        ckInverteFiltroHistoricos = caixa(gbInverterFiltro, "ckInverteFiltroHistoricos", QStringLiteral(":Histórico"));
-        li->addWidget(ckInverteFiltroContas);
-        li->addWidget(ckInverteFiltroHistoricos);
-        l->addWidget(gbInverterFiltro, r, 2, 1, 2);
-    }
-    corpo->addWidget(gbContas);
+    QLabel *&lbIni = deb ? lbPartIniDeb : lbPartIniCre;
+    TEdit_Codigo_Search_QZM *&edIni = deb ? edPartIniDeb : edPartIniCre;
+    QToolButton *&spIni = deb ? spPartIniDeb : spPartIniCre;
+    QLabel *&pnIni = deb ? pnPartIniDeb : pnPartIniCre;
+    QLabel *&lbFin = deb ? lbPartFinDeb : lbPartFinCre;
+    TEdit_Codigo_Search_QZM *&edFin = deb ? edPartFinDeb : edPartFinCre;
+    QToolButton *&spFin = deb ? spPartFinDeb : spPartFinCre;
+    QLabel *&pnFin = deb ? pnPartFinDeb : pnPartFinCre;
+    lbIni = rotulo(g, deb ? "lbPartIniDeb" : "lbPartIniCre", QStringLiteral("Participante inicial:"));
+    edIni = codigo(g, deb ? "edPartIniDeb" : "edPartIniCre", 9, tcParticipante);
+    spIni = botaoBusca(g, deb ? "spPartIniDeb" : "spPartIniCre", QStringLiteral("Consultar participantes"));
+    pnIni = painel(g, deb ? "pnPartIniDeb" : "pnPartIniCre");
+    lbFin = rotulo(g, deb ? "lbPartFinDeb" : "lbPartFinCre",
+                   deb ? QStringLiteral("Participante  final:") : QStringLiteral("Participante final:"));
+    edFin = codigo(g, deb ? "edPartFinDeb" : "edPartFinCre", 9, tcParticipante);
+    spFin = botaoBusca(g, deb ? "spPartFinDeb" : "spPartFinCre", QStringLiteral("Consultar participantes"));
+    pnFin = painel(g, deb ? "pnPartFinDeb" : "pnPartFinCre");
+    linhaCodigo(l, r, lbIni, edIni, spIni, pnIni, 2);
+    ++r;
+    linhaCodigo(l, r, lbFin, edFin, spFin, pnFin, 2);
 
-    // --- " Outros" ----------------------------------------------------------------------
-    gbOutros = grupo(p, "gbOutros", QStringLiteral(" Outros"));
+    QLabel *&lbEmp = deb ? lbEmpreendimentoDeb : lbEmpreendimentoCre;
+    TEdit_Codigo_Search_QZM *&edEmp = deb ? edCodEmpreendimentoDeb : edCodEmpreendimentoCre;
+    QToolButton *&spEmp = deb ? spEmpreendimentoDeb : spEmpreendimentoCre;
+    QLabel *&pnEmp = deb ? pnEmpreendimentoDeb : pnEmpreendimentoCre;
+    lbEmp = rotulo(g, deb ? "lbEmpreendimentoDeb" : "lbEmpreendimentoCre", QStringLiteral("Empreendimento:"));
+    edEmp = codigo(g, deb ? "edCodEmpreendimentoDeb" : "edCodEmpreendimentoCre", 9, tcEmpImobiliarios);
+    spEmp = botaoBusca(g, deb ? "spEmpreendimentoDeb" : "spEmpreendimentoCre",
+                       QStringLiteral("Consultar empreendimentos"));
+    pnEmp = painel(g, deb ? "pnEmpreendimentoDeb" : "pnEmpreendimentoCre");
+    linhaCodigo(l, r, lbEmp, edEmp, spEmp, pnEmp, 0);
+    ++r;
+    QLabel *&lbUni = deb ? lbUniImobDeb : lbUniImobCre;
+    TEdit_Codigo_Search_QZM *&edUni = deb ? edCodigoUniImobDeb : edCodigoUniImobCre;
+    QToolButton *&spUni = deb ? spUniImobDeb : spUniImobCre;
+    QLabel *&pnUni = deb ? pnUniImobDeb : pnUniImobCre;
+    lbUni = rotulo(g, deb ? "lbUniImobDeb" : "lbUniImobCre", QStringLiteral("Unidade imobiliária:"));
+    edUni = codigo(g, deb ? "edCodigoUniImobDeb" : "edCodigoUniImobCre", 9, tcUnidImobiliarias);
+    spUni = botaoBusca(g, deb ? "spUniImobDeb" : "spUniImobCre", QStringLiteral("Consultar unidades"));
+    pnUni = painel(g, deb ? "pnUniImobDeb" : "pnUniImobCre");
+    linhaCodigo(l, r, lbUni, edUni, spUni, pnUni, 0);
+    ++r;
+    return r;
+}
+
+// " Outros": values, complement, entry type, user, documents, FCont type.
+void TfrFiltroLancamentos::montaPainelOutros()
+{
+    gbOutros = grupo(pnCadastro_Padrao_Filho, "gbOutros", QStringLiteral(" Outros"));
+    auto *l = new QGridLayout(gbOutros);
     {
         QWidget *g = gbOutros;
-        auto *l = new QGridLayout(g);
-        auto par = [&](QLabel *lb, QWidget *w, int r, int c, int span = 1) {
-            lb->setBuddy(w);
-            l->addWidget(lb, r, c);
-            l->addWidget(w, r, c + 1, 1, span);
-        };
         lbValorIgual = rotulo(g, "lbValorIgual", QStringLiteral("Valor igual a:"));
         edValorIgual = valor(g, "edValorIgual");
         lbValorMaior = rotulo(g, "lbValorMaior", QStringLiteral("Maior que:"));
         edValorMaior = valor(g, "edValorMaior");
         lbValorMenor = rotulo(g, "lbValorMenor", QStringLiteral("Menor que:"));
         edValorMenor = valor(g, "edValorMenor");
-        par(lbValorIgual, edValorIgual, 0, 0);
-        par(lbValorMaior, edValorMaior, 0, 2);
-        par(lbValorMenor, edValorMenor, 0, 4);
+        par(l, lbValorIgual, edValorIgual, 0, 0);
+        par(l, lbValorMaior, edValorMaior, 0, 2);
+        par(l, lbValorMenor, edValorMenor, 0, 4);
 
         lbComplemento = rotulo(g, "lbComplemento", QStringLiteral("Complemento:"));
         edComplemento = texto(g, "edComplemento", 62);
-        par(lbComplemento, edComplemento, 1, 0, 5);
+        par(l, lbComplemento, edComplemento, 1, 0, 5);
 
         lbTipoLanc = rotulo(g, "lbTipoLanc", QStringLiteral("Tipo lançamento:"));
         cbTipoLanc = new TComboBox_Padrao_QZM(g);
         cbTipoLanc->setObjectName(QStringLiteral("cbTipoLanc"));
-        par(lbTipoLanc, cbTipoLanc, 2, 0, 3);
+        par(l, lbTipoLanc, cbTipoLanc, 2, 0, 3);
         lbCodUsu = rotulo(g, "lbCodUsu", QStringLiteral("Usuário:"));
         edCodUsu = codigo(g, "edCodUsu", 6, tcUsuarios);
         pnCodUsu = painel(g, "pnCodUsu");
         edCodUsu->SetPainelDescricao(pnCodUsu);
-        par(lbCodUsu, edCodUsu, 2, 4);
+        par(l, lbCodUsu, edCodUsu, 2, 4);
         l->addWidget(pnCodUsu, 2, 6);
 
         lbDCTO = rotulo(g, "lbDCTO", QStringLiteral("Documento:"));
         edDCTO = texto(g, "edDCTO", 15);
         lbDCTOAte = rotulo(g, "lbDCTOAte", QStringLiteral("Até:"));
         edDCTOAte = texto(g, "edDCTOAte", 15);
-        par(lbDCTO, edDCTO, 3, 0);
-        par(lbDCTOAte, edDCTOAte, 3, 2);
+        par(l, lbDCTO, edDCTO, 3, 0);
+        par(l, lbDCTOAte, edDCTOAte, 3, 2);
         lbTipoFCont = rotulo(g, "lbTipoFCont", QStringLiteral("Tipo FCont:"));
         cbTipoFCont = new TComboBox_Padrao_QZM(g);
         cbTipoFCont->setObjectName(QStringLiteral("cbTipoFCont"));
         cbTipoFCont->SetItems({QStringLiteral("Todos"), QStringLiteral("Não exporta"),
                                QStringLiteral("X-Lançamento de eXpurgo"), QStringLiteral("F-Lançamento Fiscal")});
         cbTipoFCont->SetItemIndex(0);
-        par(lbTipoFCont, cbTipoFCont, 3, 4, 2);
+        par(l, lbTipoFCont, cbTipoFCont, 3, 4, 2);
+    }
+    montaPainelOutrosDatas(l);
+}
 
+// " Outros": typing dates and hours, the entry flags and the order.
+void TfrFiltroLancamentos::montaPainelOutrosDatas(QGridLayout *l)
+{
+    QWidget *g = gbOutros;
+    {
         lbDataDigInicial = rotulo(g, "lbDataDigInicial", QStringLiteral("Data dig. inicial:"));
         edDataDigInicial = edData(g, "edDataDigInicial");
         lbDataDigFinal = rotulo(g, "lbDataDigFinal", QStringLiteral("Data dig. final:"));
         edDataDigFinal = edData(g, "edDataDigFinal");
         edDataDigFinal->setEditInicial(edDataDigInicial);
-        par(lbDataDigInicial, edDataDigInicial, 4, 0);
-        par(lbDataDigFinal, edDataDigFinal, 4, 2);
+        par(l, lbDataDigInicial, edDataDigInicial, 4, 0);
+        par(l, lbDataDigFinal, edDataDigFinal, 4, 2);
         lbHoraInicial = rotulo(g, "lbHoraInicial", QStringLiteral("Hora inicial:"));
         edHoraInicial = hora(g, "edHoraInicial");
         lbHoraFinal = rotulo(g, "lbHoraFinal", QStringLiteral("Hora final:"));
         edHoraFinal = hora(g, "edHoraFinal");
-        par(lbHoraInicial, edHoraInicial, 5, 0);
-        par(lbHoraFinal, edHoraFinal, 5, 2);
+        par(l, lbHoraInicial, edHoraInicial, 5, 0);
+        par(l, lbHoraFinal, edHoraFinal, 5, 2);
 
         ckApenasLancExtemporaneo = caixa(g, "ckApenasLancExtemporaneo", QStringLiteral("Apenas lançamentos extemporâneos"));
         lbDataExtemporaneo = rotulo(g, "lbDataExtemporaneo", QStringLiteral("Data:"));
         dtDataExtemporaneo = edData(g, "dtDataExtemporaneo");
         lbDataExtemporaneo->setBuddy(dtDataExtemporaneo);
         l->addWidget(ckApenasLancExtemporaneo, 6, 0, 1, 3);
-        par(lbDataExtemporaneo, dtDataExtemporaneo, 6, 3);
+        par(l, lbDataExtemporaneo, dtDataExtemporaneo, 6, 3);
         ckMetodoEquiPatrimonial =
             caixa(g, "ckMetodoEquiPatrimonial", QStringLiteral("Apenas lançamentos com Método de Equivalência Patrimonial"));
         l->addWidget(ckMetodoEquiPatrimonial, 7, 0, 1, 6);
@@ -538,10 +564,12 @@ void TfrFiltroLancamentos::montaTela()
         l->addWidget(ckOrdenarPor, 10, 0);
         l->addWidget(rgOrdem, 10, 1, 1, 6);
     }
-    corpo->addWidget(gbOutros);
+}
 
-    // --- " Constar nas fórmulas " and "Dados de exclusão" -------------------------------
-    gbFormulas = grupo(p, "gbFormulas", QStringLiteral(" Constar nas fórmulas "));
+// " Constar nas fórmulas ".
+void TfrFiltroLancamentos::montaPainelFormulas()
+{
+    gbFormulas = grupo(pnCadastro_Padrao_Filho, "gbFormulas", QStringLiteral(" Constar nas fórmulas "));
     {
         QWidget *g = gbFormulas;
         auto *l = new QGridLayout(g);
@@ -563,7 +591,12 @@ void TfrFiltroLancamentos::montaTela()
         ckLancSemFormula->setLayoutDirection(Qt::RightToLeft);
         l->addWidget(ckLancSemFormula, 1, 0, 1, 4);
     }
-    gbExclusao = grupo(p, "gbExclusao", QStringLiteral("Dados de exclusão"));
+}
+
+// "Dados de exclusão" (the trash list).
+void TfrFiltroLancamentos::montaPainelExclusao()
+{
+    gbExclusao = grupo(pnCadastro_Padrao_Filho, "gbExclusao", QStringLiteral("Dados de exclusão"));
     {
         QWidget *g = gbExclusao;
         auto *l = new QGridLayout(g);
@@ -586,10 +619,11 @@ void TfrFiltroLancamentos::montaTela()
         l->addWidget(lbHoraExclusao, 1, 2);
         l->addWidget(edHoraExclusao, 1, 3);
     }
-    corpo->addWidget(gbFormulas);
-    corpo->addWidget(gbExclusao);
-    corpo->addStretch();
+}
 
+// The cost-centre selector, the user's kept criteria and the typing order.
+void TfrFiltroLancamentos::montaComponentes()
+{
     SCC = new TSelecionaCentroCustos_QZM(this);
     SCC->setObjectName(QStringLiteral("SCC"));
     // A new filter starts with no cost centre chosen.
@@ -860,45 +894,14 @@ Connection &conexaoDe(TLancamentoMGR *m)
 // The cost-centre plan of the company (or template); false when it has none.
 bool TfrFiltroLancamentos::planoCentroCustos(int &plano)
 {
-    plano = 0;
-    const int codigo = codigoMaster();
-    if (codigo <= 0)
-        return false;
-    Connection &c = conexaoDe(managerDoFiltro());
-    QVariant v;
-    if (FTipoConsulta == tcLancamentosPlanilha) {
-        // The template headers come with the template screens; until they
-        // exist a template has no plan.
-        if (!tableExists(c, QStringLiteral("ZORV_BASE_TPLANILHAS")))
-            return false;
-        v = Sql::scalar(c, QStringLiteral("SELECT BDCODCENTROS FROM ZORV_BASE_TPLANILHAS WHERE BDCODPLANILHA = ?"), {codigo});
-    } else {
-        v = Sql::scalar(c, QStringLiteral("SELECT BDCODCENTROS FROM VW_EMPRESAS_REF_ATUAL WHERE BDCODEMP = ?"), {codigo});
-    }
-    if (v.isNull())
-        return false;
-    plano = v.toInt();
-    return true;
+    return planoCentroCustosFiltro(conexaoDe(managerDoFiltro()), FTipoConsulta, codigoMaster(), plano);
 }
 
-bool TfrFiltroLancamentos::empresaFCont()
-{
-    const int codigo = codigoMaster();
-    if (codigo <= 0)
-        return false;
-    const QVariant v = Sql::scalar(conexaoDe(managerDoFiltro()),
-                                   QStringLiteral("SELECT BDCODENQFED FROM VW_TEMP_SPED_FCONT_REF WHERE BDCODEMP = ?"), {codigo});
-    return v.toString().trimmed().toUpper() == QLatin1String("TRUE");
-}
+bool TfrFiltroLancamentos::empresaFCont() { return empresaFContFiltro(conexaoDe(managerDoFiltro()), codigoMaster()); }
 
 int TfrFiltroLancamentos::GetRetornaTipoConta(int conta, int plano)
 {
-    if (conta <= 0)
-        return 0;
-    const QVariant v = Sql::scalar(conexaoDe(managerDoFiltro()),
-                                   QStringLiteral("SELECT BDTIPCTA FROM PLANOS_TPLA WHERE BDCODTPLA = ? AND BDCODPLAPADRAO = ?"),
-                                   {conta, plano});
-    return v.isNull() ? 0 : v.toInt();
+    return tipoContaFiltro(conexaoDe(managerDoFiltro()), conta, plano);
 }
 
 // ---------------------------------------------------------------------------
@@ -956,14 +959,9 @@ void TfrFiltroLancamentos::setControleParticipante(TTipoLancContabil lado)
         // The edit takes digits only; anything else cannot be an account.
         if (ok) {
             const int plano = FEditMaster ? FEditMaster->GetCodigoPlanoContas() : 0;
-            QSqlQuery q = Sql::query(conexaoDe(managerDoFiltro()),
-                                     QStringLiteral("SELECT BDPARTICIPANTE FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
-                                     {plano, codigo});
-            if (q.next()) {
-                const bool participa = q.value(0).toInt() == 1;
+            if (const int participa = participanteContaFiltro(conexaoDe(managerDoFiltro()), plano, codigo); participa >= 0)
                 for (QWidget *w : controles)
-                    w->setEnabled(participa);
-            }
+                    w->setEnabled(participa == 1);
         }
     }
     if (!controles.first()->isEnabled()) {
@@ -1296,9 +1294,8 @@ void TfrFiltroLancamentos::spVINCBEMClick()
     lista->SetTitulo(QStringLiteral("Seleção de imóveis"));
     lista->SetListaHabilitada(false);
     lista->LimpaColunas();
-    lista->CarregaSQL(QStringLiteral("SELECT BDCODIMOVRUR AS \"Código\", BDNOMIMOVRUR AS \"Nome\" FROM EMPRESAS_TIMOVRUR "
-                                     "WHERE BDCODEMP = ? ORDER BY BDCODIMOVRUR"),
-                      {codigoMaster()}, &conexaoDe(managerDoFiltro()));
+    const TComandoSql imoveis = imoveisRuraisFiltro(codigoMaster());
+    lista->CarregaSQL(imoveis.sql(), imoveis.params, &conexaoDe(managerDoFiltro()));
     if (lista->ColunaCount() > 1) {
         lista->SetLarguraColuna(0, lista->LarguraColuna(0) + 10);
         lista->SetLarguraColuna(1, qMax(100, lista->width() - lista->LarguraColuna(0) - 25));
@@ -1469,360 +1466,36 @@ void TfrFiltroLancamentos::entregaComando(const TComandoSql &cmd, bool doManager
 // The screen's own composition of the statement
 // ---------------------------------------------------------------------------
 
-QString TfrFiltroLancamentos::getNomeTabelasLancamentos() const
-{
-    switch (FTipoConsulta) {
-    case tcLancamentos:
-        return QStringLiteral("ZORV_EMPRESAS_TLAN");
-    case tcLancamentosPlanilha:
-        return QStringLiteral("ZORV_PLANILHAS_TLAN");
-    case tcLixeiraLancamentos:
-        return QStringLiteral("ZORV_LX_EMPRESAS_TLAN");
-    case tcExportacaoLancViaArquivo:
-        break;
-    }
-    return QString();
-}
+QString TfrFiltroLancamentos::getNomeTabelasLancamentos() const { return tabelaFiltroDireto(FTipoConsulta); }
 
-namespace {
-bool semCentroCusto(const TfrFiltroLancamentos &t)
-{
-    return t.SCC->getCC()->GetCheckedCount() == 0 && t.rgTipoRateio->ItemIndex() == TFiltroLancamentoMGR::RateioNaoRateados;
-}
-} // namespace
+QString TfrFiltroLancamentos::getJoinTabelas() const { return joinsFiltroDireto(FTipoConsulta); }
 
-QString TfrFiltroLancamentos::getJoinTabelas() const
+TEscopoFiltroDireto TfrFiltroLancamentos::escopoDireto() const
 {
-    QString j;
-    const bool empresa = FTipoConsulta == tcLancamentos || FTipoConsulta == tcLixeiraLancamentos;
-    if (empresa)
-        j += QStringLiteral("LEFT OUTER JOIN ZORV_EMPRESAS_TRANSLAN TRANS ON ((TRANS.BDCODEMP = LAN.BDCODEMP AND TRANS.BDCHAVE = "
-                            "LAN.BDCHAVE) OR (TRANS.BDCODEMPREC = LAN.BDCODEMP AND TRANS.BDCHAVEREC = LAN.BDCHAVE)) ");
-    if (!semCentroCusto(*this)) {
-        // "Todos " keeps the entries without a split (no row to join), unless
-        // cost centres are chosen: then their condition needs a split row.
-        const QString tipo = rgTipoRateio->ItemIndex() == TFiltroLancamentoMGR::RateioTodos && SCC->getCC()->GetCheckedCount() == 0
-                                 ? QStringLiteral("LEFT OUTER JOIN ")
-                                 : QStringLiteral("JOIN ");
-        switch (FTipoConsulta) {
-        case tcLancamentos:
-            j += tipo + QStringLiteral("ZORV_EMPRESAS_TLCC TLCC ON (TLCC.BDCODEMP = LAN.BDCODEMP) AND (TLCC.BDCHAVE = LAN.BDCHAVE) ");
-            break;
-        case tcLancamentosPlanilha:
-            j += tipo + QStringLiteral("ZORV_PLANILHAS_TLCC TLCC ON (TLCC.BDCODPLANILHA = LAN.BDCODPLANILHA) AND "
-                                       "(TLCC.BDCHAVE = LAN.BDCHAVE) ");
-            break;
-        case tcLixeiraLancamentos:
-            j += tipo + QStringLiteral("ZORV_LX_EMPRESAS_TLCC TLCC ON (TLCC.BDCHAVEEXCLUSAO = LAN.BDCHAVEEXCLUSAO) ");
-            break;
-        case tcExportacaoLancViaArquivo:
-            break;
-        }
+    TEscopoFiltroDireto e;
+    e.empresa = codigoMaster();
+    if (FSeleceionaFiliais) {
+        e.porFiliais = true;
+        e.filiais = TFiltroLancamentoMGR::listaCodigos(FSeleceionaFiliais->getCheckedItens(), QStringLiteral("filiais"));
     }
-    return j;
+    return e;
 }
 
 TComandoSql TfrFiltroLancamentos::getWhereTabelas()
 {
-    TComandoSql w;
-    auto lista = [&w](const QList<int> &codigos) {
-        for (int c : codigos)
-            w.params << c;
-        return Sql::marcadores(codigos.size());
-    };
-    switch (FTipoConsulta) {
-    case tcLancamentos:
-    case tcLixeiraLancamentos: {
-        const int empresa = codigoMaster();
-        if (FSeleceionaFiliais) {
-            // The branches ticked, or none at all ("0") when the user unticked every one.
-            QString marcadas = FSeleceionaFiliais->getCheckedItens();
-            if (marcadas.trimmed().isEmpty())
-                marcadas = QStringLiteral("0");
-            const QList<int> filiais = TFiltroLancamentoMGR::listaCodigos(marcadas, QStringLiteral("filiais"));
-            w.params << empresa;
-            QString c = QStringLiteral("WHERE (((LAN.BDCODEMP = ?) AND (LAN.BDFILIAL IN (") + lista(filiais) +
-                        QStringLiteral("))) OR (LAN.BDCODEMP IN (");
-            c += lista(filiais) + QStringLiteral("))) ");
-            w.corpo = c;
-        } else {
-            w.corpo = QStringLiteral("WHERE (LAN.BDCODEMP IN (?)) ");
-            w.params << empresa;
-        }
-        break;
-    }
-    case tcLancamentosPlanilha:
-        w.corpo = QStringLiteral("WHERE (LAN.BDCODPLANILHA = ?) ");
-        w.params << (FEditMaster ? FEditMaster->ValorInteger() : 0);
-        break;
-    case tcExportacaoLancViaArquivo:
-        break;
-    }
-    return w;
+    TFiltroLancamentoMGR f;
+    f.FTipoConsulta = FTipoConsulta;
+    f.FPlanilha = FEditMaster ? FEditMaster->ValorInteger() : 0;
+    return escopoFiltroDireto(f, escopoDireto());
 }
 
 TComandoSql TfrFiltroLancamentos::MontaFiltroDireto()
 {
-    const int k = FTipoConsulta;
-    const bool empresa = k == tcLancamentos || k == tcLixeiraLancamentos;
-    const bool semCC = semCentroCusto(*this);
-    const int ordem = rgOrdem->ItemIndex();
-    const bool ordemCC = ordem == TFiltroLancamentoMGR::OrdemCentroCusto;
-
-    // --- head ----------------------------------------------------------------------
-    QString cab = QStringLiteral("SELECT ");
-    cab += semCC ? QStringLiteral("LAN.BDCHAVE, ") : QStringLiteral("DISTINCT LAN.BDCHAVE, ");
-    if (k != tcLancamentosPlanilha)
-        cab += QStringLiteral("LAN.BDCODEMP, ");
-    cab += QStringLiteral("LAN.BDCODPLAPADRAO, LAN.BDCODHIST, LAN.BDLOTE, LAN.BDDATA, LAN.BDDEBITO, LAN.BDCODTERCEIROD, ");
-    if (empresa)
-        cab += QStringLiteral("LAN.BDCONCD, ");
-    cab += QStringLiteral("LAN.BDCREDITO, LAN.BDCODTERCEIROC, ");
-    if (empresa)
-        cab += QStringLiteral("LAN.BDCONCC, ");
-    cab += QStringLiteral("LAN.BDVALOR, LAN.BDCODTPHI, LAN.BDCOMPL, LAN.BDDCTO, ");
-    if (empresa)
-        cab += QStringLiteral("LAN.BDTIPOLAN, LAN.BDDATALAN, LAN.BDHORALAN, LAN.BDCODUSU, LAN.BDCODUSUALTERACAO, "
-                              "LAN.BDDATALANALT, LAN.BDHORALANALT, TIP.BDDESCRICAO AS BDTIPLAN, LAN.BDTIPOFCONT, LAN.BDFILIAL, "
-                              "LAN.BDTIPOLANCFILIAL, LAN.BDCONTABILIZACAO, CASE WHEN (LAN.BDCODEMP = TRANS.BDCODEMP) THEN "
-                              "TRANS.BDCODEMPREC WHEN (LAN.BDCODEMP = TRANS.BDCODEMPREC) THEN TRANS.BDCODEMP END AS "
-                              "BDTRANSFERIDO, ");
-    // With the distinct rows the cost-centre order needs its value among
-    // the columns: the entry's lowest cost centre.
-    if (ordemCC && !semCC) {
-        cab += QStringLiteral("(SELECT MIN(S.BDCODTPCC) FROM ") +
-               (k == tcLixeiraLancamentos  ? QStringLiteral("ZORV_LX_EMPRESAS_TLCC S WHERE S.BDCHAVEEXCLUSAO = LAN.BDCHAVEEXCLUSAO")
-                : k == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLCC S WHERE S.BDCODPLANILHA = LAN.BDCODPLANILHA AND "
-                                                              "S.BDCHAVE = LAN.BDCHAVE")
-                                             : QStringLiteral("ZORV_EMPRESAS_TLCC S WHERE S.BDCODEMP = LAN.BDCODEMP AND S.BDCHAVE = "
-                                                              "LAN.BDCHAVE")) +
-               QStringLiteral(") AS BDORDEMCC, ");
-    }
-    cab += QStringLiteral("CAST(NULL AS INTEGER) AS BDGRUPO, CAST(NULL AS INTEGER) AS BDTOTLAN, CAST(NULL AS INTEGER) AS "
-                          "BDAGRUPADOR FROM ") +
-           getNomeTabelasLancamentos() + QStringLiteral(" LAN ");
-    if (empresa)
-        cab += QStringLiteral("LEFT OUTER JOIN TIPOS_LANCAMENTOS_PADRAO TIP ON (TIP.BDCODTIPO = LAN.BDTIPOLAN) ");
-    cab += getJoinTabelas();
-    const TComandoSql base = getWhereTabelas();
-    cab += base.corpo;
-
-    // --- conditions ----------------------------------------------------------------
-    Condicoes w;
-    auto numero = [](QLineEdit *e) { return e->text().trimmed().toLongLong(); };
-    if (const qint64 n = numero(edTransacaoInicial); n > 0)
-        w.add(QStringLiteral("LAN.BDTRANSACAO >= ?"), {n});
-    if (const qint64 n = numero(edTransacaoFinal); n > 0)
-        w.add(QStringLiteral("LAN.BDTRANSACAO <= ?"), {n});
-    if (const qint64 n = numero(edChaveInicial); n > 0)
-        w.add(QStringLiteral("LAN.BDCHAVE >= ?"), {n});
-    if (const qint64 n = numero(edChaveFinal); n > 0)
-        w.add(QStringLiteral("LAN.BDCHAVE <= ?"), {n});
-    if (!edLoteInicial->text().isEmpty())
-        w.add(QStringLiteral("UPPER(LAN.BDLOTE) >= ?"), {edLoteInicial->text().toUpper()});
-    if (!edLoteFinal->text().isEmpty())
-        w.add(QStringLiteral("UPPER(LAN.BDLOTE) <= ?"), {edLoteFinal->text().toUpper()});
-    if (k != tcExportacaoLancViaArquivo) {
-        if (const QDate dt = edDataLanInicial->GetData(); dt.isValid())
-            w.add(QStringLiteral("LAN.BDDATA >= ?"), {Dialect::dateValue(dt)});
-        if (const QDate dt = edDataLanFinal->GetData(); dt.isValid())
-            w.add(QStringLiteral("LAN.BDDATA <= ?"), {Dialect::dateValue(dt)});
-    }
-    if (ItemCheckedGroupBox(gbContabilizacao)) {
-        QStringList livros;
-        if (ckAmbas->isChecked())
-            livros << QStringLiteral("0");
-        if (ckFiscal->isChecked())
-            livros << QStringLiteral("1");
-        if (ckSocietaria->isChecked())
-            livros << QStringLiteral("2");
-        w.add(QStringLiteral("LAN.BDCONTABILIZACAO IN (") + livros.join(QStringLiteral(", ")) + QStringLiteral(")"));
-    }
-    if (k != tcLancamentosPlanilha) {
-        if (rgTipoConciliacao->ItemIndex() == TFiltroLancamentoMGR::ConciliacaoConciliados)
-            w.add(QStringLiteral("(UPPER(LAN.BDCONCD) = 'TRUE') OR (UPPER(LAN.BDCONCC) = 'TRUE')"));
-        else if (rgTipoConciliacao->ItemIndex() == TFiltroLancamentoMGR::ConciliacaoNaoConciliados)
-            w.add(QStringLiteral("(UPPER(LAN.BDCONCD) = 'FALSE') OR (UPPER(LAN.BDCONCC) = 'FALSE')"));
-    }
-
-    // Accounts: the same account on both edits finds it on either side,
-    // different accounts the entries with both. The inversion gives exactly
-    // the entries the same criterion leaves out (a missing side is "not the
-    // account").
-    const int deb = edDebito->ValorInteger(), cre = edCredito->ValorInteger();
-    if (deb > 0 || cre > 0) {
-        const bool inv = ckInverteFiltroContas->isChecked();
-        const QString cd = inv ? QStringLiteral("(COALESCE(LAN.BDDEBITO, 0) = ?)") : QStringLiteral("(LAN.BDDEBITO = ?)");
-        const QString cc = inv ? QStringLiteral("(COALESCE(LAN.BDCREDITO, 0) = ?)") : QStringLiteral("(LAN.BDCREDITO = ?)");
-        QString cond;
-        QVariantList v;
-        if (deb > 0 && cre > 0) {
-            cond = cd + (deb == cre ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + cc;
-            v << deb << cre;
-        } else if (deb > 0) {
-            cond = cd;
-            v << deb;
-        } else {
-            cond = cc;
-            v << cre;
-        }
-        w.add(inv ? QStringLiteral("NOT (") + cond + QStringLiteral(")") : cond, v);
-    }
-    if (const int h = edCodTPHI->ValorInteger(); h > 0) {
-        if (ckInverteFiltroHistoricos->isChecked())
-            w.add(QStringLiteral("COALESCE(LAN.BDCODTPHI, 0) <> ?"), {h});
-        else
-            w.add(QStringLiteral("LAN.BDCODTPHI = ?"), {h});
-    }
-    if (const Currency v = edValorIgual->GetValor(); v > Currency())
-        w.add(QStringLiteral("LAN.BDVALOR = ?"), {v.raw()});
-    if (const Currency v = edValorMaior->GetValor(); v > Currency())
-        w.add(QStringLiteral("LAN.BDVALOR > ?"), {v.raw()});
-    if (const Currency v = edValorMenor->GetValor(); v > Currency())
-        w.add(QStringLiteral("LAN.BDVALOR < ?"), {v.raw()});
-    if (const QString compl_ = edComplemento->text().trimmed(); !compl_.isEmpty())
-        w.add(QStringLiteral("UPPER(LAN.BDCOMPL) LIKE ? ESCAPE '\\'"),
-              {QStringLiteral("%") + likeEscapado(compl_.toUpper()) + QLatin1Char('%')});
-    if (cbTipoLanc->currentIndex() > 0 && k != tcLancamentosPlanilha)
-        if (const int t = TTiposLancamentos::getCodigoTipoLancamentoDesc(cbTipoLanc->currentText()); t > 0)
-            w.add(QStringLiteral("LAN.BDTIPOLAN = ?"), {t});
-    if (const int u = edCodUsu->ValorInteger(); u > 0)
-        w.add(QStringLiteral("LAN.BDCODUSU = ?"), {u});
-    if (const QDate dt = edDataDigInicial->GetData(); dt.isValid())
-        w.add(QStringLiteral("LAN.BDDATALAN >= ?"), {Dialect::dateValue(dt)});
-    if (const QDate dt = edDataDigFinal->GetData(); dt.isValid())
-        w.add(QStringLiteral("LAN.BDDATALAN <= ?"), {Dialect::dateValue(dt)});
-    if (horaInformada(edHoraInicial->text()))
-        w.add(QStringLiteral("LAN.BDHORALAN >= ?"), {edHoraInicial->text()});
-    if (horaInformada(edHoraFinal->text()))
-        w.add(QStringLiteral("LAN.BDHORALAN <= ?"), {edHoraFinal->text()});
-    if (rgTipoRateio->ItemIndex() == TFiltroLancamentoMGR::RateioNaoRateados && k != tcExportacaoLancViaArquivo) {
-        // Entries without a split: no cost-centre row of their own.
-        w.add(QStringLiteral("NOT EXISTS (SELECT 1 FROM ") +
-              (k == tcLixeiraLancamentos    ? QStringLiteral("ZORV_LX_EMPRESAS_TLCC S WHERE S.BDCHAVEEXCLUSAO = LAN.BDCHAVEEXCLUSAO")
-               : k == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLCC S WHERE S.BDCODPLANILHA = LAN.BDCODPLANILHA AND "
-                                                             "S.BDCHAVE = LAN.BDCHAVE")
-                                            : QStringLiteral("ZORV_EMPRESAS_TLCC S WHERE S.BDCODEMP = LAN.BDCODEMP AND S.BDCHAVE = "
-                                                             "LAN.BDCHAVE")) +
-              QStringLiteral(")"));
-    }
-    if (const QList<int> centros = SCC->getCC()->GetCheckedCodigos(); !centros.isEmpty()) {
-        QVariantList v;
-        for (int c : centros)
-            v << c;
-        w.add(QStringLiteral("TLCC.BDCODTPCC IN (") + Sql::marcadores(centros.size()) + QStringLiteral(")"), v);
-    }
-
-    // Participants, one condition per side; both sides: either.
-    auto lado = [](const QString &col, int ini, int fim, QVariantList &v) -> QString {
-        if (ini > 0 && fim > 0) {
-            if (ini == fim) {
-                v << ini;
-                return QStringLiteral("(") + col + QStringLiteral(" = ?)");
-            }
-            v << ini << fim;
-            return QStringLiteral("((") + col + QStringLiteral(" >= ?) AND (") + col + QStringLiteral(" <= ?))");
-        }
-        if (ini > 0) {
-            v << ini;
-            return QStringLiteral("(") + col + QStringLiteral(" >= ?)");
-        }
-        if (fim > 0) {
-            v << fim;
-            return QStringLiteral("(") + col + QStringLiteral(" <= ?)");
-        }
-        return QString();
-    };
-    QVariantList vd, vc;
-    const QString pd = lado(QStringLiteral("LAN.BDCODTERCEIROD"), edPartIniDeb->ValorInteger(), edPartFinDeb->ValorInteger(), vd);
-    const QString pc = lado(QStringLiteral("LAN.BDCODTERCEIROC"), edPartIniCre->ValorInteger(), edPartFinCre->ValorInteger(), vc);
-    if (!pd.isEmpty() && !pc.isEmpty())
-        w.add(pd + QStringLiteral(" OR ") + pc, vd + vc);
-    else if (!pd.isEmpty())
-        w.add(pd, vd);
-    else if (!pc.isEmpty())
-        w.add(pc, vc);
-
-    // Documents: one document, or the bounds given.
-    const QString doc = edDCTO->text().trimmed(), docAte = edDCTOAte->text().trimmed();
-    if (!doc.isEmpty() && doc == docAte) {
-        w.add(QStringLiteral("LAN.BDDCTO = ?"), {doc});
-    } else {
-        if (!doc.isEmpty())
-            w.add(QStringLiteral("LAN.BDDCTO >= ?"), {doc});
-        if (!docAte.isEmpty())
-            w.add(QStringLiteral("LAN.BDDCTO <= ?"), {docAte});
-    }
-
-    if (cbTipoFCont->currentIndex() > 0 && k != tcLancamentosPlanilha) {
-        switch (cbTipoFCont->currentIndex()) {
-        case TFiltroLancamentoMGR::FContNaoExporta:
-            w.add(QStringLiteral("(LAN.BDTIPOFCONT = 0) OR (LAN.BDTIPOFCONT IS NULL)"));
-            break;
-        case TFiltroLancamentoMGR::FContExpurgo:
-            w.add(QStringLiteral("LAN.BDTIPOFCONT = 1"));
-            break;
-        case TFiltroLancamentoMGR::FContFiscal:
-            w.add(QStringLiteral("LAN.BDTIPOFCONT = 2"));
-            break;
-        default:
-            break;
-        }
-    }
-
-    if (ItemCheckedGroupBox(gbFormulas)) {
-        const std::pair<TCheckBox_Padrao_QZM *, const char *> flags[] = {
-            {ckDLPA, "BDDLPA"}, {ckDMPL, "BDDMPL"}, {CKDOAR, "BDDOAR"}, {CKDFC, "BDDFC"},
-            {CKDVA, "BDDVA"},   {CKBE, "BDBE"},     {ckLalur, "BDLALUR"}};
-        QStringList todos, nenhum;
-        for (const auto &[ck, col] : flags) {
-            const QString coluna = QStringLiteral("LAN.") + QLatin1String(col);
-            if (ck->isChecked())
-                todos << QStringLiteral("(UPPER(") + coluna + QStringLiteral(") = 'TRUE')");
-            nenhum << QStringLiteral("(COALESCE(UPPER(") + coluna + QStringLiteral("), 'FALSE') = 'FALSE')");
-        }
-        QString cond = todos.isEmpty() ? QString() : QStringLiteral("(") + todos.join(QStringLiteral(" AND ")) + QStringLiteral(")");
-        if (ckLancSemFormula->isChecked())
-            cond = (cond.isEmpty() ? QString() : cond + QStringLiteral(" OR ")) + QStringLiteral("(") +
-                   nenhum.join(QStringLiteral(" AND ")) + QStringLiteral(")");
-        if (!cond.isEmpty())
-            w.add(cond);
-    }
-
-    // --- order ---------------------------------------------------------------------
-    QString ordemSql;
-    switch (ordem) {
-    case TFiltroLancamentoMGR::OrdemData:
-        ordemSql = QStringLiteral(" ORDER BY LAN.BDDATA DESC");
-        break;
-    case TFiltroLancamentoMGR::OrdemHistorico:
-        ordemSql = QStringLiteral(" ORDER BY LAN.BDCODHIST DESC");
-        break;
-    case TFiltroLancamentoMGR::OrdemLote:
-        ordemSql = QStringLiteral(" ORDER BY LAN.BDLOTE DESC");
-        break;
-    case TFiltroLancamentoMGR::OrdemValor:
-        ordemSql = QStringLiteral(" ORDER BY LAN.BDVALOR DESC");
-        break;
-    case TFiltroLancamentoMGR::OrdemCentroCusto:
-        ordemSql = semCC ? QStringLiteral(" ORDER BY LAN.BDCHAVE") : QStringLiteral(" ORDER BY LAN.BDCHAVE, BDORDEMCC DESC");
-        break;
-    default:
-        ordemSql = QStringLiteral(" ORDER BY LAN.BDCHAVE DESC");
-        break;
-    }
-
-    TComandoSql cmd;
-    cmd.ordem = ordemSql;
-    if (k == tcExportacaoLancViaArquivo) {
-        // The export writes its own head: the conditions alone.
-        cmd.corpo = w.texto();
-        cmd.params = w.valores();
-        return cmd;
-    }
-    cmd.corpo = cab + (w.vazio() ? QString() : QStringLiteral("AND ") + w.texto());
-    cmd.params = base.params + w.valores();
-    return cmd;
+    TFiltroLancamentoMGR f;
+    escreveFiltro(f);
+    if (FTipoConsulta == tcLancamentosPlanilha)
+        f.FPlanilha = FEditMaster ? FEditMaster->ValorInteger() : 0;
+    return MontaFiltroLancamentoDireto(f, conexaoDe(managerDoFiltro()), escopoDireto());
 }
 
 void TfrFiltroLancamentos::pMontaFiltro() { entregaComando(MontaFiltroDireto(), false); }

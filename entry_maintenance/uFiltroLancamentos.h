@@ -24,9 +24,10 @@
 // bound, never pasted) and runs it on the owner's list, or hands it to the
 // export. A filter that finds nothing is told to the user
 // ("Nenhum registro encontrado de acordo com os parâmetros definidos.") and
-// the owner drops it. pMontaFiltro composes the statement from the controls
-// itself (the screen's own composition, also fully bound); "Aplicar" does not
-// use it.
+// the owner drops it. pMontaFiltro is the direct road: the same criteria
+// gathered the same way, the statement asked of MontaFiltroLancamentoDireto
+// (its scope is the branch selector's choice and its order always applies);
+// "Aplicar" does not use it. The screen writes no SQL of its own.
 //
 // Order of events:
 //   constructor (owner, master edit, branch selector and kind stored first)
@@ -49,6 +50,7 @@
 #include <QString>
 
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -56,6 +58,7 @@ class QToolButton;
 
 namespace zorv {
 
+struct TEscopoFiltroDireto;
 class TCheckBox_Padrao_QZM;
 class TComboBox_Padrao_QZM;
 class TEdit_Codigo_Search_QZM;
@@ -131,13 +134,14 @@ public:
     // running the statement raised (the owner has then already dropped the
     // filter when the list came out empty).
     void pMontaFiltro_X();
-    // The screen's own composition of the whole statement, applied to the
-    // owner (kind 2: the conditions and order alone, without the head).
+    // The direct composition of the whole statement, applied to the owner
+    // (kind 2: the conditions and order alone, without the head).
     void pMontaFiltro();
     // The statement pMontaFiltro applies (nothing is run).
     TComandoSql MontaFiltroDireto();
-    // The building blocks of that composition: the entries table of the kind, the joins,
-    // and the base condition (companies, branches or template; values bound).
+    // Its parts as the entry manager's direct composition writes them: the
+    // entries table of the kind, the joins, and the base condition
+    // (company, branches or template; values bound).
     QString getNomeTabelasLancamentos() const;
     QString getJoinTabelas() const;
     TComandoSql getWhereTabelas();
@@ -335,10 +339,23 @@ private:
     struct Impl;
     Impl *d = nullptr;
 
+    // One builder per panel, in the order the controls are created (that
+    // order is the tab order).
     void montaTela();
+    void montaToolbar();
+    void montaPainelLancamento();
+    void montaPainelConciliacao();
+    void montaPainelContas();
+    int montaPainelLadoConta(QGridLayout *l, int r, bool deb);
+    void montaPainelOutros();
+    void montaPainelOutrosDatas(QGridLayout *l);
+    void montaPainelFormulas();
+    void montaPainelExclusao();
+    void montaComponentes();
     void conecta();
     void setControleParticipante(TTipoLancContabil lado);
     TLancamentoMGR *managerDoFiltro();
+    TEscopoFiltroDireto escopoDireto() const;
     void escreveFiltro(TFiltroLancamentoMGR &f);
     void entregaComando(const TComandoSql &cmd, bool doManager);
     int codigoMaster() const;

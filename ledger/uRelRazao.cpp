@@ -16,6 +16,8 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GrupoEmpreendimentos.h"
+#include "platform/ui/OpcoesRelatorioContas.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -96,6 +98,21 @@ TfrRelRazao::~TfrRelRazao() = default;
 
 void TfrRelRazao::montaTela()
 {
+    montaPainelModelo();
+    montaPainelParticipante();
+    montaPainelAbas();
+    montaPainelOpcoes();
+    montaPainelImpressaoConta();
+    montaPainelAgrupar();
+    montaPainelIncorporadoras();
+    montaPainelLivros();
+    montaPainelTermos();
+    montaBotoes();
+}
+
+// The report's model and print order head the first column.
+void TfrRelRazao::montaPainelModelo()
+{
     rgModelo = new TRadioGroup_Padrao_QZM(QStringLiteral(" Modelo "),
                                           {QStringLiteral("Normal"), QStringLiteral("Simplificado"),
                                            QStringLiteral("Diário"), QStringLiteral("Livro caixa"),
@@ -112,8 +129,12 @@ void TfrRelRazao::montaTela()
                                                  {QStringLiteral("Conta"), QStringLiteral("Empresa")}, pnColuna1);
     rgOrdemImpressa->setObjectName(QStringLiteral("rgOrdemImpressa"));
     rgOrdemImpressa->hide();
+}
 
-    // Participants.
+// The participant range.
+void TfrRelRazao::montaPainelParticipante()
+{
+    auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     gbParticipante = new QGroupBox(QStringLiteral(" Participante "), pnColuna1);
     gbParticipante->setObjectName(QStringLiteral("gbParticipante"));
     auto *gp = new QGridLayout(gbParticipante);
@@ -139,7 +160,12 @@ void TfrRelRazao::montaTela()
           spPartFin, "spPartFin");
     gp->setColumnStretch(3, 1);
     col->addWidget(gbParticipante);
+}
 
+// The option tabs under it.
+void TfrRelRazao::montaPainelAbas()
+{
+    auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     PageControl1 = new QTabWidget(pnColuna1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto aba = [&](QWidget *&w, const char *name, const QString &caption) {
@@ -152,8 +178,11 @@ void TfrRelRazao::montaTela()
     aba(tsOpcoesIncorp, "tsOpcoesIncorp", QStringLiteral("Opções de incorporadoras"));
     aba(tsTermos, "tsTermos", QStringLiteral("Termos/Livros"));
     col->addWidget(PageControl1, 1);
+}
 
-    // --- "Opções" ---
+// "Opções": totals and the print options.
+void TfrRelRazao::montaPainelOpcoes()
+{
     auto *lo = new QGridLayout(tsOpcoes);
     gbTotais = new QGroupBox(QStringLiteral(" Totais "), tsOpcoes);
     gbTotais->setObjectName(QStringLiteral("gbTotais"));
@@ -214,18 +243,19 @@ void TfrRelRazao::montaTela()
     ckPularPaginaFilial->setEnabled(false);
     ckAgruparPorCPF->setEnabled(false);
     lo->addWidget(gbOpcoes, 1, 0, 1, 2);
+}
 
+// "Opções": how accounts and cost centres are printed.
+void TfrRelRazao::montaPainelImpressaoConta()
+{
+    auto *lo = qobject_cast<QGridLayout *>(tsOpcoes->layout());
     rgImpCta = new TRadioGroup_Padrao_QZM(QStringLiteral(" Imprimir conta "),
                                           {QStringLiteral("Curta"), QStringLiteral("Longa"), QStringLiteral("Ambas")},
                                           tsOpcoes);
     rgImpCta->setObjectName(QStringLiteral("rgImpCta"));
     rgImpCta->SetColumns(3);
     rgImpCta->SetItemIndex(0);
-    rgOrdemContas = new TRadioGroup_Padrao_QZM(QStringLiteral("Ordem contas"),
-                                               {QStringLiteral("Classificação"), QStringLiteral("Alfabética")}, tsOpcoes);
-    rgOrdemContas->setObjectName(QStringLiteral("rgOrdemContas"));
-    rgOrdemContas->SetColumns(2);
-    rgOrdemContas->SetItemIndex(0);
+    rgOrdemContas = radioOrdemContas(tsOpcoes);
     lo->addWidget(rgImpCta, 2, 0);
     lo->addWidget(rgOrdemContas, 2, 1);
 
@@ -244,18 +274,15 @@ void TfrRelRazao::montaTela()
     lmt->addWidget(lbMostraContaTitulo);
     lmt->addWidget(edMostraContaTitulo);
     lmt->addStretch(1);
-    rgImpContaCC = new TRadioGroup_Padrao_QZM(QStringLiteral("Imprimir conta centro de custo"),
-                                              {QStringLiteral("Curta"), QStringLiteral("Longa"), QStringLiteral("Ambas"),
-                                               QStringLiteral("Nenhuma")},
-                                              tsOpcoes);
-    rgImpContaCC->setObjectName(QStringLiteral("rgImpContaCC"));
-    rgImpContaCC->SetColumns(4);
-    rgImpContaCC->SetItemIndex(0);
+    rgImpContaCC = radioImpContaCC(tsOpcoes);
     rgImpContaCC->setEnabled(false);
     lo->addWidget(gbMostraContaTitulo, 3, 0);
     lo->addWidget(rgImpContaCC, 3, 1);
+}
 
-    // --- "Agrupar lançamentos" ---
+// "Agrupar lançamentos": the entry types grouped and the type filter.
+void TfrRelRazao::montaPainelAgrupar()
+{
     auto *la = new QVBoxLayout(tsOpcoes2);
     gbAgrupaTipoLancamento = new QGroupBox(QStringLiteral(" Agrupar lançamentos "), tsOpcoes2);
     gbAgrupaTipoLancamento->setObjectName(QStringLiteral("gbAgrupaTipoLancamento"));
@@ -271,57 +298,41 @@ void TfrRelRazao::montaTela()
     pnTipoLanc->setObjectName(QStringLiteral("pnTipoLanc"));
     auto *lpt = new QHBoxLayout(pnTipoLanc);
     lpt->setContentsMargins(0, 0, 0, 0);
-    auto *lbTipo = new QLabel(QStringLiteral("Tipo de lançamento:"), pnTipoLanc);
-    edCodTipoLancamento = editCodigo(pnTipoLanc, "edCodTipoLancamento", tcTipoLancamentoPadrao, 8);
-    edCodTipoLancamento->SetCampoRetorno(QStringLiteral("BDCODTIPO"));
-    edCodTipoLancamento->SetMultiSelecao(true);
-    lbTipo->setBuddy(edCodTipoLancamento);
-    pnTipoLancDesc = painel(pnTipoLanc, "pnTipoLancDesc");
-    edCodTipoLancamento->SetPainelDescricao(pnTipoLancDesc);
-    lpt->addWidget(lbTipo);
+    const LinhaTipoLancamento tipo = linhaTipoLancamento(pnTipoLanc, "pnTipoLancDesc");
+    edCodTipoLancamento = tipo.edit;
+    pnTipoLancDesc = tipo.painel;
+    lpt->addWidget(tipo.rotulo);
     lpt->addWidget(edCodTipoLancamento);
     lpt->addWidget(pnTipoLancDesc, 1);
     lgt->addWidget(pnTipoLanc);
     la->addWidget(gbTipoLanc);
+}
 
-    // --- "Opções de incorporadoras" ---
+// "Opções de incorporadoras": the shared developments-and-units group.
+void TfrRelRazao::montaPainelIncorporadoras()
+{
     auto *li = new QVBoxLayout(tsOpcoesIncorp);
     ckMostrarPropUnidade = caixa(tsOpcoesIncorp, li, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
-    ckDetalharUnidadeImobiliaria = caixa(tsOpcoesIncorp, li, "ckDetalharUnidadeImobiliaria",
-                                         QStringLiteral("Detalhar por unidades imobiliárias"));
-    ckDetalharEmpreendimento =
-        caixa(tsOpcoesIncorp, li, "ckDetalharEmpreendimento", QStringLiteral("Detalhar por empreendimentos"));
+    ckDetalharUnidadeImobiliaria = GrupoEmpreendimentos::caixaUnidades(tsOpcoesIncorp);
+    li->addWidget(ckDetalharUnidadeImobiliaria);
+    ckDetalharEmpreendimento = GrupoEmpreendimentos::caixaEmpreendimentos(tsOpcoesIncorp);
+    li->addWidget(ckDetalharEmpreendimento);
     ckSoSemEmpreedimento = caixa(tsOpcoesIncorp, li, "ckSoSemEmpreedimento",
                                  QStringLiteral("Somente lançamentos sem empreendimentos"));
     ckMostrarPropUnidade->setEnabled(false);
-    ckDetalharUnidadeImobiliaria->setEnabled(false);
-    ckDetalharEmpreendimento->setEnabled(false);
-    auto *gbSel = new QGroupBox(QStringLiteral("Seleciona empreendimentos e unidades imobiliárias"), tsOpcoesIncorp);
-    gbSel->setObjectName(QStringLiteral("gbSelecionaEmpreendimentos"));
-    auto *lsel = new QGridLayout(gbSel);
-    lbEmpreendimento = new QLabel(QStringLiteral("Empreendimento:"), gbSel);
-    lbEmpreendimento->setObjectName(QStringLiteral("lbEmpreendimento"));
-    edEmpreendimento = editCodigo(gbSel, "edEmpreendimento", tcEmpImobiliarios, 8);
-    edEmpreendimento->SetCampoRetorno(QStringLiteral("BDCODEMPREENDIMENTO"));
-    edEmpreendimento->SetEditMaster(edCODEMP);
-    edEmpreendimento->SetMultiSelecao(true);
-    lbUnidImobiliaria = new QLabel(QStringLiteral("Unidade Imobiliária:"), gbSel);
-    lbUnidImobiliaria->setObjectName(QStringLiteral("lbUnidImobiliaria"));
-    edUnidImobiliaria = editCodigo(gbSel, "edUnidImobiliaria", tcUnidImobiliarias, 8);
-    edUnidImobiliaria->SetCampoRetorno(QStringLiteral("BDCODIGOUNIIMOB"));
-    edUnidImobiliaria->SetEditMaster(edEmpreendimento);
-    edUnidImobiliaria->SetMultiSelecao(true);
-    for (QWidget *w : {static_cast<QWidget *>(lbEmpreendimento), static_cast<QWidget *>(edEmpreendimento),
-                       static_cast<QWidget *>(lbUnidImobiliaria), static_cast<QWidget *>(edUnidImobiliaria)})
-        w->setEnabled(false);
-    lsel->addWidget(lbEmpreendimento, 0, 0);
-    lsel->addWidget(edEmpreendimento, 0, 1);
-    lsel->addWidget(lbUnidImobiliaria, 1, 0);
-    lsel->addWidget(edUnidImobiliaria, 1, 1);
-    li->addWidget(gbSel);
+    FGrupoEmpreendimentos =
+        GrupoEmpreendimentos::monta(tsOpcoesIncorp, edCODEMP, ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria);
+    lbEmpreendimento = FGrupoEmpreendimentos.lbEmpreendimento;
+    edEmpreendimento = FGrupoEmpreendimentos.edEmpreendimento;
+    lbUnidImobiliaria = FGrupoEmpreendimentos.lbUnidImobiliaria;
+    edUnidImobiliaria = FGrupoEmpreendimentos.edUnidImobiliaria;
+    li->addWidget(FGrupoEmpreendimentos.gbSelecionaEmpreendimentos);
     li->addStretch(1);
+}
 
-    // --- "Termos/Livros" ---
+// "Termos/Livros": the book number and final printing.
+void TfrRelRazao::montaPainelLivros()
+{
     auto *lterm = new QGridLayout(tsTermos);
     gbLivros = new QGroupBox(QStringLiteral(" Livros "), tsTermos);
     gbLivros->setObjectName(QStringLiteral("gbLivros"));
@@ -340,7 +351,12 @@ void TfrRelRazao::montaTela()
     ll->addWidget(ckImpDefinitiva);
     ll->addStretch(1);
     lterm->addWidget(gbLivros, 0, 0, 1, 2);
+}
 
+// "Termos/Livros": the opening and closing terms and who signs them.
+void TfrRelRazao::montaPainelTermos()
+{
+    auto *lterm = qobject_cast<QGridLayout *>(tsTermos->layout());
     gbTermos = new QGroupBox(QStringLiteral(" Termos "), tsTermos);
     gbTermos->setObjectName(QStringLiteral("gbTermos"));
     auto *lte = new QGridLayout(gbTermos);
@@ -395,7 +411,11 @@ void TfrRelRazao::montaTela()
     las->addWidget(lbContador, 1, 0);
     las->addWidget(edContadorTermos, 1, 1);
     lterm->addWidget(gbAssinaturaTermos, 1, 1);
+}
 
+// The toolbar's buttons and what the base shows of its own.
+void TfrRelRazao::montaBotoes()
+{
     spOk = AddBotao(QStringLiteral("spOk"), QStringLiteral("Razão em vídeo"), QStringLiteral("Razão em video ( PageDown )"));
     spOk->hide();
     spVINCBEM = AddBotao(QStringLiteral("spVINCBEM"), QStringLiteral("Imóveis rurais"),
@@ -816,24 +836,7 @@ void TfrRelRazao::controlaModelo()
 
 void TfrRelRazao::HabilitarCamposEmpreeUnidImob(bool prLimparEmpreend)
 {
-    if (!ckDetalharEmpreendimento->isChecked() && prLimparEmpreend) {
-        edEmpreendimento->LimparMultiSelecao();
-        edEmpreendimento->SetCodigo(QString());
-        edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-    }
-    const QList<int> emps = edEmpreendimento->codigosSelecionados();
-    const bool unidade = emps.size() == 1 && emps.first() > 0 && ckDetalharUnidadeImobiliaria->isChecked() &&
-                         ckDetalharEmpreendimento->isChecked();
-    edUnidImobiliaria->setEnabled(unidade);
-    lbUnidImobiliaria->setEnabled(unidade);
-    if (!unidade) {
-        if (edUnidImobiliaria->GetMultiSelecao().size() > 1)
-            edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-    }
-    edEmpreendimento->setEnabled(ckDetalharEmpreendimento->isChecked());
-    lbEmpreendimento->setEnabled(ckDetalharEmpreendimento->isChecked());
+    FGrupoEmpreendimentos.Habilitar(prLimparEmpreend);
 }
 
 void TfrRelRazao::rgModeloClick()

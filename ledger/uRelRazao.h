@@ -30,6 +30,7 @@
 
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "platform/accounting/RazaoParametros.h"
+#include "platform/ui/GrupoEmpreendimentos.h"
 
 #include <QPointer>
 
@@ -262,8 +263,21 @@ protected:
     void MontaTotalizador();
 
 private:
+    // One builder per panel, in the order the controls are created (that
+    // order is the tab order).
     void montaTela();
+    void montaPainelModelo();
+    void montaPainelParticipante();
+    void montaPainelAbas();
+    void montaPainelOpcoes();
+    void montaPainelImpressaoConta();
+    void montaPainelAgrupar();
+    void montaPainelIncorporadoras();
+    void montaPainelLivros();
+    void montaPainelTermos();
+    void montaBotoes();
     void ligaHandlers();
+    GrupoEmpreendimentos FGrupoEmpreendimentos;
     bool m_csvConta = false;
     QPointer<QObject> FDono;
     TConsultaRazao m_consulta;

@@ -6,11 +6,12 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GrupoEmpreendimentos.h"
+#include "platform/ui/OpcoesRelatorioContas.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TSelectContas.h"
 #include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "statements/BalanceteConsultas.h"
 #include "statements/BalanceteFuncoes.h"
 #include "statements/BalanceteMontagem.h"
 #include "statements/DadosSelecaoEncerramento.h"
@@ -35,7 +37,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -84,6 +85,18 @@ TfrRelBalancete::~TfrRelBalancete()
 
 void TfrRelBalancete::montaTela()
 {
+    montaPainelAbas();
+    montaPainelOrdemEImpressao();
+    montaPainelOpcoes();
+    montaPainelCentroCusto();
+    montaPainelIncorporadoras();
+    montaPainelTipoLancamento();
+    montaBotoes();
+}
+
+// The option tabs of the first column.
+void TfrRelBalancete::montaPainelAbas()
+{
     auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     PageControl1 = new QTabWidget(pnColuna1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -96,14 +109,13 @@ void TfrRelBalancete::montaTela()
     aba(tsOpcoesCC, "tsOpcoesCC", QStringLiteral("Opções de centro de custo"));
     aba(tsOpcoes2, "tsOpcoes2", QStringLiteral("Opções de incorporadoras"));
     col->addWidget(PageControl1, 1);
+}
 
-    // --- "Opções" ---
+// "Opções": the account order and how accounts are printed.
+void TfrRelBalancete::montaPainelOrdemEImpressao()
+{
     auto *lo = new QGridLayout(tsOpcoes);
-    rgOrdemContas = new TRadioGroup_Padrao_QZM(QStringLiteral("Ordem contas"),
-                                               {QStringLiteral("Classificação"), QStringLiteral("Alfabética")}, tsOpcoes);
-    rgOrdemContas->setObjectName(QStringLiteral("rgOrdemContas"));
-    rgOrdemContas->SetColumns(2);
-    rgOrdemContas->SetItemIndex(0);
+    rgOrdemContas = radioOrdemContas(tsOpcoes);
     auto *gbImp = new QGroupBox(QStringLiteral("Imprimir conta"), tsOpcoes);
     gbImp->setObjectName(QStringLiteral("gbImpCta"));
     auto *lImp = new QVBoxLayout(gbImp);
@@ -119,7 +131,12 @@ void TfrRelBalancete::montaTela()
     lImp->addWidget(clImpCta);
     lo->addWidget(rgOrdemContas, 0, 0);
     lo->addWidget(gbImp, 1, 0, 3, 1);
+}
 
+// "Opções": the print options.
+void TfrRelBalancete::montaPainelOpcoes()
+{
+    auto *lo = qobject_cast<QGridLayout *>(tsOpcoes->layout());
     auto *gbOp = new QWidget(tsOpcoes);
     auto *lop = new QGridLayout(gbOp);
     lop->setContentsMargins(0, 0, 0, 0);
@@ -170,8 +187,11 @@ void TfrRelBalancete::montaTela()
     ckAgruparPorCPF->setEnabled(false);
     ckCPFCNPJParticipante->setEnabled(false);
     ckSomaForResumo->setEnabled(false);
+}
 
-    // --- "Opções de centro de custo" ---
+// "Opções de centro de custo".
+void TfrRelBalancete::montaPainelCentroCusto()
+{
     auto *lcc = new QGridLayout(tsOpcoesCC);
     ckCC = caixa(tsOpcoesCC, "ckCC", QStringLiteral("Detalhar por centro de custo"));
     ckLancamentoSemCC = caixa(tsOpcoesCC, "ckLancamentoSemCC", QStringLiteral("Lançamentos sem centros de custos"));
@@ -192,13 +212,7 @@ void TfrRelBalancete::montaTela()
                                             tsOpcoesCC);
     rgModeloCC->setObjectName(QStringLiteral("rgModeloCC"));
     rgModeloCC->SetItemIndex(0);
-    rgImpContaCC = new TRadioGroup_Padrao_QZM(QStringLiteral("Imprimir conta centro de custo"),
-                                              {QStringLiteral("Curta"), QStringLiteral("Longa"), QStringLiteral("Ambas"),
-                                               QStringLiteral("Nenhuma")},
-                                              tsOpcoesCC);
-    rgImpContaCC->setObjectName(QStringLiteral("rgImpContaCC"));
-    rgImpContaCC->SetColumns(4);
-    rgImpContaCC->SetItemIndex(0);
+    rgImpContaCC = radioImpContaCC(tsOpcoesCC);
     lcc->addWidget(ckCC, 0, 0);
     lcc->addWidget(ckLancamentoSemCC, 1, 0);
     lcc->addWidget(ckPularPaginaCC, 2, 0);
@@ -216,12 +230,14 @@ void TfrRelBalancete::montaTela()
                                                        ckTotalizaCC, cbNivelTotalizacaoCC, ckConsolidaConformeFiltro,
                                                        ckLancCCSemFiltro, rgModeloCC, rgImpContaCC})
         w->setEnabled(false);
+}
 
-    // --- "Opções de incorporadoras" ---
+// "Opções de incorporadoras": the shared developments-and-units group.
+void TfrRelBalancete::montaPainelIncorporadoras()
+{
     auto *li = new QVBoxLayout(tsOpcoes2);
-    ckDetalharEmpreendimento = caixa(tsOpcoes2, "ckDetalharEmpreendimento", QStringLiteral("Detalhar por empreendimentos"));
-    ckDetalharUnidadeImobiliaria = caixa(tsOpcoes2, "ckDetalharUnidadeImobiliaria",
-                                         QStringLiteral("Detalhar por unidades imobiliárias"));
+    ckDetalharEmpreendimento = GrupoEmpreendimentos::caixaEmpreendimentos(tsOpcoes2);
+    ckDetalharUnidadeImobiliaria = GrupoEmpreendimentos::caixaUnidades(tsOpcoes2);
     ckMostrarPropUnidade = caixa(tsOpcoes2, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
     ckDetalharCCEmpreend = caixa(tsOpcoes2, "ckDetalharCCEmpreend",
                                  QStringLiteral("Detalhar por centro de custo e empreendimento/unidade imobiliária"));
@@ -239,46 +255,29 @@ void TfrRelBalancete::montaTela()
     lce->addWidget(imInfoCCEmpreend);
     lce->addStretch(1);
     li->addLayout(lce);
-    auto *gbSel = new QGroupBox(QStringLiteral("Seleciona empreendimentos e unidades imobiliárias"), tsOpcoes2);
-    gbSel->setObjectName(QStringLiteral("gbSelecionaEmpreendimentos"));
-    auto *lsel = new QGridLayout(gbSel);
-    lbEmpreendimento = new QLabel(QStringLiteral("Empreendimento:"), gbSel);
-    lbEmpreendimento->setObjectName(QStringLiteral("lbEmpreendimento"));
-    edEmpreendimento = editCodigo(gbSel, "edEmpreendimento", tcEmpImobiliarios, 8);
-    edEmpreendimento->SetCampoRetorno(QStringLiteral("BDCODEMPREENDIMENTO"));
-    edEmpreendimento->SetEditMaster(edCODEMP);
-    edEmpreendimento->SetMultiSelecao(true);
-    edEmpreendimento->setToolTip(QStringLiteral("|F11 - Selecionar, Ctrl + F11 - Tira seleção"));
-    lbUnidImobiliaria = new QLabel(QStringLiteral("Unidade Imobiliária:"), gbSel);
-    lbUnidImobiliaria->setObjectName(QStringLiteral("lbUnidImobiliaria"));
-    edUnidImobiliaria = editCodigo(gbSel, "edUnidImobiliaria", tcUnidImobiliarias, 8);
-    edUnidImobiliaria->SetCampoRetorno(QStringLiteral("BDCODIGOUNIIMOB"));
-    edUnidImobiliaria->SetEditMaster(edEmpreendimento);
-    edUnidImobiliaria->SetMultiSelecao(true);
-    edUnidImobiliaria->setToolTip(QStringLiteral("|F11 - Selecionar, Ctrl + F11 - Tira seleção"));
-    lsel->addWidget(lbEmpreendimento, 0, 0);
-    lsel->addWidget(edEmpreendimento, 0, 1);
-    lsel->addWidget(lbUnidImobiliaria, 1, 0);
-    lsel->addWidget(edUnidImobiliaria, 1, 1);
-    lsel->setColumnStretch(2, 1);
-    li->addWidget(gbSel);
+    FGrupoEmpreendimentos =
+        GrupoEmpreendimentos::monta(tsOpcoes2, edCODEMP, ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria);
+    lbEmpreendimento = FGrupoEmpreendimentos.lbEmpreendimento;
+    edEmpreendimento = FGrupoEmpreendimentos.edEmpreendimento;
+    lbUnidImobiliaria = FGrupoEmpreendimentos.lbUnidImobiliaria;
+    edUnidImobiliaria = FGrupoEmpreendimentos.edUnidImobiliaria;
+    li->addWidget(FGrupoEmpreendimentos.gbSelecionaEmpreendimentos);
     li->addStretch(1);
-    for (QWidget *w : std::initializer_list<QWidget *>{ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria,
-                                                       ckMostrarPropUnidade, ckDetalharCCEmpreend, lbEmpreendimento,
-                                                       edEmpreendimento, lbUnidImobiliaria, edUnidImobiliaria})
-        w->setEnabled(false);
+    ckMostrarPropUnidade->setEnabled(false);
+    ckDetalharCCEmpreend->setEnabled(false);
+}
 
-    // --- outside the tabs: entry types and amount in words ---
+// Outside the tabs: entry types and amount in words.
+void TfrRelBalancete::montaPainelTipoLancamento()
+{
+    auto *col = qobject_cast<QVBoxLayout *>(pnColuna1->layout());
     gbTipoLancamento = new QGroupBox(QStringLiteral("Tipo de lançamento"), pnColuna1);
     gbTipoLancamento->setObjectName(QStringLiteral("gbTipoLancamento"));
     auto *lt = new QGridLayout(gbTipoLancamento);
-    auto *lbTipo = new QLabel(QStringLiteral("Tipo de lançamento:"), gbTipoLancamento);
-    edCodTipoLancamento = editCodigo(gbTipoLancamento, "edCodTipoLancamento", tcTipoLancamentoPadrao, 8);
-    edCodTipoLancamento->SetCampoRetorno(QStringLiteral("BDCODTIPO"));
-    edCodTipoLancamento->SetMultiSelecao(true);
-    lbTipo->setBuddy(edCodTipoLancamento);
-    pnTipoLancamento = painel(gbTipoLancamento, "pnTipoLancamento");
-    edCodTipoLancamento->SetPainelDescricao(pnTipoLancamento);
+    const LinhaTipoLancamento tipo = linhaTipoLancamento(gbTipoLancamento, "pnTipoLancamento");
+    QLabel *lbTipo = tipo.rotulo;
+    edCodTipoLancamento = tipo.edit;
+    pnTipoLancamento = tipo.painel;
     ckExtenso = caixa(gbTipoLancamento, "ckExtenso", QStringLiteral("Extenso"));
     edExtenso = editCodigo(gbTipoLancamento, "edExtenso", tcGeradorExtenso, 4);
     edExtenso->SetCampoRetorno(QStringLiteral("BDCODIGO"));
@@ -300,7 +299,11 @@ void TfrRelBalancete::montaTela()
     lt->addWidget(pnExtenso, 1, 3);
     lt->setColumnStretch(3, 1);
     col->addWidget(gbTipoLancamento);
+}
 
+// The toolbar's buttons and what the base shows of its own.
+void TfrRelBalancete::montaBotoes()
+{
     spSelecionaZeramento = AddBotao(QStringLiteral("spSelecionaZeramento"), QStringLiteral("Zeramentos"),
                                     QStringLiteral("Selecionar zeramentos"));
     spSelecionaZeramento->setEnabled(false);
@@ -468,9 +471,7 @@ bool TfrRelBalancete::EmpresaRestritaContas()
     const int empresa = edCODEMP->ValorInteger();
     if (empresa <= 0)
         return false;
-    Connection &c = ConexaoDoDono(this);
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_CONTAS_EMPRESA WHERE BDCODEMP = ?"), {empresa})
-               .toInt() > 0;
+    return empresaRestritaContas(ConexaoDoDono(this), empresa);
 }
 
 void TfrRelBalancete::ckCtaSemSaldoClick() { segue(ckTodasContas, !marcado(ckCtaSemSaldo) && !EmpresaRestritaContas()); }
@@ -562,30 +563,9 @@ void TfrRelBalancete::ckDetalharUnidadeImobiliariaClick()
 
 void TfrRelBalancete::HabilitarCamposEmpreeUnidImob(bool prLimparEmpreend)
 {
-    QList<int> empreend = edEmpreendimento->GetMultiSelecao();
-    if (empreend.isEmpty() && edEmpreendimento->ValorInteger() > 0)
-        empreend << edEmpreendimento->ValorInteger();
-    if (!marcado(ckDetalharEmpreendimento) && prLimparEmpreend) {
-        edEmpreendimento->LimparMultiSelecao();
-        edEmpreendimento->SetCodigo(QString());
-        edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-        empreend.clear();
-    }
-    const bool unidade = empreend.size() == 1 && edEmpreendimento->ValorInteger() > 0 &&
-                         marcado(ckDetalharUnidadeImobiliaria) && marcado(ckDetalharEmpreendimento);
-    edUnidImobiliaria->setEnabled(unidade);
-    lbUnidImobiliaria->setEnabled(unidade);
-    if (!unidade) {
-        if (edUnidImobiliaria->GetMultiSelecao().size() > 1)
-            edUnidImobiliaria->LimparMultiSelecao();
-        edUnidImobiliaria->SetCodigo(QString());
-    }
-    edEmpreendimento->setEnabled(marcado(ckDetalharEmpreendimento));
-    lbEmpreendimento->setEnabled(marcado(ckDetalharEmpreendimento));
-    const bool detalhe = marcado(ckDetalharEmpreendimento) || marcado(ckDetalharUnidadeImobiliaria);
-    ckDetalharCCEmpreend->setEnabled(ckCCPossivel() && detalhe);
-    if (!detalhe)
+    FGrupoEmpreendimentos.Habilitar(prLimparEmpreend);
+    ckDetalharCCEmpreend->setEnabled(ckCCPossivel() && FGrupoEmpreendimentos.Detalha());
+    if (!FGrupoEmpreendimentos.Detalha())
         ckDetalharCCEmpreend->setChecked(false);
 }
 
@@ -766,11 +746,7 @@ void TfrRelBalancete::edCODEMPAfterSearch(TEdit_Codigo_Search_QZM &sender, TDAOF
     ScreenUserConfig->SetNotSave(false);
     // 5. Consolidated accounts: a choice only where the chart has them.
     const int plano = empresa > 0 ? edCODEMP->GetCodigoPlanoContas() : 0;
-    const bool consolidadas =
-        plano > 0 && Sql::scalar(ConexaoDoDono(this),
-                                 QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDTIPCTA = 2"),
-                                 {plano})
-                             .toInt() > 0;
+    const bool consolidadas = planoTemContasConsolidadas(ConexaoDoDono(this), plano);
     if (consolidadas) {
         ckConsolidada->setEnabled(true);
     } else {
@@ -887,16 +863,7 @@ void TfrRelBalancete::getNiveisContas()
 {
     TfrRelatorio_Contas_Zorvanta::getNiveisContas();
     const int plano = edCODEMP->ValorInteger() > 0 ? edCODEMP->GetCodigoPlanoCentroCustos() : 0;
-    QList<int> niveis;
-    if (plano > 0) {
-        // The level of a cost centre is its number of points plus one.
-        QSqlQuery q = Sql::query(ConexaoDoDono(this),
-                                 QStringLiteral("SELECT DISTINCT LENGTH(BDCTALON) - LENGTH(REPLACE(BDCTALON, '.', '')) + 1 "
-                                                "AS BDCOUNT FROM CENTROS_TPCC WHERE BDCODCENTRO = ? ORDER BY 1"),
-                                 {plano});
-        while (q.next())
-            niveis << q.value(0).toInt();
-    }
+    const QList<int> niveis = niveisCentroCustos(ConexaoDoDono(this), plano);
     if (cbNivelTotalizacaoCC->count() != niveis.size()) {
         cbNivelTotalizacaoCC->clear();
         for (int n : niveis)

@@ -17,6 +17,7 @@
 // overrides are virtual.
 
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
+#include "platform/ui/GrupoEmpreendimentos.h"
 #include "statements/OpcoesBalancete.h"
 
 #include <QElapsedTimer>
@@ -209,8 +210,18 @@ protected:
     bool RecusaOpcoesFormulas();
 
 private:
+    // One builder per panel, in the order the controls are created (that
+    // order is the tab order).
     void montaTela();
+    void montaPainelAbas();
+    void montaPainelOrdemEImpressao();
+    void montaPainelOpcoes();
+    void montaPainelCentroCusto();
+    void montaPainelIncorporadoras();
+    void montaPainelTipoLancamento();
+    void montaBotoes();
     void ligaHandlers();
+    GrupoEmpreendimentos FGrupoEmpreendimentos;
     void fechaExecucao(bool temDados);
     // The referential switch's disable-and-clear of one control.
     static void desabilitaLimpa(QObject *o, bool marcar);

@@ -6,6 +6,8 @@
 
 #include "platform/accounting/TLancamentoMGR.h"
 
+#include "platform/accounting/TFiltroLancamentoDireto.h"
+
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 
@@ -743,6 +745,100 @@ TComandoSql TLancamentoMGR::getFiltroLancamentoFast(bool prColunasConsulta, bool
     if (prOrdenar)
         cmd.ordem = QStringLiteral(" ORDER BY LAN.BDORDEM DESC, LAN.BDORDEMGRUPO DESC, LAN.BDCODEMP, "
                                    "COALESCE(LAN.BDAGRUPADOR, 1) DESC, COALESCE(LAN.BDCHAVE, 0) DESC");
+    return cmd;
+}
+
+// ---------------------------------------------------------------------------
+// The filter builder's direct composition
+// ---------------------------------------------------------------------------
+
+QString tabelaFiltroDireto(TTypeConsultas tipo)
+{
+    return tipo == tcExportacaoLancViaArquivo ? QString() : tabelaDe(tipo).lan;
+}
+
+TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopoFiltroDireto &escopo)
+{
+    TComandoSql w;
+    switch (filtro.FTipoConsulta) {
+    case tcLancamentos:
+    case tcLixeiraLancamentos:
+        if (escopo.porFiliais) {
+            // The company's entries of the branches ticked, and the entries
+            // of the companies that are those branches.
+            const QList<int> filiais = escopo.filiais.isEmpty() ? QList<int>{0} : escopo.filiais;
+            const QString marcas = Sql::marcadores(int(filiais.size()));
+            w.corpo = QStringLiteral(" WHERE (((LAN.BDCODEMP = ?) AND (LAN.BDFILIAL IN (") + marcas +
+                      QStringLiteral("))) OR (LAN.BDCODEMP IN (") + marcas + QStringLiteral(")))");
+            w.params << escopo.empresa;
+            for (int f : filiais)
+                w.params << f;
+            for (int f : filiais)
+                w.params << f;
+        } else {
+            w.corpo = QStringLiteral(" WHERE (LAN.BDCODEMP = ?)");
+            w.params << escopo.empresa;
+        }
+        break;
+    case tcLancamentosPlanilha:
+        w.corpo = QStringLiteral(" WHERE (LAN.BDCODPLANILHA = ?)");
+        w.params << filtro.FPlanilha;
+        break;
+    case tcExportacaoLancViaArquivo:
+        break;
+    }
+    return w;
+}
+
+QString joinsFiltroDireto(TTypeConsultas tipo)
+{
+    return tipo == tcExportacaoLancViaArquivo ? QString() : joinsConsulta(tabelaDe(tipo), false);
+}
+
+TComandoSql MontaFiltroLancamentoDireto(const TFiltroLancamentoMGR &filtro, Connection &c, const TEscopoFiltroDireto &escopo)
+{
+    TFiltroLancamentoMGR f = filtro;
+    f.FObservacaoPendente.clear();
+    f.FApenasLixeira = false;
+    f.FApenasExtemporaneo = false;
+    f.FDataExtemporaneo = QDate();
+    f.FApenasMEP = false;
+    f.FEmpreendimentoDeb = f.FEmpreendimentoCre = f.FUnidImobDeb = f.FUnidImobCre = 0;
+    f.FImoveisRurais.clear();
+    f.FChavesDiferentes = false;
+    f.FUsuarioExclusao = 0;
+    f.FDataExclusaoInicial = f.FDataExclusaoFinal = QDate();
+    f.FHoraExclusao.clear();
+    f.FReferencia = 0;
+    f.FFilterEnabled = false;
+    f.FLancaIncorporadora = false;
+    f.FAgrupar.clear();
+    f.FOrdenarPor = true;
+    const bool exportacao = f.FTipoConsulta == tcExportacaoLancViaArquivo;
+    if (exportacao)
+        f.FDataLanInicial = f.FDataLanFinal = QDate();
+
+    Montador m(f, c);
+    Condicoes w;
+    m.criterios(w);
+
+    TComandoSql cmd;
+    cmd.ordem = m.ordemNormal();
+    if (exportacao) {
+        cmd.corpo = w.texto();
+        cmd.params = w.valores();
+        return cmd;
+    }
+    QStringList colunas;
+    for (const Coluna &col : colunasConsulta(m.m_t, false))
+        colunas << col.entrada + QStringLiteral(" AS ") + col.nome;
+    const TComandoSql base = escopoFiltroDireto(f, escopo);
+    cmd.corpo = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+                QStringLiteral(", CAST(NULL AS INTEGER) AS BDGRUPO, CAST(NULL AS INTEGER) AS BDAGRUPADOR, "
+                               "CAST(NULL AS INTEGER) AS BDTOTLAN FROM ") +
+                m.m_t.lan + QStringLiteral(" LAN") + joinsConsulta(m.m_t, false) + base.corpo +
+                (w.vazio() ? QString() : QStringLiteral(" AND ") + w.texto());
+    cmd.params = base.params + w.valores();
     return cmd;
 }
 

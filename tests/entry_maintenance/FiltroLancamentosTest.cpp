@@ -663,10 +663,101 @@ TEST_P(FiltroLancamentosTest, ComposicaoDiretaFiliaisEExportacao)
     te->pMontaFiltro();
     EXPECT_FALSE(exp->ultimo.corpo.startsWith(QStringLiteral("SELECT"))) << exp->ultimo.corpo.toStdString();
     EXPECT_TRUE(exp->ultimo.corpo.contains(QStringLiteral("LAN.BDCOMPL")));
-    EXPECT_EQ(exp->ultimo.ordem, QStringLiteral(" ORDER BY LAN.BDCHAVE DESC"));
-    EXPECT_EQ(exp->ultimo.params, QVariantList{QStringLiteral("%X'%")});
+    EXPECT_EQ(exp->ultimo.ordem, QStringLiteral(" ORDER BY LAN.BDCHAVE DESC, LAN.BDCODEMP"));
+    // The complement is searched as "Aplicar" searches it: in the entry and in its long complement.
+    EXPECT_EQ(exp->ultimo.params, (QVariantList{QStringLiteral("%x'%"), QStringLiteral("%x'%")}));
     d.closeScreen();
     delete exp;
+}
+
+// The direct road asks the entry manager for its statement: for the same
+// options it lists the same entries, in the same order, as "Aplicar", and
+// its conditions are the manager's text with the same bound values.
+TEST_P(FiltroLancamentosTest, ComposicaoDiretaIgualAoManager)
+{
+    const struct {
+        const char *nome;
+        std::function<void(Tela &)> montar;
+        QList<int> esperado;   // in the list's order
+    } casos[] = {
+        {"sem criterio", [](Tela &) {}, {5, 4, 3, 2, 1}},
+        {"transacoes", [](Tela &t) { t.edTransacaoInicial->setText(QStringLiteral("501")); }, {2}},
+        {"lotes com espacos", [](Tela &t) {
+             t.edLoteInicial->setText(QStringLiteral(" a2"));
+             t.edLoteFinal->setText(QStringLiteral("A3 "));
+         }, {4, 2}},
+        // Entries with no reconciliation mark on a side count as not reconciled.
+        {"nao conciliados", [](Tela &t) { t.rgTipoConciliacao->SetItemIndex(2); }, {4, 3, 2, 1}},
+        {"conciliacao pendente", [](Tela &t) { t.rgTipoConciliacao->SetItemIndex(3); }, {3}},
+        {"conta invertida", [](Tela &t) {
+             t.edDebito->SetCodigo(QStringLiteral("10"));
+             t.edCredito->SetCodigo(QStringLiteral("10"));
+             t.ckInverteFiltroContas->setChecked(true);
+         }, {3, 2}},
+        {"historico invertido", [](Tela &t) {
+             t.edCodTPHI->SetCodigo(QStringLiteral("2"));
+             t.ckInverteFiltroHistoricos->setChecked(true);
+         }, {5, 4, 3, 1}},
+        {"complemento com curinga", [](Tela &t) { t.edComplemento->setText(QStringLiteral("e_x")); }, {3}},
+        {"complemento minusculo", [](Tela &t) { t.edComplemento->setText(QStringLiteral("venda")); }, {1}},
+        {"tipo de lancamento", [](Tela &t) {
+             t.cbTipoLanc->setCurrentIndex(t.cbTipoLanc->findText(TTiposLancamentos::getNomeTipoLancamento(9)));
+         }, {3}},
+        {"usuario e hora", [](Tela &t) {
+             t.edCodUsu->SetCodigo(QStringLiteral("8"));
+             t.edHoraInicial->setText(QStringLiteral("09:00:00"));
+         }, {2}},
+        {"documentos", [](Tela &t) {
+             t.edDCTO->setText(QStringLiteral("NF-002"));
+             t.edDCTOAte->setText(QStringLiteral("NF-010"));
+         }, {3, 2}},
+        {"DLPA ou sem formula", [](Tela &t) {
+             t.ckDLPA->setChecked(true);
+             t.ckLancSemFormula->setChecked(true);
+         }, {5, 4, 3, 2, 1}},
+        {"rateados", [](Tela &t) { t.rgTipoRateio->SetItemIndex(1); }, {5}},
+        {"nao rateados", [](Tela &t) { t.rgTipoRateio->SetItemIndex(2); }, {4, 3, 2, 1}},
+        {"centro de custo", [](Tela &t) {
+             t.SCC->getLista();
+             t.SCC->getCC()->setCheck(2);
+         }, {5}},
+        {"ordem por valor", [](Tela &t) {
+             t.ckOrdenarPor->setChecked(true);
+             t.rgOrdem->SetItemIndex(TFiltroLancamentoMGR::OrdemValor);
+         }, {2, 1, 3, 4, 5}},
+        {"ordem por historico", [](Tela &t) {
+             t.ckOrdenarPor->setChecked(true);
+             t.rgOrdem->SetItemIndex(TFiltroLancamentoMGR::OrdemHistorico);
+         }, {2, 1, 5, 4, 3}},
+    };
+    auto lista = [this] {
+        QList<int> out;
+        for (dono()->mgr->First(); !dono()->mgr->EOF(); dono()->mgr->Next())
+            out << dono()->mgr->FN("BDCHAVE").AsInteger();
+        return out;
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        esqueceCriterios();
+        ScreenDriver d;
+        Tela *t = abre(d);
+        caso.montar(*t);
+        const TComandoSql direto = t->MontaFiltroDireto();
+        t->pMontaFiltro();
+        const QList<int> direta = lista();
+        t->pMontaFiltro_X();
+        const QList<int> peloManager = lista();
+        EXPECT_EQ(d.takeMessages(), QStringList());
+        EXPECT_EQ(direta, caso.esperado);
+        EXPECT_EQ(peloManager, caso.esperado);
+
+        // The manager's own statement over the description "Aplicar" wrote:
+        // the same scope and conditions, the same values.
+        const TComandoSql manager = dono()->mgr->getFiltroLancamentoFast(false, true, false, false);
+        const QString condicoes = manager.corpo.mid(manager.corpo.indexOf(QStringLiteral(" WHERE ")));
+        EXPECT_TRUE(direto.corpo.endsWith(condicoes)) << direto.corpo.toStdString() << "\n" << condicoes.toStdString();
+        EXPECT_EQ(direto.params, manager.params);
+    }
 }
 
 // The round trip with the entry query: its "Filtrar" opens the builder over
