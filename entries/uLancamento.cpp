@@ -22,6 +22,7 @@
 #include "platform/db/TModuloInstance.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditsPadrao.h"
@@ -54,6 +55,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1918,7 +1920,10 @@ void TfrLancamento::FieldsContainerBeforeLoadFields(TFieldsContainer &)
 
 void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
 {
+    // The screen's own reactions stay off while the entry is put on it; the
+    // steps below turn them back on as soon as what follows is not loading.
     m_carregando = true;
+    auto fimCarga = aoSair([this] { m_carregando = false; });
     const int empresa = EmpresaDigitada();
     const int chave = int(FLancamentoDAO->FN(QStringLiteral("BDCHAVE")).AsInteger());
     const int tipo = TipoLancamentoCarregado();
@@ -1962,10 +1967,8 @@ void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
         if (!e->IsBlank())
             e->Validar();
 
-    if (edCHAVE->IsBlank()) {
-        m_carregando = false;
+    if (edCHAVE->IsBlank())
         return;
-    }
 
     // Whether it is the counterpart of another company's entry (read-only).
     FLancadoDestino = chave > 0 && FZORV_EMPRESAS_TLANCARADAO->GetLancadoEntreEmpresasDestino(empresa, chave);
@@ -2001,9 +2004,8 @@ void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
     bool ligouCC = false;
     auto ligaCC100 = [this, &ligouCC] {
         if (!spCC100->isChecked() && !ligouCC) {
-            m_carregando = false;
+            QScopedValueRollback<bool> reage(m_carregando, false);
             spCC100Click();
-            m_carregando = true;
         }
         ligouCC = true;
     };
@@ -2232,7 +2234,7 @@ void TfrLancamento::AlertaCloseFormProcLinkReverso(QObject *)
 
 void TfrLancamento::FieldsContainerClearFields(TFieldsContainer &)
 {
-    m_carregando = true;
+    QScopedValueRollback<bool> carregando(m_carregando, true);
     edCHAVE->clear();
     lbTipoLan->clear();
     FCaptionContraPartida.clear();
@@ -2251,7 +2253,6 @@ void TfrLancamento::FieldsContainerClearFields(TFieldsContainer &)
     // No FCont type without a company that exports it.
     if (!FHabilitaFCont || EmpresaDigitada() <= 0)
         cbTipoFCont->setCurrentIndex(-1);
-    m_carregando = false;
 }
 
 void TfrLancamento::FieldsContainerAfterInsert(TFieldsContainer &)

@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QTextCursor>
 #include <QToolButton>
@@ -229,12 +230,13 @@ void TfrLancamento::SetEnabledTipoLancFilial()
         else
             habilita = edDebito->ValorInteger() >= 1 && edCredito->ValorInteger() >= 1 && !spTransLan->isChecked();
     }
-    m_carregando = true;
-    lbTIPOLANCFILIAL->setEnabled(habilita);
-    cbTipoLancFilial->setEnabled(habilita && !lbTIPOLANCFILIAL->Congelado());
-    if (!cbTipoLancFilial->isEnabled())
-        cbTipoLancFilial->setCurrentIndex(0);
-    m_carregando = false;
+    {
+        QScopedValueRollback<bool> carregando(m_carregando, true);
+        lbTIPOLANCFILIAL->setEnabled(habilita);
+        cbTipoLancFilial->setEnabled(habilita && !lbTIPOLANCFILIAL->Congelado());
+        if (!cbTipoLancFilial->isEnabled())
+            cbTipoLancFilial->setCurrentIndex(0);
+    }
     controlaLancFilial();
     // The branch edit follows the side chosen.
     const bool comFilial = cbTipoLancFilial->isEnabled() && cbTipoLancFilial->currentIndex() > 0;
@@ -252,12 +254,11 @@ void TfrLancamento::controlaLancFilial()
     if (!edCODEMP->GetIncorporadoras() || !cbTipoLancFilial->isEnabled())
         return;
     const bool ambos = edDebito->GetContaEmpreendimentosImob() && edCredito->GetContaEmpreendimentosImob();
-    m_carregando = true;
+    QScopedValueRollback<bool> carregando(m_carregando, true);
     cbTipoLancFilial->setEnabled(!ambos);
     lbTIPOLANCFILIAL->setEnabled(!ambos);
     if (!cbTipoLancFilial->isEnabled())
         cbTipoLancFilial->setCurrentIndex(0);
-    m_carregando = false;
 }
 
 void TfrLancamento::cbTipoLancFilialChange()
@@ -276,9 +277,8 @@ void TfrLancamento::cbTipoLancFilialChange()
                                     "rural");
         if (!recusa.isEmpty()) {
             MessageDlgQZM(recusa, mtWarning, mbOK);
-            m_carregando = true;
+            QScopedValueRollback<bool> carregando(m_carregando, true);
             cbTipoLancFilial->setCurrentIndex(0);
-            m_carregando = false;
         }
     }
     const bool filial = cbTipoLancFilial->currentIndex() != 0;

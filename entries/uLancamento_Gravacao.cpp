@@ -41,6 +41,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 #include <optional>
@@ -565,14 +566,8 @@ void TfrLancamento::FieldsContainerAfterPostClick(TFieldsContainer &)
     }
     if (conta <= 0)
         return;
-    Conciliacao = true;
-    try {
-        FLancamentoDAO->getConciliacaoAutomatica(this, edCODEMP, conta, participante, documento, 1, true);
-    } catch (...) {
-        Conciliacao = false;
-        throw;
-    }
-    Conciliacao = false;
+    QScopedValueRollback<bool> conciliando(Conciliacao, true);
+    FLancamentoDAO->getConciliacaoAutomatica(this, edCODEMP, conta, participante, documento, 1, true);
 }
 
 // =====================================================================

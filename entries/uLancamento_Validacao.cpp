@@ -16,6 +16,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/StoredProcedures.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/TLabel_Padrao_QZM.h"
 
 #include <QCheckBox>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QToolButton>
 
@@ -520,14 +522,8 @@ bool TfrLancamento::fValidaDadosLancamento(QWidget *controle, TFieldValidacao ni
     if (falhaContas && !(filialAtivo && (nivel < tfvLancarA || ladoFilial > 0)))
         foco = edDebito;
     if (podeFocar(foco)) {
-        FFocandoInconsistencia = true;
-        try {
-            foco->setFocus();
-        } catch (...) {
-            FFocandoInconsistencia = false;
-            throw;
-        }
-        FFocandoInconsistencia = false;
+        QScopedValueRollback<bool> focando(FFocandoInconsistencia, true);
+        foco->setFocus();
     }
     return false;
 }
@@ -645,13 +641,8 @@ bool TfrLancamento::LancamentoBloqueado(bool verificaContas)
                                : b->Execute(verificaContas, 1, true);
     if (!bloqueado && cbTipoLancFilial->currentIndex() >= 1 && edFILIAL->ValorInteger() >= 1) {
         b->SetEditEmpresa(edFILIAL);
-        try {
-            bloqueado = b->Execute(verificaContas, 0, false);
-        } catch (...) {
-            b->SetEditEmpresa(edCODEMP);
-            throw;
-        }
-        b->SetEditEmpresa(edCODEMP);
+        auto volta = aoSair([&] { b->SetEditEmpresa(edCODEMP); });
+        bloqueado = b->Execute(verificaContas, 0, false);
     }
     return bloqueado;
 }

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -2084,9 +2085,10 @@ bool TfrConsultaLancamento::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_F11:
         case Qt::Key_F12:
         case Qt::Key_Space: {
-            d->teclaDaGrade = true;
-            FormKeyDown(ke);
-            d->teclaDaGrade = false;
+            {
+                QScopedValueRollback<bool> daGrade(d->teclaDaGrade, true);
+                FormKeyDown(ke);
+            }
             if (ke->isAccepted())
                 return true;
             break;

@@ -2,6 +2,7 @@
 
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TInconsistencias_QZM.h"
@@ -256,7 +257,12 @@ void TfrConsultaLixeiraLancamento::setSelecao(int selecao)
         return;
     const int recNo = FLancamentoDAO->GetRecNo();
     grGrid->setUpdatesEnabled(false);
-    try {
+    auto fim = aoSair([&] {
+        FLancamentoDAO->SetRecNo(recNo);
+        grGrid->setUpdatesEnabled(true);
+        ListaLixeiraAlterada();
+    });
+    {
         const bool todos = selecao == slSelecionarTodos || selecao == slTirarTodos || selecao == slInverter;
         const bool acima = selecao == slSelecionarAcima || selecao == slTirarAcima;
         const bool marcar = selecao == slSelecionarTodos || selecao == slSelecionarAcima || selecao == slSelecionarAbaixo;
@@ -291,15 +297,7 @@ void TfrConsultaLixeiraLancamento::setSelecao(int selecao)
             for (FLancamentoDAO->SetRecNo(recNo); !FLancamentoDAO->EOF(); FLancamentoDAO->Next())
                 aplica();
         }
-    } catch (...) {
-        FLancamentoDAO->SetRecNo(recNo);
-        grGrid->setUpdatesEnabled(true);
-        ListaLixeiraAlterada();
-        throw;
     }
-    FLancamentoDAO->SetRecNo(recNo);
-    grGrid->setUpdatesEnabled(true);
-    ListaLixeiraAlterada();
 }
 
 void TfrConsultaLixeiraLancamento::btIniciarClick()

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1110,20 +1111,6 @@ void TfrFiltroLancamentos::setControleExtemporaneo()
 // ---------------------------------------------------------------------------
 
 namespace {
-// Marks the rules of a leaving at work: the exits they cause (a control
-// disabled while it has the focus, a focus moved) run no rule of their own.
-class Guarda {
-public:
-    explicit Guarda(bool &flag) : m_flag(flag), m_antes(flag) { m_flag = true; }
-    ~Guarda() { m_flag = m_antes; }
-    Guarda(const Guarda &) = delete;
-    Guarda &operator=(const Guarda &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_antes;
-};
-
 // The first enabled control of the list.
 QWidget *primeiroHabilitado(std::initializer_list<QWidget *> alvos)
 {
@@ -1138,7 +1125,9 @@ void TfrFiltroLancamentos::edDebitoExit()
 {
     if (d->movendoFoco)
         return;
-    const Guarda guarda(d->movendoFoco);
+    // The rules of a leaving at work: the exits they cause (a control disabled
+    // while it has the focus, a focus moved) run no rule of their own.
+    const QScopedValueRollback<bool> guarda(d->movendoFoco, true);
     setControleCampoInicialFinal(edDebito, edCredito);
     setControleChavesDiferentes();
     const TExitKind como = exitDe(edDebito);
@@ -1156,7 +1145,7 @@ void TfrFiltroLancamentos::edCreditoExit()
 {
     if (d->movendoFoco)
         return;
-    const Guarda guarda(d->movendoFoco);
+    const QScopedValueRollback<bool> guarda(d->movendoFoco, true);
     setControleChavesDiferentes();
     const TExitKind como = exitDe(edCredito);
     if (isBackwardExit(como) || FTipoConsulta == tcExportacaoLancViaArquivo)
@@ -1173,7 +1162,7 @@ void TfrFiltroLancamentos::edCodEmpreendimentoDebExit()
 {
     if (d->movendoFoco)
         return;
-    const Guarda guarda(d->movendoFoco);
+    const QScopedValueRollback<bool> guarda(d->movendoFoco, true);
     const TExitKind como = exitDe(edCodEmpreendimentoDeb);
     if (isBackwardExit(como) || FTipoConsulta == tcExportacaoLancViaArquivo)
         return;
@@ -1188,7 +1177,7 @@ void TfrFiltroLancamentos::edCodEmpreendimentoCreExit()
 {
     if (d->movendoFoco)
         return;
-    const Guarda guarda(d->movendoFoco);
+    const QScopedValueRollback<bool> guarda(d->movendoFoco, true);
     const TExitKind como = exitDe(edCodEmpreendimentoCre);
     if (isBackwardExit(como) || FTipoConsulta == tcExportacaoLancViaArquivo)
         return;
@@ -1210,7 +1199,7 @@ void TfrFiltroLancamentos::edLoteFinalExit()
     if (!edLoteInicial->text().isEmpty() && edLoteFinal->text().isEmpty()) {
         MessageDlgQZM(QStringLiteral("O \"Lote Final\" não poderá ser deixado em branco se o \"Lote Inicial\" for informado."),
                       mtWarning, mbOK);
-        const Guarda guarda(d->movendoFoco);
+        const QScopedValueRollback<bool> guarda(d->movendoFoco, true);
         edLoteFinal->setFocus(Qt::OtherFocusReason);
     }
 }

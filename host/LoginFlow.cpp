@@ -129,8 +129,7 @@ public:
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         if (!m_db.open())
             throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
-                                .arg(caminho, m_db.lastError().text())
-                                .toStdString());
+                                .arg(caminho, m_db.lastError().text()));
         const QString existe =
             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND UPPER(name) = ?");
         return usuarios(m_db, existe, QStringLiteral("TUSUARIO"), caminho);
@@ -150,14 +149,12 @@ private:
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             throw EDatabase(QStringLiteral("Não foi possível ler os usuários de %1: %2.")
-                                .arg(onde, q.lastError().text())
-                                .toStdString());
+                                .arg(onde, q.lastError().text()));
         for (const QVariant &v : valores)
             q.addBindValue(v);
         if (!q.exec())
             throw EDatabase(QStringLiteral("Não foi possível ler os usuários de %1: %2.")
-                                .arg(onde, q.lastError().text())
-                                .toStdString());
+                                .arg(onde, q.lastError().text()));
         return q;
     }
 
@@ -189,12 +186,10 @@ void exigeArquivoSqlite(const QString &caminho)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
-                            .arg(caminho, f.errorString())
-                            .toStdString());
+                            .arg(caminho, f.errorString()));
     if (f.read(16) != QByteArray("SQLite format 3\0", 16))
         throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo não é um banco de dados SQLite.")
-                            .arg(caminho)
-                            .toStdString());
+                            .arg(caminho));
 }
 
 } // namespace

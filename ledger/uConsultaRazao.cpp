@@ -4,6 +4,7 @@
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -301,7 +302,8 @@ TfrConsultaRazao *TfrConsultaRazao::AbrirRazaoVideo(QWidget *owner, TContasPlano
     if (!razaoDAO)
         return nullptr;
     auto *painel = new TfrConsultaRazao(owner);
-    try {
+    {
+        auto descarta = aoFalhar([painel] { delete painel; });
         painel->Inicializar();
         painel->SetRazao(razaoDAO, p);
         {
@@ -314,9 +316,6 @@ TfrConsultaRazao *TfrConsultaRazao::AbrirRazaoVideo(QWidget *owner, TContasPlano
         }
         painel->ordenaPorImpressao();
         painel->Execute();
-    } catch (...) {
-        delete painel;
-        throw;
     }
     if (!painel->FDataSet || !painel->FDataSet->Active() || painel->FDataSet->IsEmpty()) {
         delete painel;
@@ -419,7 +418,8 @@ void TfrConsultaRazao::setTreeView()
     };
     if (ds)
         ds->DisableControls();
-    try {
+    auto fim = aoSair(concluir);
+    {
         pnGrupo->setEnabled(false);
         grRazao->setEnabled(false);
         const QSignalBlocker bloqueio(tvGrupos);
@@ -472,11 +472,7 @@ void TfrConsultaRazao::setTreeView()
             for (; *it; ++it)
                 (*it)->setIcon(0, imGrupos.value(2));
         }
-    } catch (...) {
-        concluir();
-        throw;
     }
-    concluir();
 }
 
 void TfrConsultaRazao::spExpandirClick()

@@ -2,6 +2,7 @@
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Guarda.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -277,7 +278,8 @@ void TfrConsultaSelecaoEncExercicio::miSelecaoClick(QAction *item)
     ClientDataSet &ds = FDAOEncerramento->DataSet();
     const int recNo = ds.GetRecNo();
     ds.DisableControls();
-    try {
+    auto habilita = aoSair([&] { ds.EnableControls(); });
+    {
         if (item == miSelecinarTodos || item == miTirarSelecaoTodos || item == miInverterSelecao) {
             ds.Last();   // every packet fetched before walking
             for (ds.First(); !ds.EOF(); ds.Next()) {
@@ -297,9 +299,6 @@ void TfrConsultaSelecaoEncExercicio::miSelecaoClick(QAction *item)
             for (ds.SetRecNo(recNo); !ds.EOF(); ds.Next())
                 SetSelected(marca);
         }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
     }
     // Back to the row the command started on, fetching up to it if needed.
     while (ds.RecordCount() < recNo && ds.HasMorePackets())
@@ -308,7 +307,6 @@ void TfrConsultaSelecaoEncExercicio::miSelecaoClick(QAction *item)
         ds.SetRecNo(recNo);
     else
         ds.Last();
-    ds.EnableControls();
 }
 
 // ---------------------------------------------------------------------------

@@ -333,7 +333,7 @@ bool TfrRelBalancete::MontaDados(const OpcoesBalancete &opcoes)
         m_secundarioRespondido = FMontagem->paradoPeloPlanoSecundario();
         return dados;
     } catch (const EBalancete &e) {
-        const QString texto = QString::fromUtf8(e.what());
+        const QString texto = e.mensagem();
         if (texto == TBalanceteMontagem::mensagemTomador())
             MessageDlgQZM(texto, mtConfirmation, mbOK);
         else

@@ -21,6 +21,8 @@
 // position p >= 2 the synthetic accounts of level p - 1. "9999" and the
 // empty text select every level.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -31,10 +33,10 @@
 namespace zorv {
 
 // A trial balance refused before it ran (Portuguese message for the user).
-class EBalancete : public std::invalid_argument {
+class EBalancete : public EZorvanta {
 public:
-    explicit EBalancete(const QString &mensagem) : std::invalid_argument(mensagem.toStdString()) {}
-    QString mensagem() const { return QString::fromUtf8(what()); }
+    explicit EBalancete(const QString &mensagem) : EZorvanta(mensagem) {}
+    QString mensagem() const { return message(); }
 };
 
 // Models of the cost-centre detail (position 15).

@@ -12,6 +12,8 @@
 // the cost-centre selector's fixed text CentrosCustoSelecionados, which is
 // recognised as that text and never pasted into a statement as given.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QDate>
 #include <QString>
 
@@ -57,10 +59,10 @@ TTiposRazao GetBoolToTiposRazao(bool conciliados, bool naoConciliados, bool pend
 enum TOrdemImpressao { oiConta = 0, oiEmpresa = 1 };
 
 // A ledger query refused before it ran (Portuguese message for the user).
-class ERazao : public std::invalid_argument {
+class ERazao : public EZorvanta {
 public:
-    explicit ERazao(const QString &mensagem) : std::invalid_argument(mensagem.toStdString()) {}
-    QString mensagem() const { return QString::fromUtf8(what()); }
+    explicit ERazao(const QString &mensagem) : EZorvanta(mensagem) {}
+    QString mensagem() const { return message(); }
 };
 
 struct RazaoParametros {

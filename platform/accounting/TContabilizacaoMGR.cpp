@@ -15,7 +15,7 @@ const QString &TContabilizacaoMGR::TipoChave()
 qint64 TContabilizacaoMGR::GetChaveLancamento(Connection &c, int empresa, int n, bool)
 {
     if (n < 1)
-        throw EDatabase(QStringLiteral("Quantidade de chaves de lançamento inválida: %1.").arg(n).toStdString());
+        throw EDatabase(QStringLiteral("Quantidade de chaves de lançamento inválida: %1.").arg(n));
     Transaction tx(c);
     Sql::Statement &s = Sql::prepared(c, QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ?"));
     s.exec({empresa});

@@ -166,10 +166,10 @@ QVariant TContasPlanosMGR::GetCampoConta(QObject *owner, int plano, int conta, c
     const QString nome = coluna.trimmed().toUpper();
     if (!ColunasConsultaveis().contains(nome))
         throw EDatabase(
-            QStringLiteral("A coluna \"%1\" não pode ser consultada no plano de contas.").arg(coluna).toStdString());
+            QStringLiteral("A coluna \"%1\" não pode ser consultada no plano de contas.").arg(coluna));
     Connection &c = ConexaoDoDono(owner);
     if (!SchemaInfo::column(c, QStringLiteral("PLANOS_TPLA"), nome))
-        throw EDatabase(QStringLiteral("O plano de contas deste banco de dados não tem a coluna \"%1\".").arg(nome).toStdString());
+        throw EDatabase(QStringLiteral("O plano de contas deste banco de dados não tem a coluna \"%1\".").arg(nome));
     return Sql::scalar(c,
                        QStringLiteral("SELECT %1 FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?")
                            .arg(Dialect::identifier(nome)),

@@ -22,6 +22,7 @@
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/rtl/Periods.h"
 #include "platform/ui/Dialogs.h"
 
@@ -833,7 +834,8 @@ int Montador::preencher(ClientDataSet &ds)
     int linhas = 0;
     const std::vector<Bloco> bs = blocos();
     ds.DisableControls();
-    try {
+    {
+        auto habilita = aoSair([&] { ds.EnableControls(); });
         for (const Bloco &b : bs) {
             const DadosEmpresa emp = m_dadosEmpresas.value(b.empresaFilial);
             const DadosEmpresa tela = m_dadosEmpresas.value(m_empresaTela);
@@ -922,12 +924,8 @@ int Montador::preencher(ClientDataSet &ds)
                 }
             }
         }
-    } catch (...) {
-        ds.EnableControls();
-        throw;
+        ds.SetIndexFieldNames(indiceCampos());
     }
-    ds.SetIndexFieldNames(indiceCampos());
-    ds.EnableControls();
     ds.First();
     return linhas;
 }

@@ -10,6 +10,7 @@
 #include "platform/accounting/TPLANOS_TPLA_SECUNDARIOMGR.h"
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHash>
@@ -271,17 +272,14 @@ bool TContasPlanosMGR::getBalanceteSecundario(int tipo, int empresa, int plano, 
 
     const QString indiceCampos = ds.IndexFieldNames();
     ds.DisableControls();
-    try {
+    {
+        auto habilita = aoSair([&] { ds.EnableControls(); });
         ds.SetIndexFieldNames(QString());
         ds.EmptyDataSet();
         for (const QVariantList &r : novas)
             ds.AppendRecord(r);
         ds.SetIndexFieldNames(indiceCampos);
-    } catch (...) {
-        ds.EnableControls();
-        throw;
     }
-    ds.EnableControls();
     ds.First();
     return !ds.IsEmpty();
 }

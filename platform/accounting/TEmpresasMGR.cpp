@@ -154,7 +154,7 @@ QVariant TEmpresasMGR::GetRetornaCampoEmpresaRef(QObject *owner, int empresa, co
     const bool naRef = SchemaInfo::column(c, kEmpresasRef, nome).has_value();
     const bool noCadastro = SchemaInfo::column(c, kEmpresas, nome).has_value();
     if (!naRef && !noCadastro)
-        throw EDatabase(QStringLiteral("A coluna \"%1\" não existe nos dados das empresas.").arg(coluna).toStdString());
+        throw EDatabase(QStringLiteral("A coluna \"%1\" não existe nos dados das empresas.").arg(coluna));
     // Checked against the schema above: safe to write into the statement.
     const QString col = Dialect::identifier(nome);
     if (naRef) {

@@ -12,6 +12,7 @@
 // the filter builder (0 is always "all"). Clear() gives the empty
 // description back (the companies and the list kind stay).
 
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
@@ -46,10 +47,10 @@ struct TComandoSql {
 
 // An invalid description (a company list that is not a list of codes, …);
 // the message is a Portuguese sentence for the user.
-class EFiltroLancamento : public std::runtime_error {
+class EFiltroLancamento : public EZorvanta {
 public:
-    explicit EFiltroLancamento(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
-    QString mensagem() const { return QString::fromStdString(what()); }
+    explicit EFiltroLancamento(const QString &mensagem) : EZorvanta(mensagem) {}
+    QString mensagem() const { return message(); }
 };
 
 // The integration group shown expanded in a grouped list: a payroll-like

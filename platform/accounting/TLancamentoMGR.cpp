@@ -36,7 +36,6 @@
 
 namespace zorv {
 
-ELancamento::ELancamento(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
 
 namespace {
 
@@ -705,8 +704,7 @@ private:
     {
         // The statement as written, never the values.
         return EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
-                             .arg(QString::fromUtf8(sqlite3_errmsg(m_h)), sql)
-                             .toStdString());
+                             .arg(QString::fromUtf8(sqlite3_errmsg(m_h)), sql));
     }
 
     Connection &m_c;

@@ -66,6 +66,7 @@
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
@@ -100,10 +101,10 @@ class TTransacaoContabil;
 enum TTipoSalvarConsulta { tscNone = 0, tscTxt = 1 };
 
 // A refused entry: the message is a Portuguese sentence for the user.
-class ELancamento : public std::runtime_error {
+class ELancamento : public EZorvanta {
 public:
-    explicit ELancamento(const QString &mensagem);
-    QString mensagem() const { return QString::fromUtf8(what()); }
+    explicit ELancamento(const QString &mensagem) : EZorvanta(mensagem) {}
+    QString mensagem() const { return message(); }
 };
 
 // One cost-centre split of a side of an entry (a row of ZORV_EMPRESAS_TLCC).

@@ -19,6 +19,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
 #include "platform/db/Transaction.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
@@ -55,7 +56,7 @@ QStringList colunasComuns(Connection &c, const QString &viva, const QString &lix
         if (lx.contains(ci.name) && Dialect::isIdentifier(ci.name))
             out << ci.name;
     if (out.isEmpty())
-        throw EDatabase(QStringLiteral("As tabelas %1 e %2 não têm colunas em comum.").arg(viva, lixeira).toStdString());
+        throw EDatabase(QStringLiteral("As tabelas %1 e %2 não têm colunas em comum.").arg(viva, lixeira));
     return out;
 }
 
@@ -308,7 +309,11 @@ int TLancamentoMGR::RecuperarLancamentosLixeira(QObject *, int empresa, const QS
     const bool mostrava = bloqueio ? bloqueio->ShowMessages() : false;
     if (bloqueio)
         bloqueio->SetShowMessages(false);
-    try {
+    {
+        auto restaura = aoSair([&] {
+            if (bloqueio)
+                bloqueio->SetShowMessages(mostrava);
+        });
         for (qint64 k : chavesExclusao) {
             std::optional<Lixo> x = lerLixo(c, k);
             if (!x)
@@ -338,13 +343,7 @@ int TLancamentoMGR::RecuperarLancamentosLixeira(QObject *, int empresa, const QS
             }
             aceitos.push_back(std::move(*x));
         }
-    } catch (...) {
-        if (bloqueio)
-            bloqueio->SetShowMessages(mostrava);
-        throw;
     }
-    if (bloqueio)
-        bloqueio->SetShowMessages(mostrava);
     if (aceitos.empty())
         return 0;
 

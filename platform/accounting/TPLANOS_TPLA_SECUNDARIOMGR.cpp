@@ -113,7 +113,7 @@ QVariant TPLANOS_TPLA_SECUNDARIOMGR::GetRetornaCampo(QObject *owner, int planoSe
     const QString nome = coluna.trimmed().toUpper();
     if (!ColunasConsultaveis().contains(nome))
         throw EDatabase(
-            QStringLiteral("A coluna \"%1\" não pode ser consultada no plano de contas secundário.").arg(coluna).toStdString());
+            QStringLiteral("A coluna \"%1\" não pode ser consultada no plano de contas secundário.").arg(coluna));
     Connection &c = ConexaoDoDono(owner);
     QString expr = nome;
     // An empty unique classification stands for the classification.

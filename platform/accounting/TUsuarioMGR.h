@@ -4,6 +4,8 @@
 // an Argon2id hash (platform/rtl/SenhaHash.h); the clear text is never
 // stored, logged or shown.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,9 +18,9 @@ namespace zorv {
 class Connection;
 
 // A user could not be created or changed; the text is for the user.
-class EUsuario : public std::runtime_error {
+class EUsuario : public EZorvanta {
 public:
-    explicit EUsuario(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit EUsuario(const QString &text) : EZorvanta(text) {}
 };
 
 class TUsuarioMGR {

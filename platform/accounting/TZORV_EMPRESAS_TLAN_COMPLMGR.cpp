@@ -17,7 +17,7 @@ QString nome(const QString &n)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!re.match(n).hasMatch())
-        throw EDatabase(QStringLiteral("Nome inválido numa instrução SQL: \"%1\".").arg(n).toStdString());
+        throw EDatabase(QStringLiteral("Nome inválido numa instrução SQL: \"%1\".").arg(n));
     return n;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/db/ClientDataSet.h"
 
+#include "platform/rtl/Guarda.h"
+
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <unordered_map>
@@ -330,14 +333,6 @@ bool sameValue(FieldType type, const QVariant &a, const QVariant &b)
         return true;
     return compareFieldValues(type, a, b) == 0;
 }
-
-// Sets a flag for the lifetime of a scope.
-struct FlagGuard {
-    explicit FlagGuard(bool &f) : flag(f), old(f) { flag = true; }
-    ~FlagGuard() { flag = old; }
-    bool &flag;
-    bool old;
-};
 
 } // namespace
 
@@ -742,7 +737,14 @@ void ClientDataSet::Open()
     if (BeforeOpen)
         BeforeOpen(*this);
     detail::DataStore &st = *m_store;
-    try {
+    {
+        auto fecha = aoFalhar([&] {
+            m_state = dsInactive;
+            st.clearRows();
+            m_view.clear();
+            m_pos = -1;
+            m_dirty = false;
+        });
         st.provider->reset();
         std::vector<FieldDef> defs = st.provider->fieldDefs();
         for (const FieldDef &own : st.fields) {
@@ -759,13 +761,6 @@ void ClientDataSet::Open()
         st.fetchedAll = false;
         m_state = dsBrowse;
         openRows();
-    } catch (...) {
-        m_state = dsInactive;
-        st.clearRows();
-        m_view.clear();
-        m_pos = -1;
-        m_dirty = false;
-        throw;
     }
     emit structureChanged();
     if (AfterOpen)
@@ -783,14 +778,14 @@ void ClientDataSet::CreateDataSet()
         BeforeOpen(*this);
     m_store->clearRows();
     m_state = dsBrowse;
-    try {
+    {
+        auto fecha = aoFalhar([&] {
+            m_state = dsInactive;
+            m_view.clear();
+            m_pos = -1;
+            m_dirty = false;
+        });
         openRows();
-    } catch (...) {
-        m_state = dsInactive;
-        m_view.clear();
-        m_pos = -1;
-        m_dirty = false;
-        throw;
     }
     emit structureChanged();
     if (AfterOpen)
@@ -963,16 +958,11 @@ bool ClientDataSet::passes(int id) const
         if (m_filterExpr && !m_filterExpr->matches(row))
             return false;
         if (m_onFilterRecord) {
-            const QVariant *saved = m_evalRow;
-            m_evalRow = row;
             bool ok = false;
-            try {
+            {
+                QScopedValueRollback<const QVariant *> evalRow(m_evalRow, row);
                 ok = m_onFilterRecord(*this);
-            } catch (...) {
-                m_evalRow = saved;
-                throw;
             }
-            m_evalRow = saved;
             if (!ok)
                 return false;
         }
@@ -1028,7 +1018,7 @@ void ClientDataSet::ensureView() const
 
 void ClientDataSet::rebuildView(bool toFirst)
 {
-    FlagGuard guard(m_inRebuild);
+    QScopedValueRollback<bool> inRebuild(m_inRebuild, true);
     m_dirty = false;
     const int cur = toFirst ? -1 : currentId();
     const int oldPos = m_pos;
@@ -1444,14 +1434,13 @@ void ClientDataSet::beginInsert(bool append)
     m_savedEof = m_eof;
     m_state = dsInsert;
     m_bof = m_eof = false;
-    try {
-        if (OnNewRecord)
-            OnNewRecord(*this);
-    } catch (...) {
-        quietCancel();
-        m_bof = m_savedBof;
-        m_eof = m_savedEof;
-        throw;
+    if (OnNewRecord) {
+        auto desfaz = aoFalhar([&] {
+            quietCancel();
+            m_bof = m_savedBof;
+            m_eof = m_savedEof;
+        });
+        OnNewRecord(*this);
     }
     if (AfterInsert)
         AfterInsert(*this);
@@ -1711,19 +1700,15 @@ void ClientDataSet::Delete()
 void ClientDataSet::AppendRecord(const QVariantList &values)
 {
     Append();
-    try {
-        if (values.size() > FieldCount())
-            fail(QStringLiteral("AppendRecord no conjunto de dados '%1': %2 valores para %3 campos.")
-                     .arg(Name())
-                     .arg(values.size())
-                     .arg(FieldCount()));
-        for (qsizetype i = 0; i < values.size(); ++i)
-            Fields(int(i)).SetValue(values[i]);
-        Post();
-    } catch (...) {
-        Cancel();
-        throw;
-    }
+    auto desfaz = aoFalhar([this] { Cancel(); });
+    if (values.size() > FieldCount())
+        fail(QStringLiteral("AppendRecord no conjunto de dados '%1': %2 valores para %3 campos.")
+                 .arg(Name())
+                 .arg(values.size())
+                 .arg(FieldCount()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        Fields(int(i)).SetValue(values[i]);
+    Post();
 }
 
 int ClientDataSet::AppendRows(std::vector<QVariant> &&values)
@@ -2152,12 +2137,12 @@ void ClientDataSet::applyIndex(const QString &name, const QString &fieldNames)
     m_indexName = name;
     m_indexFieldNames = fieldNames;
     std::vector<KeyPart> parts;
-    try {
+    {
+        auto desfaz = aoFalhar([&] {
+            m_indexName = oldName;
+            m_indexFieldNames = oldFields;
+        });
         parts = computeKeyParts();
-    } catch (...) {
-        m_indexName = oldName;
-        m_indexFieldNames = oldFields;
-        throw;
     }
     m_rangeActive = false;
     if (!Active()) {
@@ -2308,7 +2293,11 @@ void ClientDataSet::CloneCursor(ClientDataSet &source, bool keepSettings)
         m_rangeHighInput.clear();
     }
     m_state = dsBrowse;
-    try {
+    {
+        auto desfaz = aoFalhar([this] {
+            m_state = dsInactive;
+            detachStore();
+        });
         m_keyParts = computeKeyParts();
         resolveFilter();
         if (m_rangeActive) {
@@ -2318,10 +2307,6 @@ void ClientDataSet::CloneCursor(ClientDataSet &source, bool keepSettings)
         m_linkResolved = false;
         if (m_master)
             computeLink();
-    } catch (...) {
-        m_state = dsInactive;
-        detachStore();
-        throw;
     }
     rebuildView(true);
     emit structureChanged();
@@ -2488,16 +2473,14 @@ void ClientDataSet::SetMasterSource(ClientDataSet *master, const QString &master
         m_detailFieldsText = detailFields;
         master->m_details.push_back(this);
         if (Active()) {
-            try {
-                computeLink();
-            } catch (...) {
-                // Left unlinked: the view shows every row again.
+            // Left unlinked when the link fails: the view shows every row again.
+            auto desfaz = aoFalhar([this] {
                 unlinkMaster();
                 m_masterFieldsText.clear();
                 m_detailFieldsText.clear();
                 viewSettingsChanged(true);
-                throw;
-            }
+            });
+            computeLink();
         }
     } else {
         m_masterFieldsText.clear();

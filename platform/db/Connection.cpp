@@ -83,7 +83,7 @@ QString sessionName(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*\\.[A-Za-z_][A-Za-z0-9_]*$"));
     if (!re.match(name).hasMatch())
-        throw EDatabase(QStringLiteral("Nome de valor de sessão inválido: \"%1\".").arg(name).toStdString());
+        throw EDatabase(QStringLiteral("Nome de valor de sessão inválido: \"%1\".").arg(name));
     return name.toLower();
 }
 } // namespace
@@ -240,13 +240,12 @@ void Connection::openSqlite(const QString &path, Access access)
         const QFileInfo fi(path);
         QString why;
         if (readOnly && !fi.exists())
-            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo não existe.").arg(path).toStdString());
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: o arquivo não existe.").arg(path));
         if (fi.exists() && !looksLikeSqlite(path, &why))
-            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(path, why).toStdString());
+            throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.").arg(path, why));
         if (!fi.exists() && !fi.absoluteDir().exists())
             throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: a pasta %2 não existe.")
-                                .arg(path, fi.absolutePath())
-                                .toStdString());
+                                .arg(path, fi.absolutePath()));
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
@@ -255,8 +254,7 @@ void Connection::openSqlite(const QString &path, Access access)
                                     : QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!m_db.open())
         throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
-                            .arg(path, m_db.lastError().text())
-                            .toStdString());
+                            .arg(path, m_db.lastError().text()));
     QSqlQuery q(m_db);
     // The page cache (64 MiB, filled only as pages are read) keeps a year's
     // ledger or entry list of a large company from re-reading its pages.
@@ -268,8 +266,7 @@ void Connection::openSqlite(const QString &path, Access access)
             continue;
         if (!q.exec(QString::fromLatin1(p)))
             throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: %2.")
-                                .arg(path, q.lastError().text())
-                                .toStdString());
+                                .arg(path, q.lastError().text()));
     }
     q.finish();
     m_session = std::make_unique<Session>();
@@ -279,8 +276,7 @@ void Connection::openSqlite(const QString &path, Access access)
                   != SQLITE_OK)
         throw EDatabase(QStringLiteral("Não foi possível abrir o banco de dados %1: a função current_setting não pôde ser "
                                        "registrada.")
-                            .arg(path)
-                            .toStdString());
+                            .arg(path));
 }
 
 void Connection::openPostgres(const QString &url, Access access)
@@ -288,7 +284,7 @@ void Connection::openPostgres(const QString &url, Access access)
     m_kind = DatabaseKind::PostgreSQL;
     const QUrl u(url);
     if (!u.isValid() || u.path().size() < 2)
-        throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()).toStdString());
+        throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(u.host().isEmpty() ? QStringLiteral("localhost") : u.host());
     m_db.setPort(u.port(5432));
@@ -305,38 +301,34 @@ void Connection::openPostgres(const QString &url, Access access)
         } else if (key == QLatin1String("connect_timeout") || key == QLatin1String("sslmode")) {
             static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+$"));
             if (!plain.match(value).hasMatch())
-                throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()).toStdString());
+                throw EDatabase(QStringLiteral("Endereço de banco de dados inválido: %1").arg(displayUrl()));
             options << key + QLatin1Char('=') + value;
         } else {
             throw EDatabase(QStringLiteral("Opção desconhecida \"%1\" no endereço de banco de dados %2.")
-                                .arg(key, displayUrl())
-                                .toStdString());
+                                .arg(key, displayUrl()));
         }
     }
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!schema.isEmpty() && !identifier.match(schema).hasMatch())
-        throw EDatabase(QStringLiteral("Esquema inválido no endereço de banco de dados %1.").arg(displayUrl()).toStdString());
+        throw EDatabase(QStringLiteral("Esquema inválido no endereço de banco de dados %1.").arg(displayUrl()));
     if (!options.isEmpty())
         m_db.setConnectOptions(options.join(QLatin1Char(';')));
 
     if (!m_db.open())
         throw EDatabase(QStringLiteral("Não foi possível conectar ao banco de dados %1: %2")
-                            .arg(displayUrl(), m_db.lastError().text())
-                            .toStdString());
+                            .arg(displayUrl(), m_db.lastError().text()));
     QSqlQuery q(m_db);
     // Notices ("already exists, skipping", what a CASCADE dropped) are of no
     // use to the program and would only clutter its output.
     q.exec(QStringLiteral("SET client_min_messages = warning"));
     if (access == Access::ReadOnly && !q.exec(QStringLiteral("SET default_transaction_read_only = on")))
         throw EDatabase(QStringLiteral("Não foi possível conectar ao banco de dados %1 somente para leitura: %2")
-                            .arg(displayUrl(), q.lastError().text())
-                            .toStdString());
+                            .arg(displayUrl(), q.lastError().text()));
     if (!schema.isEmpty()) {
         // The name was checked above; a schema cannot be a bound value.
         if (!q.exec(QStringLiteral("SET search_path TO %1").arg(schema)))
             throw EDatabase(QStringLiteral("Não foi possível usar o esquema %1 em %2: %3")
-                                .arg(schema, displayUrl(), q.lastError().text())
-                                .toStdString());
+                                .arg(schema, displayUrl(), q.lastError().text()));
     }
 }
 

@@ -2,6 +2,8 @@
 // One database connection: the embedded SQLite file (the default) or a
 // PostgreSQL server. Every statement goes through bound parameters.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,9 +24,9 @@ enum class DatabaseKind { SQLite, PostgreSQL };
 
 class Dialect;
 
-class EDatabase : public std::runtime_error {
+class EDatabase : public EZorvanta {
 public:
-    using std::runtime_error::runtime_error;
+    using EZorvanta::EZorvanta;
 };
 
 class Connection {

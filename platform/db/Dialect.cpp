@@ -31,7 +31,7 @@ const QRegularExpression &placeholderPattern()
 
 [[noreturn]] void invalid(const QString &what, const QString &text)
 {
-    throw EDatabase(QStringLiteral("%1 inválido em comando SQL: \"%2\".").arg(what, text).toStdString());
+    throw EDatabase(QStringLiteral("%1 inválido em comando SQL: \"%2\".").arg(what, text));
 }
 
 bool isPlaceholder(const QString &s) { return placeholderPattern().match(s).hasMatch(); }

@@ -10,7 +10,6 @@
 
 namespace zorv {
 
-EDataSet::EDataSet(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 namespace {
 

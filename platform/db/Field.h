@@ -19,6 +19,7 @@
 // A null value is an invalid QVariant (QVariant()). The empty string is a
 // value, not a null.
 
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/Currency.h"
 
 #include <QByteArray>
@@ -59,10 +60,9 @@ struct FieldDef {
 
 // Every error of the dataset layer. The message is a Portuguese sentence
 // that names the field and the dataset involved; what() gives it in UTF-8.
-class EDataSet : public std::runtime_error {
+class EDataSet : public EZorvanta {
 public:
-    explicit EDataSet(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EDataSet(const QString &message) : EZorvanta(message) {}
 };
 
 // --- stored form --------------------------------------------------------------

@@ -10,7 +10,7 @@ namespace {
 void checkKind(const QString &kind)
 {
     if (kind.trimmed().isEmpty() || kind.size() > 60)
-        throw EDatabase(QStringLiteral("Tipo de chave inválido: \"%1\".").arg(kind).toStdString());
+        throw EDatabase(QStringLiteral("Tipo de chave inválido: \"%1\".").arg(kind));
 }
 } // namespace
 
@@ -18,7 +18,7 @@ qint64 KeyService::reserve(Connection &c, int company, const QString &kind, int 
 {
     checkKind(kind);
     if (n < 1)
-        throw EDatabase(QStringLiteral("Quantidade de chaves inválida: %1.").arg(n).toStdString());
+        throw EDatabase(QStringLiteral("Quantidade de chaves inválida: %1.").arg(n));
     Transaction tx(c);
     Sql::Statement &s = Sql::prepared(c, QStringLiteral("INSERT INTO ZORV_CHAVES (BDCODEMP, BDTIPO, BDULTIMA) VALUES (?, ?, ?) "
                                                         "ON CONFLICT (BDCODEMP, BDTIPO) "
@@ -26,7 +26,7 @@ qint64 KeyService::reserve(Connection &c, int company, const QString &kind, int 
                                                         "RETURNING BDULTIMA"));
     s.exec({company, kind, qint64(n)});
     if (!s.next())
-        throw EDatabase(QStringLiteral("A reserva de chaves %1 não devolveu a última chave.").arg(kind).toStdString());
+        throw EDatabase(QStringLiteral("A reserva de chaves %1 não devolveu a última chave.").arg(kind));
     const qint64 lastKey = s.value(0).toLongLong();
     s.finish();
     tx.commit();

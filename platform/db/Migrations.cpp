@@ -38,14 +38,14 @@ void checkOwner(const QString &owner)
 {
     static const QRegularExpression re(QStringLiteral("^[a-z][a-z0-9_]{0,39}$"));
     if (!re.match(owner).hasMatch())
-        throw EDatabase(QStringLiteral("Nome de dono de migrações inválido: \"%1\".").arg(owner).toStdString());
+        throw EDatabase(QStringLiteral("Nome de dono de migrações inválido: \"%1\".").arg(owner));
 }
 
 void checkName(const QString &owner, const Migration &m)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_]{1,120}$"));
     if (m.version <= 0 || !re.match(m.name).hasMatch())
-        throw EDatabase(QStringLiteral("Migração inválida de %1: versão %2, nome \"%3\".").arg(owner).arg(m.version).arg(m.name).toStdString());
+        throw EDatabase(QStringLiteral("Migração inválida de %1: versão %2, nome \"%3\".").arg(owner).arg(m.version).arg(m.name));
 }
 
 QString versionText(int v) { return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0')); }
@@ -61,11 +61,10 @@ std::vector<Migration> resourceMigrations(const QString &owner)
         const QRegularExpressionMatch m = fileName.match(f);
         if (!m.hasMatch())
             throw EDatabase(QStringLiteral("Arquivo de migração de %1 com nome inválido: \"%2\" (esperado NNNN_nome.sql).")
-                                .arg(owner, f)
-                                .toStdString());
+                                .arg(owner, f));
         QFile file(dir.filePath(f));
         if (!file.open(QIODevice::ReadOnly))
-            throw EDatabase(QStringLiteral("Não foi possível ler a migração %1 de %2.").arg(f, owner).toStdString());
+            throw EDatabase(QStringLiteral("Não foi possível ler a migração %1 de %2.").arg(f, owner));
         out.push_back(Migration{m.captured(1).toInt(), m.captured(2), QString::fromUtf8(file.readAll())});
     }
     return out;
@@ -149,8 +148,7 @@ std::vector<Migration> Migrations::migrationsOf(const QString &owner)
     for (size_t i = 1; i < all.size(); ++i)
         if (all[i].version == all[i - 1].version)
             throw EDatabase(QStringLiteral("A migração %1 de %2 aparece duas vezes (%3 e %4).")
-                                .arg(versionText(all[i].version), owner, all[i - 1].name, all[i].name)
-                                .toStdString());
+                                .arg(versionText(all[i].version), owner, all[i - 1].name, all[i].name));
     return all;
 }
 
@@ -216,8 +214,7 @@ std::vector<AppliedMigration> Migrations::apply(Connection &c, const QStringList
                 tx.rollback();
                 c.clearPreparedStatements();
                 throw EDatabase(QStringLiteral("Falha na migração %1 %2 (%3); nada dela foi aplicado. %4")
-                                    .arg(owner, versionText(m.version), m.name, QString::fromUtf8(e.what()))
-                                    .toStdString());
+                                    .arg(owner, versionText(m.version), m.name, e.message()));
             }
             done.push_back(AppliedMigration{owner, m.version, m.name});
         }
@@ -313,8 +310,7 @@ QStringList Migrations::statementsFor(const QString &script, DatabaseKind kind)
             if (only != QLatin1String("sqlite") && only != QLatin1String("postgresql"))
                 throw EDatabase(QStringLiteral("Marca de banco de dados desconhecida na migração: \"%1\" (esperado sqlite "
                                                "ou postgresql).")
-                                    .arg(line)
-                                    .toStdString());
+                                    .arg(line));
         }
         if (only.isEmpty() || only == mine)
             out << statement;

@@ -82,7 +82,7 @@ QString withoutColon(const QString &name) { return name.startsWith(QLatin1Char('
 
 [[noreturn]] void misuse(const QString &what, const QString &sql)
 {
-    throw EDatabase(QStringLiteral("%1\nComando: %2").arg(what, sql.simplified()).toStdString());
+    throw EDatabase(QStringLiteral("%1\nComando: %2").arg(what, sql.simplified()));
 }
 
 void checkPositional(const QString &sql, const QVariantList &params)
@@ -109,7 +109,7 @@ void checkNamed(const QString &sql, const Placeholders &p, const QVariantMap &pa
 [[noreturn]] void fail(Connection &c, const QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     SqlAccess::statementFailed(c);
-    throw EDatabase(errorText(q.lastError(), sql, values).toStdString());
+    throw EDatabase(errorText(q.lastError(), sql, values));
 }
 
 // The same for a one-shot query, which on PostgreSQL inside a transaction
@@ -120,7 +120,7 @@ void checkNamed(const QString &sql, const Placeholders &p, const QVariantMap &pa
     SqlAccess::statementFailed(c);
     if (c.kind() == DatabaseKind::PostgreSQL && c.transactionDepth() > 0)
         SqlAccess::keep(c, std::move(q));
-    throw EDatabase(text.toStdString());
+    throw EDatabase(text);
 }
 
 QSqlQuery prepareOrThrow(Connection &c, const QString &sql)

@@ -74,7 +74,7 @@ QVariant fromDatabase(FieldType type, const QVariant &v)
 
 EDatabase applyError(const QString &what, const QString &table)
 {
-    return EDatabase(QStringLiteral("%1 (tabela %2).").arg(what, table).toStdString());
+    return EDatabase(QStringLiteral("%1 (tabela %2).").arg(what, table));
 }
 
 } // namespace
@@ -286,8 +286,7 @@ void SqlProvider::checkTextSizes(const ChangeLog &log, const Target &target) con
             throw EDatabase(QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o valor informado tem %3.")
                                 .arg(f.displayLabel.isEmpty() ? col.name : f.displayLabel)
                                 .arg(col.size)
-                                .arg(n)
-                                .toStdString());
+                                .arg(n));
         }
     }
 }
@@ -420,7 +419,7 @@ void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const Targ
         sh.query = std::make_shared<QSqlQuery>(m_c.db());
         if (!sh.query->prepare(sh.sql)) {
             Sql::markTransactionFailed(m_c);
-            throw EDatabase(Sql::errorText(sh.query->lastError(), sh.sql, {}).toStdString());
+            throw EDatabase(Sql::errorText(sh.query->lastError(), sh.sql, {}));
         }
         it = m_shapes.insert(shape, sh);
     }
@@ -438,11 +437,11 @@ void SqlProvider::applyChange(const ChangeLog &log, const Change &ch, const Targ
         for (int i = 0; i < pos; ++i)
             bound << q.boundValue(i);
         Sql::markTransactionFailed(m_c);
-        throw EDatabase(Sql::errorText(q.lastError(), sh.sql, bound).toStdString());
+        throw EDatabase(Sql::errorText(q.lastError(), sh.sql, bound));
     }
     if (ch.kind != Change::Insert && q.numRowsAffected() == 0) {
         Sql::markTransactionFailed(m_c);
-        throw EDatabase(changedByAnotherUser().toStdString());
+        throw EDatabase(changedByAnotherUser());
     }
 }
 

@@ -69,14 +69,14 @@ void SqliteCursor::failed(const QString &why)
     m_done = true;
     m_pending = false;
     Sql::markTransactionFailed(*m_c);
-    throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(why, m_sql.simplified()).toStdString());
+    throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(why, m_sql.simplified()));
 }
 
 // Prepares the statement and binds the values.
 void SqliteCursor::open()
 {
     if (!m_c)
-        throw EDatabase(QStringLiteral("A conexão desta consulta foi fechada.\nComando: %1").arg(m_sql.simplified()).toStdString());
+        throw EDatabase(QStringLiteral("A conexão desta consulta foi fechada.\nComando: %1").arg(m_sql.simplified()));
     sqlite3 *h = handleOf(*m_c);
     const QByteArray text = m_sql.toUtf8();
     if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr) != SQLITE_OK) {
@@ -89,8 +89,7 @@ void SqliteCursor::open()
         throw EDatabase(QStringLiteral("O comando espera %1 valores e recebeu %2.\nComando: %3")
                             .arg(expected)
                             .arg(m_params.size())
-                            .arg(m_sql)
-                            .toStdString());
+                            .arg(m_sql));
     }
     for (int i = 0; i < m_params.size(); ++i) {
         const QVariant &p = m_params[i];

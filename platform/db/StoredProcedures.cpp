@@ -41,7 +41,7 @@ QList<int> empresasDe(const QVariant &v)
         bool ok = false;
         const int codigo = parte.trimmed().toInt(&ok);
         if (!ok || codigo <= 0)
-            throw EDatabase(QStringLiteral("Lista de empresas inválida: \"%1\".").arg(texto).toStdString());
+            throw EDatabase(QStringLiteral("Lista de empresas inválida: \"%1\".").arg(texto));
         if (!out.contains(codigo))
             out << codigo;
     }
@@ -66,7 +66,7 @@ QDate dataDe(const QVariant &v, const char *qual)
             d = QDate::fromString(texto, QStringLiteral("MM/dd/yyyy"));
     }
     if (!d.isValid())
-        throw EDatabase(QStringLiteral("Data %1 inválida.").arg(QString::fromLatin1(qual)).toStdString());
+        throw EDatabase(QStringLiteral("Data %1 inválida.").arg(QString::fromLatin1(qual)));
     return d;
 }
 
@@ -177,9 +177,9 @@ QVariant ResultRows::value(int row, const QString &column) const
 {
     const int c = columnIndex(column);
     if (c < 0)
-        throw EDatabase(QStringLiteral("O resultado não tem a coluna %1.").arg(column).toStdString());
+        throw EDatabase(QStringLiteral("O resultado não tem a coluna %1.").arg(column));
     if (row < 0 || row >= rows.size())
-        throw EDatabase(QStringLiteral("O resultado não tem a linha %1.").arg(row + 1).toStdString());
+        throw EDatabase(QStringLiteral("O resultado não tem a linha %1.").arg(row + 1));
     return rows.at(row).value(c);
 }
 
@@ -213,7 +213,7 @@ void StoredProcedures::registerProcedure(const QString &name, StoredProcedure pr
         throw EDatabase("Procedimento sem nome ou sem função.");
     QMutexLocker lock(&mutex());
     if (registry().contains(key(name)))
-        throw EDatabase(QStringLiteral("O procedimento %1 já está registrado.").arg(name).toStdString());
+        throw EDatabase(QStringLiteral("O procedimento %1 já está registrado.").arg(name));
     registry().insert(key(name), Registered{name.trimmed(), std::move(procedure)});
 }
 
@@ -245,7 +245,7 @@ ResultRows StoredProcedures::call(const QString &name, Connection &c, const QVar
         QMutexLocker lock(&mutex());
         const auto it = registry().constFind(key(name));
         if (it == registry().cend())
-            throw EDatabase(QStringLiteral("Procedimento %1 não encontrado: nenhum módulo carregado o registrou.").arg(name).toStdString());
+            throw EDatabase(QStringLiteral("Procedimento %1 não encontrado: nenhum módulo carregado o registrou.").arg(name));
         fn = it->procedure;
     }
     return fn(c, args);

@@ -8,6 +8,8 @@
 #include "platform/db/TModuloInstance.h"
 #include "platform/db/Transaction.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace zorv {
@@ -207,16 +209,10 @@ void TDAOFactory::deleteAggregateRows()
 
 void TDAOFactory::Delete(bool deleteAggregates, bool)
 {
-    m_deleting = true;
-    try {
-        if (deleteAggregates)
-            deleteAggregateRows();
-        m_ds->Delete();
-    } catch (...) {
-        m_deleting = false;
-        throw;
-    }
-    m_deleting = false;
+    QScopedValueRollback<bool> deleting(m_deleting, true);
+    if (deleteAggregates)
+        deleteAggregateRows();
+    m_ds->Delete();
 }
 
 TStateDAO TDAOFactory::GetState() const

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -28,18 +29,6 @@ namespace {
 
 const QString kCabecalhoInconsistencia =
     QStringLiteral("Inconsistência nos dados digitados. Verifique o(s) seguinte(s) item(s):");
-
-// Sets a flag for the life of a scope.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagGuard() { m_flag = false; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
@@ -885,7 +874,7 @@ bool TFieldsContainer::FindKeyLoadFields()
         fail(QStringLiteral("Nenhum gerenciador de dados está ligado a este formulário."));
         return false;
     }
-    FlagGuard busy(m_busy);
+    QScopedValueRollback<bool> busy(m_busy, true);
     try {
         TDAOFactory &mgr = manager();
         QStringList keyColumns;
@@ -1001,7 +990,7 @@ bool TFieldsContainer::Insert()
     }
     if (!AbandonarAlteracoes())
         return false;
-    FlagGuard busy(m_busy);
+    QScopedValueRollback<bool> busy(m_busy, true);
     try {
         ClearFields(true);
         m_keys.clear();
@@ -1208,7 +1197,7 @@ bool TFieldsContainer::confirmar(bool fromLastEdit)
         fail(QStringLiteral("Nenhum gerenciador de dados está ligado a este formulário."));
         return false;
     }
-    FlagGuard busy(m_busy);
+    QScopedValueRollback<bool> busy(m_busy, true);
     m_generatedControl.clear();
 
     // 0. The input must be readable before anybody looks at it.
@@ -1343,7 +1332,7 @@ bool TFieldsContainer::Excluir()
         fail(QStringLiteral("Nenhum gerenciador de dados está ligado a este formulário."));
         return false;
     }
-    FlagGuard busy(m_busy);
+    QScopedValueRollback<bool> busy(m_busy, true);
     TDAOFactory &mgr = manager();
     ClientDataSet &ds = dataSet();
     try {

@@ -25,8 +25,7 @@ Transaction::Transaction(Connection &c, Kind kind) : m_c(c)
         QSqlQuery q(c.db());
         if (!q.exec(begin))
             throw EDatabase(QStringLiteral("Não foi possível iniciar a transação. %1")
-                                .arg(Sql::errorText(q.lastError(), begin, {}))
-                                .toStdString());
+                                .arg(Sql::errorText(q.lastError(), begin, {})));
         c.m_txFailed = false;
         m_outermost = true;
     }
@@ -107,7 +106,7 @@ void Transaction::finishOutermost(bool commit)
     const QString why = Sql::errorText(q.lastError(), QStringLiteral("COMMIT"), {});
     QSqlQuery(m_c.db()).exec(QStringLiteral("ROLLBACK"));
     m_c.releaseFailedQueries();
-    throw EDatabase(QStringLiteral("Não foi possível gravar a transação; nada foi gravado. %1").arg(why).toStdString());
+    throw EDatabase(QStringLiteral("Não foi possível gravar a transação; nada foi gravado. %1").arg(why));
 }
 
 } // namespace zorv

@@ -31,7 +31,7 @@ int UserCompetence::month(Connection &c, int user)
 void UserCompetence::setMonth(Connection &c, int user, int yearMonth)
 {
     if (yearMonth != 0 && (yearMonth < 100001 || yearMonth > 999912 || yearMonth % 100 < 1 || yearMonth % 100 > 12))
-        throw EDatabase(QStringLiteral("Competência inválida: %1 (esperado aaaamm).").arg(yearMonth).toStdString());
+        throw EDatabase(QStringLiteral("Competência inválida: %1 (esperado aaaamm).").arg(yearMonth));
     Transaction tx(c);
     if (yearMonth == 0)
         Sql::exec(c, QStringLiteral("DELETE FROM ZORV_COMPETENCIA WHERE BDCODUSU = ?"), {user});

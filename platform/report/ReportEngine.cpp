@@ -1513,24 +1513,35 @@ QStringList ReportEngine::exportCsv(const QString &fileName, const CsvOptions &o
     return writer.files();
 }
 
+void ReportEngine::exportCsv(QIODevice &device, const CsvOptions &options)
+{
+    CsvWriter writer(device, options);
+    exportTable(writer);
+}
+
 void ReportEngine::exportXlsx(const QString &fileName, const XlsxOptions &options)
 {
     XlsxWriter writer(fileName, options);
     exportTable(writer);
 }
 
+void ReportEngine::exportXlsx(QIODevice &device, const XlsxOptions &options)
+{
+    XlsxWriter writer(device, options);
+    exportTable(writer);
+}
+
 namespace {
 
-template <typename MakeWriter>
-void exportThroughSaveFile(const QString &fileName, MakeWriter make, ReportEngine &engine)
+// The file variant of a device export: the device is a QSaveFile, committed
+// only when the whole export went through.
+template <typename Export>
+void exportThroughSaveFile(const QString &fileName, Export run)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EReport(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2.").arg(fileName, file.errorString()));
-    {
-        auto writer = make(file);
-        engine.exportTable(*writer);
-    }
+    run(file);
     if (!file.commit())
         throw EReport(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.").arg(fileName, file.errorString()));
 }
@@ -1539,20 +1550,28 @@ void exportThroughSaveFile(const QString &fileName, MakeWriter make, ReportEngin
 
 void ReportEngine::exportText(const QString &fileName, const TextOptions &options)
 {
-    const NegativeStyle negative = d->def.negativeStyle;
-    exportThroughSaveFile(
-        fileName, [&](QIODevice &dev) { return std::make_unique<TextTableWriter>(dev, options, negative); }, *this);
+    exportThroughSaveFile(fileName, [&](QIODevice &dev) { exportText(dev, options); });
+}
+
+void ReportEngine::exportText(QIODevice &device, const TextOptions &options)
+{
+    TextTableWriter writer(device, options, d->def.negativeStyle);
+    exportTable(writer);
 }
 
 void ReportEngine::exportHtml(const QString &fileName)
+{
+    exportThroughSaveFile(fileName, [&](QIODevice &dev) { exportHtml(dev); });
+}
+
+void ReportEngine::exportHtml(QIODevice &device)
 {
     d->prepareData();
     d->allowAggregates = false;
     const QString title = d->compileTemplate(d->def.title, QStringLiteral("título do relatório"))
                               .text(*d, ReportFormat(), d->def.negativeStyle);
-    const NegativeStyle negative = d->def.negativeStyle;
-    exportThroughSaveFile(
-        fileName, [&](QIODevice &dev) { return std::make_unique<HtmlTableWriter>(dev, title, negative); }, *this);
+    HtmlTableWriter writer(device, title, d->def.negativeStyle);
+    exportTable(writer);
 }
 
 QStringList ReportEngine::exportFile(TPrintType type, const QString &fileName)

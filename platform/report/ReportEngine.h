@@ -117,10 +117,19 @@ public:
     std::vector<ReportColumn> exportColumns() const;
     // Feeds any writer the report's columns, one row per data row.
     void exportTable(TableWriter &writer);
+    // The file variants write through a temporary file (QSaveFile or its
+    // like) that takes the asked name only when complete: a failed export
+    // leaves an earlier file of that name as it was and no half file. The
+    // device variants write to an open device (one CSV part: the split is a
+    // matter of files); a failed write throws EReport naming the device.
     QStringList exportCsv(const QString &fileName, const CsvOptions &options = CsvOptions());
+    void exportCsv(QIODevice &device, const CsvOptions &options = CsvOptions());
     void exportXlsx(const QString &fileName, const XlsxOptions &options = XlsxOptions());
+    void exportXlsx(QIODevice &device, const XlsxOptions &options = XlsxOptions());
     void exportText(const QString &fileName, const TextOptions &options = TextOptions());
+    void exportText(QIODevice &device, const TextOptions &options = TextOptions());
     void exportHtml(const QString &fileName);
+    void exportHtml(QIODevice &device);
     // The file outputs by kind: PDF, CSV (and ptExportCSV), XLSX (also for
     // ptXLS and ptExportXLS), TXT, HTML. Returns the files written. The preview
     // and the printer belong to the screen (ReportPreview.h); the other kinds

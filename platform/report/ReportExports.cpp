@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportFormat.h"
 #include "platform/rtl/Currency.h"
+#include "platform/rtl/Guarda.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cstdio>
 #include <map>
 
 namespace zorv {
@@ -98,10 +100,11 @@ void removeFileOrThrow(const QString &fileName)
         throw EReport(QStringLiteral("Não foi possível substituir o arquivo \"%1\".").arg(fileName));
 }
 
+// Replaces `to` in one step (rename(2)): whatever happens, a reader finds
+// either the earlier file or the complete new one.
 void renameOrThrow(const QString &from, const QString &to)
 {
-    removeFileOrThrow(to);
-    if (!QFile::rename(from, to))
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         throw EReport(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(to));
 }
 
@@ -330,7 +333,15 @@ CsvSplitResult splitCsvFile(const QString &fileName, qint64 maxLines, bool dropS
     // Parts are written under their final names except the last, which goes
     // to a temporary name until we know whether it is the only one.
     const QString pending = fileName + QStringLiteral(".parte");
-    try {
+    {
+        auto limpa = aoFalhar([&] {
+            chunks.reset();
+            out.reset();
+            for (const QString &f : written)
+                if (f != fileName)
+                    QFile::remove(f);
+            QFile::remove(pending);
+        });
         openOut(pending);
         while (!in.atEnd()) {
             QByteArray line = in.readLine();
@@ -371,14 +382,6 @@ CsvSplitResult splitCsvFile(const QString &fileName, qint64 maxLines, bool dropS
             renameOrThrow(pending, csvPartFileName(fileName, part));
             written.back() = csvPartFileName(fileName, part);
         }
-    } catch (...) {
-        chunks.reset();
-        out.reset();
-        for (const QString &f : written)
-            if (f != fileName)
-                QFile::remove(f);
-        QFile::remove(pending);
-        throw;
     }
     for (const QString &f : written)
         result.files.append(f);
@@ -411,6 +414,8 @@ QString lxwMessage(lxw_error error)
 
 struct XlsxWriter::Impl {
     QString fileName;
+    QIODevice *device = nullptr;   // the device variant's destination
+    QString what;                  // "a planilha \"name\"", for messages
     XlsxOptions opt;
     std::vector<ExportColumn> columns;
     QString tempName;
@@ -428,12 +433,35 @@ struct XlsxWriter::Impl {
 
     [[noreturn]] void fail(const QString &reason) const
     {
-        throw EReport(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(fileName, reason));
+        throw EReport(QStringLiteral("Não foi possível gravar %1: %2.").arg(what, reason));
     }
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
             fail(lxwMessage(error));
+    }
+    // In constant-memory mode the rows wait in a temporary file per sheet
+    // whose write errors libxlsxwriter does not check: a full disk would
+    // silently cut rows out of the workbook. Checked as rows go and before
+    // the workbook is closed (`flush` pushes out what stdio still holds).
+    void checkRowFiles(bool flush) const
+    {
+        for (lxw_worksheet *ws : sheets) {
+            FILE *rows = ws->optimize_tmpfile;
+            if (rows && ((flush && std::fflush(rows) != 0) || std::ferror(rows)))
+                fail(QStringLiteral("falha na gravação do arquivo temporário das linhas"));
+        }
+    }
+    // Nor does it always notice a write that fails while it closes the zip:
+    // a workbook whose last bytes are not the zip's closing record is
+    // incomplete.
+    void checkComplete() const
+    {
+        QFile built(tempName);
+        constexpr qint64 kEndRecord = 22;
+        if (!built.open(QIODevice::ReadOnly) || built.size() < kEndRecord || !built.seek(built.size() - kEndRecord) ||
+            built.read(4) != QByteArrayLiteral("PK\x05\x06"))
+            fail(QStringLiteral("o arquivo ficou incompleto"));
     }
 
     lxw_format *numberFormat(int decimals)
@@ -520,19 +548,40 @@ struct XlsxWriter::Impl {
     }
 };
 
+namespace {
+
+void checkSheetRows(const XlsxOptions &opt)
+{
+    if (opt.maxRowsPerSheet < (opt.header ? 2 : 1) || opt.maxRowsPerSheet > kSpreadsheetMaxLines)
+        throw EReport(QStringLiteral("Limite de linhas por planilha inválido: %1.").arg(opt.maxRowsPerSheet));
+}
+
+} // namespace
+
 XlsxWriter::XlsxWriter(const QString &fileName, XlsxOptions options) : d(std::make_unique<Impl>())
 {
     d->fileName = fileName;
+    d->what = QStringLiteral("a planilha \"%1\"").arg(fileName);
     d->opt = std::move(options);
-    if (d->opt.maxRowsPerSheet < (d->opt.header ? 2 : 1) || d->opt.maxRowsPerSheet > kSpreadsheetMaxLines)
-        throw EReport(QStringLiteral("Limite de linhas por planilha inválido: %1.").arg(d->opt.maxRowsPerSheet));
+    checkSheetRows(d->opt);
+}
+
+XlsxWriter::XlsxWriter(QIODevice &device, XlsxOptions options) : d(std::make_unique<Impl>())
+{
+    d->device = &device;
+    if (const auto *f = qobject_cast<const QFileDevice *>(&device))
+        d->what = QStringLiteral("a planilha \"%1\"").arg(f->fileName());
+    else
+        d->what = QStringLiteral("a planilha");
+    d->opt = std::move(options);
+    checkSheetRows(d->opt);
 }
 
 XlsxWriter::~XlsxWriter()
 {
     if (d->workbook)
         lxw_workbook_free(d->workbook);
-    if (!d->finished && !d->tempName.isEmpty())
+    if ((!d->finished || d->device) && !d->tempName.isEmpty())
         QFile::remove(d->tempName);
 }
 
@@ -541,9 +590,11 @@ void XlsxWriter::begin(const std::vector<ExportColumn> &columns)
     d->columns = columns;
     d->widths.assign(columns.size(), 0.0);
     // libxlsxwriter writes the file itself: it goes to a temporary name in
-    // the same folder and takes the asked name only when complete.
+    // the same folder and takes the asked name only when complete (or is
+    // copied to the device).
     const QFileInfo info(d->fileName);
-    QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile reserve(d->device ? QDir::tempPath() + QStringLiteral("/planilha.XXXXXX.xlsx")
+                                     : info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     reserve.setAutoRemove(false);
     if (!reserve.open())
         d->fail(reserve.errorString());
@@ -583,6 +634,8 @@ void XlsxWriter::row(const std::vector<QVariant> &cells)
         }
     }
     ++d->rowInSheet;
+    if ((d->rowInSheet & 0xFFF) == 0)
+        d->checkRowFiles(false);
 }
 
 void XlsxWriter::finish()
@@ -593,10 +646,26 @@ void XlsxWriter::finish()
             d->check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), w, nullptr));
         }
     }
+    d->checkRowFiles(true);
     lxw_workbook *wb = d->workbook;
     d->workbook = nullptr;   // workbook_close frees it, whatever it answers
     d->check(workbook_close(wb));
-    renameOrThrow(d->tempName, d->fileName);
+    d->checkComplete();
+    if (d->device) {
+        QFile built(d->tempName);
+        if (!built.open(QIODevice::ReadOnly))
+            d->fail(built.errorString());
+        ChunkedOutput out(*d->device, d->what);
+        while (!built.atEnd()) {
+            const QByteArray block = built.read(kFlushSize);
+            if (block.isEmpty() && built.error() != QFileDevice::NoError)
+                d->fail(built.errorString());
+            out.append(block);
+        }
+        out.flush();
+    } else {
+        renameOrThrow(d->tempName, d->fileName);
+    }
     d->finished = true;
 }
 

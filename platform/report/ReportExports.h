@@ -121,9 +121,17 @@ struct XlsxOptions {
 // disk as they come). Amounts and numbers are numbers ("#,##0.00", or the
 // column's places), integers "0", dates real dates ("dd/mm/yyyy"), booleans
 // booleans; column widths are the columns' or fit the longest text (at most 60).
+//
+// libxlsxwriter writes files only: the file variant builds the workbook
+// under a temporary name in the same folder and gives it the asked name when
+// complete (an earlier file of that name stays as it was on failure); the
+// device variant builds it in the temporary folder and copies it to the
+// device in finish(), checking every write.
 class XlsxWriter : public TableWriter {
 public:
     XlsxWriter(const QString &fileName, XlsxOptions options = {});
+    // An open device, written only in finish().
+    XlsxWriter(QIODevice &device, XlsxOptions options = {});
     ~XlsxWriter() override;
     void begin(const std::vector<ExportColumn> &columns) override;
     void row(const std::vector<QVariant> &cells) override;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <stdexcept>
@@ -399,9 +400,11 @@ private:
                 fail(QStringLiteral("%1 dentro de outra soma ou contagem").arg(upper));
             if (!m_scope.aggregatesAllowed())
                 fail(QStringLiteral("%1 não pode ser usado aqui").arg(upper));
-            m_inAggregate = true;
-            std::vector<NodePtr> args = parseArguments();
-            m_inAggregate = false;
+            std::vector<NodePtr> args;
+            {
+                QScopedValueRollback<bool> inAggregate(m_inAggregate, true);
+                args = parseArguments();
+            }
             const bool isSum = upper == u"SUM";
             AggregateScope scope = AggregateScope::Default;
             // SUM(expr[, scope]); COUNT([expr[, scope]]) - COUNT(scope) alone would be ambiguous

@@ -2,7 +2,6 @@
 
 namespace zorv {
 
-EReport::EReport(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 bool isSpreadsheetOutput(TPrintType type)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // Small types shared by the report engine, its outputs and the report screens.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QString>
 
 #include <optional>
@@ -39,10 +41,9 @@ inline constexpr qint64 kSpreadsheetMaxLines = 1048576;
 
 // Every error of the report engine and its outputs: a Portuguese sentence
 // that names the object, function or file involved. what() gives UTF-8.
-class EReport : public std::runtime_error {
+class EReport : public EZorvanta {
 public:
-    explicit EReport(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
+    explicit EReport(const QString &message) : EZorvanta(message) {}
 };
 
 // How a negative amount is written: "-1.234,56", "(1.234,56)" or "1.234,56-".

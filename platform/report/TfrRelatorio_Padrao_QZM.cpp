@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -610,18 +611,15 @@ void TfrRelatorio_Padrao_QZM::PreparaRelatorio()
 QString TfrRelatorio_Padrao_QZM::AvaliaTitulo(const QString &titulo, bool formula)
 {
     ReportEngine &e = FReport->Engine();
-    const QString anterior = e.definition().title;
     if (formula && titulo.trimmed().isEmpty())
         return QString();
-    e.definition().title = formula ? QStringLiteral("[") + titulo + QStringLiteral("]") : titulo;
     QString texto;
-    try {
+    {
+        // the title is evaluated in place and put back
+        QScopedValueRollback<QString> avaliado(e.definition().title,
+                                               formula ? QStringLiteral("[") + titulo + QStringLiteral("]") : titulo);
         texto = e.titleText();
-    } catch (...) {
-        e.definition().title = anterior;
-        throw;
     }
-    e.definition().title = anterior;
     if (FConfig.Pagina.Titulo.PadraoMaiusculo)
         texto = texto.toUpper();
     return texto;

@@ -91,8 +91,7 @@ QObject *ClassRegistry::create(const QString &name, QObject *owner) const
                                [&](const RegisteredClass &c) { return c.name.compare(name, Qt::CaseInsensitive) == 0; });
         if (it == m_classes.end())
             throw ERegistry(QStringLiteral("Classe %1 não encontrada. O módulo que a registra não está carregado.")
-                                .arg(name)
-                                .toStdString());
+                                .arg(name));
         factory = it->factory;
         registeredName = it->name;
     }

@@ -4,6 +4,8 @@
 // while it is initialized and takes them away when it is finalized; from then
 // on anybody creates them by name with an owner.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -32,9 +34,9 @@ struct RegisteredClass {
     ClassFactory factory;
 };
 
-class ERegistry : public std::runtime_error {
+class ERegistry : public EZorvanta {
 public:
-    using std::runtime_error::runtime_error;
+    using EZorvanta::EZorvanta;
 };
 
 class ClassRegistry {

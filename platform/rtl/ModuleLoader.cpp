@@ -19,16 +19,15 @@ ModuleLoader::~ModuleLoader()
 void ModuleLoader::load(const QString &path)
 {
     if (m_handle)
-        throw EModuleLoad(QStringLiteral("O módulo %1 já está carregado.").arg(m_path).toStdString());
+        throw EModuleLoad(QStringLiteral("O módulo %1 já está carregado.").arg(m_path));
     const QFileInfo fi(path);
     if (!fi.exists())
-        throw EModuleLoad(QStringLiteral("Módulo não encontrado: %1").arg(path).toStdString());
+        throw EModuleLoad(QStringLiteral("Módulo não encontrado: %1").arg(path));
     void *handle = dlopen(QFile::encodeName(fi.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char *err = dlerror();
         throw EModuleLoad(QStringLiteral("Não foi possível carregar o módulo %1: %2")
-                              .arg(path, QString::fromLocal8Bit(err ? err : "erro desconhecido"))
-                              .toStdString());
+                              .arg(path, QString::fromLocal8Bit(err ? err : "erro desconhecido")));
     }
     auto init = reinterpret_cast<ZorvInitializeFn>(dlsym(handle, "Initialize"));
     auto fin = reinterpret_cast<ZorvFinalizeFn>(dlsym(handle, "Finalize"));
@@ -36,8 +35,7 @@ void ModuleLoader::load(const QString &path)
     if (!init || !fin || !info) {
         dlclose(handle);
         throw EModuleLoad(QStringLiteral("O arquivo %1 não é um módulo: faltam as funções Initialize, Finalize e GetPackageInfoTable.")
-                              .arg(path)
-                              .toStdString());
+                              .arg(path));
     }
     m_handle = handle;
     m_path = fi.absoluteFilePath();

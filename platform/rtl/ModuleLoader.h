@@ -2,6 +2,7 @@
 // Loads a module library into the process the way the host does: dlopen,
 // then the three exports of the module protocol.
 
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/PackageInfo.h"
 
 #include <QString>
@@ -11,9 +12,9 @@
 
 namespace zorv {
 
-class EModuleLoad : public std::runtime_error {
+class EModuleLoad : public EZorvanta {
 public:
-    using std::runtime_error::runtime_error;
+    using EZorvanta::EZorvanta;
 };
 
 class ModuleLoader {

@@ -3,6 +3,8 @@
 // class registered by name that runs once with named parameters and raises
 // its failure.
 
+#include "platform/rtl/Excecao.h"
+
 #include <QMap>
 #include <QString>
 
@@ -12,9 +14,9 @@ namespace zorv {
 
 using TaskParameters = QMap<QString, QString>;
 
-class ETaskFailure : public std::runtime_error {
+class ETaskFailure : public EZorvanta {
 public:
-    using std::runtime_error::runtime_error;
+    using EZorvanta::EZorvanta;
 };
 
 class IBackgroundTask {

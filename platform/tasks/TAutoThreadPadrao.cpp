@@ -69,7 +69,7 @@ void TAutoThreadPadrao::runTask(const TaskParameters &params)
     if (!recusa.isEmpty()) {
         registrar(ltFalha, recusa);
         gravarPendentes();
-        throw ETaskFailure(removeMarkers(recusa).toStdString());
+        throw ETaskFailure(removeMarkers(recusa));
     }
     gravarPendentes();
 }

@@ -35,6 +35,7 @@
 // While a task runs, the dialog service is the task one (the host installs
 // it): a question or an error raises instead of waiting for a person.
 
+#include "platform/rtl/Excecao.h"
 #include "platform/tasks/BackgroundTask.h"
 
 #include <QDateTime>
@@ -50,17 +51,17 @@ namespace zorv {
 class Connection;
 
 // The informative end of a run: not a failure.
-class EExceptionTratadaInformativa_QZM : public std::runtime_error {
+class EExceptionTratadaInformativa_QZM : public EZorvanta {
 public:
-    explicit EExceptionTratadaInformativa_QZM(const QString &mensagem) : std::runtime_error(mensagem.toStdString()) {}
-    QString Mensagem() const { return QString::fromUtf8(what()); }
+    explicit EExceptionTratadaInformativa_QZM(const QString &mensagem) : EZorvanta(mensagem) {}
+    QString Mensagem() const { return message(); }
 };
 
 // The failure of a run, with the sentence the operator reads.
 class TErroException : public ETaskFailure {
 public:
-    explicit TErroException(const QString &mensagem) : ETaskFailure(mensagem.toStdString()) {}
-    QString Mensagem() const { return QString::fromUtf8(what()); }
+    explicit TErroException(const QString &mensagem) : ETaskFailure(mensagem) {}
+    QString Mensagem() const { return message(); }
 };
 
 // BDTIPO of the task log.

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace zorv {
@@ -68,9 +69,10 @@ void ControlExit::leave(bool forward, TExitKind kind)
         target = m_extra;
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                   forward ? Qt::NoModifier : Qt::ShiftModifier);
-    m_synthetic = true;
-    QApplication::sendEvent(target, &tab);
-    m_synthetic = false;
+    {
+        QScopedValueRollback<bool> synthetic(m_synthetic, true);
+        QApplication::sendEvent(target, &tab);
+    }
     // When nothing else can take the focus the control keeps it: forget.
     if (m_control && (m_control->hasFocus() || (m_extra && m_extra->hasFocus())) && m_pending == kind)
         m_pending = TExitKind::None;

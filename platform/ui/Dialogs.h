@@ -13,6 +13,8 @@
 // Button captions may carry "&" before the letter of their accelerator key
 // ("&Sim"); a recorded caption, and a caption a test answers with, has no "&".
 
+#include "platform/rtl/Excecao.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -256,9 +258,9 @@ private:
 // a warning, an error or a question cannot be shown and raises, with the text.
 // So do pickers and the credentials prompt; the inconsistency list raises
 // when it has an error line and is logged otherwise.
-class EDialogInTask : public std::runtime_error {
+class EDialogInTask : public EZorvanta {
 public:
-    explicit EDialogInTask(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit EDialogInTask(const QString &text) : EZorvanta(text) {}
 };
 class TaskDialogs : public DialogService {
 public:

@@ -98,7 +98,7 @@ bool CriaAdministradorInicial(QWidget *)
             TUsuarioMGR::CriaUsuario(dados->usuario, dados->senha, true);
             return true;
         } catch (const EUsuario &e) {
-            DlgWarOk(QString::fromUtf8(e.what()));
+            DlgWarOk(e.message());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace zorv {
 
@@ -28,7 +29,7 @@ TCheckTreeView::TCheckTreeView(QWidget *parent) : QTreeWidget(parent)
 QTreeWidgetItem *TCheckTreeView::AddItem(QTreeWidgetItem *parent, const QString &text, const QVariant &data,
                                          bool checked)
 {
-    m_updating = true;
+    QScopedValueRollback<bool> updating(m_updating, true);
     auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);
     item->setData(0, Qt::UserRole, data);
@@ -36,12 +37,8 @@ QTreeWidgetItem *TCheckTreeView::AddItem(QTreeWidgetItem *parent, const QString 
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         setState(item, checked ? Qt::Checked : Qt::Unchecked);
     }
-    m_updating = false;
-    if (m_propagar && parent && m_checkBoxes) {
-        m_updating = true;
+    if (m_propagar && parent && m_checkBoxes)
         updateAncestors(item);
-        m_updating = false;
-    }
     return item;
 }
 
@@ -114,7 +111,7 @@ void TCheckTreeView::CheckAll(bool checked)
     for (int i = 0; i < topLevelItemCount(); ++i)
         apply(topLevelItem(i), checked);
     if (!m_propagar) {
-        m_updating = true;
+        QScopedValueRollback<bool> updating(m_updating, true);
         std::function<void(QTreeWidgetItem *)> all = [&](QTreeWidgetItem *it) {
             if (it->flags() & Qt::ItemIsUserCheckable)
                 setState(it, checked ? Qt::Checked : Qt::Unchecked);
@@ -123,7 +120,6 @@ void TCheckTreeView::CheckAll(bool checked)
         };
         for (int i = 0; i < topLevelItemCount(); ++i)
             all(topLevelItem(i));
-        m_updating = false;
     }
 }
 
@@ -152,9 +148,10 @@ void TCheckTreeView::onItemChanged(QTreeWidgetItem *item, int column)
     if (now == before)
         return;   // another column or role changed
     // Qt already changed the box: put it back, then run the change properly.
-    m_updating = true;
-    item->setCheckState(0, before);
-    m_updating = false;
+    {
+        QScopedValueRollback<bool> updating(m_updating, true);
+        item->setCheckState(0, before);
+    }
     ChangeCheck(item, now == Qt::Checked, TOrigemCheck::ocUsuario);
 }
 

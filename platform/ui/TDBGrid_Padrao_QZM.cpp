@@ -10,6 +10,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -569,10 +570,9 @@ void TDBGrid_Padrao_QZM::SetSelectedIndex(int index)
     m_ultimaColuna = index;
     const int row = std::max(0, LinhaAtual());
     if (row < m_model->rowCount()) {
-        m_syncing = true;
+        QScopedValueRollback<bool> syncing(m_syncing, true);
         selectionModel()->setCurrentIndex(m_model->index(row, index), QItemSelectionModel::ClearAndSelect
                                                                          | QItemSelectionModel::Rows);
-        m_syncing = false;
     }
 }
 
@@ -820,10 +820,11 @@ void TDBGrid_Padrao_QZM::syncFromDataSet()
     int col = cur.isValid() ? cur.column() : GetSelectedIndex();
     if (col < 0)
         col = 0;
-    m_syncing = true;
-    selectionModel()->setCurrentIndex(m_model->index(row, col),
-                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_syncing = false;
+    {
+        QScopedValueRollback<bool> syncing(m_syncing, true);
+        selectionModel()->setCurrentIndex(m_model->index(row, col),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     scrollTo(m_model->index(row, col));
 }
 
@@ -835,13 +836,14 @@ void TDBGrid_Padrao_QZM::currentChanged(const QModelIndex &current, const QModel
     if (!current.isValid() || !m_ds || !m_ds->Active())
         return;
     if (!m_syncing && current.row() != LinhaAtual()) {
-        m_syncing = true;
-        try {
-            m_ds->SetRecNo(current.row() + 1);
-        } catch (const std::exception &) {
-            // A pending edit that cannot post keeps the cursor where it was.
+        {
+            QScopedValueRollback<bool> syncing(m_syncing, true);
+            try {
+                m_ds->SetRecNo(current.row() + 1);
+            } catch (const std::exception &) {
+                // A pending edit that cannot post keeps the cursor where it was.
+            }
         }
-        m_syncing = false;
         if (current.row() != LinhaAtual())
             syncFromDataSet();
     }

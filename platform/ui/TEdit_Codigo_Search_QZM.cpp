@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace zorv {
 
@@ -577,24 +578,20 @@ TDAOFactory *TEdit_Codigo_Search_QZM::AbrirConsulta(QObject *owner)
     QVariant master;
     masterValue(&master);
     const LookupStatement st = lookupStatement(k, master);
-    auto *mgr = new TDAOFactory(owner, QString(), QString(), k.tabela);
+    // Owned here until it is handed over opened: a failure deletes it.
+    auto mgr = std::make_unique<TDAOFactory>(owner, QString(), QString(), k.tabela);
     mgr->setObjectName(QStringLiteral("Consulta_") + k.name);
     if (m_connection)
         mgr->SetConnection(m_connection);
-    try {
-        mgr->CommandText(st.sql, eaOpen, false, st.params);
-        const QString referencia = GetReferencia();
-        if (!referencia.isEmpty()) {
-            mgr->DataSet().SetFilter(referencia);
-            mgr->DataSet().SetFilterOptions(FilterOptions{true});
-            mgr->DataSet().SetFiltered(true);
-        }
-        mgr->First();
-    } catch (...) {
-        delete mgr;
-        throw;
+    mgr->CommandText(st.sql, eaOpen, false, st.params);
+    const QString referencia = GetReferencia();
+    if (!referencia.isEmpty()) {
+        mgr->DataSet().SetFilter(referencia);
+        mgr->DataSet().SetFilterOptions(FilterOptions{true});
+        mgr->DataSet().SetFiltered(true);
     }
-    return mgr;
+    mgr->First();
+    return mgr.release();
 }
 
 void TEdit_Codigo_Search_QZM::SetChooser(Chooser chooser)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -188,9 +189,10 @@ void TSelecionaCentroCustos_QZM::carregar(int empresa, int plano, const QString 
     m_empresaCarregada = empresa;
     m_planoCarregado = plano;
     m_filtroCarregado = filtro;
-    m_carregando = true;
-    m_lista->Assign(std::move(itens));
-    m_carregando = false;
+    {
+        QScopedValueRollback<bool> carregando(m_carregando, true);
+        m_lista->Assign(std::move(itens));
+    }
     gravaTabelaTrabalho();
     emit selecaoAlterada();
 }

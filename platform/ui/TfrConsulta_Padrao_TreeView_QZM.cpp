@@ -2,6 +2,7 @@
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Toolbar.h"
 
@@ -286,8 +287,12 @@ void TfrConsulta_Padrao_TreeView_QZM::montaPrimeiroNivel()
 void TfrConsulta_Padrao_TreeView_QZM::ReloadGroups(bool keepNode)
 {
     const QStringList path = keepNode ? caminho(NodoSelecionado()) : QStringList();
-    m_montando = true;
-    try {
+    {
+        m_montando = true;
+        auto fim = aoSair([this] {
+            m_montando = false;
+            m_carregada = true;
+        });
         tvGrupos->clear();
         // The first level is built from every row, not from the last group's.
         if (TemCondicao(kCondGrupo)) {
@@ -299,13 +304,7 @@ void TfrConsulta_Padrao_TreeView_QZM::ReloadGroups(bool keepNode)
                 AplicaCondicoesMemoria();
         }
         montaPrimeiroNivel();
-    } catch (...) {
-        m_montando = false;
-        m_carregada = true;
-        throw;
     }
-    m_montando = false;
-    m_carregada = true;
 
     QTreeWidgetItem *alvo = nullptr;
     for (int i = 0; i < path.size(); ++i) {

@@ -57,6 +57,7 @@
 // opens the branch chooser; FEmpresas() gives the ticked companies.
 
 #include "platform/db/TLogEvent.h"
+#include "platform/rtl/Excecao.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
 #include <QString>
@@ -79,9 +80,9 @@ class TfrStatusProcesso;
 class Toolbar;
 
 // Thrown by AbortaProcesso: ends the run without a message.
-class EAbortaProcesso : public std::exception {
+class EAbortaProcesso : public EZorvanta {
 public:
-    const char *what() const noexcept override { return "processo interrompido"; }
+    EAbortaProcesso() : EZorvanta(QStringLiteral("processo interrompido")) {}
 };
 
 class TfrProcesso_Padrao_QZM : public TfrSimples_QZM {

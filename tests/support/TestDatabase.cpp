@@ -78,7 +78,7 @@ void TestDatabase::open(Options options)
         m_url = withSchema(server, m_schema);
         m_conn = std::make_unique<Connection>(m_url);
     } else {
-        throw EDatabase("Banco de teste desconhecido: " + backend);
+        throw EDatabase(QStringLiteral("Banco de teste desconhecido: ") + QString::fromStdString(backend));
     }
     if (options.migrate)
         Migrations::apply(*m_conn);

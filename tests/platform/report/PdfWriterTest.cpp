@@ -237,7 +237,7 @@ TEST_F(PdfWriterTest, LongReportsStreamAndAFullDeviceFails)
     } catch (const EReport &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("disco cheio"))) << e.message().toStdString();
     }
-    EXPECT_LE(full.written(), 20000);
+    EXPECT_LE(full.transferred(), 20000);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
+#include "tests/support/FailingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -201,28 +202,5 @@ inline QStringList readLines(const QString &fileName)
         all.chop(1);
     return all.split(QRegularExpression(QStringLiteral("\r?\n")));
 }
-
-// A device that accepts `limit` bytes and then fails, as a full disk does.
-class FailingDevice : public QIODevice {
-public:
-    explicit FailingDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
-    qint64 written() const { return m_written; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 len) override
-    {
-        if (m_written + len > m_limit) {
-            setErrorString(QStringLiteral("disco cheio"));
-            return -1;
-        }
-        m_written += len;
-        return len;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
 
 } // namespace zorv::test
