@@ -23,7 +23,12 @@
 // cost centres and branches, dates; then TContasPlanosMGR::getRazao with the
 // 43 arguments built by MontaParametrosRazao(), the accounts without
 // movement, the side data of the report functions, and the base's output.
-// "Não há dados a serem impressos." when nothing came back.
+// "Não há dados a serem impressos." when nothing came back. An output of the
+// report engine reads the ledger in packets (TamanhoPacoteRazao rows): the
+// report's data set reads the manager's dataset at its cursor, and each move
+// (frxDBDadosNext) lets the manager keep its memory, merges the accounts
+// without movement ahead of the row and moves the packet window, so the
+// whole ledger is never held at once.
 //
 // The reconciliation variant (TfrRelRazaoConciliacao) overrides fNameFormRel
 // and setControleParticipante and sets FTipoConciliacao before the run.
@@ -290,6 +295,7 @@ private:
     std::shared_ptr<ReportDataSource> m_fonteRazao;
     bool m_emPacotes = false;
     bool m_mesclou = false;   // rows merged since the first packet was read
+    QString m_classificacoesSelecionadas;   // of SelectContas, for the merge
 };
 
 // The ledger books printed in definitive, kept per company in

@@ -275,6 +275,8 @@ bool TfrRelRazao::ExecutaConsulta(QObject *sender, const QString &empresas, cons
             }
             FBalanceteDAO->getContasSemMovimentoRazao(this, m_ultimos);
             FBalanceteDAO->First();
+            // Asked once: the merge runs at every row the report reads.
+            m_classificacoesSelecionadas = SelectContas->GetClassificacaoSelecionada(PlanoEmpresa());
             // Read in packets, the merge goes on as the report reads
             // (frxDBDadosNext); an empty ledger takes every account at once.
             if (!m_emPacotes)
@@ -335,9 +337,8 @@ bool TfrRelRazao::MesclaContasSemMovimento()
 {
     if (!FBalanceteDAO)
         return false;
-    const QString classificacoes = SelectContas->GetClassificacaoSelecionada(PlanoEmpresa());
     return FContasPlanosDAO->getRazaoContasSemMovimento(
-        FBalanceteDAO, classificacoes, ckDetalharFilial->isChecked(), ckCC->isChecked(),
+        FBalanceteDAO, m_classificacoesSelecionadas, ckDetalharFilial->isChecked(), ckCC->isChecked(),
         std::max(0, rgOrdemContas->ItemIndex()), FEmpresaAnterior, FCentroCustoAnterior, FClassificacaoAnterior,
         m_ultimos.participanteInicial, m_ultimos.participanteFinal, edCODEMP->ValorInteger());
 }

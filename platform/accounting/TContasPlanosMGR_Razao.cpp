@@ -7,6 +7,13 @@
 // first month's entries before the first date. Grouping, running balances
 // and totals are computed here in exact Currency and the rows appended to
 // the manager's dataset in their final order.
+//
+// The ledger is produced account by account (ProdutorRazao): a grouped
+// statement first gives, per account and day, the number of sides and their
+// sums, so an account's totals are known before its first row; its sides
+// are then read a window of days at a time. With a packet size
+// (SetTamanhoPacoteRazao) the dataset receives one packet and the rest
+// follows as the reader moves the window (pAtualizaDao).
 
 #include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
@@ -1203,8 +1210,8 @@ private:
     void proximaJanela()
     {
         Unidade &u = *m_atual;
-        // Whole days of about kJanela rows (a day is never split: the
-        // order within a day is the statement's sort).
+        // Whole days, about a window of rows: a day is never split, so
+        // sorting each window gives the ledger's order.
         const std::size_t primeiro = m_dia;
         int linhas = 0;
         while (m_dia < u.dias.size() && (linhas == 0 || linhas + u.dias[m_dia].second <= m_janela))
