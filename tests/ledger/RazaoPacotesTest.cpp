@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -39,12 +40,14 @@ QString linha(const ClientDataSet &ds)
     return v.join(QLatin1Char('|'));
 }
 
+// The pages' text, the emission time masked (two prints differ in it).
 QString textoDoPdf(const QString &arquivo)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
     p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression emitido(QStringLiteral(" *Emitido em \\d\\d/\\d\\d/\\d{4} às \\d\\d:\\d\\d(:\\d\\d)?"));
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(emitido, QStringLiteral(" Emitido em <data> às <hora>"));
 }
 
 } // namespace

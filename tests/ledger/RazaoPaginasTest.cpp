@@ -23,6 +23,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,15 @@ QString mascara(QString texto)
     return texto;
 }
 
-QString pastaGolden() { return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden")); }
+// Beside this file; a relative __FILE__ is relative to the build folder, the
+// parent of the test binary's folder.
+QString pastaGolden()
+{
+    QFileInfo fonte(QString::fromUtf8(__FILE__));
+    if (fonte.isRelative())
+        fonte = QFileInfo(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(fonte.filePath()));
+    return fonte.dir().filePath(QStringLiteral("golden"));
+}
 
 // The pages of a PDF as text, page by page (form feeds between pages).
 QString textoDoPdf(const QString &arquivo)
