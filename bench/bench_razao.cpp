@@ -3,13 +3,15 @@
 // dataset:
 //
 //   BM_UmaContaNoAno     one analytic account, the whole year (target: 100 ms at most);
-//   BM_UmaContaNoAnoSomenteSql its entry statement alone (rows stepped, columns read);
 //   BM_UmaContaDesdeJulho the same account from the 15th of July: the opening
 //                        balance from the kept balances plus half a month of entries;
 //   BM_PlanoInteiroNoMes every account of the chart, one month;
-//   BM_UmaContaNoAnoMmap  the first case on a second connection that maps the
-//                        database file (PRAGMA mmap_size): what reading the
-//                        table's pages through pread costs the first case.
+//   BM_PlanoInteiroNoAnoEmPacotes every account, the whole year, read as the
+//                        printed ledger reads it: packets of 5,000 rows, the
+//                        window moved (pAtualizaDao) at the end of each.
+//
+// Each case runs five times and reports the median (initializeGoogleBenchmark),
+// after the machine it ran on.
 //
 //     bench_razao [benchmark flags]
 //
@@ -23,6 +25,7 @@
 #include "bench/support/BenchMachine.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "bench/BaseReferencia.h"
+#include "platform/db/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
@@ -85,49 +88,38 @@ void mede(benchmark::State &state, const RazaoParametros &p)
 
 void BM_UmaContaNoAno(benchmark::State &state) { mede(state, umaConta(QDate(2024, 1, 1))); }
 
-// The entry statement of the same case alone, its rows stepped through and
-// every column read: what the database costs of BM_UmaContaNoAno.
-void BM_UmaContaNoAnoSomenteSql(benchmark::State &state)
-{
-    TContasPlanosMGR mgr(nullptr, QString(), QString());
-    mgr.SetConnection(g_conn);
-    int linhas = 0;
-    mgr.SetOnRazaoVideo([&](const QString &sql, const QVariantList &params, TContasPlanosMGR *&) {
-        QSqlQuery q = Sql::query(*g_conn, sql, params);
-        const int n = q.record().count();
-        linhas = 0;
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++linhas;
-        }
-    });
-    for (auto _ : state)
-        mgr.getRazao(nullptr, umaConta(QDate(2024, 1, 1)));
-    state.counters["linhas"] = linhas;
-}
-void BM_UmaContaNoAnoMmap(benchmark::State &state)
-{
-    Connection conn(g_db);
-    Sql::exec(conn, QStringLiteral("PRAGMA mmap_size = 1073741824"));
-    TContasPlanosMGR mgr(nullptr, QString(), QString());
-    mgr.SetConnection(&conn);
-    const RazaoParametros p = umaConta(QDate(2024, 1, 1));
-    for (auto _ : state) {
-        if (!mgr.getRazao(nullptr, p))
-            state.SkipWithError("sem linhas");
-        benchmark::DoNotOptimize(mgr.RecordCount());
-    }
-    state.counters["linhas"] = mgr.RecordCount();
-}
 void BM_UmaContaDesdeJulho(benchmark::State &state) { mede(state, umaConta(QDate(2024, 7, 15))); }
 void BM_PlanoInteiroNoMes(benchmark::State &state) { mede(state, planoNoMes()); }
 
+void BM_PlanoInteiroNoAnoEmPacotes(benchmark::State &state)
+{
+    RazaoParametros p = planoNoMes();
+    p.dataInicial = QDate(2024, 1, 1);
+    p.dataFinal = QDate(2024, 12, 31);
+    TContasPlanosMGR mgr(nullptr, QString(), QString());
+    mgr.SetConnection(g_conn);
+    mgr.SetTamanhoPacoteRazao(5000);
+    qint64 linhas = 0;
+    int maior = 0;
+    for (auto _ : state) {
+        linhas = 0;
+        if (!mgr.getRazao(nullptr, p))
+            state.SkipWithError("sem linhas");
+        ClientDataSet &ds = mgr.DataSet();
+        for (ds.First(); !ds.EOF(); ds.Next()) {
+            ++linhas;
+            maior = std::max(maior, ds.RecordCount());
+            mgr.pAtualizaDao();
+        }
+    }
+    state.counters["linhas"] = double(linhas);
+    state.counters["maior_pacote"] = maior;
+}
+
 BENCHMARK(BM_UmaContaNoAno)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UmaContaNoAnoSomenteSql)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UmaContaDesdeJulho)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlanoInteiroNoMes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_UmaContaNoAnoMmap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlanoInteiroNoAnoEmPacotes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The plan of the entry statement, taken through the on-screen callback.
 void plano(const RazaoParametros &p, const char *titulo)

@@ -1,284 +1,237 @@
-// The printed general ledger of every account of the reference company for
-// the year 2024 (1,000,000 entries, two sides each) to PDF, through the
-// ledger's "Normal" template (key, document, counterpart, month and account
-// totals), and reports pages per second and the peak resident memory. The
-// goal: 500 pages/s or more with memory that stays flat however long the
-// ledger is.
+// The printed general ledger as a user prints it: the screen "Razão e Livro
+// Caixa" (TfrRelRazao) opened by class name the way the host's menu opens
+// it, the company and the year 2024 typed in, every account (the account
+// edits left empty), the "Normal" model with key, document, counterpart and
+// the month and account totals ticked, and the PDF button pressed. The
+// screen runs its own ledger query, reads it in packets and lays the pages
+// out through the report engine into the PDF file.
 //
-//   bench_razao_pdf [accounts=all] [output.pdf] [readers=1]
+//   bench_razao_pdf [entries ...] [--runs N] [--pdf file.pdf]
 //
-// The rows come from TContasPlanosMGR::getRazao one account at a time, the
-// way the screen's packet window reads them: worker threads (`readers`, each
-// with its own connection) query the next accounts while the engine lays
-// out and writes the current one, the accounts reach the engine in their
-// order, and at most a few accounts' rows exist at once. One account's query
-// costs about what laying out and writing its pages costs, so with a single
-// reader the output mostly waits for it. The
-// resident memory is printed at each quarter of the accounts, so a ledger
-// that held everything would show it growing. The time counts everything:
-// the queries that the page output waited for, the layout and the PDF.
+// For each number of entries (default 100000 and 1000000) a child process
+// prints the pages per second (median of N runs, at least 5) and its peak
+// resident memory, so that the figures of the sizes can be compared: the
+// goal is 500 pages/s or more and at most 300 MB, the same within 10 % at
+// every size.
 //
-// The database is ZORV_BENCH_DB when that file exists; otherwise it is made
-// in a temporary folder by the generators beside this program. Exits with 1
-// when a goal is missed. This program is not part of the test suite.
+// The databases are made by the generators beside this program (gen_entries
+// and post_entries) in a temporary folder, or kept in ZORV_BENCH_DIR as
+// ref_<entries>.db and used again when they exist. Exits with 1 when a goal
+// is missed. This program is not part of the test suite.
 
 #include "bench/BaseReferencia.h"
-#include "ledger/RelatoriosRazao.h"
-#include "platform/accounting/TContasPlanosMGR.h"
-#include "platform/db/ClientDataSet.h"
+#include "bench/support/BenchMachine.h"
+
+#include "ledger/uRelRazao.h"
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
-#include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/TRelatorioQZM.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrStatusProcesso.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QToolButton>
 
-#include <atomic>
-#include <condition_variable>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <thread>
+
+extern "C" void Initialize();
 
 using namespace zorv;
 
 namespace {
 
-long memoriaKb(const char *campo)
+int g_primeiraConta = 0, g_ultimaConta = 0;
+
+double memoriaMb(const char *campo)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
         if (line.startsWith(campo))
-            return line.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong();
+            return line.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong() / 1024.0;
     return -1;
 }
 
-RazaoParametros umaConta(int conta)
+// The database of `entradas` entries, made when it is not kept.
+QString base(QTemporaryDir &tmp, long entradas)
 {
-    RazaoParametros p;
-    p.empresas = QStringLiteral("1");
-    p.empresa = 1;
-    p.contaInicial = p.contaFinal = conta;
-    p.dataInicial = QDate(2024, 1, 1);
-    p.dataFinal = QDate(2024, 12, 31);
-    p.contabilizacao = 1;
-    return p;
+    const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR", tmp.path());
+    QDir().mkpath(pasta);
+    const QString db = QDir(pasta).filePath(QStringLiteral("ref_%1.db").arg(entradas));
+    if (QFileInfo::exists(db))
+        return db;
+    const QString chart = QDir(tmp.path()).filePath(QStringLiteral("chart.csv"));
+    const QString entries = QDir(tmp.path()).filePath(QStringLiteral("entries.csv"));
+    std::fprintf(stderr, "gerando %ld lançamentos em %s ...\n", entradas, qPrintable(db));
+    if (!bench::executa(QStringLiteral("gen_entries"), {QString::number(entradas), chart, entries}) ||
+        !bench::executa(QStringLiteral("post_entries"), {chart, entries, db}))
+        return QString();
+    return db;
 }
 
-// The ledgers of a list of accounts, one account's rows at a time, queried
-// ahead by worker threads (at most `fila` accounts ahead of the one read).
-class RazaoEmPacotes : public ReportDataSource {
-public:
-    RazaoEmPacotes(QString db, std::vector<int> contas, int leitores = 1, std::size_t fila = 2)
-        : m_db(std::move(db)), m_contas(std::move(contas)), m_leitores(std::max(1, leitores)), m_fila(fila)
+// One print of the year to PDF through the screen; the pages printed.
+int imprime(const QString &pdf)
+{
+    // As the host's menu opens a screen: by class name, checked, shown.
+    if (!TPackagesUtil::PodeAbrir(QStringLiteral("TfrRelRazao")))
+        return 0;
+    auto *tela = qobject_cast<TfrRelRazao *>(TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrRelRazao")));
+    if (!tela)
+        return 0;
+    // What a user types and ticks: the company code left with Tab, so that
+    // its options load, the period, the boxes.
+    tela->activateWindow();
+    QElapsedTimer ativa;
+    ativa.start();
+    while (QApplication::activeWindow() != tela && ativa.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto digita = [](QLineEdit *edit, const QString &texto) {
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->setText(texto);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit, &tab);
+        QCoreApplication::processEvents();
+    };
+    digita(tela->edCODEMP, QStringLiteral("1"));
+    tela->edDatIni->SetData(QDate(2024, 1, 1));
+    tela->edDatFin->SetData(QDate(2024, 12, 31));
+    // Every account: the first and the last of the company's chart.
+    digita(tela->edCODCTAINI, QString::number(g_primeiraConta));
+    digita(tela->edCODCTAFIN, QString::number(g_ultimaConta));
+    for (QCheckBox *box : {tela->ckChave, tela->ckNumDoc, tela->ckContra, tela->cktotmes, tela->cktotcta})
+        if (!box->isChecked())
+            box->click();
+    // The file the save dialog would ask for.
+    tela->setExportFileName(pdf);
+    tela->spPDF->click();
+    const int paginas = tela->FReport->Engine().lastPageCount();
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return paginas;
+}
+
+int umTamanho(long entradas, int execucoes, QString pdf)
+{
+    QTemporaryDir tmp;
+    const QString db = base(tmp, entradas);
+    if (db.isEmpty())
+        return 2;
+    Connection c(db);
+    Migrations::apply(c);
+    Connection::setDefaultConnection(&c);
+    if (Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO WHERE BDCODUSU = 1")).toInt() == 0)
+        Sql::exec(c, QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU, BDNOMECOMPLETO, BDADMINISTRADOR) VALUES "
+                                    "(1, 'bench', 'Bench', 'TRUE')"));
+    HostGlobals &g = hostGlobals();
+    g.WP_CODIGOUSUARIO = 1;
+    g.WP_NOMEUSUARIO = QStringLiteral("bench");
+    g.WP_EMPRESA = 1;
+    QObject modulos;
+    createFrameworkDataModules(&modulos);
+    // No one is there to answer: a message would end the run.
+    setDialogService(std::make_unique<TaskDialogs>());
+    TfrStatusProcesso::SetVisivel(false);
+    Initialize();
+    if (pdf.isEmpty())
+        pdf = QDir(tmp.path()).filePath(QStringLiteral("razao.pdf"));
+
+    // The chart's first and last accounts, in the chart's order.
+    std::vector<std::pair<QString, int>> plano;
     {
-        // The columns, from the ledger of the first account.
-        Connection c(m_db);
-        TContasPlanosMGR mgr(nullptr, QString(), QString());
-        mgr.SetConnection(&c);
-        mgr.getRazao(nullptr, umaConta(m_contas.empty() ? 0 : m_contas.front()));
-        for (const ReportField &f : ClientDataSetSource(mgr.DataSet()).fields())
-            m_campos.push_back(f);
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT P.BDCTALON, P.BDCODTPLA FROM PLANOS_TPLA P JOIN TEMPRESAS E "
+                                                   "ON E.BDCODPLAPADRAO = P.BDCODPLAPADRAO WHERE E.BDCODEMP = 1"));
+        while (q.next())
+            plano.emplace_back(q.value(0).toString(), q.value(1).toInt());
     }
-    ~RazaoEmPacotes() override { para(); }
-
-    std::vector<ReportField> fields() const override { return m_campos; }
-
-    void rewind() override
-    {
-        para();
-        m_atual.reset();
-        m_fonte.reset();
-        m_lidas = 0;
-        m_proxima = 0;
-        m_parar = false;
-        for (int i = 0; i < m_leitores; ++i)
-            m_trabalhadores.emplace_back([this] { trabalha(); });
-    }
-
-    bool next(std::vector<QVariant> &row) override
-    {
-        for (;;) {
-            if (m_fonte && m_fonte->next(row))
-                return true;
-            m_fonte.reset();
-            m_atual.reset();
-            if (m_lidas == m_contas.size())
-                return false;
-            QElapsedTimer espera;
-            espera.start();
-            std::unique_lock lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_prontos.count(m_lidas) > 0; });
-            const auto pronta = m_prontos.find(m_lidas);
-            m_atual = std::move(pronta->second);
-            m_prontos.erase(pronta);
-            ++m_lidas;
-            lock.unlock();
-            m_cv.notify_all();
-            m_esperaMs += espera.elapsed();
-            if (aoLerConta)
-                aoLerConta(m_lidas);
-            if (m_atual)
-                m_fonte = std::make_unique<ClientDataSetSource>(m_atual->DataSet());
-        }
-    }
-
-    qint64 esperaMs() const { return m_esperaMs; }
-    qint64 linhas() const { return m_linhas; }
-    std::function<void(std::size_t)> aoLerConta;
-
-private:
-    void trabalha()
-    {
-        Connection c(m_db);
-        for (;;) {
-            std::size_t i = 0;
-            {
-                std::unique_lock lock(m_mutex);
-                m_cv.wait(lock, [this] {
-                    return m_parar || m_proxima >= m_contas.size() || m_proxima < m_lidas + m_fila;
-                });
-                if (m_parar || m_proxima >= m_contas.size())
-                    return;
-                i = m_proxima++;
-            }
-            auto mgr = std::make_unique<TContasPlanosMGR>(nullptr, QString(), QString());
-            mgr->SetConnection(&c);
-            if (!mgr->getRazao(nullptr, umaConta(m_contas[i])))
-                mgr.reset();
-            else
-                m_linhas += mgr->RecordCount();
-            if (mgr)
-                mgr->moveToThread(m_thread);
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_parar)
-                    return;
-                m_prontos.emplace(i, std::move(mgr));
-            }
-            m_cv.notify_all();
-        }
-    }
-    void para()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_parar = true;
-        }
-        m_cv.notify_all();
-        for (std::thread &t : m_trabalhadores)
-            t.join();
-        m_trabalhadores.clear();
-        m_prontos.clear();
-    }
-
-    QString m_db;
-    std::vector<int> m_contas;
-    int m_leitores;
-    std::size_t m_fila;
-    std::vector<ReportField> m_campos;
-    QThread *m_thread = QThread::currentThread();
-    std::vector<std::thread> m_trabalhadores;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::map<std::size_t, std::unique_ptr<TContasPlanosMGR>> m_prontos;   // by position in m_contas
-    std::size_t m_proxima = 0;   // the next account a reader takes
-    bool m_parar = false;
-    std::unique_ptr<TContasPlanosMGR> m_atual;
-    std::unique_ptr<ClientDataSetSource> m_fonte;
-    std::size_t m_lidas = 0;
-    qint64 m_esperaMs = 0;
-    std::atomic<qint64> m_linhas = 0;
-};
+    if (plano.empty())
+        return 2;
+    std::sort(plano.begin(), plano.end());
+    g_primeiraConta = plano.front().second;
+    g_ultimaConta = plano.back().second;
+    const long lancamentos = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
+    std::printf("%ld lançamentos em %s\n", lancamentos, qPrintable(db));
+    int paginas = 0;
+    double segundos = 0;
+    const double taxa = bench::runMedian("razão em PDF", "páginas/s", [&] {
+        QElapsedTimer t;
+        t.start();
+        paginas = imprime(pdf);
+        segundos = t.elapsed() / 1000.0;
+        std::printf("  %d páginas em %.2f s; memória residente %.1f MB\n", paginas, segundos, memoriaMb("VmRSS:"));
+        return segundos > 0 ? paginas / segundos : 0.0;
+    }, execucoes);
+    const double pico = memoriaMb("VmHWM:");
+    std::printf("RESULTADO %ld lançamentos: %d páginas, %.0f páginas/s (mediana), memória residente máxima %.1f MB, "
+                "PDF %.1f MB\n",
+                entradas, paginas, taxa, pico, QFileInfo(pdf).size() / 1048576.0);
+    std::fflush(stdout);
+    Connection::setDefaultConnection(nullptr);
+    return paginas > 0 && taxa >= 500 && pico <= 300 ? 0 : 1;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
-        return 1;
-    {
-        Connection c(db);
-        Migrations::apply(c);
+    QApplication app(argc, argv);
+    std::vector<long> tamanhos;
+    int execucoes = 5;
+    QString pdf;
+    bool filho = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            execucoes = std::max(5, args[++i].toInt());
+        else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size())
+            pdf = args[++i];
+        else if (args[i] == QLatin1String("--um"))
+            filho = true;
+        else if (args[i].toLong() > 0)
+            tamanhos.push_back(args[i].toLong());
     }
-    std::vector<int> contas;
-    {
-        Connection c(db);
-        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT P.BDCODTPLA FROM PLANOS_TPLA P JOIN TEMPRESAS E ON "
-                                                   "E.BDCODPLAPADRAO = P.BDCODPLAPADRAO WHERE E.BDCODEMP = 1 AND "
-                                                   "P.BDTIPCTA = 1 ORDER BY P.BDCTALON"));
-        while (q.next())
-            contas.push_back(q.value(0).toInt());
+    if (filho && tamanhos.size() == 1)
+        return umTamanho(tamanhos.front(), execucoes, pdf);
+
+    bench::printMachine();
+    if (tamanhos.empty())
+        tamanhos = {100000, 1000000};
+    // Each size in a process of its own: its peak memory is its own.
+    int falhas = 0;
+    for (long n : tamanhos) {
+        QStringList a{QString::number(n), QStringLiteral("--um"), QStringLiteral("--runs"), QString::number(execucoes)};
+        if (!pdf.isEmpty())
+            a << QStringLiteral("--pdf") << pdf;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(), a);
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            ++falhas;
     }
-    const int limite = argc > 1 ? std::atoi(argv[1]) : 0;
-    if (limite > 0 && std::size_t(limite) < contas.size())
-        contas.resize(std::size_t(limite));
-    const QString saida = argc > 2 && argv[2][0] ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("razao.pdf"));
-    const int leitores = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
-
-    OpcoesModeloRazao o;
-    o.chave = o.documento = o.contrapartida = true;
-    o.transacao = o.lote = o.filial = o.centroCusto = o.documentoParticipante = o.contaTitulo = false;
-    o.debitoCredito = true;
-    o.quebrarComplemento = o.zebrado = o.transporte = false;
-    o.totalDia = o.totalAno = false;
-    o.totalMes = o.totalConta = true;
-    ReportEngine engine(ModeloRazao(mrNormal, o));
-    engine.setVariable(QStringLiteral("NomeEmpresa"), QStringLiteral("Empresa de referência Ltda"));
-    engine.setVariable(QStringLiteral("CNPJ"), QStringLiteral("12.345.678/0001-95"));
-    engine.setVariable(QStringLiteral("Titulo"), QStringLiteral("Razão Nº 1 de 01/01/2024 até 31/12/2024"));
-    engine.setVariable(QStringLiteral("Periodo"), QStringLiteral("01/01/2024 a 31/12/2024"));
-    int paginaLivro = 0;
-    engine.addFunction(QStringLiteral("procedure AddNrPagImp(ActualPage: Integer);"), QStringLiteral("Zorvanta"),
-                       [&](const QString &, const QVariantList &p) {
-                           paginaLivro = p.value(0).toInt();
-                           return QVariant();
-                       });
-    engine.addFunction(QStringLiteral("function getPagImp: Integer"), QStringLiteral("Zorvanta"),
-                       [&](const QString &, const QVariantList &) { return QVariant(qlonglong(paginaLivro)); });
-    engine.addFunction(QStringLiteral("function getTextoPagina(Pagina: Integer; Total: Integer = 0): String"),
-                       QStringLiteral("QZM"), [](const QString &, const QVariantList &p) {
-                           return QVariant(QStringLiteral("Página %1").arg(p.value(0).toInt()));
-                       });
-
-    RazaoEmPacotes fonte(db, contas, leitores);
-    const std::size_t quarto = std::max<std::size_t>(1, contas.size() / 4);
-    fonte.aoLerConta = [&](std::size_t n) {
-        if (n % quarto == 0 || n == contas.size())
-            std::printf("  %zu de %zu contas: memória residente %.1f MB\n", n, contas.size(),
-                        memoriaKb("VmRSS:") / 1024.0);
-        std::fflush(stdout);
-    };
-    engine.setDataSource(&fonte);
-    std::printf("%zu contas analíticas; razão de 2024 em %s (%d leitores)\n", contas.size(), qPrintable(saida), leitores);
-    QElapsedTimer timer;
-    timer.start();
-    const int paginas = engine.exportPdf(saida);
-    const double segundos = timer.elapsed() / 1000.0;
-    const double taxa = paginas / segundos;
-    const double picoMb = memoriaKb("VmHWM:") / 1024.0;
-    std::printf("linhas: %lld  páginas: %d  tempo: %.2f s (à espera das consultas: %.2f s)  páginas/s: %.0f  "
-                "memória residente máxima: %.1f MB  PDF: %.1f MB\n",
-                fonte.linhas(), paginas, segundos, fonte.esperaMs() / 1000.0, taxa, picoMb,
-                QFileInfo(saida).size() / 1048576.0);
-    const bool ok = taxa >= 500 && picoMb < 400;
-    std::printf("%s\n", ok ? "metas atingidas (>= 500 páginas/s, memória estável)"
-                           : "ABAIXO DAS METAS (>= 500 páginas/s, memória estável)");
-    return ok ? 0 : 1;
+    std::printf("%s\n", falhas == 0 ? "metas atingidas (>= 500 páginas/s, <= 300 MB em cada tamanho)"
+                                     : "ABAIXO DAS METAS (>= 500 páginas/s, <= 300 MB em cada tamanho)");
+    return falhas == 0 ? 0 : 1;
 }

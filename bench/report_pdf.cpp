@@ -1,12 +1,13 @@
 // Renders a long report to PDF and reports pages per second and the peak
 // resident memory. The goal: 10,000 pages of 50 detail lines at 500 pages/s
 // or more, under 200 MB, with "Página n de N" on every page (so the count
-// pass is included).
+// pass is included). Prints the machine, each of five runs and their median.
 //
 //   report_pdf [pages=10000] [output.pdf]
 //
 // Exits with 1 when a goal is missed.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportEngine.h"
 
@@ -108,17 +109,21 @@ int main(int argc, char **argv)
             return true;
         });
 
+    bench::printMachine();
     ReportEngine engine(ledger());
     engine.setDataSource(&source);
-    QElapsedTimer timer;
-    timer.start();
-    const int written = engine.exportPdf(output);
-    const double seconds = timer.elapsed() / 1000.0;
-    const double rate = written / seconds;
+    int written = 0;
+    const double rate = bench::runMedian("PDF", "páginas/s", [&] {
+        QElapsedTimer timer;
+        timer.start();
+        written = engine.exportPdf(output);
+        const double seconds = timer.elapsed() / 1000.0;
+        return seconds > 0 ? written / seconds : 0.0;
+    });
     const double peakMb = peakRssKb() / 1024.0;
     const qint64 size = QFileInfo(output).size();
-    std::printf("páginas: %d  tempo: %.2f s  páginas/s: %.0f  memória residente máxima: %.1f MB  PDF: %.1f MB\n",
-                written, seconds, rate, peakMb, size / 1048576.0);
+    std::printf("páginas: %d  páginas/s (mediana): %.0f  memória residente máxima: %.1f MB  PDF: %.1f MB\n", written,
+                rate, peakMb, size / 1048576.0);
     const bool ok = rate >= 500 && peakMb < 200;
     std::printf("%s\n", ok ? "metas atingidas (>= 500 páginas/s, < 200 MB)" : "ABAIXO DAS METAS (>= 500 páginas/s, < 200 MB)");
     return ok ? 0 : 1;

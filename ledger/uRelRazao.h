@@ -23,7 +23,12 @@
 // cost centres and branches, dates; then TContasPlanosMGR::getRazao with the
 // 43 arguments built by MontaParametrosRazao(), the accounts without
 // movement, the side data of the report functions, and the base's output.
-// "Não há dados a serem impressos." when nothing came back.
+// "Não há dados a serem impressos." when nothing came back. An output of the
+// report engine reads the ledger in packets (TamanhoPacoteRazao rows): the
+// report's data set reads the manager's dataset at its cursor, and each move
+// (frxDBDadosNext) lets the manager keep its memory, merges the accounts
+// without movement ahead of the row and moves the packet window, so the
+// whole ledger is never held at once.
 //
 // The reconciliation variant (TfrRelRazaoConciliacao) overrides fNameFormRel
 // and setControleParticipante and sets FTipoConciliacao before the run.
@@ -92,6 +97,14 @@ public:
     // lines (1,048,576 unless a test sets a smaller size; 0 restores it).
     static void SetLimiteLinhasCSV(qint64 linhas);
     static qint64 LimiteLinhasCSV();
+    // The report reads the ledger in packets of this many rows (the dataset
+    // holds no more, but for accounts without movement merged into it while
+    // the report reads); 0 restores the default. Tests set it small.
+    static void SetTamanhoPacoteRazao(int linhas);
+    static int TamanhoPacoteRazao();
+    // The report data set's next event (after the cursor moved): the manager
+    // keeps its memory (ControlarMemoria), then ChamaRazaoContaSemMovimento.
+    void frxDBDadosNext();
     // Splits an exported CSV of the "Conta" model: blank and separator-only
     // lines dropped, parts of LimiteLinhasCSV() lines each starting with the
     // header, the original removed only after every part is written;
@@ -258,7 +271,16 @@ protected:
     bool PossuiFiliais();
     // The run, from step 17 on (inside the status window). False: stop.
     bool ExecutaConsulta(QObject *sender, const QString &empresas, const QString &centros);
+    // Merges the accounts without movement ahead of the current ledger row
+    // (when asked), then moves the packet window (pAtualizaDao).
     void ChamaRazaoContaSemMovimento();
+    // One merge at the current row; whether rows went in.
+    bool MesclaContasSemMovimento();
+    // The merge over a ledger held whole (no packets): before each ledger's
+    // first row and after the last.
+    void MesclaTodasContasSemMovimento();
+    // The report reads the ledger again from its first row.
+    void ReiniciaLeituraRazao();
     void pExecutaRazaoVideo(const QString &sql, const QVariantList &params, TContasPlanosMGR *&mgr);
     void MontaTotalizador();
 
@@ -283,6 +305,11 @@ private:
     TConsultaRazao m_consulta;
     RazaoParametros m_ultimos;
     QVariant m_copyName0, m_copyName1;
+    // The report's rows while it reads the ledger in packets.
+    std::shared_ptr<ReportDataSource> m_fonteRazao;
+    bool m_emPacotes = false;
+    bool m_mesclou = false;   // rows merged since the first packet was read
+    QString m_classificacoesSelecionadas;   // of SelectContas, for the merge
 };
 
 // The ledger books printed in definitive, kept per company in

@@ -11,6 +11,7 @@
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/report/ReportDataSource.h"
 #include "platform/report/ReportExports.h"
 #include "platform/report/TRelatorioQZM.h"
 #include "platform/rtl/ListaObj.h"
@@ -40,6 +41,10 @@ namespace {
 
 qint64 g_limiteLinhasCSV = kSpreadsheetMaxLines;
 
+// Rows of the ledger held at once while the report reads it.
+constexpr int kTamanhoPacoteRazao = 5000;
+int g_tamanhoPacoteRazao = kTamanhoPacoteRazao;
+
 } // namespace
 
 // The ledger's book register (uRelRazao_Funcoes.cpp).
@@ -49,6 +54,10 @@ bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro);
 void TfrRelRazao::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 1 ? linhas : kSpreadsheetMaxLines; }
 
 qint64 TfrRelRazao::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
+
+void TfrRelRazao::SetTamanhoPacoteRazao(int linhas) { g_tamanhoPacoteRazao = linhas > 0 ? linhas : kTamanhoPacoteRazao; }
+
+int TfrRelRazao::TamanhoPacoteRazao() { return g_tamanhoPacoteRazao; }
 
 RazaoParametros TfrRelRazao::MontaParametrosRazao(const QString &empresas, const QString &centrosCusto)
 {
@@ -227,6 +236,14 @@ bool TfrRelRazao::ExecutaConsulta(QObject *sender, const QString &empresas, cons
         // 18. The ledger query; the on-screen button shows it in the panel,
         // which runs the query itself (and shows nothing without rows).
         FContasPlanosDAO->SetOnRazaoVideo(nullptr);
+        // An output of the report engine reads the ledger a packet at a
+        // time (UtilizaControlMemoryGeracao); the on-screen panel and a run
+        // that only prepares the report hold it whole.
+        m_emPacotes = UtilizaControlMemoryGeracao() && sender && sender != spOk;
+        m_mesclou = false;
+        frxFonteDados = nullptr;
+        m_fonteRazao.reset();
+        FContasPlanosDAO->SetTamanhoPacoteRazao(m_emPacotes ? TamanhoPacoteRazao() : 0);
         ClientDataSet &ds = FContasPlanosDAO->DataSet();
         ds.SetIndexName(QString());
         m_ultimos = MontaParametrosRazao(empresas, centros);
@@ -258,10 +275,22 @@ bool TfrRelRazao::ExecutaConsulta(QObject *sender, const QString &empresas, cons
             }
             FBalanceteDAO->getContasSemMovimentoRazao(this, m_ultimos);
             FBalanceteDAO->First();
-            ChamaRazaoContaSemMovimento();
+            // Asked once: the merge runs at every row the report reads.
+            m_classificacoesSelecionadas = SelectContas->GetClassificacaoSelecionada(PlanoEmpresa());
+            // Read in packets, the merge goes on as the report reads
+            // (frxDBDadosNext); an empty ledger takes every account at once.
+            if (!m_emPacotes)
+                MesclaTodasContasSemMovimento();
+            else if (ds.IsEmpty())
+                MesclaContasSemMovimento();
             semDados = ds.IsEmpty();
         }
         frxDBDados = &ds;
+        if (m_emPacotes) {
+            m_fonteRazao = std::make_shared<DataSetCursorSource>(
+                ds, [this] { ReiniciaLeituraRazao(); }, [this] { frxDBDadosNext(); });
+            frxFonteDados = m_fonteRazao.get();
+        }
         ds.First();
         // 20-22. The side data of the report functions.
         MontaTotalizador();
@@ -291,21 +320,36 @@ bool TfrRelRazao::ExecutaConsulta(QObject *sender, const QString &empresas, cons
     return true;
 }
 
+void TfrRelRazao::frxDBDadosNext()
+{
+    FContasPlanosDAO->ControlarMemoria();
+    ChamaRazaoContaSemMovimento();
+}
+
 void TfrRelRazao::ChamaRazaoContaSemMovimento()
+{
+    if (ckContasSemMovimento->isChecked() && FBalanceteDAO && MesclaContasSemMovimento())
+        m_mesclou = true;
+    FContasPlanosDAO->pAtualizaDao();
+}
+
+bool TfrRelRazao::MesclaContasSemMovimento()
+{
+    if (!FBalanceteDAO)
+        return false;
+    return FContasPlanosDAO->getRazaoContasSemMovimento(
+        FBalanceteDAO, m_classificacoesSelecionadas, ckDetalharFilial->isChecked(), ckCC->isChecked(),
+        std::max(0, rgOrdemContas->ItemIndex()), FEmpresaAnterior, FCentroCustoAnterior, FClassificacaoAnterior,
+        m_ultimos.participanteInicial, m_ultimos.participanteFinal, edCODEMP->ValorInteger());
+}
+
+void TfrRelRazao::MesclaTodasContasSemMovimento()
 {
     if (!ckContasSemMovimento->isChecked() || !FBalanceteDAO)
         return;
     ClientDataSet &ds = FContasPlanosDAO->DataSet();
-    const QString classificacoes = SelectContas->GetClassificacaoSelecionada(PlanoEmpresa());
-    const int partIni = m_ultimos.participanteInicial, partFin = m_ultimos.participanteFinal;
-    auto merge = [&] {
-        FContasPlanosDAO->getRazaoContasSemMovimento(FBalanceteDAO, classificacoes, ckDetalharFilial->isChecked(),
-                                                     ckCC->isChecked(), std::max(0, rgOrdemContas->ItemIndex()),
-                                                     FEmpresaAnterior, FCentroCustoAnterior, FClassificacaoAnterior,
-                                                     partIni, partFin, edCODEMP->ValorInteger());
-    };
     if (ds.IsEmpty()) {
-        merge();
+        MesclaContasSemMovimento();
         return;
     }
     // The whole ledger is walked once; the accounts are merged ahead of the
@@ -317,11 +361,32 @@ void TfrRelRazao::ChamaRazaoContaSemMovimento()
         const auto marca = ds.GetBookmark();
         const bool ultima = ds.GetRecNo() == ds.RecordCount();
         if (ordem != ordemAnterior || ultima) {
-            merge();
+            MesclaContasSemMovimento();
             ds.GotoBookmark(marca);
         }
         ordemAnterior = ordem;
         ds.Next();
+    }
+    ds.First();
+}
+
+void TfrRelRazao::ReiniciaLeituraRazao()
+{
+    ClientDataSet &ds = FContasPlanosDAO->DataSet();
+    if (!m_mesclou && FContasPlanosDAO->RazaoNoPrimeiroPacote()) {
+        ds.First();
+        return;
+    }
+    // The window moved or rows were merged: the ledger is read again.
+    FContasPlanosDAO->ReiniciaRazao();
+    m_mesclou = false;
+    FEmpresaAnterior = 0;
+    FCentroCustoAnterior = 0;
+    FClassificacaoAnterior.clear();
+    if (ckContasSemMovimento->isChecked() && FBalanceteDAO) {
+        FBalanceteDAO->First();
+        if (ds.IsEmpty())
+            MesclaContasSemMovimento();
     }
     ds.First();
 }

@@ -27,11 +27,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace zorv {
 
 class ClientDataSet;
+class RazaoProdutor;
 class TInconsistencias_QZM;
 
 class TContasPlanosMGR : public TDAOFactory {
@@ -180,6 +182,35 @@ public:
     bool getRazaoContasSemMovimento(TContasPlanosMGR *balancete, const QString &classificacoes, bool detalharFilial,
                                     bool centroCusto, int ordem, int &empresaAnterior, int &centroCustoAnterior,
                                     QString &classificacaoAnterior, int partIni, int partFin, int empresa);
+
+    // --- the ledger in packets (TContasPlanosMGR_Razao.cpp) ----------------------
+    // With a packet size above 0, getRazao leaves in the dataset only the
+    // first `linhas` rows of the ledger and keeps a cursor over the rest: the
+    // entry sides are read account by account in windows of days of a
+    // bounded number of rows, so neither the dataset nor the manager ever
+    // holds the whole ledger. 0 (the default) fills the dataset with every
+    // row, as the on-screen ledger and the other readers expect.
+    void SetTamanhoPacoteRazao(int linhas);
+    int TamanhoPacoteRazao() const { return m_tamanhoPacoteRazao; }
+    // Whether rows of the last getRazao are still to be fetched.
+    bool TemMaisRazao() const;
+    // Moves the packet window: when the dataset sits on its last row and
+    // more rows exist, the current row is copied aside, the dataset emptied,
+    // the row copied back as its first and the next packet appended after
+    // it (the cursor stays on the copied row). Answers whether it moved.
+    bool pAtualizaDao();
+    // Keeps the dataset within its packet while rows are merged into it
+    // (accounts without movement): once the cursor has gone past more than a
+    // packet of rows, the rows behind it are let go.
+    void ControlarMemoria();
+    // Forgets the position ControlarMemoria last saw (after a window move).
+    void ResetRecNoAnterior() { m_recNoAnterior = 0; }
+    // Runs the last getRazao again from its first packet (a report read
+    // twice); answers whether there are rows.
+    bool ReiniciaRazao();
+    // Whether the dataset still holds the first packet exactly as getRazao
+    // left it (no window moved, no row let go).
+    bool RazaoNoPrimeiroPacote() const { return m_razaoNoPrimeiroPacote; }
 
     // --- trial balance (TContasPlanosMGR_Balancete*.cpp) -------------------------
     // Fills this manager's dataset with the trial balance and answers whether
@@ -334,6 +365,13 @@ public:
 private:
     std::optional<BalanceteParametros> m_ultimoBalancete;
     TOnRazaoVideo m_onRazaoVideo;
+    // The cursor of the last getRazao in packets (see SetTamanhoPacoteRazao).
+    std::shared_ptr<RazaoProdutor> m_razao;
+    std::optional<RazaoParametros> m_razaoParametros;
+    int m_tamanhoPacoteRazao = 0;
+    int m_recNoAnterior = 0;
+    bool m_razaoNoPrimeiroPacote = false;
+    bool preencheRazao();
 
 protected:
     // "BDCTALON" ordered as the chart orders it (byte order on every database).

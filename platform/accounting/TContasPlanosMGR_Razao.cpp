@@ -7,6 +7,13 @@
 // first month's entries before the first date. Grouping, running balances
 // and totals are computed here in exact Currency and the rows appended to
 // the manager's dataset in their final order.
+//
+// The ledger is produced account by account (ProdutorRazao): a grouped
+// statement first gives, per account and day, the number of sides and their
+// sums, so an account's totals are known before its first row; its sides
+// are then read a window of days at a time. With a packet size
+// (SetTamanhoPacoteRazao) the dataset receives one packet and the rest
+// follows as the reader moves the window (pAtualizaDao).
 
 #include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
@@ -23,6 +30,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 #include <deque>
 #include <map>
 #include <tuple>
@@ -161,7 +169,7 @@ QList<int> livros(int contabilizacao)
 // the ledger itself looks the few distinct histories up afterwards, which
 // spares one index search per row.
 QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool periodo, QVariantList &params,
-                 bool comHistorico = false)
+                 bool comHistorico = false, bool agrupado = false)
 {
     struct Lado {
         const char *conta, *contra, *terceiro, *conc;
@@ -172,7 +180,16 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
     const RazaoParametros &p = *q.p;
     QStringList partes;
     for (const Lado &l : ladosFixos) {
-        QString s = QStringLiteral("SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, %1 AS BDDEBCRE, L.%2 AS BDCONTA, "
+        QString s;
+        if (agrupado) {
+            // Per company, account and day: the rows and their sum (the
+            // joins below only add columns or split rows).
+            s = QStringLiteral("SELECT L.BDCODEMP, L.%1 AS BDCONTA, %2 AS BDDEBCRE, L.BDDATA, COUNT(*), SUM(L.BDVALOR) "
+                               "FROM ZORV_EMPRESAS_TLAN L")
+                    .arg(QLatin1String(l.conta))
+                    .arg(l.debCre);
+        } else {
+        s = QStringLiteral("SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, %1 AS BDDEBCRE, L.%2 AS BDCONTA, "
                                    "L.%3 AS BDCONTRA, L.%4 AS BDTERCEIRO, L.BDVALOR, L.BDTIPOLAN, L.BDTRANSACAO, "
                                    "L.BDLOTE, L.BDDCTO, L.BDCOMPL, X.BDCOMPL AS BDCOMPLEXT, L.BDCODHIST, "
                                    "L.BDCODTPHI, %6 AS BDHISTORICO, L.BDFILIAL, L.%5 AS BDCONC, "
@@ -200,6 +217,7 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
                      .arg(l.debCre);
         if (q.precisaRural)
             s += QStringLiteral(" LEFT JOIN ZORV_EMPRESAS_TLPR PR ON PR.BDCODEMP = L.BDCODEMP AND PR.BDCHAVE = L.BDCHAVE");
+        }
         s += QStringLiteral(" WHERE L.BDCODEMP IN (%1) AND L.%2 IN (%3) AND L.BDDATA BETWEEN ? AND ?")
                  .arg(Sql::marcadores(q.empresas.size()), QLatin1String(l.conta), Sql::marcadores(q.codigosContas.size()));
         vincula(params, q.empresas);
@@ -218,6 +236,8 @@ QString sqlLados(const Consulta &q, const QDate &de, const QDate &ate, bool peri
             s += QStringLiteral(" AND L.BDTIPOLAN IN (%1)").arg(Sql::marcadores(q.tiposLan.size()));
             vincula(params, q.tiposLan);
         }
+        if (agrupado)
+            s += QStringLiteral(" GROUP BY L.BDCODEMP, L.%1, L.BDDATA").arg(QLatin1String(l.conta));
         partes << s;
     }
     return partes.join(QStringLiteral(" UNION ALL "));
@@ -410,24 +430,100 @@ public:
         return out;
     }
 
-    // The names of the histories of the sides (HIST_TPHI), looked up once each.
+    // The names of the histories of the sides (HIST_TPHI), looked up once
+    // each for the whole ledger (it is read in parts).
     void historicos(Lados &lados)
     {
-        QHash<QPair<int, int>, QString> nomes;
+        QList<QPair<int, int>> faltam;
         for (const Lado &l : lados)
-            if (l.codTphi > 0)
-                nomes.insert({l.codHist, l.codTphi}, QString());
-        if (nomes.isEmpty())
-            return;
-        Sql::Statement st(m_c, QStringLiteral("SELECT BDNOME FROM HIST_TPHI WHERE BDCODHIST = ? AND BDCODTPHI = ?"));
-        for (auto it = nomes.begin(); it != nomes.end(); ++it) {
-            st.exec({it.key().first, it.key().second});
-            if (st.next())
-                it.value() = st.value(0).toString();
+            if (l.codTphi > 0 && !m_historicos.contains({l.codHist, l.codTphi})) {
+                m_historicos.insert({l.codHist, l.codTphi}, QString());
+                faltam << qMakePair(l.codHist, l.codTphi);
+            }
+        if (!faltam.isEmpty()) {
+            Sql::Statement st(m_c, QStringLiteral("SELECT BDNOME FROM HIST_TPHI WHERE BDCODHIST = ? AND BDCODTPHI = ?"));
+            for (const auto &k : faltam) {
+                st.exec({k.first, k.second});
+                if (st.next())
+                    m_historicos[k] = st.value(0).toString();
+            }
         }
         for (Lado &l : lados)
             if (l.codTphi > 0)
-                l.historico = nomes.value({l.codHist, l.codTphi});
+                l.historico = m_historicos.value({l.codHist, l.codTphi});
+    }
+
+    // While alive, the queries of the montador read only one unit of the
+    // ledger: one account (the secondary account's company accounts over a
+    // secondary chart) and, with a ledger per company, one company.
+    class Restricao {
+    public:
+        Restricao(MontadorRazao &m, const ChaveRazao &u) : m_m(m), m_empresas(m.m_q.empresas), m_contas(m.m_q.codigosContas)
+        {
+            if (m.porEmpresa())
+                m.m_q.empresas = {u.empresa};
+            QList<int> contas;
+            if (m.m_q.secundaria.isEmpty())
+                contas << u.conta;
+            else
+                for (int c : m_contas)
+                    if (m.m_q.secundaria.value(c) == u.conta)
+                        contas << c;
+            m.m_q.codigosContas = contas;
+        }
+        ~Restricao()
+        {
+            m_m.m_q.empresas = m_empresas;
+            m_m.m_q.codigosContas = m_contas;
+        }
+        Restricao(const Restricao &) = delete;
+        Restricao &operator=(const Restricao &) = delete;
+
+    private:
+        MontadorRazao &m_m;
+        QList<int> m_empresas, m_contas;
+    };
+
+    // Whether a ledger is one account (per company when asked) whose sides
+    // need nothing but the statement's own filters: then its totals are the
+    // statement's sums and its rows can be read a window of days at a time.
+    // Splits by participant, cost centre or development, grouped entry
+    // types, counterparts of transactions and the filters applied side by
+    // side here need the account's sides together.
+    bool ledgerSimples() const
+    {
+        const RazaoParametros &p = m_p;
+        return !m_q.precisaCC && !m_q.precisaImob && !m_q.precisaRural && !p.dcDoisLancamentos
+            && m_q.grupoTiposSel.isEmpty() && !p.detalharParticipante && !p.agruparPorCNPJ && !p.agruparPorCPF
+            && p.participanteInicial <= 0 && p.participanteFinal <= 0 && m_q.participantesSel.isEmpty()
+            && !p.tipoConciliacao.filtra();
+    }
+
+    // Per unit of the ledger (company when per company, account as the
+    // ledger shows it) and day of the period: the statement's rows and the
+    // sums of their debit and credit sides. One grouped statement; nothing
+    // of the sides themselves is kept.
+    struct Movimento {
+        Currency debito, credito;
+        std::map<QDate, int> dias;
+    };
+    std::map<ChaveRazao, Movimento> movimentoPorDia()
+    {
+        QVariantList params;
+        const QString sql = sqlLados(m_q, m_p.dataInicial, m_p.dataFinal, true, params, false, true);
+        QSqlQuery s = Sql::query(m_c, sql, params);
+        std::map<ChaveRazao, Movimento> out;
+        while (s.next()) {
+            ChaveRazao k;
+            k.empresa = porEmpresa() ? inteiro(s.value(0)) : 0;
+            const int conta = inteiro(s.value(1));
+            k.conta = m_q.secundaria.isEmpty() ? conta : m_q.secundaria.value(conta, conta);
+            Movimento &mv = out[k];
+            const Currency soma = Currency::fromRaw(s.value(5).toLongLong());
+            (inteiro(s.value(2)) == 0 ? mv.debito : mv.credito) += soma;
+            mv.dias[dataDaColuna(s.value(3))] += inteiro(s.value(4));
+        }
+        return out;
     }
 
     ChaveRazao chaveDe(const Lado &l) const
@@ -799,6 +895,7 @@ private:
     const RazaoParametros &m_p;
     Consulta m_q;
     QHash<int, Participante> m_participantes;
+    QHash<QPair<int, int>, QString> m_historicos;
 };
 
 // The columns of the ledger rows, in the order AppendRecord fills them.
@@ -880,6 +977,353 @@ void cabecalho(QVariant *v, const Ledger &lg, const ContaRazao &c, int codEmp, c
     v[cEmpreendimento] = qlonglong(lg.chave.empreendimento);
     v[cUnidImob] = qlonglong(lg.chave.unidade);
 }
+
+// Builds the rows of the ledgers in their stored form (Integer as
+// qlonglong), straight into a flat buffer of cNumCols values per row:
+// per-field setters would convert and check every value again.
+class Linhas {
+public:
+    explicit Linhas(const RazaoParametros &p) : m_p(p) {}
+
+    // The fixed part of a ledger's rows, with its totals.
+    void base(QVariant *b, const Ledger &lg, const ContaRazao &conta, int codEmp, const Participante &part,
+              Currency deb, Currency cre) const
+    {
+        cabecalho(b, lg, conta, codEmp, part);
+        const Currency final = lg.abertura + deb - cre;
+        b[cTotalDebito] = moeda(deb);
+        b[cTotalCredito] = moeda(cre);
+        b[cSaldoFinal] = moeda(final * sinal(conta));
+    }
+
+    void abertura(std::vector<QVariant> &out, const QVariant *b, int codEmp, Currency aberturaDC, int sinal) const
+    {
+        const auto a = nova(out, b);
+        a[cOrdSaldo] = m_zero;
+        a[cEmpresa] = inteiro(codEmp);
+        a[cData] = m_p.dataInicial;
+        a[cRef] = inteiro(m_p.dataInicial.year() * 100 + m_p.dataInicial.month());
+        a[cHistorico] = m_saldoAnterior;
+        a[cHistCompl] = m_saldoAnterior;
+        a[cSaldoAnterior] = moeda(aberturaDC * sinal);
+        a[cSaldo] = moeda(aberturaDC * sinal);
+        a[cDC] = dc(aberturaDC);
+        a[cQtdAgrupados] = m_zero;
+    }
+
+    // One entry side; saldo (debit minus credit) moves on by it.
+    void lado(std::vector<QVariant> &out, const QVariant *b, const Lado &l, Currency &saldo, int sinal,
+              const Participante *daLinha) const
+    {
+        const auto r = nova(out, b);
+        r[cOrdSaldo] = m_um;
+        r[cEmpresa] = inteiro(l.empresa);
+        r[cChave] = inteiro(l.chave);
+        r[cData] = l.data;
+        r[cRef] = inteiro(l.data.year() * 100 + l.data.month());
+        r[cDebCre] = l.lado == 0 ? m_zero : m_um;
+        r[cDcto] = l.documento;
+        r[cLote] = l.lote;
+        r[cTransacao] = inteiro(l.transacao);
+        r[cCodHist] = inteiro(l.codHist);
+        r[cCodTphi] = inteiro(l.codTphi);
+        r[cHistorico] = l.historico;
+        r[cCompl] = l.complemento;
+        r[cHistCompl] = historicoComplemento(l.historico, l.complemento);
+        r[cContra] = inteiro(l.contra);
+        if (daLinha) {
+            // Ledgers not split by participant still show the row's own.
+            r[cTerceiro] = inteiro(l.terceiro);
+            r[cNomeTerceiro] = daLinha->nome;
+            r[cCnpjPart] = daLinha->documento;
+        }
+        r[cTpcc] = inteiro(l.tpcc);
+        r[cSaldoAnterior] = moeda(saldo * sinal);
+        if (l.lado == 0) {
+            r[cDebito] = moeda(l.valor);
+            saldo += l.valor;
+        } else {
+            r[cCredito] = moeda(l.valor);
+            saldo -= l.valor;
+        }
+        r[cSaldo] = moeda(saldo * sinal);
+        r[cDC] = dc(saldo);
+        r[cTipoLan] = inteiro(l.tipoLan);
+        r[cFilial] = inteiro(l.filial);
+        r[cConciliado] = l.conciliado ? m_verdadeiro : m_falso;
+        r[cPendente] = inteiro(l.pendente);
+        r[cChaveOnline] = l.chaveOnline;
+        r[cQtdAgrupados] = inteiro(l.qtdAgrupados);
+        r[cEmpreendimento] = inteiro(l.empreendimento);
+        r[cUnidImob] = inteiro(l.unidade);
+    }
+
+    // debit-minus-credit → as the account's nature reads it.
+    static int sinal(const ContaRazao &conta) { return conta.credora() ? -1 : 1; }
+
+private:
+    static QVariant inteiro(qint64 v) { return QVariant(qlonglong(v)); }
+    static QVariant moeda(Currency v) { return QVariant::fromValue(v); }
+    const QVariant &dc(Currency debitoMenosCredito) const
+    {
+        return m_letras[debitoMenosCredito.isPositive() ? 1 : debitoMenosCredito.isNegative() ? 2 : 0];
+    }
+    static std::vector<QVariant>::iterator nova(std::vector<QVariant> &out, const QVariant *b)
+    {
+        const std::size_t inicio = out.size();
+        out.resize(inicio + cNumCols);
+        const auto r = out.begin() + std::ptrdiff_t(inicio);
+        for (int c : kColunasDoLedger)
+            r[c] = b[c];
+        return r;
+    }
+
+    const RazaoParametros &m_p;
+    const QVariant m_saldoAnterior{QStringLiteral("Saldo anterior")};
+    const QVariant m_zero{qlonglong(0)}, m_um{qlonglong(1)};
+    const QVariant m_verdadeiro{QStringLiteral("TRUE")}, m_falso{QStringLiteral("FALSE")};
+    const QVariant m_letras[3] = {QVariant(QString()), QVariant(QStringLiteral("D")), QVariant(QStringLiteral("C"))};
+};
+
+} // namespace
+
+// The rows of one ledger query, produced in order a packet at a time.
+class RazaoProdutor {
+public:
+    virtual ~RazaoProdutor() = default;
+    virtual bool temMais() const = 0;
+    // Appends up to n rows (cNumCols values each) to out; answers how many.
+    virtual int produzir(int n, std::vector<QVariant> &out) = 0;
+};
+
+namespace {
+
+// The ledger is read unit by unit (an account, per company when the ledgers
+// are per company), in the order of the ledgers. A unit whose ledger is the
+// account alone (MontadorRazao::ledgerSimples) is read a window of days at
+// a time, each window of about a packet of rows, its totals known beforehand
+// from the grouped statement; any other unit is read whole, split into its
+// ledgers and given out from a buffer. What is held at once is therefore a
+// window (or the largest such unit), never the ledger.
+class ProdutorRazao final : public RazaoProdutor {
+public:
+    ProdutorRazao(Connection &c, const RazaoParametros &p, int janela)
+        : m_p(p), m_m(c, m_p), m_linhas(m_p), m_janela(std::max(1, janela))
+    {
+    }
+
+    // False when the range holds no account or the period no side.
+    bool iniciar()
+    {
+        if (!m_m.preparar())
+            return false;
+        m_simples = m_m.ledgerSimples();
+        std::map<ChaveRazao, MontadorRazao::Movimento> mov = m_m.movimentoPorDia();
+        if (mov.empty())
+            return false;
+        std::map<ChaveRazao, Ledger> ledgers;
+        for (auto &[k, mv] : mov) {
+            Unidade u;
+            u.chave = k;
+            u.ordem = m_m.ordemDe(k, k.empresa);
+            if (m_simples) {
+                u.debito = mv.debito;
+                u.credito = mv.credito;
+                for (const auto &[d, n] : mv.dias)
+                    u.dias.push_back({d, n});
+                Ledger lg;
+                lg.chave = k;
+                ledgers.emplace(k, std::move(lg));
+            }
+            m_unidades.push_back(std::move(u));
+        }
+        std::sort(m_unidades.begin(), m_unidades.end(),
+                  [](const Unidade &a, const Unidade &b) { return a.ordem < b.ordem; });
+        if (m_simples) {
+            m_m.aberturas(ledgers);
+            for (Unidade &u : m_unidades)
+                u.abertura = ledgers[u.chave].abertura;
+        }
+        return true;
+    }
+
+    bool temMais() const override { return m_pos < m_buffer.size() || m_lendo || m_proxima < m_unidades.size(); }
+
+    int produzir(int n, std::vector<QVariant> &out) override
+    {
+        int feitas = 0;
+        while (feitas < n) {
+            if (m_pos < m_buffer.size()) {
+                const std::size_t linhas = std::min<std::size_t>(std::size_t(n - feitas), (m_buffer.size() - m_pos) / cNumCols);
+                const auto de = m_buffer.begin() + std::ptrdiff_t(m_pos);
+                const auto ate = de + std::ptrdiff_t(linhas * cNumCols);
+                out.insert(out.end(), std::make_move_iterator(de), std::make_move_iterator(ate));
+                m_pos += linhas * cNumCols;
+                feitas += int(linhas);
+                if (m_pos >= m_buffer.size()) {
+                    m_buffer.clear();
+                    m_pos = 0;
+                }
+                continue;
+            }
+            if (m_lendo) {
+                proximaJanela();
+                continue;
+            }
+            if (m_proxima >= m_unidades.size())
+                break;
+            Unidade &u = m_unidades[m_proxima++];
+            if (m_simples)
+                abreUnidade(u);
+            else
+                unidadeInteira(u);
+        }
+        return feitas;
+    }
+
+private:
+    struct Unidade {
+        ChaveRazao chave;
+        QString ordem;
+        Currency abertura, debito, credito;
+        std::vector<std::pair<QDate, int>> dias;   // rows per day, in order
+    };
+
+    // A unit read by windows: its opening row now, its sides window by window.
+    void abreUnidade(Unidade &u)
+    {
+        Ledger lg;
+        lg.chave = u.chave;
+        lg.ordem = u.ordem;
+        lg.abertura = u.abertura;
+        const ContaRazao &conta = m_m.conta(u.chave.conta);
+        m_sinal = Linhas::sinal(conta);
+        m_codEmp = m_m.porEmpresa() ? u.chave.empresa : m_m.consulta().empresaTela;
+        m_linhas.base(m_base, lg, conta, m_codEmp, {}, u.debito, u.credito);
+        m_linhas.abertura(m_buffer, m_base, m_codEmp, u.abertura, m_sinal);
+        m_saldo = u.abertura;
+        m_atual = &u;
+        m_dia = 0;
+        m_lendo = !u.dias.empty();
+    }
+
+    void proximaJanela()
+    {
+        Unidade &u = *m_atual;
+        // Whole days, about a window of rows: a day is never split, so
+        // sorting each window gives the ledger's order.
+        const std::size_t primeiro = m_dia;
+        int linhas = 0;
+        while (m_dia < u.dias.size() && (linhas == 0 || linhas + u.dias[m_dia].second <= m_janela))
+            linhas += u.dias[m_dia++].second;
+        const QDate de = u.dias[primeiro].first, ate = u.dias[m_dia - 1].first;
+        if (m_dia >= u.dias.size()) {
+            m_lendo = false;
+            u.dias = {};
+        }
+        Lados lados;
+        {
+            MontadorRazao::Restricao r(m_m, u.chave);
+            lados = m_m.lerLados(de, ate, true);
+        }
+        std::vector<const Lado *> ordem;
+        ordem.reserve(lados.size());
+        QList<int> terceiros;
+        for (const Lado &l : lados) {
+            ordem.push_back(&l);
+            if (l.terceiro > 0)
+                terceiros << l.terceiro;
+        }
+        m_m.carregarParticipantes(terceiros);
+        std::sort(ordem.begin(), ordem.end(), [](const Lado *a, const Lado *b) {
+            return std::tie(a->data, a->chave, a->lado, a->empresa) < std::tie(b->data, b->chave, b->lado, b->empresa);
+        });
+        for (const Lado *l : ordem) {
+            const Participante pr = l->terceiro > 0 ? m_m.participanteCarregado(l->terceiro) : Participante{};
+            m_linhas.lado(m_buffer, m_base, *l, m_saldo, m_sinal, l->terceiro > 0 ? &pr : nullptr);
+        }
+    }
+
+    // A unit read whole: its ledgers (split as asked) one after the other.
+    void unidadeInteira(const Unidade &u)
+    {
+        MontadorRazao::Restricao r(m_m, u.chave);
+        Lados lados = m_m.lerLados(m_p.dataInicial, m_p.dataFinal, true);
+        if (m_p.dcDoisLancamentos)
+            m_m.contrapartidasDeTransacao(lados);
+        m_m.agrupar(lados);
+
+        std::map<ChaveRazao, Ledger> ledgers;
+        QSet<int> terceiros;
+        for (Lado &l : lados) {
+            const ChaveRazao k = m_m.chaveDe(l);
+            auto it = ledgers.find(k);
+            if (it == ledgers.end()) {
+                Ledger lg;
+                lg.chave = k;
+                lg.ordem = m_m.ordemDe(k, l.empresa);
+                lg.terceiroCodigo = k.terceiro.isEmpty() ? 0 : l.terceiro;
+                it = ledgers.emplace(k, std::move(lg)).first;
+            }
+            if (l.terceiro > 0)
+                terceiros.insert(l.terceiro);
+            it->second.lados.push_back(&l);
+        }
+        if (ledgers.empty())
+            return;
+        m_m.aberturas(ledgers);
+        m_m.carregarParticipantes(QList<int>(terceiros.begin(), terceiros.end()));
+
+        std::vector<Ledger *> ordem;
+        ordem.reserve(ledgers.size());
+        for (auto &[k, lg] : ledgers)
+            ordem.push_back(&lg);
+        std::sort(ordem.begin(), ordem.end(), [](const Ledger *a, const Ledger *b) { return a->ordem < b->ordem; });
+        const int empresaTela = m_m.consulta().empresaTela;
+        for (Ledger *lg : ordem) {
+            std::stable_sort(lg->lados.begin(), lg->lados.end(), [](const Lado *a, const Lado *b) {
+                return std::tie(a->data, a->chave, a->lado, a->tpcc, a->empresa)
+                     < std::tie(b->data, b->chave, b->lado, b->tpcc, b->empresa);
+            });
+            const ContaRazao &conta = m_m.conta(lg->chave.conta);
+            const int sinal = Linhas::sinal(conta);
+            Currency deb, cre;
+            for (const Lado *l : lg->lados)
+                (l->lado == 0 ? deb : cre) += l->valor;
+            const int codEmp = m_m.porEmpresa() ? lg->chave.empresa : empresaTela;
+            const Participante part = lg->terceiroCodigo > 0 ? m_m.participante(lg->terceiroCodigo) : Participante{};
+            QVariant base[cNumCols];
+            m_linhas.base(base, *lg, conta, codEmp, part, deb, cre);
+            m_linhas.abertura(m_buffer, base, codEmp, lg->abertura, sinal);
+            Currency saldo = lg->abertura;
+            const bool terceiroDaLinha = lg->terceiroCodigo == 0;
+            for (const Lado *l : lg->lados) {
+                const Participante pr = terceiroDaLinha && l->terceiro > 0 ? m_m.participanteCarregado(l->terceiro)
+                                                                           : Participante{};
+                m_linhas.lado(m_buffer, base, *l, saldo, sinal, terceiroDaLinha && l->terceiro > 0 ? &pr : nullptr);
+            }
+        }
+    }
+
+    RazaoParametros m_p;
+    MontadorRazao m_m;
+    Linhas m_linhas;
+    int m_janela;
+    bool m_simples = false;
+    std::vector<Unidade> m_unidades;
+    std::size_t m_proxima = 0;
+    // Rows built and not given out yet.
+    std::vector<QVariant> m_buffer;
+    std::size_t m_pos = 0;
+    // The unit being read by windows.
+    bool m_lendo = false;
+    Unidade *m_atual = nullptr;
+    std::size_t m_dia = 0;
+    QVariant m_base[cNumCols];
+    Currency m_saldo;
+    int m_sinal = 1;
+    int m_codEmp = 0;
+};
 
 } // namespace
 
@@ -974,152 +1418,108 @@ bool TContasPlanosMGR::getRazao(QObject *owner, const RazaoParametros &p)
         return mgr && !mgr->IsEmpty();
     }
 
+    m_razao.reset();
+    m_razaoParametros = p;
+    m_razaoNoPrimeiroPacote = true;
     definirCampos(ds);
     if (!temContas)
         return false;
+    return preencheRazao();
+}
 
-    Lados lados = m.lerLados(p.dataInicial, p.dataFinal, true);
-    if (p.dcDoisLancamentos)
-        m.contrapartidasDeTransacao(lados);
-    m.agrupar(lados);
-
-    std::map<ChaveRazao, Ledger> ledgers;
-    QSet<int> terceiros;
-    for (Lado &l : lados) {
-        const ChaveRazao k = m.chaveDe(l);
-        auto it = ledgers.find(k);
-        if (it == ledgers.end()) {
-            Ledger lg;
-            lg.chave = k;
-            lg.ordem = m.ordemDe(k, l.empresa);
-            lg.terceiroCodigo = k.terceiro.isEmpty() ? 0 : l.terceiro;
-            it = ledgers.emplace(k, std::move(lg)).first;
-        }
-        if (l.terceiro > 0)
-            terceiros.insert(l.terceiro);
-        it->second.lados.push_back(&l);
-    }
-    if (ledgers.empty())
+bool TContasPlanosMGR::preencheRazao()
+{
+    ClientDataSet &ds = DataSet();
+    definirCampos(ds);
+    m_razao.reset();
+    m_recNoAnterior = 0;
+    m_razaoNoPrimeiroPacote = true;
+    // Windows of days of about a packet each (a few thousand rows at most).
+    const int janela = m_tamanhoPacoteRazao > 0 ? std::min(m_tamanhoPacoteRazao, 4096) : 4096;
+    auto produtor = std::make_shared<ProdutorRazao>(GetConnection(), *m_razaoParametros, janela);
+    if (!produtor->iniciar())
         return false;
-    m.aberturas(ledgers);
-    m.carregarParticipantes(QList<int>(terceiros.begin(), terceiros.end()));
-
-    std::vector<Ledger *> ordem;
-    ordem.reserve(ledgers.size());
-    for (auto &[k, lg] : ledgers)
-        ordem.push_back(&lg);
-    std::sort(ordem.begin(), ordem.end(), [](const Ledger *a, const Ledger *b) { return a->ordem < b->ordem; });
-
-    // The rows are built in their fields' stored form (Integer as qlonglong)
-    // and appended a few hundred at a time through one reused buffer:
-    // per-field setters would convert and check every value again, and one
+    // Appended a few thousand rows at a time through one reused buffer: one
     // buffer for the whole ledger would be written twice over.
-    const int empresaTela = m.consulta().empresaTela;
-    constexpr std::size_t kLote = 256 * cNumCols;
+    const int limite = m_tamanhoPacoteRazao > 0 ? m_tamanhoPacoteRazao : std::numeric_limits<int>::max();
     std::vector<QVariant> valores;
-    valores.reserve(kLote);
-    const QVariant saldoAnterior(QStringLiteral("Saldo anterior"));
-    const QVariant zero(qlonglong(0)), um(qlonglong(1));
-    const QVariant verdadeiro(QStringLiteral("TRUE")), falso(QStringLiteral("FALSE"));
-    const QVariant letras[3] = {QVariant(QString()), QVariant(QStringLiteral("D")), QVariant(QStringLiteral("C"))};
-    auto dc = [&](Currency debitoMenosCredito) -> const QVariant & {
-        return letras[debitoMenosCredito.isPositive() ? 1 : debitoMenosCredito.isNegative() ? 2 : 0];
-    };
-    auto inteiro = [](qint64 v) { return QVariant(qlonglong(v)); };
-    auto moeda = [](Currency v) { return QVariant::fromValue(v); };
-    for (Ledger *lg : ordem) {
-        std::stable_sort(lg->lados.begin(), lg->lados.end(), [](const Lado *a, const Lado *b) {
-            return std::tie(a->data, a->chave, a->lado, a->tpcc) < std::tie(b->data, b->chave, b->lado, b->tpcc);
-        });
-        const ContaRazao &conta = m.conta(lg->chave.conta);
-        const int sinal = conta.credora() ? -1 : 1;   // debit-minus-credit → as the nature reads it
-        Currency deb, cre;
-        for (const Lado *l : lg->lados)
-            (l->lado == 0 ? deb : cre) += l->valor;
-        const Currency final = lg->abertura + deb - cre;
-        const int codEmp = m.porEmpresa() ? lg->chave.empresa : empresaTela;
-        const Participante part = lg->terceiroCodigo > 0 ? m.participante(lg->terceiroCodigo) : Participante{};
-        QVariant base[cNumCols];
-        cabecalho(base, *lg, conta, codEmp, part);
-        base[cTotalDebito] = moeda(deb);
-        base[cTotalCredito] = moeda(cre);
-        base[cSaldoFinal] = moeda(final * sinal);
-        auto novaLinha = [&]() {
-            if (valores.size() >= kLote)
-                ds.AppendRows(std::move(valores));   // leaves it empty, its room kept
-            const std::size_t inicio = valores.size();
-            valores.resize(inicio + cNumCols);
-            const auto r = valores.begin() + std::ptrdiff_t(inicio);
-            for (int c : kColunasDoLedger)
-                r[c] = base[c];
-            return r;
-        };
-
-        {
-            auto a = novaLinha();
-            a[cOrdSaldo] = zero;
-            a[cEmpresa] = inteiro(codEmp);
-            a[cData] = p.dataInicial;
-            a[cRef] = inteiro(p.dataInicial.year() * 100 + p.dataInicial.month());
-            a[cHistorico] = saldoAnterior;
-            a[cHistCompl] = saldoAnterior;
-            a[cSaldoAnterior] = moeda(lg->abertura * sinal);
-            a[cSaldo] = moeda(lg->abertura * sinal);
-            a[cDC] = dc(lg->abertura);
-            a[cQtdAgrupados] = zero;
-        }
-
-        Currency saldo = lg->abertura;
-        const bool terceiroDaLinha = lg->terceiroCodigo == 0;
-        for (const Lado *lado : lg->lados) {
-            const Lado &l = *lado;
-            auto r = novaLinha();
-            r[cOrdSaldo] = um;
-            r[cEmpresa] = inteiro(l.empresa);
-            r[cChave] = inteiro(l.chave);
-            r[cData] = l.data;
-            r[cRef] = inteiro(l.data.year() * 100 + l.data.month());
-            r[cDebCre] = l.lado == 0 ? zero : um;
-            r[cDcto] = l.documento;
-            r[cLote] = l.lote;
-            r[cTransacao] = inteiro(l.transacao);
-            r[cCodHist] = inteiro(l.codHist);
-            r[cCodTphi] = inteiro(l.codTphi);
-            r[cHistorico] = l.historico;
-            r[cCompl] = l.complemento;
-            r[cHistCompl] = historicoComplemento(l.historico, l.complemento);
-            r[cContra] = inteiro(l.contra);
-            if (terceiroDaLinha && l.terceiro > 0) {
-                // Ledgers not split by participant still show the row's own.
-                const Participante pr = m.participanteCarregado(l.terceiro);
-                r[cTerceiro] = inteiro(l.terceiro);
-                r[cNomeTerceiro] = pr.nome;
-                r[cCnpjPart] = pr.documento;
-            }
-            r[cTpcc] = inteiro(l.tpcc);
-            r[cSaldoAnterior] = moeda(saldo * sinal);
-            if (l.lado == 0) {
-                r[cDebito] = moeda(l.valor);
-                saldo += l.valor;
-            } else {
-                r[cCredito] = moeda(l.valor);
-                saldo -= l.valor;
-            }
-            r[cSaldo] = moeda(saldo * sinal);
-            r[cDC] = dc(saldo);
-            r[cTipoLan] = inteiro(l.tipoLan);
-            r[cFilial] = inteiro(l.filial);
-            r[cConciliado] = l.conciliado ? verdadeiro : falso;
-            r[cPendente] = inteiro(l.pendente);
-            r[cChaveOnline] = l.chaveOnline;
-            r[cQtdAgrupados] = inteiro(l.qtdAgrupados);
-            r[cEmpreendimento] = inteiro(l.empreendimento);
-            r[cUnidImob] = inteiro(l.unidade);
-        }
+    for (int feitas = 0; feitas < limite && produtor->temMais();) {
+        valores.clear();
+        const int n = produtor->produzir(std::min(limite - feitas, 4096), valores);
+        if (n == 0)
+            break;
+        ds.AppendRows(std::move(valores));
+        feitas += n;
     }
+    if (produtor->temMais())
+        m_razao = std::move(produtor);
+    ds.First();
+    return !ds.IsEmpty();
+}
+
+void TContasPlanosMGR::SetTamanhoPacoteRazao(int linhas) { m_tamanhoPacoteRazao = std::max(0, linhas); }
+
+bool TContasPlanosMGR::TemMaisRazao() const { return m_razao && m_razao->temMais(); }
+
+bool TContasPlanosMGR::ReiniciaRazao()
+{
+    if (!m_razaoParametros)
+        return false;
+    if (m_razaoNoPrimeiroPacote && DataSet().Active()) {
+        DataSet().First();
+        return !DataSet().IsEmpty();
+    }
+    return preencheRazao();
+}
+
+bool TContasPlanosMGR::pAtualizaDao()
+{
+    ClientDataSet &ds = DataSet();
+    if (!TemMaisRazao() || !ds.Active() || ds.IsEmpty() || ds.GetRecNo() < ds.RecordCount())
+        return false;
+    // The current row stays (the report is reading it); the next packet
+    // follows it.
+    const int n = ds.FieldCount();
+    std::vector<QVariant> valores;
+    valores.reserve(std::size_t(m_tamanhoPacoteRazao + 1) * std::size_t(n));
+    for (int f = 0; f < n; ++f)
+        valores.push_back(ds.Fields(f).AsVariant());
+    ds.EmptyDataSet();
+    m_razao->produzir(std::max(1, m_tamanhoPacoteRazao - 1), valores);
+    ds.AppendRows(std::move(valores));
+    if (!m_razao->temMais())
+        m_razao.reset();
+    ds.First();
+    m_razaoNoPrimeiroPacote = false;
+    ResetRecNoAnterior();
+    return true;
+}
+
+void TContasPlanosMGR::ControlarMemoria()
+{
+    ClientDataSet &ds = DataSet();
+    if (m_tamanhoPacoteRazao <= 0 || !ds.Active() || ds.IsEmpty())
+        return;
+    const int recNo = ds.GetRecNo();
+    if (recNo == m_recNoAnterior)
+        return;
+    m_recNoAnterior = recNo;
+    if (recNo <= m_tamanhoPacoteRazao)
+        return;
+    // Rows merged ahead of the cursor made the dataset outgrow its packet:
+    // what the cursor has left behind goes.
+    const int n = ds.FieldCount();
+    std::vector<QVariant> valores;
+    const ClientDataSet::Bookmark aqui = ds.GetBookmark();
+    for (; !ds.EOF(); ds.Next())
+        for (int f = 0; f < n; ++f)
+            valores.push_back(ds.Fields(f).AsVariant());
+    ds.GotoBookmark(aqui);
+    ds.EmptyDataSet();
     ds.AppendRows(std::move(valores));
     ds.First();
-    return true;
+    m_razaoNoPrimeiroPacote = false;
+    ResetRecNoAnterior();
 }
 
 bool TContasPlanosMGR::getContasSemMovimentoRazao(QObject *owner, const RazaoParametros &p)
@@ -1158,10 +1558,18 @@ bool TContasPlanosMGR::getContasSemMovimentoRazao(QObject *owner, const RazaoPar
     semFiltros.ignoraZeramento = false;
     semFiltros.tiposLancamento.clear();
     semFiltros.tipoConciliacao = TTiposRazao{trTodos};
+    semFiltros.dcDoisLancamentos = false;
+    semFiltros.grupoTipoLancamento.clear();
     MontadorRazao mov(c, semFiltros);
     mov.preparar();
-    for (const Lado &l : mov.lerLados(q.dataInicial, q.dataFinal, true))
-        ledgers.erase(mov.chaveDe(l));
+    if (mov.ledgerSimples()) {
+        // One grouped statement: the sides themselves are not needed.
+        for (const auto &[k, mv] : mov.movimentoPorDia())
+            ledgers.erase(k);
+    } else {
+        for (const Lado &l : mov.lerLados(q.dataInicial, q.dataFinal, true))
+            ledgers.erase(mov.chaveDe(l));
+    }
     m.aberturas(ledgers);
 
     std::vector<Ledger *> ordem;
@@ -1226,7 +1634,8 @@ bool TContasPlanosMGR::getRazaoContasSemMovimento(TContasPlanosMGR *balancete, c
         limite = razao.FN("BDORDEM").AsString();
         const ClientDataSet::Bookmark aqui = razao.GetBookmark();
         razao.Next();
-        ultimo = razao.EOF();
+        // Read in packets, the last row held is not the last of the ledger.
+        ultimo = razao.EOF() && !TemMaisRazao();
         razao.GotoBookmark(aqui);
     }
     if (!razao.Active())

@@ -32,4 +32,41 @@ bool ClientDataSetSource::next(std::vector<QVariant> &row)
     return true;
 }
 
+std::vector<ReportField> DataSetCursorSource::fields() const
+{
+    std::vector<ReportField> out;
+    for (const FieldDef &def : m_ds.FieldDefs())
+        out.push_back({def.name, def.type});
+    return out;
+}
+
+bool DataSetCursorSource::next(std::vector<QVariant> &row)
+{
+    if (!m_ds.Active())
+        return false;
+    if (m_inicio) {
+        m_inicio = false;
+        if (m_reinicia)
+            m_reinicia();
+        else
+            m_ds.First();
+        if (!m_ds.Active() || m_ds.IsEmpty())
+            return false;
+    } else {
+        m_ds.Next();
+        if (m_ds.EOF())
+            return false;
+    }
+    if (m_moveu)
+        m_moveu();
+    if (m_ds.IsEmpty())
+        return false;
+    const int n = m_ds.FieldCount();
+    const int linha = m_ds.GetRecNo() - 1;
+    row.resize(std::size_t(n));
+    for (int f = 0; f < n; ++f)
+        row[std::size_t(f)] = m_ds.ValueAt(linha, f);
+    return true;
+}
+
 } // namespace zorv

@@ -51,6 +51,35 @@ private:
     int m_row = 0;
 };
 
+// The rows of a ClientDataSet read at its cursor, as a report data set of
+// the screens reads them: the dataset may hold only a window of the rows
+// (a packet), which the screen moves as the cursor reaches its end, and
+// rows may be put ahead of the cursor while the report reads.
+//   rewind  the next row read is the first: `reinicia` runs then and must
+//           leave the cursor on the first row (without it, First());
+//   next    the first row, or the cursor moves on (Next) and, past the last
+//           row held, the rows end; then `moveu` runs (it may move the
+//           window or put rows ahead of the cursor) and the row under the
+//           cursor is the one read.
+// The dataset must outlive the source.
+class DataSetCursorSource : public ReportDataSource {
+public:
+    using Evento = std::function<void()>;
+
+    DataSetCursorSource(ClientDataSet &dataSet, Evento reinicia, Evento moveu)
+        : m_ds(dataSet), m_reinicia(std::move(reinicia)), m_moveu(std::move(moveu))
+    {
+    }
+    std::vector<ReportField> fields() const override;
+    void rewind() override { m_inicio = true; }
+    bool next(std::vector<QVariant> &row) override;
+
+private:
+    ClientDataSet &m_ds;
+    Evento m_reinicia, m_moveu;
+    bool m_inicio = true;
+};
+
 // Rows from callbacks: `rewind` starts over, `next` fills the next row and
 // answers false at the end.
 class RowCallbackSource : public ReportDataSource {
