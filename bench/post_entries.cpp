@@ -31,6 +31,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -154,6 +156,14 @@ bool readBlock(QFile &f, std::vector<Lancamento> &out, long long &line, QString 
     return true;
 }
 
+// User and system processor time of this process so far, in seconds.
+double tempoDeCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // One run into the new file db: the bulk rate (entries/s); with `completo`,
 // also the interactive path and the check of the kept balances. Returns a
 // negative value on failure (the message printed).
@@ -176,6 +186,7 @@ double umaExecucao(const QString &chartPath, const QString &entriesPath, const Q
 
     QElapsedTimer timer;
     timer.start();
+    const double cpu0 = tempoDeCpu();
     long long line = 0, posted = 0;
     int balanceRows = 0;
     std::vector<Lancamento> block;
@@ -197,11 +208,14 @@ double umaExecucao(const QString &chartPath, const QString &entriesPath, const Q
         tx.commit();
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = tempoDeCpu() - cpu0;
     const double rate = seconds > 0 ? double(posted) / seconds : 0.0;
     const qint64 kept = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong();
-    std::printf("lançamentos: %lld; tempo: %.3f s; taxa: %.0f lançamentos/s; linhas de saldo mantidas: %lld "
-                "(%d atualizações em lote)\n",
-                posted, seconds, rate, kept, balanceRows);
+    // On a shared machine the processor time tells the cost apart from the
+    // waiting for a processor.
+    std::printf("lançamentos: %lld; tempo: %.3f s (processador: %.3f s, %.0f lançamentos por segundo de processador); "
+                "taxa: %.0f lançamentos/s; linhas de saldo mantidas: %lld (%d atualizações em lote)\n",
+                posted, seconds, cpu, cpu > 0 ? double(posted) / cpu : 0.0, rate, kept, balanceRows);
     std::fflush(stdout);
     if (!completo)
         return rate;
