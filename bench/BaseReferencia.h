@@ -39,7 +39,7 @@ inline QString baseReferencia(QTemporaryDir &dir)
     const QString chart = dir.filePath(QStringLiteral("chart.csv")), entries = dir.filePath(QStringLiteral("entries.csv"));
     std::fprintf(stderr, "gerando 1.000.000 de lançamentos em %s ...\n", qPrintable(db));
     if (!executa(QStringLiteral("gen_entries"), {QStringLiteral("1000000"), chart, entries}) ||
-        !executa(QStringLiteral("post_entries"), {chart, entries, db}))
+        !executa(QStringLiteral("post_entries"), {chart, entries, db, QStringLiteral("1")}))
         return QString();
     return db;
 }

@@ -7,7 +7,11 @@
 //   BM_AnoSemZeramento   the year leaving out the closing entries;
 //   BM_DesdeQuinzeJulho  from the 15th of July: two partial months read from the entries;
 //   BM_AnoPdf            the year, every level, with the total row, rendered to a
-//                        PDF of one page per 50 rows (target: 1 s at most).
+//                        PDF of one page per 50 rows (target: 1 s at most);
+//   BM_DezAnosDeHistorico the last year of a company with ten years of entries
+//                        (company 2, 2015 to 2024, added to the reference
+//                        database the first time): the opening balance must
+//                        not grow with the years behind it (target: 10 ms at most).
 //
 //     bench_balancete [benchmark flags]
 //
@@ -19,6 +23,8 @@
 #include "bench/support/BenchMachine.h"
 #include "bench/BaseReferencia.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
@@ -26,12 +32,15 @@
 #include "platform/report/ReportEngine.h"
 
 #include <QGuiApplication>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <random>
+#include <vector>
 
 using namespace zorv;
 
@@ -126,11 +135,63 @@ void BM_AnoPdf(benchmark::State &state)
     state.counters["paginas"] = paginas;
 }
 
+void BM_DezAnosDeHistorico(benchmark::State &state)
+{
+    BalanceteParametros p = ano(QString());
+    p.empresas = QStringLiteral("2");
+    p.empresa = 2;
+    mede(state, p);
+}
+
+// Company 2: 20,000 entries a year from 2015 to 2024 between the analytic
+// accounts of chart 1, posted through the entry manager.
+bool criaDezAnos(Connection &c)
+{
+    if (Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODEMP = 2")).toInt() > 0)
+        return true;
+    std::vector<int> analiticas;
+    QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = 1 AND BDTIPCTA = 1"));
+    while (q.next())
+        analiticas.push_back(q.value(0).toInt());
+    q.finish();
+    if (analiticas.size() < 2)
+        return false;
+    std::fprintf(stderr, "gerando dez anos de lançamentos da empresa 2 ...\n");
+    Transaction tx(c);
+    Sql::exec(c, QStringLiteral("INSERT INTO TEMPRESAS (BDCODEMP, BDNOMEMP, BDCODPLAPADRAO) VALUES (2, 'Empresa de dez anos', 1)"));
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::size_t> conta(0, analiticas.size() - 1);
+    std::uniform_int_distribution<qint64> centavos(100, 1000000);
+    for (int ano = 2015; ano <= 2024; ++ano) {
+        std::vector<Lancamento> lote;
+        const QDate primeiro(ano, 1, 1);
+        const int dias = primeiro.daysInYear();
+        for (int i = 0; i < 20000; ++i) {
+            Lancamento l;
+            l.empresa = 2;
+            l.data = primeiro.addDays(i * dias / 20000);
+            l.debito = analiticas[conta(rng)];
+            do
+                l.credito = analiticas[conta(rng)];
+            while (l.credito == l.debito);
+            l.valor = Currency::fromCents(centavos(rng));
+            l.complemento = QStringLiteral("Lançamento %1").arg(i + 1);
+            lote.push_back(std::move(l));
+        }
+        mgr.LancarLote(lote);
+    }
+    tx.commit();
+    return true;
+}
+
 BENCHMARK(BM_AnoAnaliticas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnoTodosNiveis)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnoSemZeramento)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DesdeQuinzeJulho)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AnoPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DezAnosDeHistorico)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -148,6 +209,8 @@ int main(int argc, char **argv)
     auto conn = std::make_unique<Connection>(db);
     Migrations::apply(*conn);
     g_conn = conn.get();
+    if (!criaDezAnos(*g_conn))
+        return 1;
     std::printf("%lld lançamentos; %lld saldos mantidos\n",
                 Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(),
                 Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong());

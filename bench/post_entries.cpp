@@ -1,8 +1,13 @@
 // Bulk posting with kept balances, measured:
 //
-//     post_entries CHART.csv ENTRIES.csv DB
+//     post_entries CHART.csv ENTRIES.csv DB [RUNS]
 //
-// Creates the SQLite file DB (it must not exist), loads the chart
+// RUNS (default 5) posts the whole file that many times, each into a fresh
+// SQLite file, and prints every rate and their median; the last run is
+// kept in DB, the others are removed. RUNS 1 posts once (how the other
+// benchmarks make their reference database).
+//
+// Each run creates the SQLite file (DB must not exist), loads the chart
 // ("code;classification;name;kind") as chart 1 and company 1 on it, and
 // posts the entries ("yyyy-mm-dd;debit;credit;value;history") through
 // TLancamentoMGR::LancarLote in one transaction, in blocks of 100,000
@@ -12,6 +17,7 @@
 // interactive path (Lancar: validation, key, entry, balances and audit
 // record, one transaction each) and prints the time per entry.
 
+#include "bench/support/BenchMachine.h"
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
@@ -24,6 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -148,102 +156,155 @@ bool readBlock(QFile &f, std::vector<Lancamento> &out, long long &line, QString 
     return true;
 }
 
+// User and system processor time of this process so far, in seconds.
+double tempoDeCpu()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// One run into the new file db: the bulk rate (entries/s); with `completo`,
+// also the interactive path and the check of the kept balances. Returns a
+// negative value on failure (the message printed).
+double umaExecucao(const QString &chartPath, const QString &entriesPath, const QString &dbPath, bool completo)
+{
+    Connection c(dbPath);
+    Migrations::apply(c);
+    QString error;
+    if (!loadChart(c, chartPath, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return -1;
+    }
+    QFile f(entriesPath);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "não foi possível ler %s\n", qPrintable(entriesPath));
+        return -1;
+    }
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+
+    QElapsedTimer timer;
+    timer.start();
+    const double cpu0 = tempoDeCpu();
+    long long line = 0, posted = 0;
+    int balanceRows = 0;
+    std::vector<Lancamento> block;
+    block.reserve(kBlock);
+    {
+        // One transaction: the blocks' own guards join it.
+        Transaction tx(c);
+        for (;;) {
+            if (!readBlock(f, block, line, &error)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(entriesPath), qPrintable(error));
+                return -1;
+            }
+            if (block.empty())
+                break;
+            const ResultadoLote r = mgr.LancarLote(block);
+            posted += r.lancamentos;
+            balanceRows += r.linhasSaldo;
+        }
+        tx.commit();
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double cpu = tempoDeCpu() - cpu0;
+    const double rate = seconds > 0 ? double(posted) / seconds : 0.0;
+    const qint64 kept = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong();
+    // On a shared machine the processor time tells the cost apart from the
+    // waiting for a processor.
+    std::printf("lançamentos: %lld; tempo: %.3f s (processador: %.3f s, %.0f lançamentos por segundo de processador); "
+                "taxa: %.0f lançamentos/s; linhas de saldo mantidas: %lld (%d atualizações em lote)\n",
+                posted, seconds, cpu, cpu > 0 ? double(posted) / cpu : 0.0, rate, kept, balanceRows);
+    std::fflush(stdout);
+    if (!completo)
+        return rate;
+
+    // The interactive path, one entry per transaction, audit on.
+    {
+        constexpr int kInterativos = 1000;
+        std::vector<int> analiticas;
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = 1 AND "
+                                                   "BDTIPCTA = 1 ORDER BY BDCODTPLA"));
+        while (q.next())
+            analiticas.push_back(q.value(0).toInt());
+        q.finish();
+        if (analiticas.size() >= 2) {
+            mgr.SetEmpresaLog(1);
+            QElapsedTimer one;
+            one.start();
+            for (int i = 0; i < kInterativos; ++i) {
+                Lancamento l;
+                l.empresa = 1;
+                l.data = QDate(2024, 12, 1 + i % 28);
+                l.debito = analiticas[std::size_t(i) % analiticas.size()];
+                l.credito = analiticas[std::size_t(i + 1) % analiticas.size()];
+                l.valor = Currency::fromCents(100 + i);
+                l.complemento = QStringLiteral("Lançamento interativo %1").arg(i + 1);
+                mgr.Lancar(l);
+            }
+            std::printf("lançamento interativo: %.3f ms por lançamento (%d lançamentos, com validação, chave, "
+                        "saldos e registro de auditoria)\n",
+                        double(one.nsecsElapsed()) / 1e6 / kInterativos, kInterativos);
+            mgr.SetEmpresaLog(0);
+        }
+    }
+
+    QElapsedTimer check;
+    check.start();
+    const auto diffs = TSaldosContabeis::Verificar(c, 1);
+    std::printf("verificação dos saldos: %zu diferenças (%.3f s)\n", diffs.size(), double(check.nsecsElapsed()) / 1e9);
+    return diffs.empty() ? rate : -1;
+}
+
+void removeBanco(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "uso: post_entries CHART.csv ENTRIES.csv DB\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "uso: post_entries CHART.csv ENTRIES.csv DB [EXECUÇÕES]\n");
         return 2;
     }
     const QString chartPath = QString::fromLocal8Bit(argv[1]);
     const QString entriesPath = QString::fromLocal8Bit(argv[2]);
     const QString dbPath = QString::fromLocal8Bit(argv[3]);
+    bool ok = true;
+    const int runs = argc == 5 ? QString::fromLocal8Bit(argv[4]).toInt(&ok) : 5;
+    if (!ok || runs < 1) {
+        std::fprintf(stderr, "número de execuções inválido: %s\n", argv[4]);
+        return 2;
+    }
     if (QFileInfo::exists(dbPath)) {
         std::fprintf(stderr, "%s já existe: informe um arquivo novo\n", argv[3]);
         return 2;
     }
     try {
-        Connection c(dbPath);
-        Migrations::apply(c);
-        QString error;
-        if (!loadChart(c, chartPath, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        QFile f(entriesPath);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "não foi possível ler %s\n", argv[2]);
-            return 1;
-        }
-        TLancamentoMGR mgr(nullptr);
-        mgr.SetConnection(&c);
-
-        QElapsedTimer timer;
-        timer.start();
-        long long line = 0, posted = 0;
-        int balanceRows = 0;
-        std::vector<Lancamento> block;
-        block.reserve(kBlock);
-        {
-            // One transaction: the blocks' own guards join it.
-            Transaction tx(c);
-            for (;;) {
-                if (!readBlock(f, block, line, &error)) {
-                    std::fprintf(stderr, "%s: %s\n", argv[2], qPrintable(error));
-                    return 1;
-                }
-                if (block.empty())
-                    break;
-                const ResultadoLote r = mgr.LancarLote(block);
-                posted += r.lancamentos;
-                balanceRows += r.linhasSaldo;
-            }
-            tx.commit();
-        }
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const qint64 kept = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong();
-        std::printf("lançamentos: %lld\n", posted);
-        std::printf("tempo: %.3f s\n", seconds);
-        std::printf("taxa: %.0f lançamentos/s\n", seconds > 0 ? double(posted) / seconds : 0.0);
-        std::printf("linhas de saldo mantidas: %lld (%d atualizações em lote)\n", kept, balanceRows);
-
-        // The interactive path, one entry per transaction, audit on.
-        {
-            constexpr int kInterativos = 1000;
-            std::vector<int> analiticas;
-            QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = 1 AND "
-                                                       "BDTIPCTA = 1 ORDER BY BDCODTPLA"));
-            while (q.next())
-                analiticas.push_back(q.value(0).toInt());
-            q.finish();
-            if (analiticas.size() >= 2) {
-                mgr.SetEmpresaLog(1);
-                QElapsedTimer one;
-                one.start();
-                for (int i = 0; i < kInterativos; ++i) {
-                    Lancamento l;
-                    l.empresa = 1;
-                    l.data = QDate(2024, 12, 1 + i % 28);
-                    l.debito = analiticas[std::size_t(i) % analiticas.size()];
-                    l.credito = analiticas[std::size_t(i + 1) % analiticas.size()];
-                    l.valor = Currency::fromCents(100 + i);
-                    l.complemento = QStringLiteral("Lançamento interativo %1").arg(i + 1);
-                    mgr.Lancar(l);
-                }
-                std::printf("lançamento interativo: %.3f ms por lançamento (%d lançamentos, com validação, chave, "
-                            "saldos e registro de auditoria)\n",
-                            double(one.nsecsElapsed()) / 1e6 / kInterativos, kInterativos);
-                mgr.SetEmpresaLog(0);
-            }
-        }
-
-        QElapsedTimer check;
-        check.start();
-        const auto diffs = TSaldosContabeis::Verificar(c, 1);
-        std::printf("verificação dos saldos: %zu diferenças (%.3f s)\n", diffs.size(), double(check.nsecsElapsed()) / 1e9);
-        return diffs.empty() ? 0 : 1;
+        if (runs == 1)
+            return umaExecucao(chartPath, entriesPath, dbPath, true) < 0 ? 1 : 0;
+        zorv::bench::printMachine();
+        int run = 0;
+        bool failed = false;
+        const int total = std::max(runs, 5);
+        zorv::bench::runMedian("lançamento em lote", "lançamentos/s", [&] {
+            // Every run but the last into a file of its own, removed after.
+            const bool last = ++run == total;
+            const QString path = last ? dbPath : dbPath + QStringLiteral(".execucao%1").arg(run);
+            removeBanco(path);
+            const double rate = umaExecucao(chartPath, entriesPath, path, last);
+            if (!last)
+                removeBanco(path);
+            failed |= rate < 0;
+            return rate;
+        }, total);
+        zorv::bench::printMachine();
+        return failed ? 1 : 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "erro: %s\n", e.what());
         return 1;

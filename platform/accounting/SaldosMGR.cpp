@@ -62,6 +62,23 @@ const QString &kReplaceSaldoCC()
     return sql;
 }
 
+// The yearly sums (ZORV_SALDOS_ANO): the same key with the year.
+const QString &kUpsertSaldoAno()
+{
+    static const QString sql = Dialect::upsert(UpsertSpec{
+        QStringLiteral("ZORV_SALDOS_ANO"),
+        {QStringLiteral("BDCODEMP"), QStringLiteral("BDCODTPLA"), QStringLiteral("BDCODTERCEIRO"), QStringLiteral("BDANO"),
+         QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("BDVLRDEB"), QStringLiteral("BDVLRCRE")},
+        {QStringLiteral("BDCODEMP"), QStringLiteral("BDCODTPLA"), QStringLiteral("BDCODTERCEIRO"), QStringLiteral("BDANO"),
+         QStringLiteral("BDCONTABILIZACAO")},
+        {QStringLiteral("BDVLRDEB"), QStringLiteral("BDVLRCRE")},
+        {}});
+    return sql;
+}
+const QString kApagaZeradoSaldoAno = QStringLiteral(
+    "DELETE FROM ZORV_SALDOS_ANO WHERE BDCODEMP = ? AND BDCODTPLA = ? AND BDCODTERCEIRO = ? AND BDANO = ? "
+    "AND BDCONTABILIZACAO = ? AND BDVLRDEB = 0 AND BDVLRCRE = 0");
+
 const QString kApagaZeradoSaldo = QStringLiteral(
     "DELETE FROM ZORV_SALDOS WHERE BDCODEMP = ? AND BDCODTPLA = ? AND BDCODTERCEIRO = ? AND BDANOMES = ? "
     "AND BDCONTABILIZACAO = ? AND BDVLRDEB = 0 AND BDVLRCRE = 0");
@@ -324,6 +341,27 @@ int DeltaSaldos::aplicar(Connection &c) const
         }
     }
     {
+        // The same changes folded per year.
+        std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> anos;
+        for (const auto &[k, mv] : m_saldos) {
+            ChaveSaldo a = k;
+            a.anoMes = k.anoMes / 100;
+            acumula(anos, a, mv.debito, mv.credito);
+        }
+        Sql::Statement *up = anos.empty() ? nullptr : &Sql::prepared(c, kUpsertSaldoAno());
+        Sql::Statement *zero = nullptr;
+        for (const auto &[k, mv] : anos) {
+            if (mv.debito.isZero() && mv.credito.isZero())
+                continue;
+            up->exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao, mv.debito.raw(), mv.credito.raw()});
+            if (mv.debito.isNegative() || mv.credito.isNegative()) {
+                if (!zero)
+                    zero = &Sql::prepared(c, kApagaZeradoSaldoAno);
+                zero->exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao});
+            }
+        }
+    }
+    {
         Sql::Statement *up = m_cc.empty() ? nullptr : &Sql::prepared(c, kUpsertSaldoCC());
         Sql::Statement *zero = nullptr;
         for (const auto &[k, mv] : m_cc) {
@@ -521,6 +559,20 @@ std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> TSaldosContabeis:
     return out;
 }
 
+std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> TSaldosContabeis::LerSaldosAno(Connection &c, int empresa)
+{
+    std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> out;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDCODTPLA, BDCODTERCEIRO, BDANO, BDCONTABILIZACAO, BDVLRDEB, BDVLRCRE "
+                                            "FROM ZORV_SALDOS_ANO WHERE BDCODEMP = ?"),
+                             {empresa});
+    while (q.next()) {
+        const ChaveSaldo k{empresa, q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
+        acumula(out, k, Currency::fromRaw(q.value(4).toLongLong()), Currency::fromRaw(q.value(5).toLongLong()));
+    }
+    return out;
+}
+
 std::unordered_map<ChaveSaldoCC, MovimentoSaldo, HashChaveSaldo> TSaldosContabeis::LerSaldosCC(Connection &c, int empresa)
 {
     std::unordered_map<ChaveSaldoCC, MovimentoSaldo, HashChaveSaldo> out;
@@ -572,13 +624,40 @@ std::vector<DiferencaSaldo> TSaldosContabeis::Verificar(Connection &c, int empre
     // posting meanwhile commits both or neither into what is read here.
     Transaction tx(c, Transaction::Kind::ReadSnapshot);
     std::vector<DiferencaSaldo> out;
-    compara(LerSaldos(c, empresa), CalcularSaldos(c, empresa), out, [](DiferencaSaldo &d, const ChaveSaldo &k) {
+    const auto calculados = CalcularSaldos(c, empresa);
+    compara(LerSaldos(c, empresa), calculados, out, [](DiferencaSaldo &d, const ChaveSaldo &k) {
         d.empresa = k.empresa;
         d.conta = k.conta;
         d.terceiro = k.terceiro;
         d.anoMes = k.anoMes;
         d.contabilizacao = k.contabilizacao;
     });
+    // The yearly sums against the entries' years. A year whose months
+    // already differ is reported by its months (the repair rewrites its
+    // yearly row from them).
+    {
+        std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> anos;
+        for (const auto &[k, mv] : calculados) {
+            ChaveSaldo a = k;
+            a.anoMes = k.anoMes / 100;
+            acumula(anos, a, mv.debito, mv.credito);
+        }
+        std::unordered_set<ChaveSaldo, HashChaveSaldo> jaDiferentes;
+        for (const DiferencaSaldo &d : out)
+            jaDiferentes.insert(ChaveSaldo{d.empresa, d.conta, d.terceiro, d.anoMes / 100, d.contabilizacao});
+        std::vector<DiferencaSaldo> anuais;
+        compara(LerSaldosAno(c, empresa), anos, anuais, [](DiferencaSaldo &d, const ChaveSaldo &k) {
+            d.anual = true;
+            d.empresa = k.empresa;
+            d.conta = k.conta;
+            d.terceiro = k.terceiro;
+            d.anoMes = k.anoMes;
+            d.contabilizacao = k.contabilizacao;
+        });
+        for (const DiferencaSaldo &d : anuais)
+            if (!jaDiferentes.count(ChaveSaldo{d.empresa, d.conta, d.terceiro, d.anoMes, d.contabilizacao}))
+                out.push_back(d);
+    }
     compara(LerSaldosCC(c, empresa), CalcularSaldosCC(c, empresa), out, [](DiferencaSaldo &d, const ChaveSaldoCC &k) {
         d.centroCusto = true;
         d.empresa = k.empresa;
@@ -590,14 +669,23 @@ std::vector<DiferencaSaldo> TSaldosContabeis::Verificar(Connection &c, int empre
     });
     tx.commit();
     std::sort(out.begin(), out.end(), [](const DiferencaSaldo &a, const DiferencaSaldo &b) {
-        return std::tie(a.centroCusto, a.conta, a.terceiro, a.centro, a.tpcc, a.anoMes, a.contabilizacao) <
-               std::tie(b.centroCusto, b.conta, b.terceiro, b.centro, b.tpcc, b.anoMes, b.contabilizacao);
+        return std::tie(a.centroCusto, a.anual, a.conta, a.terceiro, a.centro, a.tpcc, a.anoMes, a.contabilizacao) <
+               std::tie(b.centroCusto, b.anual, b.conta, b.terceiro, b.centro, b.tpcc, b.anoMes, b.contabilizacao);
     });
     return out;
 }
 
 QString DiferencaSaldo::texto() const
 {
+    if (anual)
+        return QStringLiteral("Conta %1, participante %2, ano %3 (soma anual), contabilização %4: mantido D %5 C %6; "
+                              "calculado D %7 C %8")
+            .arg(conta)
+            .arg(terceiro)
+            .arg(anoMes)
+            .arg(contabilizacao)
+            .arg(valorTexto(mantido.debito), valorTexto(mantido.credito), valorTexto(calculado.debito),
+                 valorTexto(calculado.credito));
     const QString mes = isValidAnoMes(anoMes) ? refComBarras(anoMes) : QString::number(anoMes);
     const QString onde = centroCusto ? QStringLiteral("centro de custo %1/%2").arg(centro).arg(tpcc)
                                      : QStringLiteral("participante %1").arg(terceiro);
@@ -635,9 +723,14 @@ int TSaldosContabeis::Reconstruir(Connection &c, int empresa)
     // ends (their entries are not read here, and their changes add up on
     // top of the repaired sums). Readers are not held back.
     if (c.kind() == DatabaseKind::PostgreSQL)
-        Sql::exec(c, QStringLiteral("LOCK TABLE ZORV_SALDOS, ZORV_SALDOS_CC IN SHARE ROW EXCLUSIVE MODE"));
+        Sql::exec(c, QStringLiteral("LOCK TABLE ZORV_SALDOS, ZORV_SALDOS_CC, ZORV_SALDOS_ANO IN SHARE ROW EXCLUSIVE MODE"));
     const std::vector<DiferencaSaldo> difs = Verificar(c, empresa);
+    bool anos = false;
     for (const DiferencaSaldo &d : difs) {
+        if (d.anual || !d.centroCusto)
+            anos = true;
+        if (d.anual)
+            continue;
         const bool zero = d.calculado.debito.isZero() && d.calculado.credito.isZero();
         if (d.centroCusto) {
             const QVariantList k{d.empresa, d.conta, d.centro, d.tpcc, d.anoMes, d.contabilizacao};
@@ -652,6 +745,17 @@ int TSaldosContabeis::Reconstruir(Connection &c, int empresa)
             else
                 Sql::prepared(c, kReplaceSaldo()).exec(k + QVariantList{d.calculado.debito.raw(), d.calculado.credito.raw()});
         }
+    }
+    if (anos) {
+        // The company's yearly sums again from its (now right) months.
+        Sql::exec(c, QStringLiteral("DELETE FROM ZORV_SALDOS_ANO WHERE BDCODEMP = ?"), {empresa});
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO ZORV_SALDOS_ANO (BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANO, BDCONTABILIZACAO, "
+                                 "BDVLRDEB, BDVLRCRE) SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANOMES / 100, "
+                                 "BDCONTABILIZACAO, SUM(BDVLRDEB), SUM(BDVLRCRE) FROM ZORV_SALDOS WHERE BDCODEMP = ? "
+                                 "GROUP BY BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANOMES / 100, BDCONTABILIZACAO "
+                                 "HAVING SUM(BDVLRDEB) <> 0 OR SUM(BDVLRCRE) <> 0"),
+                  {empresa});
     }
     tx.commit();
     return int(difs.size());

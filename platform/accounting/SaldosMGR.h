@@ -1,9 +1,11 @@
 #pragma once
 // Kept balances: the balance engine of the accounting core.
 //
-// What is kept (tables of platform/schema/0004_saldos.sql):
+// What is kept (tables of platform/schema/0004_saldos.sql, 0022_saldos_anuais.sql):
 //   ZORV_SALDOS     per company, analytic account, participant (0: none),
 //                   month (yyyymm) and book: the sums of debits and credits;
+//   ZORV_SALDOS_ANO the same summed per year (yyyy), for opening balances
+//                   that do not grow with the years of history;
 //   ZORV_SALDOS_CC  per company, account, cost-centre plan and centre,
 //                   month and book: the sums of the cost-centre splits.
 //
@@ -177,6 +179,7 @@ struct SaldoDetalhe {
 // A difference between the kept balances and those computed from the entries.
 struct DiferencaSaldo {
     bool centroCusto = false;     // a ZORV_SALDOS_CC row
+    bool anual = false;           // a ZORV_SALDOS_ANO row: anoMes holds the year
     int empresa = 0;
     int conta = 0;
     int terceiro = 0;
@@ -227,6 +230,8 @@ public:
     static std::unordered_map<ChaveSaldoCC, MovimentoSaldo, HashChaveSaldo> CalcularSaldosCC(Connection &c, int empresa);
     static std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> LerSaldos(Connection &c, int empresa);
     static std::unordered_map<ChaveSaldoCC, MovimentoSaldo, HashChaveSaldo> LerSaldosCC(Connection &c, int empresa);
+    // The yearly sums (ChaveSaldo::anoMes holds the year).
+    static std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> LerSaldosAno(Connection &c, int empresa);
 
     // The chart of accounts of a company (TEMPRESAS.BDCODPLAPADRAO), 0 when
     // the company does not exist or has none.

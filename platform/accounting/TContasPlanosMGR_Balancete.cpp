@@ -410,6 +410,45 @@ QString Montador::condicaoZeramento(bool somente, QVariantList &params) const
 
 void Montador::lerMantidos(int mesAnterior, int movDe, int movAte)
 {
+    // Without cost centres, the opening balance takes the years before
+    // mesAnterior's year from the yearly sums and only the months of that
+    // year from the monthly ones: the rows read do not grow with the years
+    // of history (a December ends its year, which then counts as a whole).
+    auto lerComAnos = [&] {
+        const int anoCheio = mesAnterior % 100 == 12 ? mesAnterior / 100 + 1 : mesAnterior / 100;
+        const int primeiroMes = anoCheio * 100 + 1;
+        const int de = movDe <= movAte ? std::min(primeiroMes, movDe) : primeiroMes;
+        const int ate = std::max(mesAnterior, movAte);
+        QVariantList params;
+        vincula(params, m_empresas);
+        params << anoCheio;
+        QString anos = QStringLiteral("SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDVLRDEB - BDVLRCRE AS BDANT, "
+                                      "BDVLRDEB * 0 AS BDDEB, BDVLRCRE * 0 AS BDCRE FROM ZORV_SALDOS_ANO "
+                                      "WHERE BDCODEMP IN (%1) AND BDANO < ?")
+                           .arg(Sql::marcadores(m_empresas.size()));
+        anos += condicaoLivro(QString(), params);
+        params << primeiroMes << mesAnterior << movDe << movAte << movDe << movAte;
+        QString meses = QStringLiteral("SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, "
+                                       "CASE WHEN BDANOMES BETWEEN ? AND ? THEN BDVLRDEB - BDVLRCRE ELSE 0 END, "
+                                       "CASE WHEN BDANOMES BETWEEN ? AND ? THEN BDVLRDEB ELSE 0 END, "
+                                       "CASE WHEN BDANOMES BETWEEN ? AND ? THEN BDVLRCRE ELSE 0 END "
+                                       "FROM ZORV_SALDOS WHERE BDCODEMP IN (%1) AND BDANOMES BETWEEN ? AND ?")
+                            .arg(Sql::marcadores(m_empresas.size()));
+        vincula(params, m_empresas);
+        params << de << ate;
+        meses += condicaoLivro(QString(), params);
+        const QString sql = QStringLiteral("SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, CAST(SUM(BDANT) AS BIGINT), "
+                                           "CAST(SUM(BDDEB) AS BIGINT), CAST(SUM(BDCRE) AS BIGINT) FROM (") +
+                            anos + QStringLiteral(" UNION ALL ") + meses +
+                            QStringLiteral(") X GROUP BY BDCODEMP, BDCODTPLA, BDCODTERCEIRO");
+        QSqlQuery q = Sql::query(m_c, sql, params);
+        while (q.next()) {
+            Figuras &f = m_base[{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()}];
+            f.anterior += Currency::fromRaw(q.value(3).toLongLong());
+            f.debitos += Currency::fromRaw(q.value(4).toLongLong());
+            f.creditos += Currency::fromRaw(q.value(5).toLongLong());
+        }
+    };
     auto ler = [&](bool porCentro) {
         const QString tabela = porCentro ? QStringLiteral("ZORV_SALDOS_CC") : QStringLiteral("ZORV_SALDOS");
         const QString terceira = porCentro ? QStringLiteral("BDCODTPCC") : QStringLiteral("BDCODTERCEIRO");
@@ -437,7 +476,7 @@ void Montador::lerMantidos(int mesAnterior, int movDe, int movAte)
             f.creditos += Currency::fromRaw(q.value(5).toLongLong());
         }
     };
-    ler(false);
+    lerComAnos();
     if (m_precisaCC)
         ler(true);
 }

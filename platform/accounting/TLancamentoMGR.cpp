@@ -33,6 +33,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace zorv {
 
@@ -529,7 +530,8 @@ public:
     static constexpr int kLinhas = 64;
     static constexpr int kColunas = 20; // of sqlInsereLancamento
 
-    EscritorLote(Connection &c, const Carimbo &ca) : m_c(c), m_ca(ca)
+    // grande: a batch large enough to index its complements itself (below).
+    EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
     {
         if (c.kind() != DatabaseKind::SQLite) {
             m_lan = std::make_unique<Sql::Statement>(c, sqlInsereLancamento());
@@ -542,12 +544,15 @@ public:
         m_dataCarimbo = ca.data.toString().toUtf8();
         m_horaCarimbo = ca.hora.toUtf8();
         m_pendentes.reserve(kLinhas);
+        if (grande)
+            suspendeGatilhosTexto();
     }
     ~EscritorLote()
     {
         sqlite3_finalize(m_sVarios);
         sqlite3_finalize(m_sLan);
         sqlite3_finalize(m_sRat);
+        sqlite3_finalize(m_sTexto);
     }
     EscritorLote(const EscritorLote &) = delete;
     EscritorLote &operator=(const EscritorLote &) = delete;
@@ -560,6 +565,8 @@ public:
             return;
         }
         m_pendentes.push_back(&l);
+        if (!m_gatilhosTexto.isEmpty())
+            guardaTexto(l);
         if (int(m_pendentes.size()) < kLinhas)
             return;
         if (!m_sVarios)
@@ -598,9 +605,71 @@ public:
             m_pendentes.clear();
         }
         escreveRateios();
+        if (!m_gatilhosTexto.isEmpty()) {
+            // The batch's complements into the index in one statement, then
+            // the triggers back, all inside the batch's transaction.
+            executaTexto("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
+                         "temp.ZORV_TMP_TLAN_TEXTO");
+            executaTexto("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO");
+            const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
+            for (const QString &sql : gatilhos)
+                Sql::exec(m_c, sql);
+        }
     }
 
 private:
+    // The complement index of SQLite (ZORV_TLAN_TEXTO) is kept by triggers
+    // on the entries. A trigger that writes into it makes every INSERT of
+    // the batch keep a statement journal and makes the index write a
+    // segment of its own per statement: several times the cost of the rows.
+    // A large batch therefore takes the triggers out inside its transaction
+    // (no other writer can come in meanwhile), gathers its complements and
+    // writes them into the index in one statement at the end, and puts the
+    // triggers back as they were before the transaction ends; a rollback
+    // undoes all of it together.
+    void suspendeGatilhosTexto()
+    {
+        QSqlQuery q = Sql::query(m_c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                                     "tbl_name = 'ZORV_EMPRESAS_TLAN' AND name GLOB 'TG_TLAN_TEXTO_*' "
+                                                     "ORDER BY name"));
+        QStringList nomes, textos;
+        while (q.next()) {
+            nomes << q.value(0).toString();
+            textos << q.value(1).toString();
+        }
+        q.finish();
+        if (nomes.isEmpty())
+            return;
+        Sql::exec(m_c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ZORV_TMP_TLAN_TEXTO (BDCHAVETEXTO INTEGER, "
+                                      "BDCOMPL TEXT)"));
+        Sql::exec(m_c, QStringLiteral("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO"));
+        for (const QString &nome : nomes) {
+            // The names come from the catalogue and match the pattern above.
+            Sql::exec(m_c, QStringLiteral("DROP TRIGGER \"%1\"").arg(nome));
+        }
+        m_gatilhosTexto = textos;
+        m_sTexto = prepara(QStringLiteral("INSERT INTO temp.ZORV_TMP_TLAN_TEXTO (BDCHAVETEXTO, BDCOMPL) VALUES (?, ?)"));
+    }
+    void guardaTexto(const Lancamento &l)
+    {
+        // What the insert trigger would index: the row's BDCOMPL when not empty.
+        const QString texto = complementoDaLinha(l.complemento);
+        if (texto.isEmpty())
+            return;
+        sqlite3_bind_int64(m_sTexto, 1, qint64(l.empresa) * 4294967296LL + l.chave);
+        EscritorLote::texto(m_sTexto, 2, texto);
+        executa(m_sTexto, QStringLiteral("INSERT INTO temp.ZORV_TMP_TLAN_TEXTO"));
+    }
+    void executaTexto(const char *sql)
+    {
+        char *erro = nullptr;
+        if (sqlite3_exec(m_h, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(erro ? erro : "");
+            sqlite3_free(erro);
+            throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, QString::fromUtf8(sql)).toStdString());
+        }
+    }
+
     static QString sqlVarios(int linhas)
     {
         QString um = sqlInsereLancamento();
@@ -719,6 +788,8 @@ private:
     QByteArray m_horaCarimbo;
     std::vector<const Lancamento *> m_pendentes;
     std::vector<std::pair<const Lancamento *, const RateioCentroCusto *>> m_rateios;
+    QStringList m_gatilhosTexto; // the suspended triggers' statements
+    sqlite3_stmt *m_sTexto = nullptr;
 };
 
 // A larger page cache for the duration of a large batch on SQLite: the rows
@@ -750,7 +821,7 @@ public:
     }
 
 private:
-    static constexpr qint64 kKiB = 131072;
+    static constexpr qint64 kKiB = 524288;
     Connection &m_c;
     qint64 m_anterior = 0;
     bool m_mudou = false;
@@ -1216,6 +1287,9 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
 
 // --- batch -------------------------------------------------------------------------------------
 
+// From this many entries a batch on SQLite indexes its complements itself.
+constexpr std::size_t kLoteGrande = 1000;
+
 ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, const OpcoesLote &opcoes)
 {
     ResultadoLote res;
@@ -1278,12 +1352,29 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
 
     const Carimbo ca = Carimbo::agora();
     CacheLote cache(c, lancamentos.size());
-    EscritorLote escritor(c, ca);
+    EscritorLote escritor(c, ca, lancamentos.size() >= kLoteGrande);
     DeltaSaldos delta;
     std::map<int, std::pair<qint64, qint64>> faixas; // company -> first and last key written
-    for (Lancamento &l : lancamentos) {
+    // Keys in the order given; rows written in the order of the date index
+    // (company, date, key). Most indexes of the entries lead with the
+    // company and end with the date, so rows in that order touch each index
+    // near where the previous row did, instead of all over it.
+    for (Lancamento &l : lancamentos)
         if (l.chave == 0)
             l.chave = proxima[l.empresa]++;
+    std::vector<Lancamento *> ordem;
+    ordem.reserve(lancamentos.size());
+    for (Lancamento &l : lancamentos)
+        ordem.push_back(&l);
+    std::stable_sort(ordem.begin(), ordem.end(), [](const Lancamento *a, const Lancamento *b) {
+        if (a->empresa != b->empresa)
+            return a->empresa < b->empresa;
+        if (a->data != b->data)
+            return a->data < b->data;
+        return a->chave < b->chave;
+    });
+    for (Lancamento *p : ordem) {
+        Lancamento &l = *p;
         escritor.lancamento(l);
         const ImagemLancamento img = imagemDe(l);
         delta.addLancamento(img, +1);

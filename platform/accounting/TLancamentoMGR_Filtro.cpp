@@ -101,10 +101,27 @@ public:
         if (m_f.GetEmpresas().isEmpty())
             return false;
         if (m_f.GetEmpresas().size() == 1)
-            w.add(QStringLiteral("LAN.BDCODEMP = ?"), {m_f.GetEmpresas().first()});
+            w.add(semIndice(QStringLiteral("LAN.BDCODEMP")) + QStringLiteral(" = ?"), {m_f.GetEmpresas().first()});
         else
-            w.addIn(QStringLiteral("LAN.BDCODEMP"), m_f.GetEmpresas());
+            w.addIn(semIndice(QStringLiteral("LAN.BDCODEMP")), m_f.GetEmpresas());
         return true;
+    }
+
+    // Whether the complement search goes through the text index: on the live
+    // entries, for a text of three characters or more (the index keeps
+    // sequences of three; a shorter text is looked for row by row).
+    bool textoIndexado() const
+    {
+        return m_t.empresas && m_f.FComplemento.trimmed().toUcs4().size() >= 3;
+    }
+    // Set when the text index finds the entries: SQLite, which keeps no
+    // statistics of the table, would otherwise walk the period's date index
+    // and test the text index per row; the unary plus leaves the company
+    // and date columns out of its index choice (the comparison is the same).
+    bool m_porTexto = false;
+    QString semIndice(const QString &coluna) const
+    {
+        return m_porTexto && m_c.kind() == DatabaseKind::SQLite ? QStringLiteral("+") + coluna : coluna;
     }
 
     void criterios(Condicoes &w) const;
@@ -122,6 +139,11 @@ private:
     void formulas(Condicoes &w) const;
     void pesquisa(Condicoes &w) const;
     void like(Condicoes &w, const QString &coluna, const QString &padrao, bool inicio) const;
+    // The entries whose complement may contain the text, from the text
+    // indexes (a few more than contain it where the index folds more
+    // letters than the search does): the exact test follows it.
+    QString candidatosPorTexto(const QString &texto) const;
+    QVariantList candidatosPorTextoValores(const QString &texto, const QString &padrao) const;
     QString existeSatelite(const QString &tabela, const QString &condicao) const
     {
         return QStringLiteral("EXISTS (SELECT 1 FROM %1 S WHERE S.BDCODEMP = LAN.BDCODEMP AND S.BDCHAVE = LAN.BDCHAVE%2)")
@@ -148,6 +170,32 @@ void Montador::like(Condicoes &w, const QString &coluna, const QString &padrao, 
     w.add(coluna + op + QStringLiteral("? ESCAPE '\\'"), {p});
 }
 
+QString Montador::candidatosPorTexto(const QString &) const
+{
+    // The long complements (rare) are read from their own table.
+    if (m_c.kind() == DatabaseKind::PostgreSQL)
+        return QStringLiteral("(LAN.BDCODEMP, LAN.BDCHAVE) IN (SELECT T.BDCODEMP, T.BDCHAVE FROM ZORV_EMPRESAS_TLAN T "
+                              "WHERE T.BDCOMPL ILIKE ? ESCAPE '\\' UNION ALL SELECT S.BDCODEMP, S.BDCHAVE FROM "
+                              "ZORV_EMPRESAS_TLAN_COMPL S WHERE S.BDCOMPL ILIKE ? ESCAPE '\\')");
+    // ZORV_TLAN_TEXTO keys an entry's complement by company * 2^32 + key.
+    // The union goes inside a subquery of its own: SQLite looks a row-value
+    // IN up in the key index only when its list is a plain SELECT.
+    return QStringLiteral("(LAN.BDCODEMP, LAN.BDCHAVE) IN (SELECT * FROM (SELECT rowid >> 32, rowid & 4294967295 FROM "
+                          "ZORV_TLAN_TEXTO WHERE ZORV_TLAN_TEXTO MATCH ? UNION ALL SELECT S.BDCODEMP, S.BDCHAVE FROM "
+                          "ZORV_EMPRESAS_TLAN_COMPL S WHERE S.BDCOMPL LIKE ? ESCAPE '\\'))");
+}
+
+QVariantList Montador::candidatosPorTextoValores(const QString &texto, const QString &padrao) const
+{
+    if (m_c.kind() == DatabaseKind::PostgreSQL)
+        return {padrao, padrao};
+    // One phrase of the text as it is: its sequences of three characters, in
+    // order. Inside the quotes only the quote itself is special.
+    QString frase = texto;
+    frase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return {QStringLiteral("\"") + frase + QStringLiteral("\""), padrao};
+}
+
 void Montador::criterios(Condicoes &w) const
 {
     const TFiltroLancamentoMGR &f = m_f;
@@ -166,9 +214,9 @@ void Montador::criterios(Condicoes &w) const
         }
     }
     if (ini.isValid())
-        w.add(QStringLiteral("LAN.BDDATA >= ?"), {Dialect::dateValue(ini)});
+        w.add(semIndice(QStringLiteral("LAN.BDDATA")) + QStringLiteral(" >= ?"), {Dialect::dateValue(ini)});
     if (fim.isValid())
-        w.add(QStringLiteral("LAN.BDDATA <= ?"), {Dialect::dateValue(fim)});
+        w.add(semIndice(QStringLiteral("LAN.BDDATA")) + QStringLiteral(" <= ?"), {Dialect::dateValue(fim)});
 
     if (m_t.lixeira) {
         if (f.FDataExclusaoInicial.isValid())
@@ -272,6 +320,8 @@ void Montador::criterios(Condicoes &w) const
         const QString op = m_c.kind() == DatabaseKind::PostgreSQL ? QStringLiteral(" ILIKE ") : QStringLiteral(" LIKE ");
         const QString padrao = QStringLiteral("%") + likeEscapado(complemento) + QStringLiteral("%");
         if (m_t.empresas) {
+            if (textoIndexado())
+                w.add(candidatosPorTexto(complemento), candidatosPorTextoValores(complemento, padrao));
             // A complement too long for the entry lives in its own table and
             // leaves the entry's column empty.
             w.add(QStringLiteral("LAN.BDCOMPL") + op + QStringLiteral("? ESCAPE '\\' OR (COALESCE(LAN.BDCOMPL, '') = '' AND ") +
@@ -640,6 +690,7 @@ TComandoSql TLancamentoMGR::getFiltroLancamentoFast(bool prColunasConsulta, bool
     const TFiltroLancamentoMGR &f = FFiltroLancamento;
     Montador m(f, GetConnection());
     const TabelaLista &t = m.m_t;
+    m.m_porTexto = !prApenasEscopo && m.textoIndexado();
 
     Condicoes w;
     if (!m.escopo(w))

@@ -240,6 +240,9 @@ std::vector<AppliedMigration> Migrations::applied(Connection &c)
 
 QStringList Migrations::splitStatements(const QString &script)
 {
+    static const QRegularExpression isTrigger(QStringLiteral("^\\s*(--[^\\n]*\\n\\s*)*CREATE\\s+TRIGGER\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression endsBody(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString current;
     bool hasCode = false; // something besides blanks and comments
@@ -278,7 +281,11 @@ QStringList Migrations::splitStatements(const QString &script)
             current += QLatin1String("*/");
             ++i;
         } else if (ch == QLatin1Char(';')) {
-            flush();
+            // A trigger's body holds statements of its own: it ends at END.
+            if (hasCode && isTrigger.match(current).hasMatch() && !endsBody.match(current).hasMatch())
+                current += ch;
+            else
+                flush();
         } else {
             if (!ch.isSpace())
                 hasCode = true;

@@ -16,8 +16,10 @@
 //
 // One SQL text serves both databases: portable DDL only (INTEGER, BIGINT,
 // VARCHAR(n), DATE, TIMESTAMP, TEXT, NUMERIC(p,s), and CURRENCY for money
-// (a BIGINT of ten-thousandths; see SchemaInfo.h); no AUTOINCREMENT, no
-// triggers). Statements are separated by ';' outside quotes and comments.
+// (a BIGINT of ten-thousandths; see SchemaInfo.h); no AUTOINCREMENT).
+// Statements are separated by ';' outside quotes and comments, except
+// inside the BEGIN … END body of a CREATE TRIGGER (SQLite's search index of
+// the entries is the one use: triggers keep it in step with every writer).
 //
 // A statement for one database only (a sequence, a view replaced in place)
 // carries a marker line among the comment lines just before it:

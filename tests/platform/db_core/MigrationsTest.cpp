@@ -192,6 +192,11 @@ TEST(Migrations, ScriptsSplitOnSemicolonsOutsideQuotesAndComments)
         {"/* one; two */ A ; ; \n ;", {QStringLiteral("/* one; two */ A")}},
         {"", {}},
         {"A -- no newline at the end", {QStringLiteral("A -- no newline at the end")}},
+        // A trigger's body keeps its statements; it ends at its END.
+        {"-- only: sqlite\nCREATE TRIGGER G AFTER INSERT ON T BEGIN INSERT INTO U VALUES (1); DELETE FROM V; END; B",
+         {QStringLiteral("-- only: sqlite\nCREATE TRIGGER G AFTER INSERT ON T BEGIN INSERT INTO U VALUES (1); DELETE FROM V; END"),
+          QStringLiteral("B")}},
+        {"CREATE TABLE TRIGGER_LOG (X INTEGER); A", {QStringLiteral("CREATE TABLE TRIGGER_LOG (X INTEGER)"), QStringLiteral("A")}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.script);
