@@ -23,7 +23,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/Periods.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QHash>
 #include <QRegularExpression>

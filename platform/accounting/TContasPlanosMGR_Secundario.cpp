@@ -10,7 +10,7 @@
 #include "platform/accounting/TPLANOS_TPLA_SECUNDARIOMGR.h"
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QHash>
 #include <QSet>
