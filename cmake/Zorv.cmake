@@ -20,14 +20,76 @@ function(zorv_sources out dir)
   set(${out} ${_src} PARENT_SCOPE)
 endfunction()
 
-# A subsystem folder is one object library linked into the module.
-function(zorv_subsystem name dir)
-  zorv_sources(_src ${dir})
-  add_library(${name} OBJECT ${_src})
-  target_link_libraries(${name} PUBLIC zplatform)
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  zorv_warnings(${name})
-  zorv_pch(${name})
+# No target sees the whole source tree. Each library stages its own headers
+# (symbolic links, made at configure time) under
+# ${CMAKE_BINARY_DIR}/inc/<target>/<path relative to the source root> and
+# publishes that folder, so `#include "platform/db/Connection.h"` keeps its
+# spelling while a target reaches only the headers of itself and of what it
+# links: a core that includes a screen's header does not compile. moc still
+# runs on the real files, which stay the target's sources.
+function(zorv_stage_headers target)
+  set(_inc ${CMAKE_BINARY_DIR}/inc/${target})
+  file(REMOVE_RECURSE ${_inc})
+  foreach(_f ${ARGN})
+    if(_f MATCHES "\\.h$")
+      file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_f})
+      get_filename_component(_dir ${_inc}/${_rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${_dir})
+      file(CREATE_LINK ${_f} ${_inc}/${_rel} SYMBOLIC)
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY ${_inc})
+  target_include_directories(${target} PUBLIC ${_inc})
+endfunction()
+
+# A shared library of ours whose every symbol must be resolved by what it
+# links: a stray use of a library it does not link fails its link.
+function(zorv_no_undefined target)
+  target_link_options(${target} PRIVATE -Wl,-z,defs)
+endfunction()
+
+# Sources of a subsystem folder, split by the lists given (file names
+# relative to dir): zorv_subsystem(<sub> CORE a.cpp a.h ... SCREENS b.cpp ...
+# CORE_DEPS <targets> SCREENS_DEPS <targets> FRAME <files the folder's
+# CMakeLists builds itself>). The core (zsub_<sub>_core)
+# links only zplatform_core and the cores it builds on, so it cannot reach a
+# widget; the screens (zsub_<sub>_screens) link zplatform and their core.
+# Both are object libraries linked into the module. Every file of the
+# folder must be in one list.
+function(zorv_subsystem sub)
+  cmake_parse_arguments(Z "" "" "CORE;SCREENS;FRAME;CORE_DEPS;SCREENS_DEPS" ${ARGN})
+  set(_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  zorv_sources(_all ${_dir})
+  set(_listed)
+  foreach(_kind CORE SCREENS FRAME)
+    set(_${_kind})
+    foreach(_f ${Z_${_kind}})
+      list(APPEND _${_kind} ${_dir}/${_f})
+      list(APPEND _listed ${_dir}/${_f})
+    endforeach()
+  endforeach()
+  foreach(_f ${_all})
+    if(NOT _f IN_LIST _listed)
+      message(FATAL_ERROR "${_f} is in neither the core nor the screens list of ${sub}/CMakeLists.txt")
+    endif()
+  endforeach()
+  if(_CORE)
+    add_library(zsub_${sub}_core OBJECT ${_CORE})
+    target_link_libraries(zsub_${sub}_core PUBLIC zplatform_core ${Z_CORE_DEPS})
+    zorv_stage_headers(zsub_${sub}_core ${_CORE})
+    zorv_warnings(zsub_${sub}_core)
+    zorv_pch(zsub_${sub}_core)
+  endif()
+  if(_SCREENS)
+    add_library(zsub_${sub}_screens OBJECT ${_SCREENS})
+    target_link_libraries(zsub_${sub}_screens PUBLIC zplatform ${Z_SCREENS_DEPS})
+    if(_CORE)
+      target_link_libraries(zsub_${sub}_screens PUBLIC zsub_${sub}_core)
+    endif()
+    zorv_stage_headers(zsub_${sub}_screens ${_SCREENS})
+    zorv_warnings(zsub_${sub}_screens)
+    zorv_pch(zsub_${sub}_screens)
+  endif()
 endfunction()
 
 # What every test binary is compiled with. Tests are compiled without
@@ -41,13 +103,22 @@ function(zorv_test_flags target)
   target_compile_definitions(${target} PRIVATE ZORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# One test binary per folder of tests/, sharing one precompiled header.
-function(zorv_test name dir)
+# One test binary per folder of tests/. layer is CORE (core support, a
+# QCoreApplication, no widget), GUI (the same with a QGuiApplication, for
+# tests that paint) or UI (screen support, the product's QApplication); the
+# core layers share one precompiled header, the screens another.
+function(zorv_test name dir layer)
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE zorv_test_support GTest::gtest GTest::gmock ${ARGN})
+  if(layer STREQUAL "CORE" OR layer STREQUAL "GUI")
+    string(TOLOWER ${layer} _main)
+    target_link_libraries(${name} PRIVATE zorv_test_support_core zorv_test_main_${_main} GTest::gtest GTest::gmock ${ARGN})
+    target_precompile_headers(${name} REUSE_FROM zorv_test_pch_core)
+  else()
+    target_link_libraries(${name} PRIVATE zorv_test_support_ui zorv_test_main_ui GTest::gtest GTest::gmock ${ARGN})
+    target_precompile_headers(${name} REUSE_FROM zorv_test_pch_ui)
+  endif()
   zorv_test_flags(${name})
-  target_precompile_headers(${name} REUSE_FROM zorv_test_pch)
   # The files of one folder compile together: each file alone spends most of
   # its time instantiating the same test and Qt templates again.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

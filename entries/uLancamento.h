@@ -37,7 +37,7 @@
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/TfrCadastro_Padrao_QZM.h"

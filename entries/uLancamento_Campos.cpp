@@ -346,7 +346,7 @@ void TfrLancamento::lbTipoLanClick()
     const QDate data = FLancamentoDAO->GetDATA();
     const bool abriu = FZORV_BASE_LINK_CONT_ONLINEMGR->CarregarLinkOnlineReverso(
         this, FTelaDestino, FLancamentoDAO->GetCHAVE(), FLancamentoDAO->GetCODEMP(), data,
-        [this](TfrSimples_QZM &tela) { AlertaCloseFormProcLinkReverso(&tela); });
+        [this](QObject &tela) { AlertaCloseFormProcLinkReverso(&tela); });
     if (abriu)
         setEnabled(false);
 }

@@ -567,7 +567,7 @@ void TfrLancamento::FieldsContainerAfterPostClick(TFieldsContainer &)
     if (conta <= 0)
         return;
     QScopedValueRollback<bool> conciliando(Conciliacao, true);
-    FLancamentoDAO->getConciliacaoAutomatica(this, edCODEMP, conta, participante, documento, 1, true);
+    FLancamentoDAO->getConciliacaoAutomatica(this, edCODEMP->ValorInteger(), conta, participante, documento, 1, true);
 }
 
 // =====================================================================
@@ -660,7 +660,7 @@ void TfrLancamento::spGerarTransacaoClick()
         fim = inicio.addMonths(1).addDays(-1);
     }
     try {
-        FDAOTran->GerarTransacoes(this, edCODEMP, inicio, fim, 1, false, false, false, nullptr, 0);
+        FDAOTran->GerarTransacoes(this, edCODEMP->ValorInteger(), inicio, fim, 1, false, false, false, nullptr, 0);
     } catch (const ELancamento &e) {
         DlgWarOk(e.mensagem());
     }

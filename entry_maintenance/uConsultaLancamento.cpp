@@ -982,10 +982,12 @@ void TfrConsultaLancamento::SetListaObj(const TListaObj &lista)
         f.FTipoConsulta = GetTipoConsulta();
         f.FLancaIncorporadora = FLancaIncorporadora;
         TComandoSql comando;
+        const int empresaEdit = ed ? ed->ValorInteger() : 0;
+        const QList<int> filiais = SelecionaFiliais ? SelecionaFiliais->getFiliais()->getCheckedCodigos() : QList<int>();
         try {
             comando = busca->FTecla == 114
-                          ? FLancamentoDAO->GetBuscaLancF3(busca->FBuscaLancTecla, *dados, ed, SelecionaFiliais)
-                          : FLancamentoDAO->GetBuscaLancF5(busca->FBuscaLancTecla, *dados, ed, SelecionaFiliais);
+                          ? FLancamentoDAO->GetBuscaLancF3(busca->FBuscaLancTecla, *dados, empresaEdit, filiais)
+                          : FLancamentoDAO->GetBuscaLancF5(busca->FBuscaLancTecla, *dados, empresaEdit, filiais);
         } catch (const std::exception &e) {
             DlgErrOk(QStringLiteral("Não foi possível pesquisar os lançamentos: ") + QString::fromUtf8(e.what()));
         }

@@ -582,7 +582,8 @@ void TfrConsultaLancamento::spGerarTransacaoClick()
     if (!FDAOTran)
         FDAOTran = TZORV_EMPRESAS_TVINCTRANSACAOMGR::CreateMgr(this, false);
     try {
-        FDAOTran->GerarTransacoes(this, EditEmpresaAcao(), FDtIni, FDtFim, 1, false, false, false, SelecionaFiliais);
+        FDAOTran->GerarTransacoes(this, EditEmpresaAcao() ? EditEmpresaAcao()->ValorInteger() : 0, FDtIni, FDtFim, 1,
+                                  false, false, false, SelecionaFiliais);
     } catch (const ELancamento &e) {
         DlgWarOk(e.mensagem());
     } catch (const std::exception &e) {

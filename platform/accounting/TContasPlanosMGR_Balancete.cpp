@@ -24,7 +24,7 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/Guarda.h"
 #include "platform/rtl/Periods.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QStringList>
 

@@ -9,8 +9,7 @@
 #include "platform/accounting/TTransacaoContabil.h"
 #include "platform/accounting/TZORV_EMPRESAS_TLAN_COMPLMGR.h"
 #include "platform/db/KeyService.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/services/Dialogs.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
@@ -22,7 +21,6 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QTime>
-#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -1574,14 +1572,6 @@ QString TLancamentoMGR::GetInconsistenciaExclusaoTipo(QObject *owner, int tipo, 
     return QString();
 }
 
-int TLancamentoMGR::getConciliacaoAutomatica(QObject *owner, TEdit_Codigo_Search_QZM *edEmpresa, int conta,
-                                             int participante, const QString &documento, int tipoConciliacao,
-                                             bool mostrarMensagem)
-{
-    return getConciliacaoAutomatica(owner, edEmpresa ? edEmpresa->ValorInteger() : 0, conta, participante, documento,
-                                    tipoConciliacao, mostrarMensagem);
-}
-
 int TLancamentoMGR::getConciliacaoAutomatica(QObject *owner, int empresa, int conta, int participante,
                                              const QString &documento, int tipoConciliacao, bool mostrarMensagem)
 {
@@ -1693,8 +1683,8 @@ QString TLancamentoMGR::getFiltroTransacao(const QList<int> &empresas, QVariantL
         .arg(lista);
 }
 
-void TLancamentoMGR::SetEditValor(QWidget *edit) { m_editValor = edit; }
-QWidget *TLancamentoMGR::GetEditValor() const { return m_editValor.data(); }
+void TLancamentoMGR::SetEditValor(QObject *edit) { m_editValor = edit; }
+QObject *TLancamentoMGR::GetEditValor() const { return m_editValor.data(); }
 
 // --- typed access to the current row ------------------------------------------------------
 

@@ -84,14 +84,11 @@
 #include <stdexcept>
 #include <vector>
 
-class QWidget;
 
 namespace zorv {
 
-class TBloqueioLancamento_QZM;
+class TVerificadorBloqueio;
 class TDadosLancamento;
-class TEdit_Codigo_Search_QZM;
-class TSelecionaFiliais_QZM;
 class TInconsistencias_QZM;
 class TLancamentoCentroCustoMGR;
 class TTransacaoContabil;
@@ -271,10 +268,10 @@ public:
     // Every typed value is bound. Opens the list in this manager (the entry
     // query's columns, normal order) and returns its statement; an empty
     // field searched lists the period's entries.
-    TComandoSql GetBuscaLancF3(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
-                               TSelecionaFiliais_QZM *filiais);
-    TComandoSql GetBuscaLancF5(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
-                               TSelecionaFiliais_QZM *filiais);
+    // empresaEdit: the company typed on the screen (0 none); filiais: the
+    // branches ticked on its selector (they win over the company).
+    TComandoSql GetBuscaLancF3(int campo, const TDadosLancamento &dados, int empresaEdit, const QList<int> &filiais);
+    TComandoSql GetBuscaLancF5(int campo, const TDadosLancamento &dados, int empresaEdit, const QList<int> &filiais);
     // Puts the criterion of one field of the entry into FFiltroLancamento;
     // false when that field of the entry is empty.
     static bool AplicaCampoBusca(TFiltroLancamentoMGR &filtro, int campo, const TDadosLancamento &dados);
@@ -343,8 +340,6 @@ public:
     // reconciliation is told to the user.
     int getConciliacaoAutomatica(QObject *owner, int empresa, int conta, int participante, const QString &documento,
                                  int tipoConciliacao = 1, bool mostrarMensagem = true);
-    int getConciliacaoAutomatica(QObject *owner, TEdit_Codigo_Search_QZM *edEmpresa, int conta, int participante,
-                                 const QString &documento, int tipoConciliacao = 1, bool mostrarMensagem = true);
 
     // Copies a rural-producer entry to the partners of the producer's
     // exploitation contracts, each with its share of valor. This database
@@ -374,8 +369,8 @@ public:
     static QString getFiltroTransacao(const QList<int> &empresas, QVariantList *params);
 
     // The value edit of the screen that types the entries (not owned).
-    void SetEditValor(QWidget *edit);
-    QWidget *GetEditValor() const;
+    void SetEditValor(QObject *edit);
+    QObject *GetEditValor() const;
 
     // --- typed access to the current row (the dataset must be editing or
     // inserting for the setters; a 0 code or an empty text stores null) ----------
@@ -454,7 +449,7 @@ public:
     // in the audit when an item names no company of its own. Returns the
     // number of entries recovered. The owner is accepted for the callers.
     int RecuperarLancamentosLixeira(QObject *owner, int empresa, const QStringList &lista,
-                                    TBloqueioLancamento_QZM *bloqueio, TInconsistencias_QZM *inconsistencias,
+                                    TVerificadorBloqueio *bloqueio, TInconsistencias_QZM *inconsistencias,
                                     TTransacaoContabil *transacao);
     // One trash row back; returns the key it got. Raises ELancamento with
     // the reason when it cannot come back (nothing written).
@@ -490,7 +485,7 @@ private:
     TDAOFactory *m_guardaRateios = nullptr;
     QStringList m_complementos;
     int m_posComplemento = 0;
-    QPointer<QWidget> m_editValor;
+    QPointer<QObject> m_editValor;
 };
 
 } // namespace zorv

@@ -4,8 +4,6 @@
 
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
-#include "platform/ui/TSelecionaFiliais_QZM.h"
 
 namespace zorv {
 
@@ -26,16 +24,12 @@ enum CampoBusca {
     cbDcto = 12,
 };
 
-QList<int> empresasDaBusca(const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
-                           TSelecionaFiliais_QZM *filiais)
+QList<int> empresasDaBusca(const TDadosLancamento &dados, int empresaEdit, const QList<int> &filiais)
 {
-    if (filiais) {
-        const QList<int> marcadas = filiais->getFiliais()->getCheckedCodigos();
-        if (!marcadas.isEmpty())
-            return marcadas;
-    }
-    if (edEmpresa && edEmpresa->ValorInteger() > 0)
-        return {edEmpresa->ValorInteger()};
+    if (!filiais.isEmpty())
+        return filiais;
+    if (empresaEdit > 0)
+        return {empresaEdit};
     if (dados.FCodEmp > 0)
         return {dados.FCodEmp};
     return {};
@@ -117,11 +111,11 @@ bool TLancamentoMGR::AplicaCampoBusca(TFiltroLancamentoMGR &f, int campo, const 
     }
 }
 
-TComandoSql TLancamentoMGR::GetBuscaLancF3(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
-                                           TSelecionaFiliais_QZM *filiais)
+TComandoSql TLancamentoMGR::GetBuscaLancF3(int campo, const TDadosLancamento &dados, int empresaEdit,
+                                           const QList<int> &filiais)
 {
     TFiltroLancamentoMGR &f = FFiltroLancamento;
-    f.SetEmpresas(empresasDaBusca(dados, edEmpresa, filiais));
+    f.SetEmpresas(empresasDaBusca(dados, empresaEdit, filiais));
     limpaCriterios(f);
     AplicaCampoBusca(f, campo, dados);
     const TComandoSql comando = getFiltroLancamentoFast(true, false, true, false);
@@ -130,11 +124,11 @@ TComandoSql TLancamentoMGR::GetBuscaLancF3(int campo, const TDadosLancamento &da
     return comando;
 }
 
-TComandoSql TLancamentoMGR::GetBuscaLancF5(int campo, const TDadosLancamento &dados, TEdit_Codigo_Search_QZM *edEmpresa,
-                                           TSelecionaFiliais_QZM *filiais)
+TComandoSql TLancamentoMGR::GetBuscaLancF5(int campo, const TDadosLancamento &dados, int empresaEdit,
+                                           const QList<int> &filiais)
 {
     TFiltroLancamentoMGR &f = FFiltroLancamento;
-    f.SetEmpresas(empresasDaBusca(dados, edEmpresa, filiais));
+    f.SetEmpresas(empresasDaBusca(dados, empresaEdit, filiais));
     limpaCriterios(f);
     // The field the cursor is on first, so its criterion is there even when
     // the list of the others changes.

@@ -22,8 +22,8 @@
 #include "platform/rtl/Guarda.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
-#include "platform/ui/TBloqueioLancamento_QZM.h"
-#include "platform/ui/TInconsistencias_QZM.h"
+#include "platform/services/TInconsistencias_QZM.h"
+#include "platform/services/VerificacaoBloqueio.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -267,7 +267,7 @@ qint64 TLancamentoMGR::RecuperarLixeira(qint64 chaveExclusao)
 }
 
 int TLancamentoMGR::RecuperarLancamentosLixeira(QObject *, int empresa, const QStringList &lista,
-                                                TBloqueioLancamento_QZM *bloqueio, TInconsistencias_QZM *inconsistencias,
+                                                TVerificadorBloqueio *bloqueio, TInconsistencias_QZM *inconsistencias,
                                                 TTransacaoContabil *transacao)
 {
     Connection &c = GetConnection();
@@ -332,7 +332,7 @@ int TLancamentoMGR::RecuperarLancamentosLixeira(QObject *, int empresa, const QS
                 if (x->l.credito != 0)
                     v.participantes << x->l.terceiroCredito;
                 if (bloqueio->Verificar(v))
-                    motivo = bloqueio->FMensagemBloqueio;
+                    motivo = bloqueio->MensagemBloqueio();
             }
             if (!motivo.isEmpty()) {
                 erro(QStringLiteral("O lançamento %1 da empresa %2 não foi recuperado: %3")

@@ -5,7 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/SenhaHash.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QSqlQuery>
 
@@ -147,7 +147,7 @@ bool TUsuarioMGR::AlteraSenha(int codUsuario, const QString &senhaAtual, const Q
     return true;
 }
 
-std::optional<TUsuarioMGR::TUsuarioLiberacao> TUsuarioMGR::IdentificaUsuario(QWidget *, const QString &processo,
+std::optional<TUsuarioMGR::TUsuarioLiberacao> TUsuarioMGR::IdentificaUsuario(QObject *, const QString &processo,
                                                                            const QString &usuarioFixo, Connection *c)
 {
     TPedidoCredenciais pedido;
@@ -170,18 +170,18 @@ std::optional<TUsuarioMGR::TUsuarioLiberacao> TUsuarioMGR::IdentificaUsuario(QWi
     return TUsuarioLiberacao{*codigo, r ? r->nome : nome, r && r->administrador};
 }
 
-bool TUsuarioMGR::ShowSegurancaProcesso(QWidget *owner, const QString &processo)
+bool TUsuarioMGR::ShowSegurancaProcesso(QObject *owner, const QString &processo)
 {
     return IdentificaUsuario(owner, processo).has_value();
 }
 
-bool TUsuarioMGR::ShowSeguranca(QWidget *owner, const QString &nomeUsuario, bool, bool)
+bool TUsuarioMGR::ShowSeguranca(QObject *owner, const QString &nomeUsuario, bool, bool)
 {
     const QString nome = nomeUsuario.trimmed().isEmpty() ? hostGlobals().WP_NOMEUSUARIO : nomeUsuario.trimmed();
     return IdentificaUsuario(owner, QString(), nome).has_value();
 }
 
-bool TUsuarioMGR::ShowSegurancaSoQzm(QWidget *owner, QString *nomeUsuario, int *codUsuario, bool, bool)
+bool TUsuarioMGR::ShowSegurancaSoQzm(QObject *owner, QString *nomeUsuario, int *codUsuario, bool, bool)
 {
     const std::optional<TUsuarioLiberacao> quem = IdentificaUsuario(owner, QString());
     if (!quem)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-class QWidget;
+class QObject;
 
 namespace zorv {
 
@@ -56,7 +56,7 @@ public:
     // True when right; a cancelled prompt is false without a message, a wrong
     // answer shows one warning ("Usuário ou senha inválidos.") and is false.
     // Uses the default connection.
-    static bool ShowSegurancaProcesso(QWidget *owner, const QString &processo);
+    static bool ShowSegurancaProcesso(QObject *owner, const QString &processo);
 
     // Who signed a process off.
     struct TUsuarioLiberacao {
@@ -67,15 +67,15 @@ public:
     // The prompt of ShowSegurancaProcesso, answering who identified: any
     // active user, or only usuarioFixo when given (the name is then shown and
     // cannot be changed). nullopt when cancelled or wrong (wrong: one warning).
-    static std::optional<TUsuarioLiberacao> IdentificaUsuario(QWidget *owner, const QString &processo,
+    static std::optional<TUsuarioLiberacao> IdentificaUsuario(QObject *owner, const QString &processo,
                                                              const QString &usuarioFixo = QString(),
                                                              Connection *c = nullptr);
     // The named user (usually the logged-in one) confirms their password
     // before a deletion. The two flags of the call sites are accepted and
     // have no effect.
-    static bool ShowSeguranca(QWidget *owner, const QString &nomeUsuario, bool = true, bool = false);
+    static bool ShowSeguranca(QObject *owner, const QString &nomeUsuario, bool = true, bool = false);
     // Any user identifies; on success fills the name and code of who did.
-    static bool ShowSegurancaSoQzm(QWidget *owner, QString *nomeUsuario, int *codUsuario, bool = false,
+    static bool ShowSegurancaSoQzm(QObject *owner, QString *nomeUsuario, int *codUsuario, bool = false,
                                    bool = false);
 
     // Reading a user (0 / empty / false when unknown).
@@ -91,7 +91,7 @@ public:
 // checks Administrador()). Goes through TUsuarioMGR::IdentificaUsuario.
 class TfrSegurancaProcesso {
 public:
-    explicit TfrSegurancaProcesso(QWidget *owner = nullptr) : m_owner(owner) {}
+    explicit TfrSegurancaProcesso(QObject *owner = nullptr) : m_owner(owner) {}
     void setQualquerUsuario(bool qualquer) { m_qualquer = qualquer; }
     void setProcesso(const QString &processo) { m_processo = processo; }
     // True when the person identified; false when cancelled or wrong.
@@ -101,7 +101,7 @@ public:
     bool Administrador() const { return m_quem.administrador; }
 
 private:
-    QWidget *m_owner;
+    QObject *m_owner;
     bool m_qualquer = false;
     QString m_processo;
     TUsuarioMGR::TUsuarioLiberacao m_quem;

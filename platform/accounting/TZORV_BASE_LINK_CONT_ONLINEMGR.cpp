@@ -6,7 +6,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/TModuloInstance.h"
 #include "platform/rtl/ListaObj.h"
-#include "platform/ui/TPackagesUtil.h"
+#include "platform/services/LancadorTelas.h"
 
 namespace zorv {
 
@@ -93,7 +93,7 @@ bool TZORV_BASE_LINK_CONT_ONLINEMGR::CarregarLinkOnlineReverso(QObject *owner, c
     lembra(empresa, chave, tipo.toInt());
     TListaObj params;
     params.AddNew<TDadosLancamento>(empresa, int(chave), data);
-    return TPackagesUtil::CarregaFormParamsObj(tela.trimmed(), owner, params, std::move(aoFechar)) != nullptr;
+    return AbreTelaPorNome(tela.trimmed(), owner, params, std::move(aoFechar)) != nullptr;
 }
 
 void TZORV_BASE_LINK_CONT_ONLINEMGR::SetLink(int tipo, const QString &tela, const QString &descricao)

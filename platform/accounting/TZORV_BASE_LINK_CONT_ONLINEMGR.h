@@ -18,7 +18,6 @@
 
 namespace zorv {
 
-class TfrSimples_QZM;
 
 class TZORV_BASE_LINK_CONT_ONLINEMGR : public TDAOFactory {
     Q_OBJECT
@@ -41,7 +40,7 @@ public:
     // nothing is remembered.
     qint64 RecarregarChaveAtual();
 
-    using AoFechar = std::function<void(TfrSimples_QZM &)>;
+    using AoFechar = std::function<void(QObject &tela)>;
     // Opens the generating screen by class name through the launcher, with
     // owner as its owner and [a TDadosLancamento (company, key, date)] as its
     // parameters; aoFechar runs when it closes. Remembers the entry as

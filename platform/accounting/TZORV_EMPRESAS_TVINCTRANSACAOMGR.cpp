@@ -11,10 +11,8 @@
 #include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
-#include "platform/ui/TPackagesUtil.h"
-#include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/services/Dialogs.h"
+#include "platform/services/LancadorTelas.h"
 
 #include <QDateTime>
 
@@ -91,37 +89,9 @@ qint64 TZORV_EMPRESAS_TVINCTRANSACAOMGR::GetNovaChaveVinc(int n)
     return primeira;
 }
 
-int TZORV_EMPRESAS_TVINCTRANSACAOMGR::GerarTransacoes(QObject *owner, TEdit_Codigo_Search_QZM *edEmpresa,
-                                                      const QDate &dataInicial, const QDate &dataFinal, int tipoVinculo,
-                                                      bool refazer, bool semMensagem, bool consolidar,
-                                                      TSelecionaFiliais_QZM *filiais, int reservado)
-{
-    const int empresa = edEmpresa ? edEmpresa->ValorInteger() : 0;
-    if (tipoVinculo == 1) {
-        if (empresa <= 0)
-            throw ELancamento(QStringLiteral("Empresa não informada para gerar as transações Sped."));
-        if (!dataInicial.isValid() || !dataFinal.isValid() || dataInicial > dataFinal)
-            throw ELancamento(QStringLiteral("Período inválido para gerar as transações Sped."));
-        // The user links the entries on the transaction-link tree.
-        TListaObj params;
-        params.AddRef(edEmpresa);
-        params.AddNew<TDateTime_QZM>(dataInicial);
-        params.AddNew<TDateTime_QZM>(dataFinal);
-        params.AddNil();
-        if (filiais)
-            params.AddRef(filiais);
-        else
-            params.AddNil();
-        TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConsultaVincTranTreeView"), owner, params);
-        return 0;
-    }
-    return GerarTransacoes(owner, empresa, dataInicial, dataFinal, tipoVinculo, refazer, semMensagem, consolidar, filiais,
-                           reservado);
-}
-
 int TZORV_EMPRESAS_TVINCTRANSACAOMGR::GerarTransacoes(QObject *owner, int empresa, const QDate &dataInicial,
                                                       const QDate &dataFinal, int tipoVinculo, bool refazer,
-                                                      bool semMensagem, bool consolidar, TSelecionaFiliais_QZM *filiais,
+                                                      bool semMensagem, bool consolidar, QObject *filiais,
                                                       int reservado)
 {
     Q_UNUSED(reservado);
@@ -139,7 +109,7 @@ int TZORV_EMPRESAS_TVINCTRANSACAOMGR::GerarTransacoes(QObject *owner, int empres
             params.AddRef(filiais);
         else
             params.AddNil();
-        TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConsultaVincTranTreeView"), owner, params);
+        AbreTelaPorNome(QStringLiteral("TfrConsultaVincTranTreeView"), owner, params);
         return 0;
     }
 

@@ -34,8 +34,6 @@
 
 namespace zorv {
 
-class TEdit_Codigo_Search_QZM;
-class TSelecionaFiliais_QZM;
 
 class TZORV_EMPRESAS_TVINCTRANSACAOMGR : public TDAOFactory {
     Q_OBJECT
@@ -53,7 +51,7 @@ public:
 
     // Groups the entries of the company from dataInicial to dataFinal into
     // transactions (see above). owner: the screen that asks (owner of the
-    // manual tree); edEmpresa / empresa: the company; tipoVinculo 0
+    // manual tree); empresa: the company; tipoVinculo 0
     // automatic, 1 manual; refazer: regroup the period's own transactions;
     // semMensagem: no message at the end (imports); consolidar: head office
     // and branches together; filiais: the branch selector handed to the
@@ -61,11 +59,8 @@ public:
     // Returns the number of transactions formed (0 in manual mode). The
     // automatic mode tells the user "n transação(ões) Sped gerada(s)." unless
     // semMensagem. An invalid period or company raises ELancamento.
-    int GerarTransacoes(QObject *owner, TEdit_Codigo_Search_QZM *edEmpresa, const QDate &dataInicial,
-                        const QDate &dataFinal, int tipoVinculo, bool refazer, bool semMensagem, bool consolidar,
-                        TSelecionaFiliais_QZM *filiais, int reservado = 0);
     int GerarTransacoes(QObject *owner, int empresa, const QDate &dataInicial, const QDate &dataFinal, int tipoVinculo,
-                        bool refazer, bool semMensagem, bool consolidar, TSelecionaFiliais_QZM *filiais = nullptr,
+                        bool refazer, bool semMensagem, bool consolidar, QObject *filiais = nullptr,
                         int reservado = 0);
 
     // The link runs of the companies ("1,2,3"), newest first.

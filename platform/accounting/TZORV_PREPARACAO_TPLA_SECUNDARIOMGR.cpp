@@ -7,8 +7,8 @@
 #include "platform/db/TModuloInstance.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TPackagesUtil.h"
+#include "platform/services/Dialogs.h"
+#include "platform/services/LancadorTelas.h"
 
 #include <QSqlQuery>
 
@@ -199,7 +199,7 @@ bool TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::PerguntaPrepararContas(QObject *owner,
         params.AddRef(editData);
     else
         params.AddNil();
-    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConfiguraPreparacaoContasSecundario"), owner, params);
+    AbreTelaPorNome(QStringLiteral("TfrConfiguraPreparacaoContasSecundario"), owner, params);
     return true;
 }
 

@@ -15,7 +15,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
 #include <QTextLayout>
@@ -1443,15 +1442,15 @@ int ReportEngine::exportPdf(const QString &fileName)
     return pages;
 }
 
-int ReportEngine::print(QPrinter &printer)
+int ReportEngine::print(QPagedPaintDevice &device, int resolution,
+                        const std::function<void(const QString &titulo)> &aoPreparar)
 {
     d->prepare();
-    printer.setFullPage(true);
-    printer.setPageSize(d->def.pageSize);
-    printer.setPageOrientation(d->def.orientation);
-    if (printer.docName().isEmpty())
-        printer.setDocName(d->evaluateTitle());
-    PagedTarget target(printer, printer.resolution());
+    device.setPageSize(d->def.pageSize);
+    device.setPageOrientation(d->def.orientation);
+    if (aoPreparar)
+        aoPreparar(d->evaluateTitle());
+    PagedTarget target(device, resolution);
     return d->render(target);
 }
 

@@ -6,7 +6,7 @@
 // Streaming. Pages are drawn one after the other and let go: a PDF goes
 // through our own writer (PdfWriter.h), which writes each page as it ends
 // (reports whose fonts it cannot embed, or that underline text, go through
-// QPdfWriter), QPrinter takes pages in sequence, PNG pages are saved as they
+// QPdfWriter), a printer takes pages in sequence, PNG pages are saved as they
 // are done, the rows come from the source one at a time. Nothing grows with the number of
 // pages (except the click areas, kept only while a preview asks for them).
 // When a template shows TotalPages the engine first runs the same layout
@@ -45,7 +45,7 @@
 #include <vector>
 
 class QIODevice;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace zorv {
 
@@ -105,9 +105,12 @@ public:
     int countPages();
     int exportPdf(const QString &fileName);
     int exportPdf(QIODevice &device);          // an open device
-    // Prints on the printer as it is set up (page size and orientation are
-    // the report's).
-    int print(QPrinter &printer);
+    // Prints on a paged device as it is set up (the printer a screen
+    // created; see ImprimeRelatorio in ReportPreview.h): page size and
+    // orientation are the report's. aoPreparar gets the document's title
+    // before the first page is drawn.
+    int print(QPagedPaintDevice &device, int resolution,
+              const std::function<void(const QString &titulo)> &aoPreparar = {});
     // One PNG per page, "<fileNameBase>_<page>.png"; returns the file names.
     QStringList exportPng(const QString &fileNameBase, int dpi = 150);
     int lastPageCount() const;

@@ -98,7 +98,7 @@ bool DesktopReportOutput::print(ReportEngine &engine, const TPedidoSaidaRelatori
     dialog.setWindowTitle(QStringLiteral("Imprimir relatório"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    engine.print(printer);
+    ImprimeRelatorio(engine, printer);
     return true;
 }
 

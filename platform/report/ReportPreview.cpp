@@ -50,12 +50,21 @@ ReportPreviewDialog::~ReportPreviewDialog()
     m_engine.setRecordClickAreas(false);
 }
 
+int ImprimeRelatorio(ReportEngine &engine, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    return engine.print(printer, printer.resolution(), [&printer](const QString &titulo) {
+        if (printer.docName().isEmpty())
+            printer.setDocName(titulo);
+    });
+}
+
 void ReportPreviewDialog::paintPages(QPrinter *printer)
 {
     m_lastError.clear();
     m_engine.setRecordClickAreas(true);
     try {
-        m_engine.print(*printer);
+        ImprimeRelatorio(m_engine, *printer);
         m_resolution = printer->resolution();
     } catch (const std::exception &e) {
         // nothing may leave a Qt slot: the screen hears of it

@@ -57,4 +57,10 @@ private:
     QString m_hoverKey;
 };
 
+// Prints the report on a printer as it is set up: the whole paper is the
+// page (the report's margins are its own), page size and orientation are
+// the report's, and the document is named after the report's title unless
+// it has a name. Returns the number of pages.
+int ImprimeRelatorio(ReportEngine &engine, QPrinter &printer);
+
 } // namespace zorv

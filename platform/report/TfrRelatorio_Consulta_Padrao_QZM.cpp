@@ -2,7 +2,7 @@
 
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"

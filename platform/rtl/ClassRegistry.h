@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <map>
@@ -103,27 +102,23 @@ private:
 };
 
 namespace detail {
+// A class that takes its owner as its parent (data modules, tasks) is
+// created here. A widget cannot be parented by any QObject: its factory is
+// zorvCriaWidget of platform/ui/ScreenRegistry.h, found through the widget's
+// base class (argument-dependent lookup), so that the core needs no widget.
+template <class T> constexpr bool criaComDono = std::is_constructible_v<T, QObject *>;
+
 template <class T> QObject *createWithOwner(QObject *owner)
 {
-    if constexpr (std::is_base_of_v<QWidget, T>) {
-        // A widget can only be parented by a widget; with any other owner it
-        // lives as a top-level window that goes with its owner.
-        QWidget *parentWidget = qobject_cast<QWidget *>(owner);
-        T *w = new T(parentWidget);
-        if (owner && !parentWidget)
-            QObject::connect(owner, &QObject::destroyed, w, [w] { delete w; });
-        return w;
-    } else {
+    if constexpr (criaComDono<T>)
         return new T(owner);
-    }
+    else
+        return zorvCriaWidget<T>(owner, static_cast<T *>(nullptr));
 }
 
 template <class T> constexpr ClassKind kindOf()
 {
-    if constexpr (std::is_base_of_v<QWidget, T>)
-        return ClassKind::Screen;
-    else
-        return ClassKind::Other;
+    return criaComDono<T> ? ClassKind::Other : ClassKind::Screen;
 }
 } // namespace detail
 

@@ -28,7 +28,8 @@ void conta(const QString &texto)
 }
 } // namespace
 
-TAplicacao_QZM::TAplicacao_QZM(int &argc, char **argv) : QApplication(argc, argv) {}
+// The desktop services become the process's defaults with the application.
+TAplicacao_QZM::TAplicacao_QZM(int &argc, char **argv) : QApplication(argc, argv) { InstalaServicosDesktop(); }
 
 int TAplicacao_QZM::ErrosEscapados() { return g_escapados.load(); }
 

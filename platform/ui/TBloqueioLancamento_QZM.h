@@ -56,6 +56,8 @@
 //     off the lock is only reported and the answer is false.
 // ShowEmpresa adds the company's code and name to the sentence.
 
+#include "platform/services/VerificacaoBloqueio.h"
+
 #include <QDate>
 #include <QList>
 #include <QLineEdit>
@@ -71,29 +73,7 @@ namespace zorv {
 class Connection;
 class TInconsistencias_QZM;
 
-// The maker's systems (TSISTEMA).
-enum TTipoSistema : int { tsNenhum = 0, tsFolha = 2, tsFiscal = 3, tsZorvanta = 4 };
-// Where a lock found is reported.
-enum TTipoMensagemBloqueio : int { tmbMensagem = 0, tmbInconsistencia = 1 };
-// Why the work is locked.
-enum TMotivoBloqueio : int { mbNenhum = 0, mbPeriodoBloqueado = 1, mbZeramento = 4 };
-
-// The question every form of Execute asks.
-struct TVerificacaoBloqueio {
-    int empresa = 0;
-    QDate dataInicial;
-    QDate dataFinal;            // null: the initial date
-    QString tela;               // empty: the component's Tela()
-    int usuario = 0;            // 0: the component's user
-    int sistema = -1;           // < 0: the component's Sistema
-    QList<int> contas;          // empty: any account (see somenteGerais)
-    QList<int> participantes;   // the work's participants
-    int participante = -1;      // when participantes is empty: -1 any, 0 none
-    bool somenteGerais = false; // only locks that cover every account and participant
-    bool mostrarEmpresa = false;
-};
-
-class TBloqueioLancamento_QZM : public QObject {
+class TBloqueioLancamento_QZM : public QObject, public TVerificadorBloqueio {
     Q_OBJECT
 public:
     explicit TBloqueioLancamento_QZM(QObject *owner = nullptr, Connection *connection = nullptr);
@@ -125,8 +105,8 @@ public:
     void SetUsuario(int usuario) { m_usuario = usuario; }
     int Sistema() const { return m_sistema; }
     void SetSistema(int sistema) { m_sistema = sistema; }
-    bool ShowMessages() const { return m_showMessages; }
-    void SetShowMessages(bool on) { m_showMessages = on; }
+    bool ShowMessages() const override { return m_showMessages; }
+    void SetShowMessages(bool on) override { m_showMessages = on; }
     bool ShowEmpresa() const { return m_showEmpresa; }
     void SetShowEmpresa(bool on) { m_showEmpresa = on; }
     bool BloqueiaProcesso() const { return m_bloqueiaProcesso; }
@@ -150,7 +130,8 @@ public:
                  int centroCusto = 0, bool opcao1 = false, const QString &opcao2 = QString(), bool opcao3 = false,
                  int participante = -1, bool opcao4 = false);
     bool Execute(int empresa, int usuario, const QString &nomeTela, const QDate &dataInicial, const QDate &dataFinal);
-    bool Verificar(const TVerificacaoBloqueio &pergunta);
+    bool Verificar(const TVerificacaoBloqueio &pergunta) override;
+    QString MensagemBloqueio() const override { return FMensagemBloqueio; }
 
     // The text and reason of the last lock found ("" / mbNenhum when the
     // last check found none).

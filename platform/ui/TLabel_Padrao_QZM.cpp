@@ -1,7 +1,7 @@
 #include "platform/ui/TLabel_Padrao_QZM.h"
 
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 
 #include <QMouseEvent>
 

@@ -109,4 +109,23 @@ TfrSimples_QZM *TPackagesUtil::CarregaFormParamsObjListaDAO(const QString &class
 
 void TPackagesUtil::SetShowScreen(ShowScreen show) { showScreen() = std::move(show); }
 
+namespace {
+class LancadorDesktop : public TLancadorTelas {
+public:
+    QObject *abre(const QString &className, QObject *owner, const TListaObj &params, AoFechar aoFechar) override
+    {
+        TPackagesUtil::AfterClose depois;
+        if (aoFechar)
+            depois = [aoFechar = std::move(aoFechar)](TfrSimples_QZM &tela) { aoFechar(tela); };
+        return TPackagesUtil::CarregaFormParamsObj(className, owner, params, std::move(depois));
+    }
+};
+} // namespace
+
+TLancadorTelas &lancadorDesktop()
+{
+    static LancadorDesktop lancador;
+    return lancador;
+}
+
 } // namespace zorv

@@ -10,6 +10,7 @@
 // a screen created elsewhere whose own permissions (NomePermissao) deny it.
 
 #include "platform/rtl/ListaObj.h"
+#include "platform/services/LancadorTelas.h"
 
 #include <QList>
 #include <QString>
@@ -57,5 +58,8 @@ public:
     using ShowScreen = std::function<void(TfrSimples_QZM *)>;
     static void SetShowScreen(ShowScreen show);
 };
+
+// The launcher as the core reaches it (AbreTelaPorNome): CarregaFormParamsObj.
+TLancadorTelas &lancadorDesktop();
 
 } // namespace zorv

@@ -73,7 +73,7 @@
 // right after the focus moved, unless the focus went to another key control
 // (the key is still being typed) or spNovoCodigo is down.
 
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
 #include <QList>

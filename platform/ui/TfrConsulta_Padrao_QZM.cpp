@@ -2,7 +2,7 @@
 
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/Sql.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"

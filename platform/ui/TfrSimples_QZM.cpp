@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TControleUsuario.h"
 #include "platform/ui/Toolbar.h"

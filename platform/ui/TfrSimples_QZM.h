@@ -21,6 +21,7 @@
 // that name instead.
 
 #include "platform/rtl/ListaObj.h"
+#include "platform/ui/ScreenRegistry.h"
 
 #include <QHash>
 #include <QList>

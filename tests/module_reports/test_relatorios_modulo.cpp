@@ -16,7 +16,7 @@
 #include "module/uRelTeste.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Sql.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/ReportOutputService.h"

@@ -1,6 +1,8 @@
-// The headers nearly every test reads, compiled once into the precompiled
-// header all test binaries share: parsing them is most of a test file's
-// compile time. Only headers that rarely change belong here.
+// The headers nearly every core test reads, compiled once into the
+// precompiled header the core test binaries share (TestPchUi.h adds the
+// widgets for the screen tests): parsing them is most of a test file's
+// compile time. Only headers that rarely change belong here; nothing of
+// the user interface.
 #pragma once
 
 #include <algorithm>
@@ -38,16 +40,6 @@
 #include <QtSql/QSqlRecord>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QTableView>
-#include <QtWidgets/QToolButton>
-#include <QtWidgets/QWidget>
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -56,21 +48,12 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
 #include "platform/db/Transaction.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/TComboBox_Padrao_QZM.h"
-#include "platform/ui/TDBGrid_Padrao_QZM.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
-#include "platform/ui/TEdit_Date_Padrao_QZM.h"
-#include "platform/ui/TPackagesUtil.h"
-#include "platform/ui/TfrSimples_QZM.h"
-#include "platform/ui/TfrStatusProcesso.h"
+#include "platform/services/Dialogs.h"
 #include "tests/support/ConferenciaSaldos.h"
-#include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPrinters.h"

@@ -38,7 +38,7 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Dialect.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 #include <QSqlQuery>
 

@@ -8,7 +8,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"
 #include "platform/rtl/HostGlobals.h"
-#include "platform/ui/TInconsistencias_QZM.h"
+#include "platform/services/TInconsistencias_QZM.h"
 
 #include <QSet>
 

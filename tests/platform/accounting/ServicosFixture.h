@@ -11,7 +11,7 @@
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Dialect.h"
 #include "platform/rtl/HostGlobals.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 
 namespace zorv::test {
 

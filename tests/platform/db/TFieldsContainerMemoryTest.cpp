@@ -7,7 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>

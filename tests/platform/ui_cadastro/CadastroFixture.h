@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/TfrCadastro_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "tests/support/ScreenDriver.h"

@@ -5,7 +5,7 @@
 
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TCheckTreeView.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"

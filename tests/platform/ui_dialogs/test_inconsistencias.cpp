@@ -122,7 +122,7 @@ TEST(InconsistenciasDesktop, ChoosingALineFocusesItsControlOnItsTabPage)
     lista.Add_Informativo(QStringLiteral("Sem controle."));
     EXPECT_FALSE(lista.Execute());
 
-    QWidget *janela = lista.Janela();
+    QWidget *janela = qobject_cast<QWidget *>(lista.Janela());
     ASSERT_NE(janela, nullptr);
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Inconsistências"));
@@ -185,7 +185,7 @@ TEST(InconsistenciasDesktop, TheWindowOutlivesAListLocalToAFunction)
         TInconsistencias_QZM lista(&tela);
         lista.Add_Erro(QStringLiteral("O valor para contabilização não pode ser 0!"), edConta);
         lista.Execute();
-        janela = lista.Janela();
+        janela = qobject_cast<QWidget *>(lista.Janela());
     }
     ASSERT_TRUE(janela);
     EXPECT_TRUE(janela->isVisible());

@@ -5,7 +5,7 @@
 
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/Login.h"
 #include "platform/ui/TControleUsuario.h"

@@ -2,7 +2,7 @@
 // and a click on a tagged object reported to the screen. The chart base:
 // each kind renders and saves as PNG.
 
-#include "ReportTestSupport.h"
+#include "tests/platform/report/ReportTestSupport.h"
 
 #include "platform/report/ReportChart.h"
 #include "platform/report/ReportPreview.h"
@@ -74,7 +74,7 @@ TEST_F(ReportPreviewTest, PrinterOutputGoesThroughTheSameLayout)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("impresso.pdf")));
-    EXPECT_EQ(engine.print(printer), 1);
+    EXPECT_EQ(ImprimeRelatorio(engine, printer), 1);
     const QString text = test::pdfText(printer.outputFileName());
     EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de 1")));
     EXPECT_TRUE(text.contains(QStringLiteral("13.284,41")));

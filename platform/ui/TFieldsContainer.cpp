@@ -1,4 +1,4 @@
-#include "platform/db/TFieldsContainer.h"
+#include "platform/ui/TFieldsContainer.h"
 
 #include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"

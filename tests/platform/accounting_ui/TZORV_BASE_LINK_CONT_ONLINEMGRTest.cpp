@@ -98,7 +98,7 @@ TEST_P(LinkOnlineTest, TheGeneratingScreenOpensWithTheEntryAndCallsBackWhenItClo
     int fechou = 0;
     TfrTesteGerador::ultimo = nullptr;
     ASSERT_TRUE(link->CarregarLinkOnlineReverso(nullptr, QStringLiteral("TfrTesteGerador"), k, 1, kDia,
-                                                [&](TfrSimples_QZM &) { ++fechou; }));
+                                                [&](QObject &) { ++fechou; }));
     ASSERT_NE(TfrTesteGerador::ultimo, nullptr);
     EXPECT_EQ(TfrTesteGerador::ultimo->empresa, 1);
     EXPECT_EQ(TfrTesteGerador::ultimo->chave, k);
