@@ -664,7 +664,7 @@ private:
         if (sqlite3_exec(m_h, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(erro ? erro : "");
             sqlite3_free(erro);
-            throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, QString::fromUtf8(sql)).toStdString());
+            throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, QString::fromUtf8(sql)));
         }
     }
 

@@ -41,7 +41,7 @@ QString linha(const ClientDataSet &ds)
 }
 
 // The pages' text, the emission time masked (two prints differ in it).
-QString textoDoPdf(const QString &arquivo)
+QString textoDoPdfSemHora(const QString &arquivo)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
@@ -133,7 +133,7 @@ protected:
         EXPECT_TRUE(QFileInfo::exists(arquivo)) << mensagens.join(QLatin1Char('\n')).toStdString();
         if (maior)
             *maior = m;
-        return textoDoPdf(arquivo);
+        return textoDoPdfSemHora(arquivo);
     }
 
     QTemporaryDir m_dir;

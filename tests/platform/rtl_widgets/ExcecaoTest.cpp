@@ -15,7 +15,7 @@
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
 #include "platform/tasks/TAutoThreadPadrao.h"
-#include "platform/ui/Dialogs.h"
+#include "platform/services/Dialogs.h"
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
 #include <gtest/gtest.h>
