@@ -2,6 +2,7 @@
 // last-entries grid, loading an entry and the state of the screen.
 
 #include "entries/uLancamento.h"
+#include "entries/LancamentoConsultas.h"
 
 #include "module/Subsystems.h"
 #include "platform/accounting/FrameworkDataModules.h"
@@ -1188,26 +1189,6 @@ void TfrLancamento::criaGerenciadores()
                                      FLanDESIFDAO, FLanY570DAO});
 }
 
-// The rows of the entry's satellites (or none for a new entry).
-namespace {
-void abreSatelite(TDAOFactory *m, int empresa, int chave, int lado = -1)
-{
-    if (!m)
-        return;
-    if (chave <= 0 || empresa <= 0) {
-        m->SelectVazio();
-        return;
-    }
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE BDCODEMP = ? AND BDCHAVE = ?").arg(m->TableName());
-    QVariantList params{empresa, chave};
-    if (lado >= 0) {
-        sql += QStringLiteral(" AND BDDEBCRE = ?");
-        params << lado;
-    }
-    m->CommandText(sql, eaNone, false, params);
-}
-} // namespace
-
 void TfrLancamento::FormCreate()
 {
     // 1. Design heights; the base's creation (managers bound by SetDAOFactory).
@@ -1294,7 +1275,7 @@ void TfrLancamento::FormCreate()
     for (TDAOFactory *m : {static_cast<TDAOFactory *>(FLanCC_DEBDAO), static_cast<TDAOFactory *>(FLanCC_CREDAO),
                            FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
                            FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
-        abreSatelite(m, 0, 0);
+        abreSateliteLancamento(m, 0, 0);
 
     // 9. An entry query opened to edit entries waits while this screen is
     // open: see DesabilitaConsultaDona, run once the screen is placed.
@@ -1930,12 +1911,8 @@ void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
 
     // 1. Explanatory note.
     if (chave > 0) {
-        QSqlQuery q = Sql::query(FLancamentoDAO->GetConnection(),
-                                 QStringLiteral("select TLANNE.BDDESCRICAO from ZORV_EMPRESAS_TLANNE TLANNE "
-                                                "where TLANNE.BDCODEMP = ? and BDCHAVE = ?"),
-                                 {empresa, chave});
-        if (q.next()) {
-            edDESCRICAO->setPlainText(q.value(0).toString());
+        if (const auto nota = notaExplicativaLancamento(FLancamentoDAO->GetConnection(), empresa, chave)) {
+            edDESCRICAO->setPlainText(*nota);
             edCOMPL->setEnabled(true);
         }
     }
@@ -1945,17 +1922,17 @@ void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
         edCOMPL->setPlainText(getComplemento());
 
     // The satellites of the entry.
-    abreSatelite(FLanCC_DEBDAO, empresa, chave, 0);
-    abreSatelite(FLanCC_CREDAO, empresa, chave, 1);
-    abreSatelite(FZORV_EMPRESAS_TLY620DAO, empresa, chave);
-    abreSatelite(FRASDAODEB, empresa, chave, 0);
-    abreSatelite(FRASDAOCRE, empresa, chave, 1);
-    abreSatelite(FLanIncorpDAO, empresa, chave);
-    abreSatelite(FZORV_EMPRESAS_TLPR, empresa, chave);
-    abreSatelite(FCarneLeaoDAODeb, empresa, chave, 0);
-    abreSatelite(FCarneLeaoDAOCre, empresa, chave, 1);
-    abreSatelite(FLanDESIFDAO, empresa, chave);
-    abreSatelite(FLanY570DAO, empresa, chave);
+    abreSateliteLancamento(FLanCC_DEBDAO, empresa, chave, 0);
+    abreSateliteLancamento(FLanCC_CREDAO, empresa, chave, 1);
+    abreSateliteLancamento(FZORV_EMPRESAS_TLY620DAO, empresa, chave);
+    abreSateliteLancamento(FRASDAODEB, empresa, chave, 0);
+    abreSateliteLancamento(FRASDAOCRE, empresa, chave, 1);
+    abreSateliteLancamento(FLanIncorpDAO, empresa, chave);
+    abreSateliteLancamento(FZORV_EMPRESAS_TLPR, empresa, chave);
+    abreSateliteLancamento(FCarneLeaoDAODeb, empresa, chave, 0);
+    abreSateliteLancamento(FCarneLeaoDAOCre, empresa, chave, 1);
+    abreSateliteLancamento(FLanDESIFDAO, empresa, chave);
+    abreSateliteLancamento(FLanY570DAO, empresa, chave);
     FDebAnt = edDebito->ValorInteger();
     FCreAnt = edCredito->ValorInteger();
     // The description panels show what the loaded codes are.
@@ -2271,7 +2248,7 @@ void TfrLancamento::FieldsContainerAfterInsert(TFieldsContainer &)
     for (TDAOFactory *m : {static_cast<TDAOFactory *>(FLanCC_DEBDAO), static_cast<TDAOFactory *>(FLanCC_CREDAO),
                            FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
                            FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
-        abreSatelite(m, 0, 0);
+        abreSateliteLancamento(m, 0, 0);
     if (!FHabilitaFCont || EmpresaDigitada() <= 0)
         cbTipoFCont->setCurrentIndex(-1);
     FDebAnt = 0;

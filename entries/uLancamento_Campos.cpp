@@ -4,6 +4,7 @@
 // the fields switch.
 
 #include "entries/uLancamento.h"
+#include "entries/LancamentoConsultas.h"
 
 #include "entries/uContraPartidaFlutuante.h"
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
@@ -409,16 +410,7 @@ void TfrLancamento::edCODEMPExit(QObject *sender)
 
     // 6. Company: the FCont type's availability.
     if (empresa) {
-        bool fcont = false;
-        try {
-            QSqlQuery q = Sql::query(FLancamentoDAO->GetConnection(),
-                                     QStringLiteral("select bdcodenqfed from VW_TEMP_SPED_FCONT_REF where bdcodemp = ?"),
-                                     {EmpresaDigitada()});
-            if (q.next())
-                fcont = q.value(0).toString().trimmed().toUpper() == QStringLiteral("TRUE");
-        } catch (const std::exception &) {
-            fcont = false;
-        }
+        const bool fcont = empresaHabilitaFCont(FLancamentoDAO->GetConnection(), EmpresaDigitada());
         FHabilitaFCont = fcont;
         lbTipoFCont->setEnabled(fcont);
         cbTipoFCont->setEnabled(fcont && !lbTipoFCont->Congelado());
@@ -1433,12 +1425,7 @@ bool TfrLancamento::getPossuiEmpreendimento()
         return false;
     const bool itens = miLancIncD->isEnabled() || miLancIncC->isEnabled();
     // The developments live in the real-estate subsystem's table.
-    bool possui = false;
-    Connection &c = FLancamentoDAO->GetConnection();
-    if (!SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty())
-        possui = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM QJF_EMP_TCADEMPREENDIMENTO WHERE BDCODEMP = ?"),
-                             {EmpresaDigitada()})
-                     .toInt() > 0;
+    const bool possui = empresaPossuiEmpreendimentos(FLancamentoDAO->GetConnection(), EmpresaDigitada());
     if (!possui && itens) {
         spLanIncorporadoras->setEnabled(false);
         if (edVALOR->GetValor() > Currency()) {

@@ -11,6 +11,7 @@
 // follows it commit together or not at all.
 
 #include "entries/uLancamento.h"
+#include "entries/LancamentoConsultas.h"
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TContabilizacaoMGR.h"
@@ -446,16 +447,9 @@ void TfrLancamento::FieldsContainerBeforePost(TFieldsContainer &, bool &abort)
     // The explanatory note, while its field is open.
     if (edDESCRICAO->isEnabled() && (FTipoAux == dsInsert || FTipoAux == dsEdit)) {
         const QString nota = edDESCRICAO->toPlainText();
-        if (!nota.trimmed().isEmpty())
-            Sql::exec(conn,
-                      Dialect::upsert(QStringLiteral("ZORV_EMPRESAS_TLANNE"),
-                                      {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE"), QStringLiteral("BDDESCRICAO")},
-                                      {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")}),
-                      {empresa, chave, nota});
-        else if (!novo)
-            // An emptied note is gone, not shown again at the next load.
-            Sql::exec(conn, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLANNE WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                      {empresa, chave});
+        // An emptied note is gone, not shown again at the next load.
+        if (!nota.trimmed().isEmpty() || !novo)
+            gravaNotaExplicativaLancamento(conn, empresa, chave, nota);
     }
 
     // The user's answer about a reconciled entry.
@@ -596,12 +590,8 @@ void TfrLancamento::edTransacaoExit()
             return;
         }
         FTransacao->SetTransacao(QString::number(empresa), numero, 0, QDate(), QDate(), -1, false);
-        const QVariant ultima = Sql::scalar(c,
-                                            QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDTRANSACAO = ? "
-                                                           "AND BDCODEMP = ? ORDER BY BDCHAVE DESC LIMIT 1"),
-                                            {numero, empresa});
-        if (!ultima.isNull())
-            edCHAVE->SetValorInteger(ultima.toInt());
+        if (const auto ultima = ultimaChaveDaTransacao(c, empresa, numero))
+            edCHAVE->SetValorInteger(*ultima);
     } else {
         FTransacao->LimpaRecordTransacao();
     }

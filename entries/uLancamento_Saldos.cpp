@@ -17,6 +17,7 @@
 // so a slow answer to an older load never overwrites a newer one.
 
 #include "entries/uLancamento.h"
+#include "entries/LancamentoConsultas.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -55,27 +56,14 @@ constexpr const char *kPropData = "zorvDataSaldo";
 constexpr const char *kPropGrupo = "zorvGrupoConta";
 
 // What one load asks: the account of a side as of a date.
-struct PedidoSaldo {
+struct PedidoSaldo : PedidoSaldoConta {
     int lado = kDebito;
     quint64 numero = 0;
-    QList<int> empresas;
-    QList<int> livros;       // books summed: 0 and 1 (both, fiscal) or 0 and 2 (corporate)
-    int conta = 0;
-    int participante = 0;    // 0: every participant
     QDate data;              // the entry date the row is computed for
-    QDate ultimoDia;         // the last day of its month
     int grupoConta = 0;      // BDGRUPOCTA of the account (its natural side)
 };
 
-// One row of the grouped query.
-struct LinhaSaldo {
-    int empresa = 0;
-    QVariant filial;
-    int tipoFilial = 0;
-    QDate data;
-    int tipo = 0;            // 0 the account was debited, 1 credited
-    qint64 soma = 0;         // ten-thousandths
-};
+using LinhaSaldo = LinhaSaldoConta;
 
 struct RespostaSaldo {
     std::vector<LinhaSaldo> linhas;
@@ -88,47 +76,7 @@ struct RespostaSaldo {
 RespostaSaldo consultaSaldo(Connection &c, const PedidoSaldo &p)
 {
     RespostaSaldo r;
-    const QString emp = Sql::marcadores(int(p.empresas.size()));
-    const QString liv = Sql::marcadores(int(p.livros.size()));
-    auto metade = [&](const char *coluna, const char *terceiro, int tipo, QVariantList &params) {
-        QString sql = QStringLiteral("SELECT TLAN.BDCODEMP, TLAN.BDFILIAL, TLAN.BDTIPOLANCFILIAL, TLAN.BDDATA, "
-                                     "TLAN.BDVALOR, %1 AS BDTIPO FROM ZORV_EMPRESAS_TLAN TLAN "
-                                     "WHERE TLAN.BDCODEMP IN (%2) AND TLAN.BDCONTABILIZACAO IN (%3) "
-                                     "AND TLAN.%4 = ?")
-                          .arg(tipo)
-                          .arg(emp, liv, QLatin1String(coluna));
-        for (int e : p.empresas)
-            params << e;
-        for (int l : p.livros)
-            params << l;
-        params << p.conta;
-        if (p.participante > 0) {
-            sql += QStringLiteral(" AND TLAN.%1 = ?").arg(QLatin1String(terceiro));
-            params << p.participante;
-        }
-        sql += QStringLiteral(" AND TLAN.BDDATA <= ?");
-        params << Dialect::dateValue(p.ultimoDia);
-        return sql;
-    };
-    QVariantList params;
-    const QString debitos = metade("BDDEBITO", "BDCODTERCEIROD", 0, params);
-    const QString creditos = metade("BDCREDITO", "BDCODTERCEIROC", 1, params);
-    const QString sql = QStringLiteral("SELECT BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL, BDDATA, BDTIPO, "
-                                       "CAST(SUM(BDVALOR) AS BIGINT) AS SOMA FROM (%1 UNION ALL %2) X "
-                                       "GROUP BY BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL, BDDATA, BDTIPO "
-                                       "ORDER BY BDDATA")
-                            .arg(debitos, creditos);
-    QSqlQuery q = Sql::query(c, sql, params);
-    while (q.next()) {
-        LinhaSaldo l;
-        l.empresa = q.value(0).toInt();
-        l.filial = q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toInt());
-        l.tipoFilial = q.value(2).toInt();
-        l.data = Dialect::toDate(q.value(3));
-        l.tipo = q.value(4).toInt();
-        l.soma = q.value(5).toLongLong();
-        r.linhas.push_back(std::move(l));
-    }
+    r.linhas = linhasSaldoConta(c, p);
     return r;
 }
 

@@ -5,6 +5,7 @@
 // transaction.
 
 #include "entries/uLancamento.h"
+#include "entries/LancamentoConsultas.h"
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
@@ -141,20 +142,7 @@ QDate TfrLancamento::DataExtemporanea() const
 
 int TfrLancamento::TipoOnlineTransacao(Connection &c, int empresa, qint64 transacao)
 {
-    if (empresa <= 0 || transacao <= 0)
-        return 0;
-    // Any entry of a generated type makes the transaction that routine's,
-    // whichever entry a database happens to return first.
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDTIPOLAN FROM ZORV_EMPRESAS_TLAN WHERE BDTRANSACAO = ? AND BDCODEMP = ? "
-                                            "ORDER BY BDCHAVE DESC"),
-                             {transacao, empresa});
-    while (q.next()) {
-        const int tipo = q.value(0).toInt();
-        if (TLancamentoMGR::EhTipoOnline(tipo))
-            return tipo;
-    }
-    return 0;
+    return tipoOnlineDaTransacao(c, empresa, transacao);
 }
 
 // =====================================================================
@@ -534,86 +522,25 @@ bool TfrLancamento::fValidaDadosLancamento(QWidget *controle, TFieldValidacao ni
 
 bool TfrLancamento::getLancamentosIguais()
 {
-    Connection &c = FLancamentoDAO->GetConnection();
-    const int empresa = EmpresaDigitada();
-    const QDate data = dtDATA->GetData();
-    if (empresa <= 0 || !data.isValid())
+    LancamentoComparado l;
+    l.empresa = EmpresaDigitada();
+    l.data = dtDATA->GetData();
+    if (l.empresa <= 0 || !l.data.isValid())
         return false;
-    const qint64 valor = edVALOR->GetValor().raw();
-    const QString documento = edDCTO->text().trimmed();
-    const QString complemento = edCOMPL->toPlainText().trimmed();
-    const int historico = edCODTPHI->ValorInteger();
-    const int debito = edDebito->ValorInteger();
-    const int credito = edCredito->ValorInteger();
-    const int lado = cbTipoLancFilial->currentIndex();
-    const int filial = edFILIAL->ValorInteger();
-
-    // The full complement is compared: a long one lives in its own table.
-    // An empty document or complement matches one stored as null, and a
-    // history or account of 0 matches one stored as null or as 0.
-    const QString base =
-        QStringLiteral("SELECT LAN.BDCODEMP, LAN.BDCHAVE FROM ZORV_EMPRESAS_TLAN LAN "
-                       "LEFT OUTER JOIN ZORV_EMPRESAS_TLAN_COMPL COMPL "
-                       "ON (LAN.BDCODEMP = COMPL.BDCODEMP AND LAN.BDCHAVE = COMPL.BDCHAVE) "
-                       "WHERE LAN.BDCODEMP = ? AND LAN.BDDATA = ? AND LAN.BDVALOR = ? "
-                       "AND TRIM(COALESCE(LAN.BDDCTO, '')) = ? "
-                       "AND TRIM(COALESCE(%1, '')) = ?")
-            .arg(TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplementoCampoSelect(QStringLiteral("LAN"), QStringLiteral("COMPL"),
-                                                                         QStringLiteral("BDCOMPL"), false));
-    // A code below 0 leaves the column out of the comparison.
-    auto codigo = [](const char *coluna, int valorCodigo, QString &sql, QVariantList &params) {
-        if (valorCodigo < 0)
-            return;
-        if (valorCodigo > 0) {
-            sql += QStringLiteral(" AND LAN.%1 = ?").arg(QLatin1String(coluna));
-            params << valorCodigo;
-        } else {
-            sql += QStringLiteral(" AND COALESCE(LAN.%1, 0) = 0").arg(QLatin1String(coluna));
-        }
-    };
-    auto consulta = [&](int emp, int deb, int cre, const QString &extra, const QVariantList &extraParams) {
-        QString sql = base;
-        QVariantList params{emp, Dialect::dateValue(data), valor, documento, complemento};
-        sql += extra;
-        params << extraParams;
-        codigo("BDCODTPHI", historico, sql, params);
-        codigo("BDDEBITO", deb, sql, params);
-        codigo("BDCREDITO", cre, sql, params);
-        return std::make_pair(sql, params);
-    };
-
+    l.valor = edVALOR->GetValor().raw();
+    l.documento = edDCTO->text().trimmed();
+    l.complemento = edCOMPL->toPlainText().trimmed();
+    l.historico = edCODTPHI->ValorInteger();
+    l.debito = edDebito->ValorInteger();
+    l.credito = edCredito->ValorInteger();
+    l.ladoFilial = cbTipoLancFilial->currentIndex();
+    l.filial = edFILIAL->ValorInteger();
+    // Only a one-sided entry of a branch looks at its head office.
+    if (!(l.ladoFilial > 0 && l.filial > 0) && (l.debito > 0) != (l.credito > 0))
+        l.matriz = TEmpresasMGR::GetCodigoMatriz(this, l.empresa);
     QStringList linhas;
-    QSet<QString> vistos;
-    auto junta = [&](const std::pair<QString, QVariantList> &q) {
-        QSqlQuery r = Sql::query(c, q.first, q.second);
-        while (r.next()) {
-            const QString linha =
-                QStringLiteral("  ^Empresa: %1  ^Chave: %2").arg(r.value(0).toLongLong()).arg(r.value(1).toLongLong());
-            if (!vistos.contains(linha)) {
-                vistos.insert(linha);
-                linhas << linha;
-            }
-        }
-    };
-
-    // The company, with the same branch side.
-    junta(consulta(empresa, debito, credito, QStringLiteral(" AND COALESCE(LAN.BDTIPOLANCFILIAL, 0) = ?"), {lado}));
-    if (lado > 0 && filial > 0) {
-        // The side posted to the branch lives there; the company keeps the other.
-        junta(consulta(empresa, lado == 1 ? 0 : debito, lado == 2 ? 0 : credito, QString(), {}));
-        junta(consulta(filial, lado == 1 ? debito : 0, lado == 2 ? credito : 0, QString(), {}));
-    } else if ((debito > 0) != (credito > 0)) {
-        // A branch: what its head office posted to it.
-        const int matriz = TEmpresasMGR::GetCodigoMatriz(this, empresa);
-        if (matriz > 0 && matriz != empresa) {
-            if (debito > 0)
-                junta(consulta(matriz, debito, -1, QStringLiteral(" AND LAN.BDFILIAL = ? AND LAN.BDTIPOLANCFILIAL = 1"),
-                               {empresa}));
-            if (credito > 0)
-                junta(consulta(matriz, -1, credito, QStringLiteral(" AND LAN.BDFILIAL = ? AND LAN.BDTIPOLANCFILIAL = 2"),
-                               {empresa}));
-        }
-    }
+    for (const auto &[emp, chave] : lancamentosIguais(FLancamentoDAO->GetConnection(), l))
+        linhas << QStringLiteral("  ^Empresa: %1  ^Chave: %2").arg(emp).arg(chave);
     if (linhas.isEmpty())
         return false;
     const QString texto = QStringLiteral("Existe um lançamento com a mesma data, valor, histórico, documento e "

@@ -3,6 +3,7 @@
 // uConsultaLancamento_Acoes.cpp.
 
 #include "entry_maintenance/uConsultaLancamento.h"
+#include "entry_maintenance/ConsultaLancamentoConsultas.h"
 #include "entry_maintenance/uConsultaLancamento_Impl.h"
 
 #include "entries/uLancamento.h"
@@ -180,7 +181,19 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     setObjectName(QStringLiteral("frConsultaLancamento"));
     setWindowTitle(QStringLiteral("Lançamentos"));
 
-    // --- toolbar --------------------------------------------------------------------
+    montaBotoesFiltro();
+    montaBotoesVisualizacao();
+    montaBotoesAlteracao();
+    montaBotoesTransacao();
+    montaPainelContaHistorico();
+    montaPainelComplemento();
+    montaPainelCentroCusto();
+    montaGrade();
+}
+
+// The filter and delete buttons the base toolbar already holds.
+void TfrConsultaLancamento::montaBotoesFiltro()
+{
     spFiltrar->setText(QStringLiteral("Filtrar"));
     tbBarraConsulta->SetHint(spFiltrar, QStringLiteral("Filtrar ( F12 )"));
     spRetirarFiltro->setText(QStringLiteral("Retirar"));
@@ -194,7 +207,11 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     tbBarraConsulta->SetHint(spExcluir, QStringLiteral("Excluir o lançamento selecionado (Delete - F3)"));
     spExcluirTodos->setText(QStringLiteral("Excluir todos"));
     tbBarraConsulta->SetHint(spExcluirTodos, QStringLiteral("Excluir todos os lançamentos listados"));
+}
 
+// Grouping, apportionment, totals, the current entry, reconciliation columns and highlighting.
+void TfrConsultaLancamento::montaBotoesVisualizacao()
+{
     ToolButton2 = tbBarraConsulta->AddSeparator(QStringLiteral("ToolButton2"));
     spAgruparLancamento = AddBotao(QStringLiteral("spAgruparLancamento"), QStringLiteral("Agrupar"), QStringLiteral("Agrupar lançamentos"),
                    style()->standardIcon(QStyle::SP_FileDialogListView));
@@ -260,6 +277,16 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     btCor->setMenu(pmDestacaLanc);
     btCor->setPopupMode(QToolButton::InstantPopup);
 
+    connect(spRateio, &QToolButton::clicked, this, [this] { spRateioClick(); });
+    connect(miVisualizar, &QAction::toggled, this, [this] { mostraGradesCentroCusto(); });
+    connect(spTotLan, &QToolButton::clicked, this, [this] { spTotLanClick(); });
+    connect(spLancAtual, &QToolButton::clicked, this, [this] { spLancAtualClick(); });
+    connect(spConciliacao, &QToolButton::clicked, this, [this] { spConciliacaoClick(); });
+}
+
+// Bulk change, manual transaction, copy/cut and the rural producer swap.
+void TfrConsultaLancamento::montaBotoesAlteracao()
+{
     ToolButton3 = tbBarraConsulta->AddSeparator(QStringLiteral("ToolButton3"));
     spTrocaGlobalFiltro = AddBotao(QStringLiteral("spTrocaGlobalFiltro"), QStringLiteral("Alterar"), QStringLiteral("Alteração por filtro"),
                    style()->standardIcon(QStyle::SP_BrowserReload));
@@ -277,6 +304,16 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     spCopiar->setPopupMode(QToolButton::InstantPopup);
     spTrocaProdutorRural = AddBotao(QStringLiteral("spTrocaProdutorRural"), QStringLiteral("Produtor"), QStringLiteral("Troca global do produtor rural"),
                    style()->standardIcon(QStyle::SP_DirHomeIcon));
+    connect(spTrocaGlobalFiltro, &QToolButton::clicked, this, [this] { spTrocaGlobalFiltroClick(); });
+    connect(spGerarTransacao, &QToolButton::clicked, this, [this] { spGerarTransacaoClick(); });
+    connect(miCopiar, &QAction::triggered, this, [this] { pAbrirCopia(0); });
+    connect(miRecortar, &QAction::triggered, this, [this] { pAbrirCopia(1); });
+    connect(spTrocaProdutorRural, &QToolButton::clicked, this, [this] { spTrocaProdutorRuralClick(); });
+}
+
+// Branches, the transaction status filter, the long complement and the withholding data.
+void TfrConsultaLancamento::montaBotoesTransacao()
+{
     ToolButton4 = tbBarraConsulta->AddSeparator(QStringLiteral("ToolButton4"));
     sepFiliais = tbBarraConsulta->AddSeparator(QStringLiteral("sepFiliais"));
     spFiliais = AddBotao(QStringLiteral("spFiliais"), QStringLiteral("Filiais"), QStringLiteral("Detalhar por filiais"),
@@ -312,22 +349,14 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     spY570 = AddBotao(QStringLiteral("spY570"), QStringLiteral("Y570"), QStringLiteral("Dados de retenção (Y570)"),
                    style()->standardIcon(QStyle::SP_DriveHDIcon));
     spY570->setEnabled(false);
-
-    connect(spRateio, &QToolButton::clicked, this, [this] { spRateioClick(); });
-    connect(miVisualizar, &QAction::toggled, this, [this] { mostraGradesCentroCusto(); });
-    connect(spTotLan, &QToolButton::clicked, this, [this] { spTotLanClick(); });
-    connect(spLancAtual, &QToolButton::clicked, this, [this] { spLancAtualClick(); });
-    connect(spConciliacao, &QToolButton::clicked, this, [this] { spConciliacaoClick(); });
-    connect(spTrocaGlobalFiltro, &QToolButton::clicked, this, [this] { spTrocaGlobalFiltroClick(); });
-    connect(spGerarTransacao, &QToolButton::clicked, this, [this] { spGerarTransacaoClick(); });
-    connect(miCopiar, &QAction::triggered, this, [this] { pAbrirCopia(0); });
-    connect(miRecortar, &QAction::triggered, this, [this] { pAbrirCopia(1); });
-    connect(spTrocaProdutorRural, &QToolButton::clicked, this, [this] { spTrocaProdutorRuralClick(); });
     connect(spFiliais, &QToolButton::clicked, this, [this] { spFiliaisClick(); });
     connect(spDestacar, &QToolButton::toggled, this, [this] { spDestacarClick(); });
     connect(spY570, &QToolButton::clicked, this, [this] { spY570Click(); });
+}
 
-    // --- the description of the current entry ---------------------------------------
+// The description of the current entry.
+void TfrConsultaLancamento::montaPainelContaHistorico()
+{
     pnContaHistorico = new QFrame(pnCliente);
     pnContaHistorico->setObjectName(QStringLiteral("pnContaHistorico"));
     pnContaHistorico->setFrameShape(QFrame::StyledPanel);
@@ -352,7 +381,11 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     lbEmpreendimentoCre = rotulo(pnContaHistorico, "lbEmpreendimentoCre");
     lbUnidadeCre = rotulo(pnContaHistorico, "lbUnidadeCre");
     layoutCliente->addWidget(pnContaHistorico);
+}
 
+// The long complement of the current entry.
+void TfrConsultaLancamento::montaPainelComplemento()
+{
     pnComplementoCompleto = new QFrame(pnCliente);
     pnComplementoCompleto->setObjectName(QStringLiteral("pnComplementoCompleto"));
     auto *lc = new QVBoxLayout(pnComplementoCompleto);
@@ -364,7 +397,11 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     lc->addWidget(mmComplementoCompleto);
     pnComplementoCompleto->hide();
     layoutCliente->addWidget(pnComplementoCompleto);
+}
 
+// The cost-centre apportionment of the debit and the credit.
+void TfrConsultaLancamento::montaPainelCentroCusto()
+{
     pnCentroCusto = new QWidget(pnCliente);
     pnCentroCusto->setObjectName(QStringLiteral("pnCentroCusto"));
     auto *lcc = new QHBoxLayout(pnCentroCusto);
@@ -385,8 +422,11 @@ TfrConsultaLancamento::TfrConsultaLancamento(QWidget *parent) : TfrConsulta_Padr
     grCentroCustoCredito = gradeCC("grCentroCustoCredito");
     pnCentroCusto->hide();
     layoutCliente->addWidget(pnCentroCusto);
+}
 
-    // --- the grid ---------------------------------------------------------------------
+// The grid of entries.
+void TfrConsultaLancamento::montaGrade()
+{
     struct Col {
         const char *campo;
         const char *caption;
@@ -543,13 +583,7 @@ QString TfrConsultaLancamento::NomeEmpresa(int codigo)
     Connection *c = Connection::defaultConnection();
     if (!c || codigo <= 0)
         return QString();
-    try {
-        return Sql::scalar(*c, QStringLiteral("SELECT BDNOMEMP FROM TEMPRESAS WHERE BDCODEMP = ?"), {codigo})
-            .toString()
-            .trimmed();
-    } catch (const std::exception &) {
-        return QString();
-    }
+    return nomeEmpresaLancamento(*c, codigo);
 }
 
 TEdit_Codigo_Search_QZM *TfrConsultaLancamento::EditEmpresaAcao()
@@ -1747,15 +1781,10 @@ void TfrConsultaLancamento::CopiarCelula()
         return;
     QString texto = TextoCelula(campo);
     if (campo.compare(QLatin1String("BDCOMPL"), Qt::CaseInsensitive) == 0 && texto.size() == 200) {
-        try {
-            const QVariant v = Sql::scalar(
-                FLancamentoDAO->GetConnection(),
-                QStringLiteral("SELECT BDCOMPL FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                {valorLinha("BDCODEMP"), valorLinha("BDCHAVE")});
-            if (!v.toString().isEmpty())
-                texto = v.toString();
-        } catch (const std::exception &) {
-        }
+        const QString longo =
+            complementoLongoLancamento(FLancamentoDAO->GetConnection(), valorLinha("BDCODEMP"), valorLinha("BDCHAVE"));
+        if (!longo.isEmpty())
+            texto = longo;
     }
     QApplication::clipboard()->setText(texto);
 }
@@ -1776,16 +1805,9 @@ QString TfrConsultaLancamento::descricaoConta(int conta, int participante)
                     QStringLiteral(" - ") + c->FN("BDAPECTA").AsString().trimmed() + QStringLiteral(" - ") +
                     c->FN("BDNOMCTA").AsString().trimmed();
     if (participante > 0 && c->FN("BDPARTICIPANTE").AsInteger() != 0) {
-        try {
-            const QString nome = Sql::scalar(FLancamentoDAO->GetConnection(),
-                                             QStringLiteral("SELECT BDNOMETER FROM TTERCEIRO WHERE BDCODTER = ?"),
-                                             {participante})
-                                     .toString()
-                                     .trimmed();
-            if (!nome.isEmpty())
-                texto += QStringLiteral(" - ") + QString::number(participante) + QStringLiteral(" - ") + nome;
-        } catch (const std::exception &) {
-        }
+        const QString nome = nomeParticipanteLancamento(FLancamentoDAO->GetConnection(), participante);
+        if (!nome.isEmpty())
+            texto += QStringLiteral(" - ") + QString::number(participante) + QStringLiteral(" - ") + nome;
     }
     return texto;
 }
@@ -1803,16 +1825,8 @@ void TfrConsultaLancamento::pMostraDescricao_ContaHistorico()
     lbCredito->setText(descricaoConta(valorLinha("BDCREDITO").toInt(), valorLinha("BDCODTERCEIROC").toInt()));
     QString historico;
     const int codHist = valorLinha("BDCODTPHI").toInt();
-    if (codHist > 0) {
-        try {
-            historico = Sql::scalar(FLancamentoDAO->GetConnection(),
-                                    QStringLiteral("SELECT BDNOME FROM HIST_TPHI WHERE BDCODHIST = ? AND BDCODTPHI = ?"),
-                                    {getCodHistorico(), codHist})
-                            .toString()
-                            .trimmed();
-        } catch (const std::exception &) {
-        }
-    }
+    if (codHist > 0)
+        historico = nomeHistoricoLancamento(FLancamentoDAO->GetConnection(), getCodHistorico(), codHist);
     if (!pnComplementoCompleto->isVisible())
         historico = (historico + QLatin1Char(' ') + valorLinha("BDCOMPL").toString()).trimmed();
     lbHistorico->setText(historico);
@@ -1905,19 +1919,14 @@ void TfrConsultaLancamento::atualizaGradesCentroCusto()
         // The split with the centre's name, under the columns the grids
         // show; the trash keeps its own copy of the split per deletion.
         const bool lixeira = FLixeira && temCampo("BDCHAVEEXCLUSAO");
-        const QString tabela = lixeira ? QStringLiteral("ZORV_LX_EMPRESAS_TLCC") : QStringLiteral("ZORV_EMPRESAS_TLCC");
-        const QString chaveLcc = lixeira ? QStringLiteral("L.BDCHAVEEXCLUSAO = ?") : QStringLiteral("L.BDCODEMP = ? AND L.BDCHAVE = ?");
-        const QString sql = QStringLiteral("SELECT L.BDCODTPCC, C.BDNOMCTA AS BDNOMTPCC, L.BDVALOR AS BDVALORCC, "
-                                           "L.BDPERCENTUAL AS BDPERC FROM ") +
-                            tabela +
-                            QStringLiteral(" L LEFT JOIN CENTROS_TPCC C ON C.BDCODCENTRO = L.BDCODCENTRO AND "
-                                           "C.BDCODTPCC = L.BDCODTPCC WHERE ") +
-                            chaveLcc + QStringLiteral(" AND L.BDDEBCRE = ? ORDER BY L.BDCODTPCC");
-        const QVariantList chaveParams =
-            lixeira ? QVariantList{valorLinha("BDCHAVEEXCLUSAO")} : QVariantList{empresa, chave};
+        ChaveRateioLancamento k;
+        k.lixeira = lixeira;
+        if (lixeira)
+            k.chaveExclusao = valorLinha("BDCHAVEEXCLUSAO");
+        k.empresa = empresa;
+        k.chave = chave;
         try {
-            FCentroCustoDebitoDAO->CommandText(sql, eaNone, false, chaveParams + QVariantList{0});
-            FCentroCustoCreditoDAO->CommandText(sql, eaNone, false, chaveParams + QVariantList{1});
+            abreRateiosLancamento(*FCentroCustoDebitoDAO, *FCentroCustoCreditoDAO, k);
             grCentroCustoDebito->SetDAOFactory(FCentroCustoDebitoDAO);
             grCentroCustoCredito->SetDAOFactory(FCentroCustoCreditoDAO);
         } catch (const std::exception &e) {
@@ -1952,14 +1961,7 @@ void TfrConsultaLancamento::pAbilitaY570()
     spY570->setEnabled(false);
     if (!temLinha() || valorLinha("BDCREDITO").toInt() <= 0)
         return;
-    try {
-        QSqlQuery q = Sql::query(
-            FLancamentoDAO->GetConnection(),
-            QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN_Y570 WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-            {valorLinha("BDCODEMP"), valorLinha("BDCHAVE")});
-        spY570->setEnabled(q.next());
-    } catch (const std::exception &) {
-    }
+    spY570->setEnabled(lancamentoTemRetencaoY570(FLancamentoDAO->GetConnection(), valorLinha("BDCODEMP"), valorLinha("BDCHAVE")));
 }
 
 // ---------------------------------------------------------------------------

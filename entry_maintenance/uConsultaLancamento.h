@@ -304,6 +304,15 @@ protected:
     int FCodHistorico = 0;
 
 private:
+    // One builder per toolbar group and panel, called in this order by the constructor.
+    void montaBotoesFiltro();
+    void montaBotoesVisualizacao();
+    void montaBotoesAlteracao();
+    void montaBotoesTransacao();
+    void montaPainelContaHistorico();
+    void montaPainelComplemento();
+    void montaPainelCentroCusto();
+    void montaGrade();
     bool temLinha() const;
     bool temCampo(const char *campo) const;
     QVariant valorLinha(const char *campo) const;

@@ -4,6 +4,7 @@
 // viewer. Every refusal stops before any data changes.
 
 #include "entry_maintenance/uConsultaLancamento.h"
+#include "entry_maintenance/ConsultaLancamentoConsultas.h"
 #include "entry_maintenance/uConsultaLancamento_Impl.h"
 
 #include "entries/uLancamento.h"
@@ -121,15 +122,7 @@ void TfrConsultaLancamento::setLancamentoConciliado()
     const int tipo = (novo || outroLado) ? 2 : 0;
     int pendenteNovo = pendente;
     try {
-        // The column is one of the two names checked above, never typed text.
-        FLancamentoAlterando->CommandText(QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET ") + coluna +
-                                              QStringLiteral(" = ?, BDTIPOCONC = ? WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                                          eaExecute, false, {texto, tipo, empresa, chave});
-        pendenteNovo = Sql::scalar(c,
-                                   QStringLiteral("SELECT BDCONCILIACAOPENDENTE FROM ZORV_EMPRESAS_TLAN "
-                                                  "WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                                   {empresa, chave})
-                           .toInt();
+        pendenteNovo = gravaConciliacaoLado(*FLancamentoAlterando, debito, novo, tipo, empresa, chave);
     } catch (const std::exception &e) {
         DlgErrOk(QStringLiteral("Não foi possível alterar a conciliação: ") + QString::fromUtf8(e.what()));
         return;
@@ -253,25 +246,12 @@ void TfrConsultaLancamento::spExcluirTodosClick()
     QDate inicio, fim;
     QList<int> contas;
     try {
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT MIN(LAN.BDDATA) AS BDDATINI, MAX(LAN.BDDATA) AS BDDATFIN FROM (") +
-                                     lista.corpo + QStringLiteral(") LAN"),
-                                 lista.params);
-        if (q.next()) {
-            inicio = q.value(0).toDate();
-            fim = q.value(1).toDate();
-        }
-        if (!inicio.isValid() || !fim.isValid())
+        const PeriodoContasLista p = periodoEContasDaLista(c, lista);
+        if (!p.inicio.isValid() || !p.fim.isValid())
             return;
-        QVariantList params = lista.params;
-        params += lista.params;
-        QSqlQuery qc = Sql::query(c,
-                                  QStringLiteral("SELECT DISTINCT BDCONTA FROM (SELECT X.BDDEBITO AS BDCONTA FROM (") +
-                                      lista.corpo + QStringLiteral(") X UNION ALL SELECT Y.BDCREDITO AS BDCONTA FROM (") +
-                                      lista.corpo + QStringLiteral(") Y) C WHERE BDCONTA IS NOT NULL ORDER BY BDCONTA"),
-                                  params);
-        while (qc.next())
-            contas << qc.value(0).toInt();
+        inicio = p.inicio;
+        fim = p.fim;
+        contas = p.contas;
     } catch (const std::exception &e) {
         DlgErrOk(QStringLiteral("Não foi possível ler os lançamentos a excluir: ") + QString::fromUtf8(e.what()));
         return;

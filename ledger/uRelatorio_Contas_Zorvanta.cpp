@@ -1,4 +1,5 @@
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
+#include "ledger/RelatorioContasConsultas.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/FrameworkDataModules.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -72,6 +72,24 @@ TfrRelatorio_Contas_Zorvanta::TfrRelatorio_Contas_Zorvanta(QWidget *parent) : Tf
     auto *col = new QVBoxLayout(pnColuna1);
     col->setContentsMargins(0, 0, 0, 0);
 
+    montaPainelContas();
+    montaPainelNivelConta();
+    LayoutRelatorio()->addWidget(pnColuna1);
+
+    montaBotoesContas();
+
+    connect(edCODCTAINI, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODCTAINIExit(); });
+    connect(edCODCTAFIN, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind kind) {
+        m_semAvisoOrdem = isBackwardExit(kind) || kind == TExitKind::Mouse || kind == TExitKind::Escape;
+        edCODCTAFINExit();
+        m_semAvisoOrdem = false;
+    });
+    connect(spSelecaoContas, &QToolButton::clicked, this, [this] { spSelecaoContasClick(); });
+}
+
+// The first and last account of the range, each with its search button and name.
+void TfrRelatorio_Contas_Zorvanta::montaPainelContas()
+{
     gbContas = new QGroupBox(QStringLiteral(" Conta "), pnColuna1);
     gbContas->setObjectName(QStringLiteral("gbContas"));
     auto *g = new QGridLayout(gbContas);
@@ -105,8 +123,12 @@ TfrRelatorio_Contas_Zorvanta::TfrRelatorio_Contas_Zorvanta(QWidget *parent) : Tf
                pnNOMCTAFIN, "pnNOMCTAFIN", 2);
     lbCTAFIN->setText(QStringLiteral("Final:"));
     g->setColumnStretch(3, 1);
-    col->addWidget(gbContas);
+    static_cast<QVBoxLayout *>(pnColuna1->layout())->addWidget(gbContas);
+}
 
+// The account levels to print and the level printed in bold.
+void TfrRelatorio_Contas_Zorvanta::montaPainelNivelConta()
+{
     gbNivelConta = new QGroupBox(QStringLiteral(" Niveis de contas "), pnColuna1);
     gbNivelConta->setObjectName(QStringLiteral("gbNivelConta"));
     gbNivelConta->setEnabled(false);
@@ -129,9 +151,12 @@ TfrRelatorio_Contas_Zorvanta::TfrRelatorio_Contas_Zorvanta(QWidget *parent) : Tf
     gn->addWidget(clNivelConta, 0, 1);
     gn->addWidget(lbNegritarNivel, 1, 0);
     gn->addWidget(cbNegritarNivel, 1, 1);
-    col->addWidget(gbNivelConta);
-    LayoutRelatorio()->addWidget(pnColuna1);
+    static_cast<QVBoxLayout *>(pnColuna1->layout())->addWidget(gbNivelConta);
+}
 
+// The account selection and the secondary chart buttons, and the selection over the range edits.
+void TfrRelatorio_Contas_Zorvanta::montaBotoesContas()
+{
     spSelecaoContas = AddBotao(QStringLiteral("spSelecaoContas"), QStringLiteral("Seleciona contas..."),
                                QStringLiteral("Seleciona contas..."));
     spSelecaoContas->setCheckable(true);
@@ -153,14 +178,6 @@ TfrRelatorio_Contas_Zorvanta::TfrRelatorio_Contas_Zorvanta(QWidget *parent) : Tf
     SelectContas->SetEditEmpresa(edCODEMP);
     SelectContas->SetButtonSelecionaContas(spSelecaoContas);
     SelectContas->SetTipoFiltro(tfNenhum);
-
-    connect(edCODCTAINI, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODCTAINIExit(); });
-    connect(edCODCTAFIN, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind kind) {
-        m_semAvisoOrdem = isBackwardExit(kind) || kind == TExitKind::Mouse || kind == TExitKind::Escape;
-        edCODCTAFINExit();
-        m_semAvisoOrdem = false;
-    });
-    connect(spSelecaoContas, &QToolButton::clicked, this, [this] { spSelecaoContasClick(); });
 }
 
 TfrRelatorio_Contas_Zorvanta::~TfrRelatorio_Contas_Zorvanta() = default;
@@ -304,39 +321,6 @@ void TfrRelatorio_Contas_Zorvanta::PreencheConta(TEdit_Codigo_Search_QZM *edit, 
     edit->Validar();
 }
 
-namespace {
-
-// The secondary charts are kept in PLANOS_TPLA_SECUNDARIO when that register
-// is installed; without it no secondary chart can be chosen.
-bool temPlanoSecundario(QObject *owner)
-{
-    return tableExists(ConexaoDoDono(owner), QStringLiteral("PLANOS_TPLA_SECUNDARIO"));
-}
-
-int primeiraContaSecundaria(QObject *owner, int plano, bool ultima)
-{
-    if (plano <= 0 || !temPlanoSecundario(owner))
-        return 0;
-    const QString sql = ultima ? QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA_SECUNDARIO WHERE BDCODPLAPADRAO_SEC = ? "
-                                                "ORDER BY BDCTALON DESC LIMIT 1")
-                               : QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA_SECUNDARIO WHERE BDCODPLAPADRAO_SEC = ? "
-                                                "ORDER BY BDCTALON LIMIT 1");
-    return Sql::scalar(ConexaoDoDono(owner), sql, {plano}).toInt();
-}
-
-QVariant campoContaSecundaria(QObject *owner, int plano, int conta, const char *coluna)
-{
-    if (plano <= 0 || !temPlanoSecundario(owner))
-        return QVariant();
-    // coluna comes from this file's fixed names.
-    return Sql::scalar(ConexaoDoDono(owner),
-                       QStringLiteral("SELECT %1 FROM PLANOS_TPLA_SECUNDARIO WHERE BDCODPLAPADRAO_SEC = ? AND BDCODTPLA = ?")
-                           .arg(QString::fromLatin1(coluna)),
-                       {plano, conta});
-}
-
-} // namespace
-
 void TfrRelatorio_Contas_Zorvanta::edCODCTAINIExit()
 {
     if (EditsFormula())
@@ -344,10 +328,10 @@ void TfrRelatorio_Contas_Zorvanta::edCODCTAINIExit()
     if (EditsPlanoSecundario()) {
         const int sec = getCodigoPlanoSecundario();
         if (edCODCTAINI->IsBlank()) {
-            const int primeira = primeiraContaSecundaria(this, sec, false);
+            const int primeira = contaExtremaSecundario(ConexaoDoDono(this), sec, false);
             if (primeira > 0)
                 PreencheConta(edCODCTAINI, primeira);
-        } else if (campoContaSecundaria(this, sec, edCODCTAINI->ValorInteger(), "BDTIPCTA").toInt() == 1) {
+        } else if (campoContaSecundario(ConexaoDoDono(this), sec, edCODCTAINI->ValorInteger(), CampoContaSecundario::Tipo).toInt() == 1) {
             PreencheConta(edCODCTAFIN, edCODCTAINI->ValorInteger());
         }
         return;
@@ -369,13 +353,13 @@ void TfrRelatorio_Contas_Zorvanta::edCODCTAFINExit()
     if (EditsPlanoSecundario()) {
         const int sec = getCodigoPlanoSecundario();
         if (edCODCTAFIN->IsBlank()) {
-            const int ultima = primeiraContaSecundaria(this, sec, true);
+            const int ultima = contaExtremaSecundario(ConexaoDoDono(this), sec, true);
             if (ultima <= 0)
                 return;
             PreencheConta(edCODCTAFIN, ultima);
         }
-        clIni = campoContaSecundaria(this, sec, edCODCTAINI->ValorInteger(), "BDCTALON").toString();
-        clFin = campoContaSecundaria(this, sec, edCODCTAFIN->ValorInteger(), "BDCTALON").toString();
+        clIni = campoContaSecundario(ConexaoDoDono(this), sec, edCODCTAINI->ValorInteger(), CampoContaSecundario::Classificacao).toString();
+        clFin = campoContaSecundario(ConexaoDoDono(this), sec, edCODCTAFIN->ValorInteger(), CampoContaSecundario::Classificacao).toString();
     } else {
         const int plano = PlanoEmpresa();
         if (edCODCTAFIN->IsBlank()) {
@@ -420,23 +404,7 @@ void TfrRelatorio_Contas_Zorvanta::getNiveisContas()
     if (chave == FCacheNivelContas)
         return;
     clNivelConta->clear();
-    int nivel = 0;
-    {
-        std::unique_ptr<TSQLMGR> sql(TSQLMGR::CreateMgr(nullptr));
-        sql->SetConnection(&ConexaoDoDono(this));
-        if (sec > 0) {
-            if (temPlanoSecundario(this))
-                sql->CommandText(QStringLiteral("SELECT MAX(LENGTH(BDCTALON) - LENGTH(REPLACE(BDCTALON, '.', ''))) AS BDNIVEL "
-                                                "FROM PLANOS_TPLA_SECUNDARIO WHERE BDCODPLAPADRAO_SEC = ?"),
-                                 eaNone, false, {sec});
-        } else {
-            sql->CommandText(QStringLiteral("SELECT BDNIVEL FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? "
-                                            "ORDER BY BDCODPLAPADRAO DESC, BDNIVEL DESC LIMIT 1"),
-                             eaNone, false, {plano});
-        }
-        if (sql->Active() && !sql->IsEmpty())
-            nivel = sql->FN("BDNIVEL").AsInteger();
-    }
+    const int nivel = nivelMaximoPlano(ConexaoDoDono(this), plano, sec);
     QStringList itens{QStringLiteral("Analíticas")};
     for (int k = 2; k <= nivel + 1; ++k)
         itens << QStringLiteral("Nível %1").arg(k);
@@ -509,18 +477,8 @@ void TfrRelatorio_Contas_Zorvanta::getPlanoSecundario()
         a->deleteLater();
     }
     AdicionaItemPlanoSecundario(0, QStringLiteral("Nenhum"));
-    Connection &c = ConexaoDoDono(this);
-    if (tableExists(c, QStringLiteral("ZORV_PREPARACAO_TPLA_SECUNDARIO")) &&
-        tableExists(c, QStringLiteral("TPLANO_SECUNDARIO"))) {
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT DISTINCT PREP.BDCODPLAPADRAO_SEC, PLANO.BDNOME "
-                                                "FROM ZORV_PREPARACAO_TPLA_SECUNDARIO PREP "
-                                                "LEFT OUTER JOIN TPLANO_SECUNDARIO PLANO ON (PLANO.BDCODPLAPADRAO_SEC = "
-                                                "PREP.BDCODPLAPADRAO_SEC) WHERE PREP.BDCODEMP = ? AND PREP.BDCODPLAPADRAO = ?"),
-                                 {edCODEMP->ValorInteger(), PlanoEmpresa()});
-        while (q.next())
-            AdicionaItemPlanoSecundario(q.value(0).toInt(), q.value(1).toString());
-    }
+    for (const PlanoSecundarioPreparado &p : planosSecundariosPreparados(ConexaoDoDono(this), edCODEMP->ValorInteger(), PlanoEmpresa()))
+        AdicionaItemPlanoSecundario(p.codigo, p.nome);
     OnClickPlanoSecundario(this);
 }
 
@@ -529,12 +487,7 @@ void TfrRelatorio_Contas_Zorvanta::OnClickPlanoSecundario(QObject *sender)
     Q_UNUSED(sender);
     getNiveisContas();
     const int sec = getCodigoPlanoSecundario();
-    FTipoPlanoSecundario = 0;
-    if (sec > 0 && tableExists(ConexaoDoDono(this), QStringLiteral("TPLANO_SECUNDARIO")))
-        FTipoPlanoSecundario = Sql::scalar(ConexaoDoDono(this),
-                                           QStringLiteral("SELECT BDTIPO FROM TPLANO_SECUNDARIO WHERE BDCODPLAPADRAO_SEC = ?"),
-                                           {sec})
-                                   .toInt();
+    FTipoPlanoSecundario = tipoPlanoSecundario(ConexaoDoDono(this), sec);
 }
 
 // --- functions and overrides -----------------------------------------------------------------------------

@@ -155,6 +155,10 @@ protected:
     int FTipoPlanoSecundario = 0;
 
 private:
+    // One builder per panel, called in this order by the constructor.
+    void montaPainelContas();
+    void montaPainelNivelConta();
+    void montaBotoesContas();
     bool m_selecaoCarregada = false;
     // Set while the final edit is left backwards, by the mouse or with
     // Escape: the person is going to correct the range, so its order is not

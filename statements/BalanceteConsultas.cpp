@@ -1,5 +1,6 @@
 #include "statements/BalanceteConsultas.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 
 #include <QSqlQuery>
@@ -33,6 +34,52 @@ QList<int> niveisCentroCustos(Connection &c, int plano)
     while (q.next())
         niveis << q.value(0).toInt();
     return niveis;
+}
+
+std::optional<QString> classificacaoUnicaSecundario(Connection &c, int planoSecundario, int conta)
+{
+    if (!tableExists(c, QStringLiteral("PLANOS_TPLA_SECUNDARIO")))
+        return std::nullopt;
+    return Sql::scalar(c,
+                       QStringLiteral("SELECT BDCTALON_UNICO FROM PLANOS_TPLA_SECUNDARIO "
+                                      "WHERE BDCODPLAPADRAO_SEC = ? AND BDCODTPLA = ?"),
+                       {planoSecundario, conta})
+        .toString();
+}
+
+bool empreendimentosComTomadorRepetido(Connection &c, int empresa, const QList<int> &empreendimentos)
+{
+    if (empreendimentos.isEmpty() || !tableExists(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")))
+        return false;
+    QVariantList params{empresa};
+    for (int e : empreendimentos)
+        params << e;
+    QSqlQuery q = Sql::query(
+        c,
+        QStringLiteral("SELECT COUNT(CC.BDCODTPCC) FROM QJF_EMP_TCADEMPREENDIMENTO EMP "
+                       "LEFT JOIN CENTROS_TPCC CC ON (EMP.BDCODCENTRO = CC.BDCODCENTRO AND EMP.BDCODTPCC = CC.BDCODTPCC) "
+                       "WHERE EMP.BDCODEMP = ? AND EMP.BDCODEMPREENDIMENTO IN (%1) GROUP BY CC.BDCODTPCC")
+            .arg(Sql::marcadores(empreendimentos.size())),
+        params);
+    while (q.next())
+        if (q.value(0).toInt() > 1)
+            return true;
+    return false;
+}
+
+QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial)
+{
+    QList<int> contas;
+    if (!tableExists(c, QStringLiteral("PLANOS_TPLA_ECF")))
+        return contas;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT P.BDCODTPLA FROM PLANOS_TPLA P WHERE P.BDCODPLAPADRAO = ? AND P.BDTIPCTA = 1 "
+                                            "AND NOT EXISTS (SELECT 1 FROM PLANOS_TPLA_ECF R WHERE R.BDCODPLAPADRAO = P.BDCODPLAPADRAO "
+                                            "AND R.BDCODTPLA = P.BDCODTPLA AND R.BDCODPLAPADRAOREF = ?) ORDER BY P.BDCTALON"),
+                             {plano, planoReferencial});
+    while (q.next())
+        contas << q.value(0).toInt();
+    return contas;
 }
 
 } // namespace zorv

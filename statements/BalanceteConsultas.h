@@ -4,6 +4,9 @@
 // consolidated accounts, and the levels of a cost-centre plan.
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace zorv {
 
@@ -16,5 +19,18 @@ bool planoTemContasConsolidadas(Connection &c, int plano);
 // The levels of a cost-centre plan in ascending order: a centre's level is
 // the number of points of its long code plus one.
 QList<int> niveisCentroCustos(Connection &c, int plano);
+
+// The unique long code of an account in a secondary chart; nothing where the
+// secondary charts' register does not exist.
+std::optional<QString> classificacaoUnicaSecundario(Connection &c, int planoSecundario, int conta);
+
+// Some cost centre of the company is the taker of more than one of the
+// given real-estate developments (false where the register does not exist).
+bool empreendimentosComTomadorRepetido(Connection &c, int empresa, const QList<int> &empreendimentos);
+
+// The analytic accounts of a chart (BDTIPCTA 1) that have no preparation
+// against the referential chart, in account order (none where the
+// preparation register does not exist).
+QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial);
 
 } // namespace zorv

@@ -19,6 +19,7 @@
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TSelectContas.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "statements/BalanceteConsultas.h"
 #include "statements/BalanceteFuncoes.h"
 #include "statements/BalanceteMontagem.h"
 #include "statements/DadosSelecaoEncerramento.h"
@@ -209,12 +210,9 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
     // 1.
     AtualizaDadosZeramento();
     auto classificacao = [this](int conta) {
-        if (getCodigoPlanoSecundario() > 0 && tableExists(ConexaoDoDono(this), QStringLiteral("PLANOS_TPLA_SECUNDARIO")))
-            return Sql::scalar(ConexaoDoDono(this),
-                               QStringLiteral("SELECT BDCTALON_UNICO FROM PLANOS_TPLA_SECUNDARIO "
-                                              "WHERE BDCODPLAPADRAO_SEC = ? AND BDCODTPLA = ?"),
-                               {getCodigoPlanoSecundario(), conta})
-                .toString();
+        if (getCodigoPlanoSecundario() > 0)
+            if (auto cls = classificacaoUnicaSecundario(ConexaoDoDono(this), getCodigoPlanoSecundario(), conta))
+                return *cls;
         return TContasPlanosMGR::GetCampoConta(this, edCODEMP->GetCodigoPlanoContas(), conta, QStringLiteral("BDCTALON"))
             .toString();
     };
@@ -268,26 +266,13 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
         QList<int> empreend;
         for (const QString &p : o.edEmpreendimento.split(QLatin1Char(','), Qt::SkipEmptyParts))
             empreend << p.trimmed().toInt();
-        if (!empreend.isEmpty() && tableExists(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO"))) {
-            QVariantList params{edCODEMP->ValorInteger()};
-            for (int e : empreend)
-                params << e;
-            QSqlQuery q = Sql::query(
-                c,
-                QStringLiteral("SELECT COUNT(CC.BDCODTPCC) FROM QJF_EMP_TCADEMPREENDIMENTO EMP "
-                               "LEFT JOIN CENTROS_TPCC CC ON (EMP.BDCODCENTRO = CC.BDCODCENTRO AND EMP.BDCODTPCC = CC.BDCODTPCC) "
-                               "WHERE EMP.BDCODEMP = ? AND EMP.BDCODEMPREENDIMENTO IN (%1) GROUP BY CC.BDCODTPCC")
-                    .arg(Sql::marcadores(empreend.size())),
-                params);
-            while (q.next())
-                if (q.value(0).toInt() > 1) {
-                    MessageDlgQZM(QStringLiteral("Existe mais de um empreendimento com o mesmo tomador informado no cadastro "
-                                                 "de empreendimentos imobiliários.\rCom a opção \"^Detalhar por centro de "
-                                                 "custo e empreendimento/unidade imobiliária\" marcada,o tomador deverá ser "
-                                                 "diferente para cada empreendimento."),
-                                  mtConfirmation, mbOK);
-                    return false;
-                }
+        if (empreendimentosComTomadorRepetido(c, edCODEMP->ValorInteger(), empreend)) {
+            MessageDlgQZM(QStringLiteral("Existe mais de um empreendimento com o mesmo tomador informado no cadastro "
+                                         "de empreendimentos imobiliários.\rCom a opção \"^Detalhar por centro de "
+                                         "custo e empreendimento/unidade imobiliária\" marcada,o tomador deverá ser "
+                                         "diferente para cada empreendimento."),
+                          mtConfirmation, mbOK);
+            return false;
         }
     }
 
@@ -459,17 +444,9 @@ void TfrRelBalancete::ListaContasSemReferencial()
     Inconsistencias_QZM->Clear();
     Connection &c = ConexaoDoDono(this);
     // The referential preparation is a register of the declarations subsystem: read it where it exists.
-    if (!tableExists(c, QStringLiteral("PLANOS_TPLA_ECF")))
-        return;
     const int plano = edCODEMP->GetCodigoPlanoContas();
     const int ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt();
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT P.BDCODTPLA FROM PLANOS_TPLA P WHERE P.BDCODPLAPADRAO = ? AND P.BDTIPCTA = 1 "
-                                            "AND NOT EXISTS (SELECT 1 FROM PLANOS_TPLA_ECF R WHERE R.BDCODPLAPADRAO = P.BDCODPLAPADRAO "
-                                            "AND R.BDCODTPLA = P.BDCODTPLA AND R.BDCODPLAPADRAOREF = ?) ORDER BY P.BDCTALON"),
-                             {plano, ref});
-    while (q.next()) {
-        const int conta = q.value(0).toInt();
+    for (const int conta : contasSemPreparacaoReferencial(c, plano, ref)) {
         Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil ") + QString::number(conta) +
                                              QStringLiteral(" apresenta saldo e/ou movimentação,") +
                                              QStringLiteral(" mas não possui preparação de conta referencial. Verifique a "

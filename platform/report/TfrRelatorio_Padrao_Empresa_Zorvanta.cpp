@@ -29,6 +29,21 @@ namespace zorv {
 TfrRelatorio_Padrao_Empresa_Zorvanta::TfrRelatorio_Padrao_Empresa_Zorvanta(QWidget *parent)
     : TfrRelatorio_Empresa_Padrao_QZM(parent)
 {
+    montaPainelTopo();
+
+    ckImprimirDadosReferenciais = new QCheckBox(QStringLiteral("Imprimir dados referenciais"), pnRelatorio_Padrao);
+    ckImprimirDadosReferenciais->setObjectName(QStringLiteral("ckImprimirDadosReferenciais"));
+    ckImprimirDadosReferenciais->hide();
+
+    montaBotoesEmpresa();
+
+    FDAO_Itens = new TCONF_ITENS_IDIOMASMGR(this);
+    FDAO_Planos = new TPLANO_PADRAO_IDIOMASMGR(this);
+}
+
+// The period and the bookkeeping kind, opening on the host's month.
+void TfrRelatorio_Padrao_Empresa_Zorvanta::montaPainelTopo()
+{
     imBarraCad = new QLabel(pnRelatorio_Padrao);
     imBarraCad->setObjectName(QStringLiteral("imBarraCad"));
     imBarraCad->hide();
@@ -77,11 +92,11 @@ TfrRelatorio_Padrao_Empresa_Zorvanta::TfrRelatorio_Padrao_Empresa_Zorvanta(QWidg
     const QDate primeiro(ref / 100, ref % 100, 1);
     edDatIni->SetData(primeiro);
     edDatFin->SetData(primeiro.addMonths(1).addDays(-1));
+}
 
-    ckImprimirDadosReferenciais = new QCheckBox(QStringLiteral("Imprimir dados referenciais"), pnRelatorio_Padrao);
-    ckImprimirDadosReferenciais->setObjectName(QStringLiteral("ckImprimirDadosReferenciais"));
-    ckImprimirDadosReferenciais->hide();
-
+// The company report buttons: economic group, currency, language, selection and signatures.
+void TfrRelatorio_Padrao_Empresa_Zorvanta::montaBotoesEmpresa()
+{
     const QIcon icone = style()->standardIcon(QStyle::SP_FileDialogInfoView);
     spGE = AddBotao(QStringLiteral("spGE"), QStringLiteral("Grupo"), QStringLiteral("Grupo econômico"),
                     style()->standardIcon(QStyle::SP_DirHomeIcon));
@@ -118,10 +133,6 @@ TfrRelatorio_Padrao_Empresa_Zorvanta::TfrRelatorio_Padrao_Empresa_Zorvanta(QWidg
     // No signature service: not offered.
     for (QToolButton *b : {spAssinatura, spAssDigital, spAssCertificado, spAprendiz})
         b->hide();
-
-    FDAO_Itens = new TCONF_ITENS_IDIOMASMGR(this);
-    FDAO_Planos = new TPLANO_PADRAO_IDIOMASMGR(this);
-
     connect(spGE, &QToolButton::clicked, this, [this] { spGEClick(); });
 }
 

@@ -124,6 +124,9 @@ protected:
     void FormCreate() override;
 
 private:
+    // One builder per panel, called in this order by the constructor.
+    void montaPainelTopo();
+    void montaBotoesEmpresa();
     void montaIdiomas();
 
     QAbstractButton *m_imprimirTermo = nullptr;

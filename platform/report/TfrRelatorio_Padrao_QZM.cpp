@@ -122,6 +122,36 @@ TfrRelatorio_Padrao_QZM::TfrRelatorio_Padrao_QZM(QWidget *parent) : TfrSimples_Q
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
 
+    montaBotoesSaida();
+    montaBotoesConfiguracao();
+    m_layout->addWidget(tlbRelatorio_Pai);
+    montaPainelRelatorio();
+
+    FReport = new TRelatorioQZM(this);
+
+    ligaSaida(spPreviaImpressao, ptVideo);
+    ligaSaida(spImpressora, ptImpressora);
+    ligaSaida(spPDF, ptPDF);
+    ligaSaida(spExportaPDF, ptPDF);
+    ligaSaida(spExportaWord, ptDOC);
+    ligaSaida(spExportaWordDOCX, ptDOCX);
+    ligaSaida(spExportaExcel, ptXLS);
+    ligaSaida(spExportaExcelXLSXSemQuebraPag, ptXLSX);
+    ligaSaida(spExportaODS, ptODS);
+    ligaSaida(spExportaCSV, ptCSV);
+    ligaSaida(spExportaCSVSemQuebraPag, ptCSV, true);
+    ligaSaida(spExportaHTML, ptHTML);
+    ligaSaida(spExportaTXT, ptTXT);
+    ligaSaida(spEmail, ptEML);
+    connect(spCancelar, &QToolButton::clicked, this, [this] { close(); });
+    connect(spProtocolar, &QToolButton::toggled, this, [this](bool on) { m_protocolar = on; });
+
+    ligaFuncoesBase();
+}
+
+// The output buttons: preview, print, PDF, the export menu and e-mail.
+void TfrRelatorio_Padrao_QZM::montaBotoesSaida()
+{
     auto *tb = new Toolbar(this);
     tlbRelatorio_Pai = tb;
     tb->setObjectName(QStringLiteral("tlbRelatorio_Pai"));
@@ -165,7 +195,12 @@ TfrRelatorio_Padrao_QZM::TfrRelatorio_Padrao_QZM(QWidget *parent) : TfrSimples_Q
     spEmail->hide();
     for (QToolButton *b : {spImpressora, spPDF, spExportar, spEmail})
         tb->SetPermissao(b, pmImprimir);
+}
 
+// The settings menu, the optional buttons and the exit.
+void TfrRelatorio_Padrao_QZM::montaBotoesConfiguracao()
+{
+    Toolbar *tb = tlbRelatorio_Pai;
     m_sepConfig = tb->AddSeparator(QStringLiteral("spSeparadorConfiguracoes"));
     spConfiguracoes = tb->AddButton(QStringLiteral("spConfiguracoes"), QStringLiteral("Configurar"),
                                     QStringLiteral("Configurações do relatório"), QStyle::SP_FileDialogDetailedView);
@@ -210,8 +245,11 @@ TfrRelatorio_Padrao_QZM::TfrRelatorio_Padrao_QZM(QWidget *parent) : TfrSimples_Q
     m_sepCancelar = tb->AddSeparator(QStringLiteral("spSeparadorCancelar"));
     spCancelar = tb->AddButton(QStringLiteral("spCancelar"), QStringLiteral("Sair"), QStringLiteral("Sair da tela"),
                                QStyle::SP_DialogCloseButton, QKeySequence(Qt::Key_Escape));
-    m_layout->addWidget(tb);
+}
 
+// The panel the screens fill with their options.
+void TfrRelatorio_Padrao_QZM::montaPainelRelatorio()
+{
     pnRelatorio_Padrao = new QFrame(this);
     pnRelatorio_Padrao->setObjectName(QStringLiteral("pnRelatorio_Padrao"));
     pnRelatorio_Padrao->setFrameShape(QFrame::NoFrame);
@@ -220,27 +258,6 @@ TfrRelatorio_Padrao_QZM::TfrRelatorio_Padrao_QZM(QWidget *parent) : TfrSimples_Q
     m_layoutRelatorio->setContentsMargins(12, 10, 12, 10);
     m_layoutRelatorio->setSpacing(8);
     m_layout->addWidget(pnRelatorio_Padrao, 1);
-
-    FReport = new TRelatorioQZM(this);
-
-    ligaSaida(spPreviaImpressao, ptVideo);
-    ligaSaida(spImpressora, ptImpressora);
-    ligaSaida(spPDF, ptPDF);
-    ligaSaida(spExportaPDF, ptPDF);
-    ligaSaida(spExportaWord, ptDOC);
-    ligaSaida(spExportaWordDOCX, ptDOCX);
-    ligaSaida(spExportaExcel, ptXLS);
-    ligaSaida(spExportaExcelXLSXSemQuebraPag, ptXLSX);
-    ligaSaida(spExportaODS, ptODS);
-    ligaSaida(spExportaCSV, ptCSV);
-    ligaSaida(spExportaCSVSemQuebraPag, ptCSV, true);
-    ligaSaida(spExportaHTML, ptHTML);
-    ligaSaida(spExportaTXT, ptTXT);
-    ligaSaida(spEmail, ptEML);
-    connect(spCancelar, &QToolButton::clicked, this, [this] { close(); });
-    connect(spProtocolar, &QToolButton::toggled, this, [this](bool on) { m_protocolar = on; });
-
-    ligaFuncoesBase();
 }
 
 TfrRelatorio_Padrao_QZM::~TfrRelatorio_Padrao_QZM() = default;

@@ -377,6 +377,10 @@ protected:
     bool TemDados();
 
 private:
+    // One builder per toolbar group and panel, called in this order by the constructor.
+    void montaBotoesSaida();
+    void montaBotoesConfiguracao();
+    void montaPainelRelatorio();
     void ligaSaida(QObject *control, TPrintType tipo, bool csvSemQuebra = false);
     void ligaFuncoesBase();
     QVariant despachaFuncao(const QString &upperName, const QVariantList &params);

@@ -1,5 +1,6 @@
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 
+#include "platform/accounting/LookupService.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/SchemaInfo.h"
@@ -22,12 +23,6 @@ bool comboClosed(QWidget *w)
 {
     auto *c = static_cast<QComboBox *>(w);
     return !c->view() || !c->view()->isVisible();
-}
-
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
 }
 
 } // namespace
@@ -102,47 +97,24 @@ Connection &TComboBox_Loockup_Padrao_QZM::connection() const
 
 void TComboBox_Loockup_Padrao_QZM::LoadComboLoockup()
 {
-    Connection &c = connection();
-    QString sql = m_sql;
-    QVariantList params = m_params;
-    if (sql.isEmpty()) {
-        // Every name must be a column of the table as the database knows it.
-        auto checkColumn = [&](const QString &col) {
-            if (col.isEmpty())
-                return;
-            if (!isIdentifier(col) || !SchemaInfo::column(c, m_table, col))
-                throw EDataSet(QStringLiteral("A coluna %1 não existe na tabela %2.").arg(col, m_table));
-        };
-        if (m_table.isEmpty() || !isIdentifier(m_table) || SchemaInfo::columns(c, m_table).empty())
-            throw EDataSet(QStringLiteral("A tabela %1 não existe.").arg(m_table));
-        if (m_keyField.isEmpty())
-            throw EDataSet(QStringLiteral("Informe a coluna de retorno da lista de %1.").arg(m_table));
-        checkColumn(m_keyField);
-        checkColumn(m_descField);
-        checkColumn(m_orderField);
-        checkColumn(m_condColumn);
-        const QString desc = m_descField.isEmpty() ? m_keyField : m_descField;
-        sql = QStringLiteral("SELECT %1, %2 FROM %3").arg(m_keyField, desc, m_table);
-        if (!m_condColumn.isEmpty()) {
-            sql += QStringLiteral(" WHERE %1 = ?").arg(m_condColumn);
-            params << m_condValue;
-        }
-        sql += QStringLiteral(" ORDER BY %1").arg(m_orderField.isEmpty() ? desc : m_orderField);
-    }
+    PedidoListaCombo pedido;
+    pedido.sql = m_sql;
+    pedido.params = m_params;
+    pedido.tabela = m_table;
+    pedido.campoChave = m_keyField;
+    pedido.campoDescricao = m_descField;
+    pedido.campoOrdem = m_orderField;
+    pedido.colunaCondicao = m_condColumn;
+    pedido.valorCondicao = m_condValue;
+    const auto itens = itensListaCombo(connection(), pedido);
 
     const QVariant keep = GetItem();
-    QSqlQuery q = Sql::query(c, sql, params);
     QSignalBlocker block(this);
     clear();
     if (m_aceitaVazio)
         addItem(QString(), QVariant());
-    const QSqlRecord rec = q.record();
-    const int keyCol = m_keyField.isEmpty() ? 0 : rec.indexOf(m_keyField);
-    const int descCol = m_descField.isEmpty() ? (rec.count() > 1 ? 1 : 0) : rec.indexOf(m_descField);
-    if (keyCol < 0 || descCol < 0)
-        throw EDataSet(QStringLiteral("A consulta da lista não traz as colunas %1 e %2.").arg(m_keyField, m_descField));
-    while (q.next())
-        addItem(q.value(descCol).toString(), q.value(keyCol));
+    for (const auto &[chave, descricao] : itens)
+        addItem(descricao, chave);
     int index = -1;
     if (!keep.isNull())
         index = findData(keep);

@@ -1,6 +1,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 
 #include "platform/db/DataSetModel.h"
+#include "platform/accounting/LookupService.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -463,18 +464,13 @@ void TEdit_Codigo_Search_QZM::lookup()
             m_mensagem = mensagemNaoCadastrado();
         } else {
             try {
-                const LookupStatement st = lookupStatement(k, master, value);
-                auto *mgr = new TDAOFactory(this, QString(), QString(), k.tabela);
-                mgr->setObjectName(QStringLiteral("Registro_") + objectName());
-                if (m_connection)
-                    mgr->SetConnection(m_connection);
-                mgr->CommandText(st.sql, eaOpen, false, st.params);
-                if (!referencia.isEmpty()) {
-                    mgr->DataSet().SetFilter(referencia);
-                    mgr->DataSet().SetFilterOptions(FilterOptions{true});
-                    mgr->DataSet().SetFiltered(true);
-                }
-                mgr->First();
+                PedidoLookup pedido;
+                pedido.master = master;
+                pedido.codigo = value;
+                pedido.referencia = referencia;
+                pedido.conexao = m_connection;
+                pedido.nome = QStringLiteral("Registro_") + objectName();
+                TDAOFactory *mgr = abreLookup(this, k, pedido);
                 if (mgr->IsEmpty()) {
                     delete mgr;
                     inconsistente = true;
@@ -575,23 +571,12 @@ TDAOFactory *TEdit_Codigo_Search_QZM::AbrirConsulta(QObject *owner)
     const LookupKind &k = Kind();
     if (!k.available())
         return nullptr;
-    QVariant master;
-    masterValue(&master);
-    const LookupStatement st = lookupStatement(k, master);
-    // Owned here until it is handed over opened: a failure deletes it.
-    auto mgr = std::make_unique<TDAOFactory>(owner, QString(), QString(), k.tabela);
-    mgr->setObjectName(QStringLiteral("Consulta_") + k.name);
-    if (m_connection)
-        mgr->SetConnection(m_connection);
-    mgr->CommandText(st.sql, eaOpen, false, st.params);
-    const QString referencia = GetReferencia();
-    if (!referencia.isEmpty()) {
-        mgr->DataSet().SetFilter(referencia);
-        mgr->DataSet().SetFilterOptions(FilterOptions{true});
-        mgr->DataSet().SetFiltered(true);
-    }
-    mgr->First();
-    return mgr.release();
+    PedidoLookup pedido;
+    masterValue(&pedido.master);
+    pedido.referencia = GetReferencia();
+    pedido.conexao = m_connection;
+    pedido.nome = QStringLiteral("Consulta_") + k.name;
+    return abreLookup(owner, k, pedido);
 }
 
 void TEdit_Codigo_Search_QZM::SetChooser(Chooser chooser)

@@ -82,6 +82,26 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     layoutTela->setContentsMargins(0, 0, 0, 0);
     layoutTela->setSpacing(0);
 
+    montaBarraConsulta();
+
+    pnCliente = new QWidget(this);
+    pnCliente->setObjectName(QStringLiteral("pnCliente"));
+    layoutCliente = new QVBoxLayout(pnCliente);
+    layoutCliente->setContentsMargins(6, 6, 6, 4);
+    layoutCliente->setSpacing(4);
+    layoutTela->addWidget(pnCliente, 1);
+
+    montaPainelPesquisa();
+    montaPainelRegistrosFiltrados();
+    montaGradeConsulta();
+
+    connect(qApp, &QApplication::focusChanged, this, &TfrConsulta_Padrao_QZM::onFocusChanged);
+    setFocusProxy(grGrid);
+}
+
+// The toolbar: editing, filter, print, navigation and close.
+void TfrConsulta_Padrao_QZM::montaBarraConsulta()
+{
     tbBarraConsulta = new Toolbar(this);
     tbBarraConsulta->setObjectName(QStringLiteral("tbBarraConsulta"));
     Toolbar *tb = tbBarraConsulta;
@@ -133,14 +153,37 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
                              QStyle::SP_DialogCloseButton);
     layoutTela->addWidget(tbBarraConsulta);
 
-    pnCliente = new QWidget(this);
-    pnCliente->setObjectName(QStringLiteral("pnCliente"));
-    layoutCliente = new QVBoxLayout(pnCliente);
-    layoutCliente->setContentsMargins(6, 6, 6, 4);
-    layoutCliente->setSpacing(4);
-    layoutTela->addWidget(pnCliente, 1);
+    // Buttons.
+    connect(spNovo, &QToolButton::clicked, this, [this] { spNovoClick(); });
+    connect(spEditar, &QToolButton::clicked, this, [this] { spEditarClick(); });
+    connect(spExcluir, &QToolButton::clicked, this, [this] { spExcluirClick(); });
+    connect(spExcluirTodos, &QToolButton::clicked, this, [this] { spExcluirTodosClick(); });
+    connect(spFiltrar, &QToolButton::clicked, this, [this] { spFiltrarClick(); });
+    connect(spRetirarFiltro, &QToolButton::clicked, this, [this] { spRetirarFiltroClick(spRetirarFiltro); });
+    connect(spAtualizar, &QToolButton::clicked, this, [this] { spAtualizarClick(); });
+    connect(spImpressora, &QToolButton::clicked, this, [this] { spImpressoraClick(); });
+    connect(spFechar, &QToolButton::clicked, this, [this] { close(); });
+    // 0 first, 1 prior, 2 next, 3 last.
+    const auto nav = [this](int para) {
+        if (TDAOFactory *m = FDAOFactory; m && m->Active()) {
+            switch (para) {
+            case 0: m->First(); break;
+            case 1: m->Prior(); break;
+            case 2: m->Next(); break;
+            default: m->Last(); break;
+            }
+        }
+        grGrid->setFocus();
+    };
+    connect(spPrimeiro, &QToolButton::clicked, this, [nav] { nav(0); });
+    connect(spAnterior, &QToolButton::clicked, this, [nav] { nav(1); });
+    connect(spProximo, &QToolButton::clicked, this, [nav] { nav(2); });
+    connect(spUltimo, &QToolButton::clicked, this, [nav] { nav(3); });
+}
 
-    // The search line.
+// The search line and its delayed search.
+void TfrConsulta_Padrao_QZM::montaPainelPesquisa()
+{
     pnPesquisa = painel(pnCliente, QStringLiteral("pnPesquisa"));
     auto *hp = new QHBoxLayout(pnPesquisa);
     hp->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +213,31 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     hp->addWidget(spRepetePesquisa);
     layoutCliente->addWidget(pnPesquisa);
 
-    // The filtered bar.
+    m_timerPesquisa = new QTimer(this);
+    m_timerPesquisa->setSingleShot(true);
+    m_timerPesquisa->setInterval(400);
+    connect(m_timerPesquisa, &QTimer::timeout, this, [this] { TimerDelayedIncrementalSearchTimer(); });
+
+    connect(spRepetePesquisa, &QToolButton::clicked, this, [this] { spRepetePesquisaClick(spRepetePesquisa); });
+    connect(spPesquisaInicio, &QToolButton::toggled, this, [this] {
+        if (!edSearch->text().isEmpty())
+            executaPesquisa();
+    });
+
+    // Search line.
+    connect(edSearch, &QLineEdit::textChanged, this, [this] {
+        if (FDelayedIncrementalSearch)
+            m_timerPesquisa->start();
+        else
+            executaPesquisa();
+    });
+    connect(edSearch, &QLineEdit::returnPressed, this, [this] { grGrid->setFocus(); });
+    edSearch->installEventFilter(this);
+}
+
+// The bar telling the list is filtered.
+void TfrConsulta_Padrao_QZM::montaPainelRegistrosFiltrados()
+{
     pnRegistrosFiltrados = painel(pnCliente, QStringLiteral("pnRegistrosFiltrados"));
     pnRegistrosFiltrados->setFrameShape(QFrame::StyledPanel);
     pnRegistrosFiltrados->setAutoFillBackground(true);
@@ -195,6 +262,12 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     pnRegistrosFiltrados->hide();
     layoutCliente->addWidget(pnRegistrosFiltrados);
 
+    connect(imClose, &QToolButton::clicked, this, [this] { imCloseClick(); });
+}
+
+// The grid and the count under it.
+void TfrConsulta_Padrao_QZM::montaGradeConsulta()
+{
     grGrid = new TDBGrid_Padrao_QZM(pnCliente);
     grGrid->setObjectName(QStringLiteral("grGrid"));
     grGrid_Padrao_QZM = grGrid;
@@ -203,54 +276,6 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
     lbQuantidade = new QLabel(pnCliente);
     lbQuantidade->setObjectName(QStringLiteral("lbQuantidade"));
     layoutCliente->addWidget(lbQuantidade);
-
-    m_timerPesquisa = new QTimer(this);
-    m_timerPesquisa->setSingleShot(true);
-    m_timerPesquisa->setInterval(400);
-    connect(m_timerPesquisa, &QTimer::timeout, this, [this] { TimerDelayedIncrementalSearchTimer(); });
-
-    // Buttons.
-    connect(spNovo, &QToolButton::clicked, this, [this] { spNovoClick(); });
-    connect(spEditar, &QToolButton::clicked, this, [this] { spEditarClick(); });
-    connect(spExcluir, &QToolButton::clicked, this, [this] { spExcluirClick(); });
-    connect(spExcluirTodos, &QToolButton::clicked, this, [this] { spExcluirTodosClick(); });
-    connect(spFiltrar, &QToolButton::clicked, this, [this] { spFiltrarClick(); });
-    connect(spRetirarFiltro, &QToolButton::clicked, this, [this] { spRetirarFiltroClick(spRetirarFiltro); });
-    connect(spAtualizar, &QToolButton::clicked, this, [this] { spAtualizarClick(); });
-    connect(spImpressora, &QToolButton::clicked, this, [this] { spImpressoraClick(); });
-    connect(spRepetePesquisa, &QToolButton::clicked, this, [this] { spRepetePesquisaClick(spRepetePesquisa); });
-    connect(imClose, &QToolButton::clicked, this, [this] { imCloseClick(); });
-    connect(spFechar, &QToolButton::clicked, this, [this] { close(); });
-    // 0 first, 1 prior, 2 next, 3 last.
-    const auto nav = [this](int para) {
-        if (TDAOFactory *m = FDAOFactory; m && m->Active()) {
-            switch (para) {
-            case 0: m->First(); break;
-            case 1: m->Prior(); break;
-            case 2: m->Next(); break;
-            default: m->Last(); break;
-            }
-        }
-        grGrid->setFocus();
-    };
-    connect(spPrimeiro, &QToolButton::clicked, this, [nav] { nav(0); });
-    connect(spAnterior, &QToolButton::clicked, this, [nav] { nav(1); });
-    connect(spProximo, &QToolButton::clicked, this, [nav] { nav(2); });
-    connect(spUltimo, &QToolButton::clicked, this, [nav] { nav(3); });
-    connect(spPesquisaInicio, &QToolButton::toggled, this, [this] {
-        if (!edSearch->text().isEmpty())
-            executaPesquisa();
-    });
-
-    // Search line.
-    connect(edSearch, &QLineEdit::textChanged, this, [this] {
-        if (FDelayedIncrementalSearch)
-            m_timerPesquisa->start();
-        else
-            executaPesquisa();
-    });
-    connect(edSearch, &QLineEdit::returnPressed, this, [this] { grGrid->setFocus(); });
-    edSearch->installEventFilter(this);
 
     // Grid.
     connect(grGrid, &TDBGrid_Padrao_QZM::Escolher, this, [this] { EscolheRegistro(); });
@@ -289,9 +314,6 @@ TfrConsulta_Padrao_QZM::TfrConsulta_Padrao_QZM(QWidget *parent) : TfrSimples_QZM
                                     TCanvasGrid &canvas, const TColunaGrid &coluna) {
         grGrid_Padrao_QZMDrawColumnCell(campo, focado, rect, canvas, coluna);
     };
-
-    connect(qApp, &QApplication::focusChanged, this, &TfrConsulta_Padrao_QZM::onFocusChanged);
-    setFocusProxy(grGrid);
 }
 
 TfrConsulta_Padrao_QZM::~TfrConsulta_Padrao_QZM() = default;

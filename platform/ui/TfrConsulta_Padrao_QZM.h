@@ -258,6 +258,11 @@ protected:
     bool FRegistrosFiltrados = false;
 
 private:
+    // One builder per panel, called in this order by the constructor.
+    void montaBarraConsulta();
+    void montaPainelPesquisa();
+    void montaPainelRegistrosFiltrados();
+    void montaGradeConsulta();
     struct Posicao {
         QStringList campos;
         QVariantList valores;

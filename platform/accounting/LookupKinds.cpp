@@ -1,4 +1,4 @@
-#include "platform/ui/LookupKinds.h"
+#include "platform/accounting/LookupKinds.h"
 
 #include "platform/db/Sql.h"
 

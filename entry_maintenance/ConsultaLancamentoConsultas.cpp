@@ -1,0 +1,122 @@
+#include "entry_maintenance/ConsultaLancamentoConsultas.h"
+
+#include "platform/accounting/TFiltroLancamentoMGR.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
+#include "platform/db/TDAOFactory.h"
+
+#include <QSqlQuery>
+
+#include <exception>
+
+namespace zorv {
+
+namespace {
+
+// A name read for display: a failed read shows nothing.
+QString nomeOuVazio(Connection &c, const QString &sql, const QVariantList &params)
+{
+    try {
+        return Sql::scalar(c, sql, params).toString().trimmed();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+QString nomeEmpresaLancamento(Connection &c, int empresa)
+{
+    if (empresa <= 0)
+        return QString();
+    return nomeOuVazio(c, QStringLiteral("SELECT BDNOMEMP FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa});
+}
+
+QString nomeParticipanteLancamento(Connection &c, int participante)
+{
+    return nomeOuVazio(c, QStringLiteral("SELECT BDNOMETER FROM TTERCEIRO WHERE BDCODTER = ?"), {participante});
+}
+
+QString nomeHistoricoLancamento(Connection &c, int planoHistorico, int historico)
+{
+    return nomeOuVazio(c, QStringLiteral("SELECT BDNOME FROM HIST_TPHI WHERE BDCODHIST = ? AND BDCODTPHI = ?"),
+                       {planoHistorico, historico});
+}
+
+QString complementoLongoLancamento(Connection &c, const QVariant &empresa, const QVariant &chave)
+{
+    try {
+        return Sql::scalar(c, QStringLiteral("SELECT BDCOMPL FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                           {empresa, chave})
+            .toString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+bool lancamentoTemRetencaoY570(Connection &c, const QVariant &empresa, const QVariant &chave)
+{
+    try {
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN_Y570 WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                                 {empresa, chave});
+        return q.next();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void abreRateiosLancamento(TDAOFactory &debito, TDAOFactory &credito, const ChaveRateioLancamento &k)
+{
+    const QString tabela = k.lixeira ? QStringLiteral("ZORV_LX_EMPRESAS_TLCC") : QStringLiteral("ZORV_EMPRESAS_TLCC");
+    const QString chaveLcc =
+        k.lixeira ? QStringLiteral("L.BDCHAVEEXCLUSAO = ?") : QStringLiteral("L.BDCODEMP = ? AND L.BDCHAVE = ?");
+    const QString sql = QStringLiteral("SELECT L.BDCODTPCC, C.BDNOMCTA AS BDNOMTPCC, L.BDVALOR AS BDVALORCC, "
+                                       "L.BDPERCENTUAL AS BDPERC FROM ") +
+                        tabela +
+                        QStringLiteral(" L LEFT JOIN CENTROS_TPCC C ON C.BDCODCENTRO = L.BDCODCENTRO AND "
+                                       "C.BDCODTPCC = L.BDCODTPCC WHERE ") +
+                        chaveLcc + QStringLiteral(" AND L.BDDEBCRE = ? ORDER BY L.BDCODTPCC");
+    const QVariantList chave = k.lixeira ? QVariantList{k.chaveExclusao} : QVariantList{k.empresa, k.chave};
+    debito.CommandText(sql, eaNone, false, chave + QVariantList{0});
+    credito.CommandText(sql, eaNone, false, chave + QVariantList{1});
+}
+
+int gravaConciliacaoLado(TDAOFactory &alterando, bool debito, bool conciliado, int tipo, int empresa, qint64 chave)
+{
+    const QString coluna = debito ? QStringLiteral("BDCONCD") : QStringLiteral("BDCONCC");
+    alterando.CommandText(QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET ") + coluna +
+                              QStringLiteral(" = ?, BDTIPOCONC = ? WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                          eaExecute, false,
+                          {conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), tipo, empresa, chave});
+    return Sql::scalar(alterando.GetConnection(),
+                       QStringLiteral("SELECT BDCONCILIACAOPENDENTE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                       {empresa, chave})
+        .toInt();
+}
+
+PeriodoContasLista periodoEContasDaLista(Connection &c, const TComandoSql &lista)
+{
+    PeriodoContasLista r;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT MIN(LAN.BDDATA) AS BDDATINI, MAX(LAN.BDDATA) AS BDDATFIN FROM (") +
+                                 lista.corpo + QStringLiteral(") LAN"),
+                             lista.params);
+    if (q.next()) {
+        r.inicio = q.value(0).toDate();
+        r.fim = q.value(1).toDate();
+    }
+    if (!r.inicio.isValid() || !r.fim.isValid())
+        return r;
+    QVariantList params = lista.params;
+    params += lista.params;
+    QSqlQuery qc = Sql::query(c,
+                              QStringLiteral("SELECT DISTINCT BDCONTA FROM (SELECT X.BDDEBITO AS BDCONTA FROM (") +
+                                  lista.corpo + QStringLiteral(") X UNION ALL SELECT Y.BDCREDITO AS BDCONTA FROM (") +
+                                  lista.corpo + QStringLiteral(") Y) C WHERE BDCONTA IS NOT NULL ORDER BY BDCONTA"),
+                              params);
+    while (qc.next())
+        r.contas << qc.value(0).toInt();
+    return r;
+}
+
+} // namespace zorv
