@@ -29,7 +29,10 @@ struct TEscopoFiltroDireto {
 QString tabelaFiltroDireto(TTypeConsultas tipo);
 
 // The base condition ("WHERE …", values bound) of the kind; empty for kind 2.
-TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopoFiltroDireto &escopo);
+// colunaEmpresa is how the company column is written: the statement of a
+// text search on SQLite writes "+LAN.BDCODEMP" so the text index leads.
+TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopoFiltroDireto &escopo,
+                               const QString &colunaEmpresa = QStringLiteral("LAN.BDCODEMP"));
 
 // The joins of the list's columns (the entry types, users, long complement
 // and, for kinds 0 and 3, nothing that multiplies rows).

@@ -808,7 +808,8 @@ QString tabelaFiltroDireto(TTypeConsultas tipo)
     return tipo == tcExportacaoLancViaArquivo ? QString() : tabelaDe(tipo).lan;
 }
 
-TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopoFiltroDireto &escopo)
+TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopoFiltroDireto &escopo,
+                               const QString &colunaEmpresa)
 {
     TComandoSql w;
     switch (filtro.FTipoConsulta) {
@@ -819,15 +820,15 @@ TComandoSql escopoFiltroDireto(const TFiltroLancamentoMGR &filtro, const TEscopo
             // of the companies that are those branches.
             const QList<int> filiais = escopo.filiais.isEmpty() ? QList<int>{0} : escopo.filiais;
             const QString marcas = Sql::marcadores(int(filiais.size()));
-            w.corpo = QStringLiteral(" WHERE (((LAN.BDCODEMP = ?) AND (LAN.BDFILIAL IN (") + marcas +
-                      QStringLiteral("))) OR (LAN.BDCODEMP IN (") + marcas + QStringLiteral(")))");
+            w.corpo = QStringLiteral(" WHERE (((") + colunaEmpresa + QStringLiteral(" = ?) AND (LAN.BDFILIAL IN (") + marcas +
+                      QStringLiteral("))) OR (") + colunaEmpresa + QStringLiteral(" IN (") + marcas + QStringLiteral(")))");
             w.params << escopo.empresa;
             for (int f : filiais)
                 w.params << f;
             for (int f : filiais)
                 w.params << f;
         } else {
-            w.corpo = QStringLiteral(" WHERE (LAN.BDCODEMP = ?)");
+            w.corpo = QStringLiteral(" WHERE (") + colunaEmpresa + QStringLiteral(" = ?)");
             w.params << escopo.empresa;
         }
         break;
@@ -870,6 +871,7 @@ TComandoSql MontaFiltroLancamentoDireto(const TFiltroLancamentoMGR &filtro, Conn
         f.FDataLanInicial = f.FDataLanFinal = QDate();
 
     Montador m(f, c);
+    m.m_porTexto = !exportacao && m.textoIndexado();
     Condicoes w;
     m.criterios(w);
 
@@ -883,7 +885,7 @@ TComandoSql MontaFiltroLancamentoDireto(const TFiltroLancamentoMGR &filtro, Conn
     QStringList colunas;
     for (const Coluna &col : colunasConsulta(m.m_t, false))
         colunas << col.entrada + QStringLiteral(" AS ") + col.nome;
-    const TComandoSql base = escopoFiltroDireto(f, escopo);
+    const TComandoSql base = escopoFiltroDireto(f, escopo, m.semIndice(QStringLiteral("LAN.BDCODEMP")));
     cmd.corpo = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
                 QStringLiteral(", CAST(NULL AS INTEGER) AS BDGRUPO, CAST(NULL AS INTEGER) AS BDAGRUPADOR, "
                                "CAST(NULL AS INTEGER) AS BDTOTLAN FROM ") +
