@@ -40,6 +40,7 @@
 #include <exception>
 
 #include <algorithm>
+#include <array>
 
 namespace zorv {
 
@@ -422,57 +423,46 @@ void TfrFiltroLancamentos::montaPainelContas()
 int TfrFiltroLancamentos::montaPainelLadoConta(QGridLayout *l, int r, bool deb)
 {
     QWidget *g = gbContas;
-    QLabel *&lbConta = deb ? lbDebito : lbCredito;
-    TEdit_Codigo_Search_QZM *&edConta = deb ? edDebito : edCredito;
-    QToolButton *&spConta = deb ? spDebito : spCredito;
-    QLabel *&pnConta = deb ? pnDebito : pnCredito;
-    lbConta = rotulo(g, deb ? "lbDebito" : "lbCredito", deb ? QStringLiteral("Débito:") : QStringLiteral("Crédito:"));
-    edConta = codigo(g, deb ? "edDebito" : "edCredito", 6, tcContasPlanoContas);
-    spConta = botaoBusca(g, deb ? "spDebito" : "spCredito", QStringLiteral("Consultar contas"));
-    pnConta = painel(g, deb ? "pnDebito" : "pnCredito");
-    linhaCodigo(l, r, lbConta, edConta, spConta, pnConta, 0);
-
-    QLabel *&lbIni = deb ? lbPartIniDeb : lbPartIniCre;
-    TEdit_Codigo_Search_QZM *&edIni = deb ? edPartIniDeb : edPartIniCre;
-    QToolButton *&spIni = deb ? spPartIniDeb : spPartIniCre;
-    QLabel *&pnIni = deb ? pnPartIniDeb : pnPartIniCre;
-    QLabel *&lbFin = deb ? lbPartFinDeb : lbPartFinCre;
-    TEdit_Codigo_Search_QZM *&edFin = deb ? edPartFinDeb : edPartFinCre;
-    QToolButton *&spFin = deb ? spPartFinDeb : spPartFinCre;
-    QLabel *&pnFin = deb ? pnPartFinDeb : pnPartFinCre;
-    lbIni = rotulo(g, deb ? "lbPartIniDeb" : "lbPartIniCre", QStringLiteral("Participante inicial:"));
-    edIni = codigo(g, deb ? "edPartIniDeb" : "edPartIniCre", 9, tcParticipante);
-    spIni = botaoBusca(g, deb ? "spPartIniDeb" : "spPartIniCre", QStringLiteral("Consultar participantes"));
-    pnIni = painel(g, deb ? "pnPartIniDeb" : "pnPartIniCre");
-    lbFin = rotulo(g, deb ? "lbPartFinDeb" : "lbPartFinCre",
-                   deb ? QStringLiteral("Participante  final:") : QStringLiteral("Participante final:"));
-    edFin = codigo(g, deb ? "edPartFinDeb" : "edPartFinCre", 9, tcParticipante);
-    spFin = botaoBusca(g, deb ? "spPartFinDeb" : "spPartFinCre", QStringLiteral("Consultar participantes"));
-    pnFin = painel(g, deb ? "pnPartFinDeb" : "pnPartFinCre");
-    linhaCodigo(l, r, lbIni, edIni, spIni, pnIni, 2);
+    // One code row: caption, code edit, search button and the found name.
+    auto linha = [&](QLabel *&lb, TEdit_Codigo_Search_QZM *&ed, QToolButton *&sp, QLabel *&pn,
+                     const std::array<const char *, 4> &nomes, const QString &rotuloTexto, int digitos,
+                     TTipoCodigo tipo, const QString &dica, int col) {
+        lb = rotulo(g, nomes[0], rotuloTexto);
+        ed = codigo(g, nomes[1], digitos, tipo);
+        sp = botaoBusca(g, nomes[2], dica);
+        pn = painel(g, nomes[3]);
+        linhaCodigo(l, r, lb, ed, sp, pn, col);
+    };
+    linha(deb ? lbDebito : lbCredito, deb ? edDebito : edCredito, deb ? spDebito : spCredito, deb ? pnDebito : pnCredito,
+          deb ? std::array{"lbDebito", "edDebito", "spDebito", "pnDebito"}
+              : std::array{"lbCredito", "edCredito", "spCredito", "pnCredito"},
+          deb ? QStringLiteral("Débito:") : QStringLiteral("Crédito:"), 6, tcContasPlanoContas,
+          QStringLiteral("Consultar contas"), 0);
+    // The first participant shares the account's row, the last one the
+    // development's.
+    linha(deb ? lbPartIniDeb : lbPartIniCre, deb ? edPartIniDeb : edPartIniCre, deb ? spPartIniDeb : spPartIniCre,
+          deb ? pnPartIniDeb : pnPartIniCre,
+          deb ? std::array{"lbPartIniDeb", "edPartIniDeb", "spPartIniDeb", "pnPartIniDeb"}
+              : std::array{"lbPartIniCre", "edPartIniCre", "spPartIniCre", "pnPartIniCre"},
+          QStringLiteral("Participante inicial:"), 9, tcParticipante, QStringLiteral("Consultar participantes"), 2);
     ++r;
-    linhaCodigo(l, r, lbFin, edFin, spFin, pnFin, 2);
-
-    QLabel *&lbEmp = deb ? lbEmpreendimentoDeb : lbEmpreendimentoCre;
-    TEdit_Codigo_Search_QZM *&edEmp = deb ? edCodEmpreendimentoDeb : edCodEmpreendimentoCre;
-    QToolButton *&spEmp = deb ? spEmpreendimentoDeb : spEmpreendimentoCre;
-    QLabel *&pnEmp = deb ? pnEmpreendimentoDeb : pnEmpreendimentoCre;
-    lbEmp = rotulo(g, deb ? "lbEmpreendimentoDeb" : "lbEmpreendimentoCre", QStringLiteral("Empreendimento:"));
-    edEmp = codigo(g, deb ? "edCodEmpreendimentoDeb" : "edCodEmpreendimentoCre", 9, tcEmpImobiliarios);
-    spEmp = botaoBusca(g, deb ? "spEmpreendimentoDeb" : "spEmpreendimentoCre",
-                       QStringLiteral("Consultar empreendimentos"));
-    pnEmp = painel(g, deb ? "pnEmpreendimentoDeb" : "pnEmpreendimentoCre");
-    linhaCodigo(l, r, lbEmp, edEmp, spEmp, pnEmp, 0);
+    linha(deb ? lbPartFinDeb : lbPartFinCre, deb ? edPartFinDeb : edPartFinCre, deb ? spPartFinDeb : spPartFinCre,
+          deb ? pnPartFinDeb : pnPartFinCre,
+          deb ? std::array{"lbPartFinDeb", "edPartFinDeb", "spPartFinDeb", "pnPartFinDeb"}
+              : std::array{"lbPartFinCre", "edPartFinCre", "spPartFinCre", "pnPartFinCre"},
+          deb ? QStringLiteral("Participante  final:") : QStringLiteral("Participante final:"), 9, tcParticipante,
+          QStringLiteral("Consultar participantes"), 2);
+    linha(deb ? lbEmpreendimentoDeb : lbEmpreendimentoCre, deb ? edCodEmpreendimentoDeb : edCodEmpreendimentoCre,
+          deb ? spEmpreendimentoDeb : spEmpreendimentoCre, deb ? pnEmpreendimentoDeb : pnEmpreendimentoCre,
+          deb ? std::array{"lbEmpreendimentoDeb", "edCodEmpreendimentoDeb", "spEmpreendimentoDeb", "pnEmpreendimentoDeb"}
+              : std::array{"lbEmpreendimentoCre", "edCodEmpreendimentoCre", "spEmpreendimentoCre", "pnEmpreendimentoCre"},
+          QStringLiteral("Empreendimento:"), 9, tcEmpImobiliarios, QStringLiteral("Consultar empreendimentos"), 0);
     ++r;
-    QLabel *&lbUni = deb ? lbUniImobDeb : lbUniImobCre;
-    TEdit_Codigo_Search_QZM *&edUni = deb ? edCodigoUniImobDeb : edCodigoUniImobCre;
-    QToolButton *&spUni = deb ? spUniImobDeb : spUniImobCre;
-    QLabel *&pnUni = deb ? pnUniImobDeb : pnUniImobCre;
-    lbUni = rotulo(g, deb ? "lbUniImobDeb" : "lbUniImobCre", QStringLiteral("Unidade imobiliária:"));
-    edUni = codigo(g, deb ? "edCodigoUniImobDeb" : "edCodigoUniImobCre", 9, tcUnidImobiliarias);
-    spUni = botaoBusca(g, deb ? "spUniImobDeb" : "spUniImobCre", QStringLiteral("Consultar unidades"));
-    pnUni = painel(g, deb ? "pnUniImobDeb" : "pnUniImobCre");
-    linhaCodigo(l, r, lbUni, edUni, spUni, pnUni, 0);
+    linha(deb ? lbUniImobDeb : lbUniImobCre, deb ? edCodigoUniImobDeb : edCodigoUniImobCre,
+          deb ? spUniImobDeb : spUniImobCre, deb ? pnUniImobDeb : pnUniImobCre,
+          deb ? std::array{"lbUniImobDeb", "edCodigoUniImobDeb", "spUniImobDeb", "pnUniImobDeb"}
+              : std::array{"lbUniImobCre", "edCodigoUniImobCre", "spUniImobCre", "pnUniImobCre"},
+          QStringLiteral("Unidade imobiliária:"), 9, tcUnidImobiliarias, QStringLiteral("Consultar unidades"), 0);
     ++r;
     return r;
 }
