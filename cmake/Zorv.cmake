@@ -13,6 +13,37 @@ function(zorv_pch target)
     <vector> <memory> <string> <functional> <optional>)
 endfunction()
 
+# The subsystems' libraries share two precompiled headers, one for the
+# cores and one for the screens, built once by the two targets below: a
+# subsystem of one file would otherwise pay more for its own header than for
+# its code. Called once the platform's libraries exist.
+function(zorv_subsystem_pchs)
+  set(_src ${CMAKE_BINARY_DIR}/zorv_pch_vazio.cpp)
+  if(NOT EXISTS ${_src})
+    file(WRITE ${_src} "// Only its precompiled header is of use.\n")
+  endif()
+  foreach(_part core screens)
+    add_library(zorv_pch_sub_${_part} OBJECT ${_src})
+    if(_part STREQUAL "core")
+      target_link_libraries(zorv_pch_sub_${_part} PRIVATE zplatform_core)
+    else()
+      target_link_libraries(zorv_pch_sub_${_part} PRIVATE zplatform)
+    endif()
+    zorv_warnings(zorv_pch_sub_${_part})
+    zorv_pch(zorv_pch_sub_${_part})
+  endforeach()
+endfunction()
+
+# A library's units compile a few at a time in one file: most of a unit's
+# time goes to parsing and instantiating the same Qt headers and templates.
+# File-local helpers of one library must therefore have distinct names.
+function(zorv_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # Fires on every class of a unit that holds a member of an anonymous
+  # namespace's type, once the unit is compiled inside the batch file.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # The sources of one folder (recursively), so that adding a unit needs no list edit.
 function(zorv_sources out dir)
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
@@ -78,7 +109,8 @@ function(zorv_subsystem sub)
     target_link_libraries(zsub_${sub}_core PUBLIC zplatform_core ${Z_CORE_DEPS})
     zorv_stage_headers(zsub_${sub}_core ${_CORE})
     zorv_warnings(zsub_${sub}_core)
-    zorv_pch(zsub_${sub}_core)
+    zorv_unity(zsub_${sub}_core)
+    target_precompile_headers(zsub_${sub}_core REUSE_FROM zorv_pch_sub_core)
   endif()
   if(_SCREENS)
     add_library(zsub_${sub}_screens OBJECT ${_SCREENS})
@@ -88,18 +120,25 @@ function(zorv_subsystem sub)
     endif()
     zorv_stage_headers(zsub_${sub}_screens ${_SCREENS})
     zorv_warnings(zsub_${sub}_screens)
-    zorv_pch(zsub_${sub}_screens)
+    zorv_unity(zsub_${sub}_screens)
+    target_precompile_headers(zsub_${sub}_screens REUSE_FROM zorv_pch_sub_screens)
   endif()
 endfunction()
 
 # What every test binary is compiled with. Tests are compiled without
-# optimisation (the libraries they test keep theirs): most of a test's build
-# time would otherwise go to optimising code that runs once.
+# optimisation and without debugging information (the libraries they test
+# keep both): most of a test's build time would otherwise go to optimising
+# code that runs once and describing it for a debugger no CI run starts.
+# A failing test is debugged in a build configured with -DZORV_TEST_DEBUG=ON.
+option(ZORV_TEST_DEBUG "Compile the tests with debugging information" OFF)
 function(zorv_test_flags target)
   zorv_warnings(${target})
   # -Wsubobject-linkage would fire on every fixture of an anonymous namespace
   # once its file is compiled inside a folder's unity file.
   target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
+  if(NOT ZORV_TEST_DEBUG)
+    target_compile_options(${target} PRIVATE -g0)
+  endif()
   target_compile_definitions(${target} PRIVATE ZORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 

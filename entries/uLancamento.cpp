@@ -2,6 +2,7 @@
 // last-entries grid, loading an entry and the state of the screen.
 
 #include "entries/uLancamento.h"
+#include "entries/uLancamento_Comum.h"
 #include "entries/LancamentoConsultas.h"
 
 #include "module/Subsystems.h"
@@ -2322,7 +2323,7 @@ void TfrLancamento::SetEnableComponentes(bool enabled)
 
 void TfrLancamento::SetLastEdit()
 {
-    auto pode = [](QWidget *w) { return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus; };
+    auto pode = [](QWidget *w) { return lancamento::podeFocar(w); };
     QWidget *ultimo = nullptr;
     const QList<QWidget *> ordem = {edDESCRICAO,  ckLalur, edFILIAL,  cbTipoLancFilial, edLOTE,           cbTipoFCont,
                                     edCOMPL,      edDCTO,  edCODTPHI, edCODEMPTRANS,    cbCONTABILIZACAO, edVALOR};

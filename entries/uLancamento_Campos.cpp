@@ -4,6 +4,7 @@
 // the fields switch.
 
 #include "entries/uLancamento.h"
+#include "entries/uLancamento_Comum.h"
 #include "entries/LancamentoConsultas.h"
 
 #include "entries/uContraPartidaFlutuante.h"
@@ -46,8 +47,6 @@ namespace zorv {
 
 namespace {
 
-bool verdadeiro(const QVariant &v) { return v.toString().trimmed().toUpper() == QStringLiteral("TRUE"); }
-
 // A column of an account of the company's chart; null when the account or
 // the column does not exist (a flag this database does not keep reads false).
 QVariant campoConta(QObject *owner, int plano, int conta, const QString &coluna)
@@ -61,12 +60,6 @@ QVariant campoConta(QObject *owner, int plano, int conta, const QString &coluna)
     }
 }
 
-// The control can take the focus now.
-bool podeFocar(QWidget *w)
-{
-    return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
-}
-
 Toolbar *toolbarDe(QToolButton *b) { return b ? qobject_cast<Toolbar *>(b->parentWidget()) : nullptr; }
 
 // Moves the focus once the focus change under way is over (the exit
@@ -77,7 +70,7 @@ void focaDepois(QWidget *w)
     QMetaObject::invokeMethod(
         w,
         [alvo] {
-            if (alvo && podeFocar(alvo))
+            if (alvo && lancamento::podeFocar(alvo))
                 alvo->setFocus(Qt::TabFocusReason);
         },
         Qt::QueuedConnection);
@@ -389,7 +382,7 @@ void TfrLancamento::edCODEMPExit(QObject *sender)
         const int codigo = conta->ValorInteger();
         if (codigo == 0)
             return true;
-        const bool naoPermite = verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
+        const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
         if (!naoPermite)
             return false;
         const QVariant grupo = campoConta(this, plano, codigo, QStringLiteral("BDGRUPOCTA"));
@@ -430,14 +423,14 @@ void TfrLancamento::edCODEMPExit(QObject *sender)
         lbCODTERCEIROD->setEnabled(false);
         edCODTERCEIROD->clear();
         edCODTERCEIROD->setEnabled(false);
-        if (adiante(edDebito) && podeFocar(edCredito))
+        if (adiante(edDebito) && lancamento::podeFocar(edCredito))
             focaDepois(edCredito);
     }
     if (credito && edCredito->ValorInteger() == 0) {
         lbCODTERCEIROC->setEnabled(false);
         edCODTERCEIROC->clear();
         edCODTERCEIROC->setEnabled(false);
-        if (adiante(edCredito) && podeFocar(edVALOR))
+        if (adiante(edCredito) && lancamento::podeFocar(edVALOR))
             focaDepois(edVALOR);
     }
 
@@ -458,7 +451,7 @@ void TfrLancamento::edCODEMPExit(QObject *sender)
             FDebAnt = wContaFlutuante;
             pHabilitaParticipante(true);
             pHabilitaContasCC();
-            if (podeFocar(edCCD))
+            if (lancamento::podeFocar(edCCD))
                 focaDepois(edCCD);
             return;
         }
@@ -662,7 +655,7 @@ void TfrLancamento::edCODTPHIEnter()
     FPlanosHistoricoDAO->Select_Consulta(edCODEMP->GetCodPlanoEmpresa(tcPlanoHistorico),
                                          edCODEMP->GetCodPlanoEmpresa(tcConfOnline),
                                          edCODEMP->GetCodPlanoEmpresa(tcPlanoContas), debito, credito);
-    if (lbCODTPHI->Congelado() || !podeFocar(edCODTPHI))
+    if (lbCODTPHI->Congelado() || !lancamento::podeFocar(edCODTPHI))
         return;
     if (!FieldsContainer->IsNovo()) {
         if (edCODTPHI->IsBlank())
@@ -729,7 +722,7 @@ void TfrLancamento::edCODTPHIBeforeSearch(TCamposProcurar &campos)
 
 void TfrLancamento::edCODTPHIAfterSearch()
 {
-    const bool pula = verdadeiro(edCODTPHI->Campo(QStringLiteral("BDPULACOMPL")));
+    const bool pula = lancamento::verdadeiro(edCODTPHI->Campo(QStringLiteral("BDPULACOMPL")));
     const bool noHistorico = QApplication::focusWidget() == edCODTPHI || QApplication::focusWidget() == edCOMPL;
     edCOMPL->setEnabled(!pula && !lbCOMPL->Congelado());
     lbCOMPL->setEnabled(!pula);
@@ -739,7 +732,7 @@ void TfrLancamento::edCODTPHIAfterSearch()
             seguintes << ckDLPA;
         seguintes << edDESCRICAO;
         for (QWidget *w : seguintes)
-            if (podeFocar(w)) {
+            if (lancamento::podeFocar(w)) {
                 focaDepois(w);
                 break;
             }
@@ -1063,14 +1056,14 @@ void TfrLancamento::edVALORExit()
         !FieldsContainer->GetPageDownVisto() && !edVALOR->GetExitEscape()) {
         // The apportionment editors the company or the accounts ask for.
         if (PlanoCentroCustos() > 0 && !spCC100->isChecked()) {
-            const bool abreSempre = verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
-            const bool naoPermite = verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
+            const bool abreSempre = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
+            const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
             const int plano = PlanoContas();
             auto abre = [&](TEdit_Codigo_Search_QZM *conta) {
                 if (conta->IsBlank() || conta->ValorInteger() <= 0 || QApplication::focusWidget() == edCHAVE)
                     return false;
                 const bool rateio =
-                    abreSempre || verdadeiro(campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCTARATEIO")));
+                    abreSempre || lancamento::verdadeiro(campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCTARATEIO")));
                 if (!rateio)
                     return false;
                 const QVariant grupo = campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
@@ -1235,7 +1228,7 @@ void TfrLancamento::pHabilitaContasCC()
         pHabilitaLancamentoCC(false);
     } else if (spCC100->isChecked()) {
         const int plano = PlanoContas();
-        const bool naoPermite = verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
+        const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
         auto lado = [&](TEdit_Codigo_Search_QZM *conta, TEdit_Codigo_Search_QZM *cc, TLabel_Padrao_QZM *rot) {
             const int codigo = conta->ValorInteger();
             const QVariant grupo = campoConta(this, plano, codigo, QStringLiteral("BDGRUPOCTA"));
@@ -1257,7 +1250,7 @@ void TfrLancamento::pHabilitaContasCC()
     const bool direto = spCC100->isEnabled() && spCC100->isChecked();
     lbCCD->setEnabled(direto);
     lbCCC->setEnabled(direto);
-    const bool abreRateio = verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
+    const bool abreRateio = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
     edCCD->SetAceitaRetornoNulo(!abreRateio);
     edCCC->SetAceitaRetornoNulo(!abreRateio);
 }
@@ -1312,7 +1305,7 @@ void TfrLancamento::pLancamentoCC()
 namespace {
 bool naoPermiteRateio(TfrLancamento &tela, TEdit_Codigo_Search_QZM *conta)
 {
-    if (!verdadeiro(tela.edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO"))))
+    if (!lancamento::verdadeiro(tela.edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO"))))
         return false;
     const QVariant grupo = campoConta(&tela, tela.PlanoContas(), conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
     return grupo.isValid() && grupo.toInt() < 3;
@@ -1387,7 +1380,7 @@ bool TfrLancamento::UsaIncorporadoras(TEdit_Codigo_Search_QZM *conta)
 bool TfrLancamento::IsCarneLeao(TEdit_Codigo_Search_QZM *conta)
 {
     return conta->ValorInteger() > 0 && edCODEMP->getCarneLeao() &&
-           verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDCARNELEAO")));
+           lancamento::verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDCARNELEAO")));
 }
 
 bool TfrLancamento::IsProdutorRural(TEdit_Codigo_Search_QZM *conta)
@@ -1398,7 +1391,7 @@ bool TfrLancamento::IsProdutorRural(TEdit_Codigo_Search_QZM *conta)
         return false;
     const int plano = PlanoContas();
     for (const char *coluna : {"BDCTACAIXAPR", "BDCTABANCOPR", "BDCTATRANSPR"})
-        if (verdadeiro(campoConta(this, plano, codigo, QLatin1String(coluna))))
+        if (lancamento::verdadeiro(campoConta(this, plano, codigo, QLatin1String(coluna))))
             return true;
     return false;
 }
@@ -1410,7 +1403,7 @@ bool TfrLancamento::GetProdutorRural()
 
 bool TfrLancamento::IsAbrirProdutorRural(TEdit_Codigo_Search_QZM *conta)
 {
-    return verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDABRIRPRODUTORRURAL")));
+    return lancamento::verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDABRIRPRODUTORRURAL")));
 }
 
 bool TfrLancamento::AbrirProdutorRural()
@@ -1431,9 +1424,9 @@ bool TfrLancamento::getPossuiEmpreendimento()
         if (edVALOR->GetValor() > Currency()) {
             DlgWarOk(QStringLiteral("Conta é do tipo empreendimento/unidade porém não há nenhum empreendimento "
                                     "cadastrado para esta empresa."));
-            if (miLancIncD->isEnabled() && podeFocar(edDebito))
+            if (miLancIncD->isEnabled() && lancamento::podeFocar(edDebito))
                 edDebito->setFocus();
-            else if (miLancIncC->isEnabled() && podeFocar(edCredito))
+            else if (miLancIncC->isEnabled() && lancamento::podeFocar(edCredito))
                 edCredito->setFocus();
         }
     }
@@ -1451,7 +1444,7 @@ void TfrLancamento::pHabilitaComplementos()
     miRASC->setEnabled(subconta(edCredito));
     spRAS->setEnabled(miRASD->isEnabled() || miRASC->isEnabled());
     spY570->setEnabled(edCredito->ValorInteger() > 0 &&
-                       verdadeiro(campoConta(this, plano, edCredito->ValorInteger(), QStringLiteral("BDAPLIFIN"))));
+                       lancamento::verdadeiro(campoConta(this, plano, edCredito->ValorInteger(), QStringLiteral("BDAPLIFIN"))));
     miLancIncD->setEnabled(UsaIncorporadoras(edDebito));
     miLancIncC->setEnabled(UsaIncorporadoras(edCredito));
     if (getPossuiEmpreendimento())

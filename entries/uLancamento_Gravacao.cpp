@@ -11,6 +11,7 @@
 // follows it commit together or not at all.
 
 #include "entries/uLancamento.h"
+#include "entries/uLancamento_Comum.h"
 #include "entries/LancamentoConsultas.h"
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
@@ -59,11 +60,6 @@ struct TGravacaoLancamento {
 
 namespace {
 
-bool podeFocar(const QWidget *w)
-{
-    return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
-}
-
 // The type an entry takes when it is changed on this screen; 0 when its type
 // has no altered form.
 int tipoAlterado(int tipo)
@@ -104,8 +100,6 @@ int tipoAlterado(int tipo)
             return TTiposLancamentos::getCodigoTipoLancamento(alterado);
     return 0;
 }
-
-bool verdadeiro(const QVariant &v) { return v.toString().trimmed().toUpper() == QStringLiteral("TRUE"); }
 
 // Removes, in memory, the rows of a satellite that match; they leave the
 // table with the entry's commit.
@@ -426,7 +420,7 @@ void TfrLancamento::FieldsContainerBeforePost(TFieldsContainer &, bool &abort)
     for (int lado = 0; lado < 2; ++lado) {
         const int conta = contas[lado];
         if (conta <= 0 ||
-            verdadeiro(TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDCTAEMPREENDIMENTOSIMOB"))))
+            lancamento::verdadeiro(TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDCTAEMPREENDIMENTOSIMOB"))))
             continue;
         apagaLinhas(FLanIncorpDAO, [lado](TDAOFactory &m) {
             return m.FN(QStringLiteral("BDDEBCRE")).AsInteger() == lado &&
@@ -531,7 +525,7 @@ void TfrLancamento::FieldsContainerAfterConfirmation(TFieldsContainer &)
         return;
     InicializaSaldoDebito(false);
     InicializaSaldoCredito(false);
-    if (podeFocar(edCHAVE))
+    if (lancamento::podeFocar(edCHAVE))
         edCHAVE->setFocus();
 }
 
@@ -545,7 +539,7 @@ void TfrLancamento::FieldsContainerAfterPostClick(TFieldsContainer &)
     const int plano = PlanoContas();
     auto concilia = [&](int conta) {
         return conta > 0 &&
-               verdadeiro(TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDCONCILIAAUTOMATICA")));
+               lancamento::verdadeiro(TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDCONCILIAAUTOMATICA")));
     };
     int conta = 0;
     int participante = 0;
@@ -596,7 +590,7 @@ void TfrLancamento::edTransacaoExit()
         FTransacao->LimpaRecordTransacao();
     }
     edTransacao->setEnabled(false);
-    if (podeFocar(edCHAVE))
+    if (lancamento::podeFocar(edCHAVE))
         edCHAVE->setFocus();
 }
 
@@ -605,7 +599,7 @@ void TfrLancamento::lbTransacaoClick()
     edTransacao->setEnabled(!edTransacao->isEnabled());
     if (edTransacao->isEnabled())
         edTransacao->setFocus();
-    else if (podeFocar(edCHAVE))
+    else if (lancamento::podeFocar(edCHAVE))
         edCHAVE->setFocus();
 }
 

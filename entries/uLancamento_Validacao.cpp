@@ -5,6 +5,7 @@
 // transaction.
 
 #include "entries/uLancamento.h"
+#include "entries/uLancamento_Comum.h"
 #include "entries/LancamentoConsultas.h"
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
@@ -38,11 +39,6 @@ namespace {
 
 const QString kCabecalho = QStringLiteral("Inconsistência nos dados digitados. Verifique o(s) seguinte(s) item(s):");
 const int kLimiteComplemento = 32700;
-
-bool podeFocar(const QWidget *w)
-{
-    return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
-}
 
 // The value of the value edit as the rules see it: the edit's own reading,
 // except that a negative (which the edit refuses and reads as 0) keeps its
@@ -204,7 +200,7 @@ void TfrLancamento::FieldsContainerValidateOK(TFieldsContainer &, bool &prIncons
     auto pergunta = [&](const QString &texto) {
         if (MessageDlgQZM(texto, mtInformation, mbYesNo) == mrYes)
             return true;
-        if (podeFocar(dtDATA))
+        if (lancamento::podeFocar(dtDATA))
             dtDATA->setFocus();
         recusa();
         return false;
@@ -240,7 +236,7 @@ void TfrLancamento::FieldsContainerValidateOK(TFieldsContainer &, bool &prIncons
                                               novo ? 0 : FLancamentoDAO->GetCHAVE())) {
         DlgWarOk(QStringLiteral("Existem contas de resultado nos outros lançamentos, por esse motivo não é possível "
                                 "informar a data do lançamento extemporâneo!"));
-        if (podeFocar(dtDataExtemporaneo))
+        if (lancamento::podeFocar(dtDataExtemporaneo))
             dtDataExtemporaneo->setFocus();
         recusa();
         return;
@@ -249,7 +245,7 @@ void TfrLancamento::FieldsContainerValidateOK(TFieldsContainer &, bool &prIncons
     // 7. Rural-producer data required by an account.
     if (AbrirProdutorRural() && (!FZORV_EMPRESAS_TLPR->Active() || FZORV_EMPRESAS_TLPR->IsEmpty())) {
         recusa();
-        if (QWidget *ultimo = FieldsContainer->getLastEdit(); podeFocar(ultimo))
+        if (QWidget *ultimo = FieldsContainer->getLastEdit(); lancamento::podeFocar(ultimo))
             ultimo->setFocus();
         spProdutorRuralClick();
         return;
@@ -264,7 +260,7 @@ void TfrLancamento::FieldsContainerValidateOK(TFieldsContainer &, bool &prIncons
     if ((contaMEP(edDebito->ValorInteger()) || contaMEP(edCredito->ValorInteger())) &&
         (!FZORV_EMPRESAS_TLY620DAO->Active() || FZORV_EMPRESAS_TLY620DAO->IsEmpty())) {
         recusa();
-        if (QWidget *ultimo = FieldsContainer->getLastEdit(); podeFocar(ultimo))
+        if (QWidget *ultimo = FieldsContainer->getLastEdit(); lancamento::podeFocar(ultimo))
             ultimo->setFocus();
         spY620Click();
         return;
@@ -291,7 +287,7 @@ void TfrLancamento::FieldsContainerValidateOK(TFieldsContainer &, bool &prIncons
             continue;
         if (MessageDlgQZMBotoes(QString::fromUtf8(l.pergunta), mtWarning,
                                 {{QStringLiteral("Sim"), mrYes}, {QStringLiteral("Não"), mrNo}}, mrNo) != mrYes) {
-            if (podeFocar(edVALOR))
+            if (lancamento::podeFocar(edVALOR))
                 edVALOR->setFocus();
             recusa();
             return;
@@ -509,7 +505,7 @@ bool TfrLancamento::fValidaDadosLancamento(QWidget *controle, TFieldValidacao ni
     // the branch entry (still to be typed, or chosen) is what makes them valid.
     if (falhaContas && !(filialAtivo && (nivel < tfvLancarA || ladoFilial > 0)))
         foco = edDebito;
-    if (podeFocar(foco)) {
+    if (lancamento::podeFocar(foco)) {
         QScopedValueRollback<bool> focando(FFocandoInconsistencia, true);
         foco->setFocus();
     }
@@ -586,7 +582,7 @@ void TfrLancamento::pExecutaBloqueio(QWidget *edit)
         escape = d->GetExitEscape();
     if (escape)
         return;
-    if (LancamentoBloqueado(verificaContas) && edit && podeFocar(edit))
+    if (LancamentoBloqueado(verificaContas) && edit && lancamento::podeFocar(edit))
         edit->setFocus();
 }
 

@@ -164,11 +164,6 @@ QString textoDaLista(const TListaObj &lista, int i)
     return QString();
 }
 
-bool verdadeiro(const QString &texto)
-{
-    return texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1716,8 +1711,8 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
                    tlImportadoArquivoTXT_AlteradoAposImportacao}))
         negrito(QColor(128, 128, 0));
     if (FPintaLanConciliado && campo.Existe(QStringLiteral("BDCONCC")) && campo.Existe(QStringLiteral("BDCONCD")) &&
-        (verdadeiro(campo.FN(QStringLiteral("BDCONCC")).AsString()) ||
-         verdadeiro(campo.FN(QStringLiteral("BDCONCD")).AsString())))
+        (consulta_lancamento::verdadeiro(campo.FN(QStringLiteral("BDCONCC")).AsString()) ||
+         consulta_lancamento::verdadeiro(campo.FN(QStringLiteral("BDCONCD")).AsString())))
         negrito(QColor(128, 0, 128));
 }
 
@@ -1756,9 +1751,9 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &
         if ((debito && (pendente == 3 || pendente == 1)) || (!debito && (pendente == 3 || pendente == 2)))
             indice = icoWarning;
         else
-            indice = verdadeiro(campo.AsString()) ? icoChecked : icoUnChecked;
+            indice = consulta_lancamento::verdadeiro(campo.AsString()) ? icoChecked : icoUnChecked;
     } else if (nome == QLatin1String("BDTRANFECHADA")) {
-        indice = verdadeiro(campo.AsString()) ? icoCheckedSB : icoCheckedXSB;
+        indice = consulta_lancamento::verdadeiro(campo.AsString()) ? icoCheckedSB : icoCheckedXSB;
     }
 }
 

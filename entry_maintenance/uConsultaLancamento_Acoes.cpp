@@ -50,11 +50,6 @@ bool tipoSomenteCopia(int tipo)
     return false;
 }
 
-bool verdadeiro(const QString &texto)
-{
-    return texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -71,7 +66,7 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         return;
     }
     const bool debito = coluna == QLatin1String("BDCONCD");
-    const bool atual = verdadeiro(valorLinha(debito ? "BDCONCD" : "BDCONCC").toString());
+    const bool atual = consulta_lancamento::verdadeiro(valorLinha(debito ? "BDCONCD" : "BDCONCC").toString());
     const int empresa = valorLinha("BDCODEMP").toInt();
     const qint64 chave = valorLinha("BDCHAVE").toLongLong();
 
@@ -117,7 +112,7 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         novo = true;
     }
     const QString texto = novo ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    const bool outroLado = verdadeiro(valorLinha(debito ? "BDCONCC" : "BDCONCD").toString());
+    const bool outroLado = consulta_lancamento::verdadeiro(valorLinha(debito ? "BDCONCC" : "BDCONCD").toString());
     // Manual reconciliation (2) while a side stays ticked, none (0) otherwise.
     const int tipo = (novo || outroLado) ? 2 : 0;
     int pendenteNovo = pendente;

@@ -41,4 +41,14 @@ struct TfrConsultaLancamento::Impl {
     static inline std::function<QDate()> dataAtual;
 };
 
+namespace consulta_lancamento {
+
+// A flag column's text as stored ('TRUE'/'FALSE'), in any case.
+inline bool verdadeiro(const QString &texto)
+{
+    return texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace consulta_lancamento
+
 } // namespace zorv

@@ -27,7 +27,7 @@ namespace zorv {
 
 namespace {
 
-constexpr const char *kClasse = "TfrConsultaLixeiraLancamento";
+constexpr const char *kClasseLixeira = "TfrConsultaLixeiraLancamento";
 
 // A tick box of the current style, drawn into an icon.
 QIcon iconeMarca(bool marcado)
@@ -341,9 +341,9 @@ void TfrConsultaLixeiraLancamento::FormCloseQuery(bool &canClose)
 
 void uConsultaLixeiraLancamento_Initialization()
 {
-    RegisterClass<TfrConsultaLixeiraLancamento>(QString::fromLatin1(kClasse));
+    RegisterClass<TfrConsultaLixeiraLancamento>(QString::fromLatin1(kClasseLixeira));
 }
 
-void uConsultaLixeiraLancamento_Finalization() { UnRegisterClass(QString::fromLatin1(kClasse)); }
+void uConsultaLixeiraLancamento_Finalization() { UnRegisterClass(QString::fromLatin1(kClasseLixeira)); }
 
 } // namespace zorv

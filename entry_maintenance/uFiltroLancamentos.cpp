@@ -48,7 +48,7 @@ IDonoFiltroLancamentos::~IDonoFiltroLancamentos() = default;
 
 namespace {
 
-const char *const kClasse = "TfrFiltroLancamentos";
+const char *const kClasseFiltro = "TfrFiltroLancamentos";
 
 const QString &msgNenhumRegistro()
 {
@@ -1485,11 +1485,11 @@ void TfrFiltroLancamentos::pMontaFiltro() { entregaComando(MontaFiltroDireto(), 
 
 void uFiltroLancamentos_Initialization()
 {
-    RegisterClass<TfrFiltroLancamentos>(QString::fromLatin1(kClasse));
+    RegisterClass<TfrFiltroLancamentos>(QString::fromLatin1(kClasseFiltro));
     // The entry query's "Manter filtro" starts off in every session.
     TLancamentoMGR::FSalvaFazFiltro = false;
 }
 
-void uFiltroLancamentos_Finalization() { UnRegisterClass(QString::fromLatin1(kClasse)); }
+void uFiltroLancamentos_Finalization() { UnRegisterClass(QString::fromLatin1(kClasseFiltro)); }
 
 } // namespace zorv

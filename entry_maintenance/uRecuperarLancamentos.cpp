@@ -19,7 +19,7 @@
 namespace zorv {
 
 namespace {
-constexpr const char *kClasse = "TfrRecuperarLancamentos";
+constexpr const char *kClasseRecuperar = "TfrRecuperarLancamentos";
 constexpr const char *kConsultaLixeira = "TfrConsultaLixeiraLancamento";
 } // namespace
 
@@ -128,8 +128,8 @@ void TfrRecuperarLancamentos::Processo()
     TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kConsultaLixeira), this, lista);
 }
 
-void uRecuperarLancamentos_Initialization() { RegisterClass<TfrRecuperarLancamentos>(QString::fromLatin1(kClasse)); }
+void uRecuperarLancamentos_Initialization() { RegisterClass<TfrRecuperarLancamentos>(QString::fromLatin1(kClasseRecuperar)); }
 
-void uRecuperarLancamentos_Finalization() { UnRegisterClass(QString::fromLatin1(kClasse)); }
+void uRecuperarLancamentos_Finalization() { UnRegisterClass(QString::fromLatin1(kClasseRecuperar)); }
 
 } // namespace zorv

@@ -1,4 +1,5 @@
 #include "ledger/uRelRazao.h"
+#include "platform/ui/Caixas.h"
 
 #include "ledger/ControlesRelatorioContas.h"
 #include "ledger/RelatoriosRazao.h"
@@ -48,18 +49,6 @@
 namespace zorv {
 
 namespace {
-
-QCheckBox *caixa(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    // As wide as its caption: a click beside the text does not tick it, so
-    // the box must not stretch into empty space that looks clickable.
-    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    if (layout)
-        layout->addWidget(c);
-    return c;
-}
 
 void habilita(QWidget *w, bool on)
 {
@@ -187,10 +176,10 @@ void TfrRelRazao::montaPainelOpcoes()
     gbTotais = new QGroupBox(QStringLiteral(" Totais "), tsOpcoes);
     gbTotais->setObjectName(QStringLiteral("gbTotais"));
     auto *lt = new QHBoxLayout(gbTotais);
-    cktotdia = caixa(gbTotais, lt, "cktotdia", QStringLiteral("Diário"));
-    cktotmes = caixa(gbTotais, lt, "cktotmes", QStringLiteral("Mensal"));
-    cktotano = caixa(gbTotais, lt, "cktotano", QStringLiteral("Anual"));
-    cktotcta = caixa(gbTotais, lt, "cktotcta", QStringLiteral("Conta"));
+    cktotdia = novaCaixa(gbTotais, "cktotdia", QStringLiteral("Diário"), lt);
+    cktotmes = novaCaixa(gbTotais, "cktotmes", QStringLiteral("Mensal"), lt);
+    cktotano = novaCaixa(gbTotais, "cktotano", QStringLiteral("Anual"), lt);
+    cktotcta = novaCaixa(gbTotais, "cktotcta", QStringLiteral("Conta"), lt);
     lo->addWidget(gbTotais, 0, 0, 1, 2);
 
     gbOpcoes = new QGroupBox(QStringLiteral(" Opções de impressão "), tsOpcoes);
@@ -198,7 +187,7 @@ void TfrRelRazao::montaPainelOpcoes()
     auto *lop = new QGridLayout(gbOpcoes);
     int n = 0;
     auto op = [&](QCheckBox *&c, const char *name, const QString &caption) {
-        c = caixa(gbOpcoes, nullptr, name, caption);
+        c = novaCaixa(gbOpcoes, name, caption, nullptr);
         lop->addWidget(c, n / 3, n % 3);
         ++n;
     };
@@ -262,7 +251,7 @@ void TfrRelRazao::montaPainelImpressaoConta()
     gbMostraContaTitulo = new QGroupBox(tsOpcoes);
     gbMostraContaTitulo->setObjectName(QStringLiteral("gbMostraContaTitulo"));
     auto *lmt = new QHBoxLayout(gbMostraContaTitulo);
-    ckMostraContaTitulo = caixa(gbMostraContaTitulo, lmt, "ckMostraContaTitulo", QStringLiteral("Mostra conta título"));
+    ckMostraContaTitulo = novaCaixa(gbMostraContaTitulo, "ckMostraContaTitulo", QStringLiteral("Mostra conta título"), lmt);
     lbMostraContaTitulo = new QLabel(QStringLiteral("Nível:"), gbMostraContaTitulo);
     lbMostraContaTitulo->setObjectName(QStringLiteral("lbMostraContaTitulo"));
     edMostraContaTitulo = new QSpinBox(gbMostraContaTitulo);
@@ -312,13 +301,12 @@ void TfrRelRazao::montaPainelAgrupar()
 void TfrRelRazao::montaPainelIncorporadoras()
 {
     auto *li = new QVBoxLayout(tsOpcoesIncorp);
-    ckMostrarPropUnidade = caixa(tsOpcoesIncorp, li, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
+    ckMostrarPropUnidade = novaCaixa(tsOpcoesIncorp, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"), li);
     ckDetalharUnidadeImobiliaria = GrupoEmpreendimentos::caixaUnidades(tsOpcoesIncorp);
     li->addWidget(ckDetalharUnidadeImobiliaria);
     ckDetalharEmpreendimento = GrupoEmpreendimentos::caixaEmpreendimentos(tsOpcoesIncorp);
     li->addWidget(ckDetalharEmpreendimento);
-    ckSoSemEmpreedimento = caixa(tsOpcoesIncorp, li, "ckSoSemEmpreedimento",
-                                 QStringLiteral("Somente lançamentos sem empreendimentos"));
+    ckSoSemEmpreedimento = novaCaixa(tsOpcoesIncorp, "ckSoSemEmpreedimento", QStringLiteral("Somente lançamentos sem empreendimentos"), li);
     ckMostrarPropUnidade->setEnabled(false);
     FGrupoEmpreendimentos =
         GrupoEmpreendimentos::monta(tsOpcoesIncorp, edCODEMP, ckDetalharEmpreendimento, ckDetalharUnidadeImobiliaria);
@@ -345,7 +333,7 @@ void TfrRelRazao::montaPainelLivros()
     edNumLiv->setMaxLength(4);
     edNumLiv->setFixedWidth(60);
     lbNumLiv->setBuddy(edNumLiv);
-    ckImpDefinitiva = caixa(gbLivros, nullptr, "ckImpDefinitiva", QStringLiteral("Impresão definitiva"));
+    ckImpDefinitiva = novaCaixa(gbLivros, "ckImpDefinitiva", QStringLiteral("Impresão definitiva"), nullptr);
     ll->addWidget(lbNumLiv);
     ll->addWidget(edNumLiv);
     ll->addWidget(ckImpDefinitiva);
@@ -360,7 +348,7 @@ void TfrRelRazao::montaPainelTermos()
     gbTermos = new QGroupBox(QStringLiteral(" Termos "), tsTermos);
     gbTermos->setObjectName(QStringLiteral("gbTermos"));
     auto *lte = new QGridLayout(gbTermos);
-    ckTermos = caixa(gbTermos, nullptr, "ckTermos", QStringLiteral("Termos"));
+    ckTermos = novaCaixa(gbTermos, "ckTermos", QStringLiteral("Termos"), nullptr);
     lbDtEncerraExeSocial = new QLabel(QStringLiteral("Data de encerramento do exercício social:"), gbTermos);
     lbDtEncerraExeSocial->setObjectName(QStringLiteral("lbDtEncerraExeSocial"));
     edDtEncerraExeSocial = new TEdit_Date_Padrao_QZM(gbTermos);
@@ -380,14 +368,13 @@ void TfrRelRazao::montaPainelTermos()
     gbOpcoesTermos = new QGroupBox(QStringLiteral(" Opções "), gbTermos);
     gbOpcoesTermos->setObjectName(QStringLiteral("gbOpcoesTermos"));
     auto *lot = new QVBoxLayout(gbOpcoesTermos);
-    ckCarimboHomologacao = caixa(gbOpcoesTermos, lot, "ckCarimboHomologacao", QStringLiteral("Carimbo Homologação"));
-    ckNaoImprimirEndNaAssinatura = caixa(gbOpcoesTermos, lot, "ckNaoImprimirEndNaAssinatura",
-                                         QStringLiteral("Não imprimir endereço na assinatura"));
+    ckCarimboHomologacao = novaCaixa(gbOpcoesTermos, "ckCarimboHomologacao", QStringLiteral("Carimbo Homologação"), lot);
+    ckNaoImprimirEndNaAssinatura = novaCaixa(gbOpcoesTermos, "ckNaoImprimirEndNaAssinatura", QStringLiteral("Não imprimir endereço na assinatura"), lot);
     ckImprimirDadosReferenciais->setParent(gbOpcoesTermos);
     lot->addWidget(ckImprimirDadosReferenciais);
     ckImprimirDadosReferenciais->show();
     ckNaoImprimirEndNosTermos =
-        caixa(gbOpcoesTermos, lot, "ckNaoImprimirEndNosTermos", QStringLiteral("Não imprimir o endereço nos termos"));
+        novaCaixa(gbOpcoesTermos, "ckNaoImprimirEndNosTermos", QStringLiteral("Não imprimir o endereço nos termos"), lot);
     lte->addWidget(ckTermos, 0, 0);
     lte->addWidget(lbDtEncerraExeSocial, 1, 0);
     lte->addWidget(edDtEncerraExeSocial, 1, 1);

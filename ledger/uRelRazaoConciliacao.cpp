@@ -1,4 +1,5 @@
 #include "ledger/uRelRazaoConciliacao.h"
+#include "platform/ui/Caixas.h"
 
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -18,15 +19,6 @@ namespace zorv {
 
 namespace {
 
-QCheckBox *caixa(QWidget *parent, QLayout *layout, const char *name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    layout->addWidget(c);
-    return c;
-}
-
 } // namespace
 
 TfrRelRazaoConciliacao::TfrRelRazaoConciliacao(QWidget *parent) : TfrRelRazao(parent)
@@ -41,16 +33,16 @@ TfrRelRazaoConciliacao::TfrRelRazaoConciliacao(QWidget *parent) : TfrRelRazao(pa
     gbTipoConciliacao = new QGroupBox(QStringLiteral("Tipo de conciliação"), Panel1);
     gbTipoConciliacao->setObjectName(QStringLiteral("gbTipoConciliacao"));
     auto *lg = new QHBoxLayout(gbTipoConciliacao);
-    ckConciliados = caixa(gbTipoConciliacao, lg, "ckConciliados", QStringLiteral("Conciliados"));
-    ckNaoConciliados = caixa(gbTipoConciliacao, lg, "ckNaoConciliados", QStringLiteral("Não conciliados"));
-    ckPendentes = caixa(gbTipoConciliacao, lg, "ckPendentes", QStringLiteral("Pendentes"));
-    ckRelConciliacao = caixa(gbTipoConciliacao, lg, "ckRelConciliacao", QStringLiteral("Relatório Conciliação"));
+    ckConciliados = novaCaixa(gbTipoConciliacao, "ckConciliados", QStringLiteral("Conciliados"), lg);
+    ckNaoConciliados = novaCaixa(gbTipoConciliacao, "ckNaoConciliados", QStringLiteral("Não conciliados"), lg);
+    ckPendentes = novaCaixa(gbTipoConciliacao, "ckPendentes", QStringLiteral("Pendentes"), lg);
+    ckRelConciliacao = novaCaixa(gbTipoConciliacao, "ckRelConciliacao", QStringLiteral("Relatório Conciliação"), lg);
     ckRelConciliacao->setChecked(true);
     ckRelConciliacao->hide();
-    ckImprimirObservacao = caixa(gbTipoConciliacao, lg, "ckImprimirObservacao", QStringLiteral("Imprimir observação"));
+    ckImprimirObservacao = novaCaixa(gbTipoConciliacao, "ckImprimirObservacao", QStringLiteral("Imprimir observação"), lg);
     ckImprimirObservacao->setEnabled(false);
     ckTotalizarParticipante =
-        caixa(gbTipoConciliacao, lg, "ckTotalizarParticipante", QStringLiteral("Totalizar por participante"));
+        novaCaixa(gbTipoConciliacao, "ckTotalizarParticipante", QStringLiteral("Totalizar por participante"), lg);
     ckTotalizarParticipante->setEnabled(false);
     ckTotalizarParticipante->hide();
     lg->addStretch(1);

@@ -1,6 +1,7 @@
 // The trial balance's lists, engine calls and post-processing.
 
 #include "statements/BalanceteMontagem.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -30,14 +31,6 @@ QList<int> inteiros(const QString &lista, const QString &oque)
         out << v;
     }
     return out;
-}
-
-QString juntar(const QList<int> &valores)
-{
-    QStringList t;
-    for (int v : valores)
-        t << QString::number(v);
-    return t.join(QLatin1Char(','));
 }
 
 // The month periods of a range: each month's part of [ini, fim].

@@ -1,4 +1,5 @@
 #include "statements/uRelBalancete.h"
+#include "platform/ui/Caixas.h"
 
 #include "ledger/ControlesRelatorioContas.h"
 
@@ -46,14 +47,6 @@ namespace zorv {
 
 namespace {
 
-QCheckBox *caixa(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    return c;
-}
-
 // "X follows C": enabled exactly when C holds, cleared when it ends disabled.
 // The tick goes first: the report base re-enables its cost-centre box on a toggle.
 void segue(QAbstractButton *c, bool condicao)
@@ -62,8 +55,6 @@ void segue(QAbstractButton *c, bool condicao)
         c->setChecked(false);
     c->setEnabled(condicao);
 }
-
-bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
 
 } // namespace
 
@@ -142,7 +133,7 @@ void TfrRelBalancete::montaPainelOpcoes()
     lop->setContentsMargins(0, 0, 0, 0);
     int n = 0;
     auto op = [&](QCheckBox *&c, const char *name, const QString &caption) {
-        c = caixa(gbOp, name, caption);
+        c = novaCaixa(gbOp, name, caption);
         lop->addWidget(c, n / 3, n % 3);
         ++n;
     };
@@ -193,18 +184,18 @@ void TfrRelBalancete::montaPainelOpcoes()
 void TfrRelBalancete::montaPainelCentroCusto()
 {
     auto *lcc = new QGridLayout(tsOpcoesCC);
-    ckCC = caixa(tsOpcoesCC, "ckCC", QStringLiteral("Detalhar por centro de custo"));
-    ckLancamentoSemCC = caixa(tsOpcoesCC, "ckLancamentoSemCC", QStringLiteral("Lançamentos sem centros de custos"));
-    ckPularPaginaCC = caixa(tsOpcoesCC, "ckPularPaginaCC", QStringLiteral("Pular página por centro de custo"));
+    ckCC = novaCaixa(tsOpcoesCC, "ckCC", QStringLiteral("Detalhar por centro de custo"));
+    ckLancamentoSemCC = novaCaixa(tsOpcoesCC, "ckLancamentoSemCC", QStringLiteral("Lançamentos sem centros de custos"));
+    ckPularPaginaCC = novaCaixa(tsOpcoesCC, "ckPularPaginaCC", QStringLiteral("Pular página por centro de custo"));
     ckImprimirNiveisCC =
-        caixa(tsOpcoesCC, "ckImprimirNiveisCC", QStringLiteral("Imprimir níveis acima do centro de custo"));
-    ckTotalizaCC = caixa(tsOpcoesCC, "ckTotalizaCC", QStringLiteral("Totalizar centro de custo no nível:"));
+        novaCaixa(tsOpcoesCC, "ckImprimirNiveisCC", QStringLiteral("Imprimir níveis acima do centro de custo"));
+    ckTotalizaCC = novaCaixa(tsOpcoesCC, "ckTotalizaCC", QStringLiteral("Totalizar centro de custo no nível:"));
     cbNivelTotalizacaoCC = new QComboBox(tsOpcoesCC);
     cbNivelTotalizacaoCC->setObjectName(QStringLiteral("cbNivelTotalizacaoCC"));
     ckConsolidaConformeFiltro =
-        caixa(tsOpcoesCC, "ckConsolidaConformeFiltro", QStringLiteral("Consolidar conforme o filtro"));
+        novaCaixa(tsOpcoesCC, "ckConsolidaConformeFiltro", QStringLiteral("Consolidar conforme o filtro"));
     ckLancCCSemFiltro =
-        caixa(tsOpcoesCC, "ckLancCCSemFiltro", QStringLiteral("Lançamentos de centro de custos sem filtro"));
+        novaCaixa(tsOpcoesCC, "ckLancCCSemFiltro", QStringLiteral("Lançamentos de centro de custos sem filtro"));
     rgModeloCC = new TRadioGroup_Padrao_QZM(QStringLiteral(" Modelo do centro de custo "),
                                             {QStringLiteral("Centro de custo/Conta"),
                                              QStringLiteral("Conta/Centro de custo"),
@@ -238,9 +229,8 @@ void TfrRelBalancete::montaPainelIncorporadoras()
     auto *li = new QVBoxLayout(tsOpcoes2);
     ckDetalharEmpreendimento = GrupoEmpreendimentos::caixaEmpreendimentos(tsOpcoes2);
     ckDetalharUnidadeImobiliaria = GrupoEmpreendimentos::caixaUnidades(tsOpcoes2);
-    ckMostrarPropUnidade = caixa(tsOpcoes2, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
-    ckDetalharCCEmpreend = caixa(tsOpcoes2, "ckDetalharCCEmpreend",
-                                 QStringLiteral("Detalhar por centro de custo e empreendimento/unidade imobiliária"));
+    ckMostrarPropUnidade = novaCaixa(tsOpcoes2, "ckMostrarPropUnidade", QStringLiteral("Mostrar o proprietário"));
+    ckDetalharCCEmpreend = novaCaixa(tsOpcoes2, "ckDetalharCCEmpreend", QStringLiteral("Detalhar por centro de custo e empreendimento/unidade imobiliária"));
     imInfoCCEmpreend = new QLabel(tsOpcoes2);
     imInfoCCEmpreend->setObjectName(QStringLiteral("imInfoCCEmpreend"));
     imInfoCCEmpreend->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
@@ -278,7 +268,7 @@ void TfrRelBalancete::montaPainelTipoLancamento()
     QLabel *lbTipo = tipo.rotulo;
     edCodTipoLancamento = tipo.edit;
     pnTipoLancamento = tipo.painel;
-    ckExtenso = caixa(gbTipoLancamento, "ckExtenso", QStringLiteral("Extenso"));
+    ckExtenso = novaCaixa(gbTipoLancamento, "ckExtenso", QStringLiteral("Extenso"));
     edExtenso = editCodigo(gbTipoLancamento, "edExtenso", tcGeradorExtenso, 4);
     edExtenso->SetCampoRetorno(QStringLiteral("BDCODIGO"));
     edExtenso->SetAceitaRetornoNulo(false);
@@ -850,7 +840,7 @@ void TfrRelBalancete::spGEClick()
     lista->SetTitulo(QStringLiteral("Lista de Empresas"));
     lista->SetColunas({QStringLiteral("Código"), QStringLiteral("Empresa")});
     const QList<int> marcadas = TDadosSelecaoEncerramento::parseEmpresas(FListaDadosEmpresas);
-    for (const TEmpresaGrupo &e : TZORV_BASE_TGRPECOMGR::GetListaEmpresa(ConexaoDoDono(this), grupo))
+    for (const TEmpresaDoGrupo &e : TZORV_BASE_TGRPECOMGR::GetListaEmpresa(ConexaoDoDono(this), grupo))
         lista->AddItem({QString::number(e.codigo), e.nome}, marcadas.isEmpty() || marcadas.contains(e.codigo));
     QPointer<TfrRelBalancete> self(this);
     lista->Executa([self](TfrLista_Selecao_Padrao_QZM &l) {

@@ -1,6 +1,7 @@
 // The trial balance's checks, its run and its outputs.
 
 #include "statements/uRelBalancete.h"
+#include "platform/ui/Caixas.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
@@ -45,8 +46,6 @@ namespace zorv {
 namespace {
 
 std::atomic<qint64> g_limiteLinhasCSV{kSpreadsheetMaxLines};
-
-bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
 
 QString aspas(const QString &texto)
 {

@@ -3,6 +3,7 @@
 // the trial balance on a problem.
 
 #include "statements/uRelBalancete.h"
+#include "platform/ui/Caixas.h"
 
 #include "ledger/uRelRazao.h"
 #include "platform/accounting/TZORV_CONTAS_EMPRESAMGR.h"
@@ -59,8 +60,6 @@ TagConta leTag(const QString &tag)
 }
 
 void copia(QCheckBox *para, const QCheckBox *de) { para->setChecked(de->isChecked()); }
-
-bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
 
 } // namespace
 

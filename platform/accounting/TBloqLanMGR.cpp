@@ -1,4 +1,5 @@
 #include "platform/accounting/TBloqLanMGR.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TArquivamentoContabil.h"
@@ -19,7 +20,7 @@ namespace zorv {
 
 namespace {
 
-const QString kTabela = QStringLiteral("TBLOQLAN_EMPRESA");
+const QString kTabelaBloqueios = QStringLiteral("TBLOQLAN_EMPRESA");
 
 QList<int> semRepetir(const QList<int> &valores)
 {
@@ -30,15 +31,7 @@ QList<int> semRepetir(const QList<int> &valores)
     return out;
 }
 
-QString juntar(const QList<int> &valores)
-{
-    QStringList partes;
-    for (int v : valores)
-        partes << QString::number(v);
-    return partes.join(QStringLiteral(", "));
-}
-
-[[noreturn]] void recusar(const QString &texto) { throw std::invalid_argument(texto.toStdString()); }
+[[noreturn]] void recusarBloqueio(const QString &texto) { throw std::invalid_argument(texto.toStdString()); }
 
 // One of the lists of a lock: empty (the lock covers everything) or meeting
 // the condition.
@@ -67,11 +60,11 @@ TBloqLanMGR *TBloqLanMGR::CreateMgr(QObject *owner, bool editing)
 QString TBloqLanMGR::consulta(const TFiltroBloqueio &filtro, QVariantList &params)
 {
     if (filtro.empresas.isEmpty())
-        recusar(QStringLiteral("Informe as empresas para verificar os bloqueios de lançamentos."));
+        recusarBloqueio(QStringLiteral("Informe as empresas para verificar os bloqueios de lançamentos."));
     const QDate inicio = filtro.dataInicial;
     const QDate fim = filtro.dataFinal.isValid() ? filtro.dataFinal : filtro.dataInicial;
     if (!inicio.isValid() || fim < inicio)
-        recusar(QStringLiteral("Informe um período válido para verificar os bloqueios de lançamentos."));
+        recusarBloqueio(QStringLiteral("Informe um período válido para verificar os bloqueios de lançamentos."));
 
     QString sql = QStringLiteral("SELECT L.* FROM TBLOQLAN_EMPRESA L WHERE L.BDCODEMP IN (%1)"
                                  " AND L.BDDATAINICIAL <= ? AND L.BDDATAFINAL >= ?")
@@ -178,17 +171,17 @@ QString TBloqLanMGR::VerificaPeriodoLancamento(Connection &c, int empresa, const
 int TBloqLanMGR::Bloquear(Connection &c, const TNovoBloqueio &b)
 {
     if (b.empresa <= 0)
-        recusar(QStringLiteral("Informe a empresa do bloqueio de lançamentos."));
+        recusarBloqueio(QStringLiteral("Informe a empresa do bloqueio de lançamentos."));
     if (!b.dataInicial.isValid() || !b.dataFinal.isValid())
-        recusar(QStringLiteral("Informe a data inicial e a data final do bloqueio de lançamentos."));
+        recusarBloqueio(QStringLiteral("Informe a data inicial e a data final do bloqueio de lançamentos."));
     if (b.dataFinal < b.dataInicial)
-        recusar(QStringLiteral("A data final do bloqueio de lançamentos é anterior à data inicial."));
+        recusarBloqueio(QStringLiteral("A data final do bloqueio de lançamentos é anterior à data inicial."));
 
     Transaction tx(c);
     // Codes are shared by every company; one written by other means is never reused.
-    KeyService::ensureAbove(c, 0, kTabela,
+    KeyService::ensureAbove(c, 0, kTabelaBloqueios,
                             Sql::scalar(c, QStringLiteral("SELECT MAX(BDCODBLE) FROM TBLOQLAN_EMPRESA")).toLongLong());
-    const int codigo = int(KeyService::reserve(c, 0, kTabela));
+    const int codigo = int(KeyService::reserve(c, 0, kTabelaBloqueios));
     Sql::exec(c,
               QStringLiteral("INSERT INTO TBLOQLAN_EMPRESA (BDCODBLE, BDCODEMP, BDDATAINICIAL, BDDATAFINAL, BDCODUSU, "
                              "BDDATAHORA, BDMOTIVO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
@@ -209,7 +202,7 @@ int TBloqLanMGR::Bloquear(Connection &c, const TNovoBloqueio &b)
         {"TBLOQLAN_EMPRESA_TERCEIRO", "BDCODTER", semRepetir(b.participantes), "Participantes"},
     };
 
-    TLogEvent log(TAcaoLog::Inclusao, kTabela, b.empresa);
+    TLogEvent log(TAcaoLog::Inclusao, kTabelaBloqueios, b.empresa);
     log.Add(QStringLiteral("Bloqueio %1 de lançamentos no período de %2 a %3.")
                 .arg(codigo)
                 .arg(formatDMY(b.dataInicial), formatDMY(b.dataFinal)));
@@ -220,7 +213,7 @@ int TBloqLanMGR::Bloquear(Connection &c, const TNovoBloqueio &b)
                                   .arg(QString::fromLatin1(l.tabela), QString::fromLatin1(l.coluna)));
         for (int v : l.valores)
             ins.exec({codigo, v});
-        log.Add(QStringLiteral("%1: %2.").arg(QString::fromUtf8(l.rotulo), juntar(l.valores)));
+        log.Add(QStringLiteral("%1: %2.").arg(QString::fromUtf8(l.rotulo), juntar(l.valores, u", ")));
     }
     if (!b.motivo.trimmed().isEmpty())
         log.Add(QStringLiteral("Motivo: %1").arg(b.motivo.trimmed()));
@@ -245,7 +238,7 @@ bool TBloqLanMGR::Desbloquear(Connection &c, int codigo)
     for (const char *tabela : {"TBLOQLAN_EMPRESA_RECURSO", "TBLOQLAN_EMPRESA_USUARIO", "TBLOQLAN_EMPRESA_CONTA",
                                "TBLOQLAN_EMPRESA_TERCEIRO", "TBLOQLAN_EMPRESA"})
         Sql::exec(c, QStringLiteral("DELETE FROM %1 WHERE BDCODBLE = ?").arg(QString::fromLatin1(tabela)), {codigo});
-    TLogEvent log(TAcaoLog::Exclusao, kTabela, empresa);
+    TLogEvent log(TAcaoLog::Exclusao, kTabelaBloqueios, empresa);
     log.Add(QStringLiteral("Removido o bloqueio %1 de lançamentos do período de %2 a %3.")
                 .arg(codigo)
                 .arg(formatDMY(inicio), formatDMY(fim)));

@@ -202,15 +202,6 @@ QString somenteDigitos(const QString &s)
 
 } // namespace
 
-QString letraDC(Currency debitoMenosCredito)
-{
-    if (debitoMenosCredito.isPositive())
-        return QStringLiteral("D");
-    if (debitoMenosCredito.isNegative())
-        return QStringLiteral("C");
-    return QString();
-}
-
 // --- Montador: options resolved ----------------------------------------------------------
 
 Montador::Montador(Connection &c, const BalanceteParametros &p) : m_c(c), m_p(p) {}

@@ -942,15 +942,6 @@ void definirCampos(ClientDataSet &ds)
     ds.SetLogChanges(false);
 }
 
-QString letraDC(Currency debitoMenosCredito)
-{
-    if (debitoMenosCredito.isPositive())
-        return QStringLiteral("D");
-    if (debitoMenosCredito.isNegative())
-        return QStringLiteral("C");
-    return QString();
-}
-
 QString historicoComplemento(const QString &historico, const QString &complemento)
 {
     if (historico.isEmpty())

@@ -39,15 +39,6 @@ struct Figuras {
     }
 };
 
-QString letraDC(Currency debitoMenosCredito)
-{
-    if (debitoMenosCredito.isPositive())
-        return QStringLiteral("D");
-    if (debitoMenosCredito.isNegative())
-        return QStringLiteral("C");
-    return QString();
-}
-
 // One block of the trial balance: the company (or consolidated companies)
 // and the cost centre its rows belong to.
 using ChaveBloco = std::tuple<qint64, qint64, qint64, qint64>;

@@ -1,4 +1,5 @@
 #include "platform/accounting/TEmpresasMGR.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Dialect.h"
@@ -33,16 +34,7 @@ bool existe(Connection &c, int empresa)
         && !Sql::scalar(c, QStringLiteral("SELECT 1 FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa}).isNull();
 }
 
-QString juntar(const QList<int> &codigos)
-{
-    QStringList partes;
-    partes.reserve(codigos.size());
-    for (int codigo : codigos)
-        partes << QString::number(codigo);
-    return partes.join(QLatin1Char(','));
-}
-
-int inteiro(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
+int inteiroOuZero(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
 
 } // namespace
 
@@ -78,7 +70,7 @@ int TEmpresasMGR::GetCodigoMatriz(QObject *owner, int empresa)
     QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODMATRIZ FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa});
     if (!q.next())
         return 0;
-    const int matriz = inteiro(q.value(0));
+    const int matriz = inteiroOuZero(q.value(0));
     return matriz > 0 ? matriz : empresa;
 }
 
@@ -176,22 +168,22 @@ QVariant TEmpresasMGR::GetRetornaCampoEmpresa(QObject *owner, int empresa, const
 
 int TEmpresasMGR::GetCodigoPlanoContas(QObject *owner, int empresa, int referencia)
 {
-    return inteiro(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODPLAPADRAO"), referencia));
+    return inteiroOuZero(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODPLAPADRAO"), referencia));
 }
 
 int TEmpresasMGR::GetCodigoPlanoHistoricos(QObject *owner, int empresa, int referencia)
 {
-    return inteiro(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODHIST"), referencia));
+    return inteiroOuZero(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODHIST"), referencia));
 }
 
 int TEmpresasMGR::GetCodigoPlanoCentroCustos(QObject *owner, int empresa, int referencia)
 {
-    return inteiro(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODCENTROS"), referencia));
+    return inteiroOuZero(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODCENTROS"), referencia));
 }
 
 int TEmpresasMGR::GetCODPLANOONLINE(QObject *owner, int empresa, int referencia)
 {
-    return inteiro(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODPLANOONLINE"), referencia));
+    return inteiroOuZero(GetRetornaCampoEmpresaRef(owner, empresa, QStringLiteral("BDCODPLANOONLINE"), referencia));
 }
 
 QString TEmpresasMGR::GetCodEmpresaWEB(QObject *owner, int empresa)

@@ -1,5 +1,7 @@
 #include "platform/accounting/TLancamentoMGR.h"
 
+#include "platform/accounting/Carimbo.h"
+
 #include "platform/accounting/TBloqLanMGR.h"
 
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
@@ -108,17 +110,6 @@ const QString &sqlInsereRateio()
                                               "BDCODTPCC, BDVALOR, BDPERCENTUAL) VALUES (?, ?, ?, ?, ?, ?, ?)");
     return sql;
 }
-
-struct Carimbo {
-    int usuario = 0;
-    QVariant data;
-    QString hora;
-    static Carimbo agora()
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        return Carimbo{hostGlobals().WP_CODIGOUSUARIO, Dialect::dateValue(now.date()), now.time().toString(QStringLiteral("HH:mm:ss"))};
-    }
-};
 
 QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
 {

@@ -11,6 +11,8 @@
 
 #include "platform/accounting/TLancamentoMGR.h"
 
+#include "platform/accounting/Carimbo.h"
+
 #include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/accounting/TTransacaoContabil.h"
 #include "platform/db/Dialect.h"
@@ -73,19 +75,6 @@ QString listaSelecao(const QStringList &colunas, bool recuperando)
             l << col;
     }
     return l.join(QStringLiteral(", "));
-}
-
-struct Carimbo {
-    int usuario = 0;
-    QVariant data;
-    QString hora;
-};
-
-Carimbo agora()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
-    return Carimbo{usuario, Dialect::dateValue(now.date()), now.time().toString(QStringLiteral("HH:mm:ss"))};
 }
 
 QVariant nuloSeZero(int v) { return v == 0 ? QVariant() : QVariant(v); }
@@ -214,7 +203,7 @@ qint64 TLancamentoMGR::GravaLixeira(Connection &c, int empresa, qint64 chave)
                                     "FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?")
                          .arg(cols.join(QStringLiteral(", "))))
         .exec({chaveExclusao, empresa, chave});
-    const Carimbo ca = agora();
+    const Carimbo ca = Carimbo::agora();
     Sql::prepared(c, QStringLiteral("UPDATE ZORV_LX_EMPRESAS_TLAN SET BDCODUSUEXCLUSAO = ?, BDDATAEXCLUSAO = ?, "
                                     "BDHORAEXCLUSAO = ? WHERE BDCHAVEEXCLUSAO = ?"))
         .exec({nuloSeZero(ca.usuario), ca.data, ca.hora, chaveExclusao});

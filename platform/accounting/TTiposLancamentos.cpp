@@ -12,7 +12,7 @@ namespace zorv {
 
 namespace {
 
-struct Linha {
+struct TipoDaTabela {
     int codigo;
     const char *nome; // UTF-8
     int tipo;         // ordinal of the kind, or -1
@@ -30,7 +30,7 @@ struct Linha {
 //    29→30, 40→41, 43→44, 45→46);
 //  - 100 and 200 are the batch integrations of the fiscal books and the
 //    payroll, 2000 an entry changed by the bulk alteration.
-constexpr Linha kLinhas[] = {
+constexpr TipoDaTabela kLinhas[] = {
     {1, "Lançamento manual", tlManual},
     {2, "Importação via arquivo CSV", tlImportacaoViaArquivoCSV},
     {3, "Integração online com o sistema fiscal", tlIntegracaoOnlineFiscal},
@@ -78,18 +78,18 @@ constexpr Linha kLinhas[] = {
     {2000, "Lançamento alterado pela troca global", tlAlteracaoGlobal},
 };
 
-struct Indices {
+struct IndicesDosTipos {
     std::vector<TTipoLancamento> tipos;
     QHash<int, int> porCodigo;  // code → position
     QHash<int, int> porTipo;    // ordinal → code
     QHash<QString, int> porNome; // name → code
 };
 
-const Indices &indices()
+const IndicesDosTipos &indices()
 {
-    static const Indices ix = [] {
-        Indices out;
-        for (const Linha &l : kLinhas) {
+    static const IndicesDosTipos ix = [] {
+        IndicesDosTipos out;
+        for (const TipoDaTabela &l : kLinhas) {
             TTipoLancamento t;
             t.codigo = l.codigo;
             t.nome = QString::fromUtf8(l.nome);

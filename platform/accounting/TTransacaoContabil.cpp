@@ -1,4 +1,5 @@
 #include "platform/accounting/TTransacaoContabil.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TEmpresasMGR.h"
@@ -13,14 +14,6 @@
 namespace zorv {
 
 namespace {
-
-QVariantList valores(const QList<int> &empresas)
-{
-    QVariantList out;
-    for (int e : empresas)
-        out << e;
-    return out;
-}
 
 QList<int> lista(const QString &empresas)
 {

@@ -28,9 +28,9 @@ std::vector<TGrupoEconomico> TZORV_BASE_TGRPECOMGR::GruposDaEmpresa(Connection &
     return grupos;
 }
 
-std::vector<TEmpresaGrupo> TZORV_BASE_TGRPECOMGR::GetListaEmpresa(Connection &c, int grupo)
+std::vector<TEmpresaDoGrupo> TZORV_BASE_TGRPECOMGR::GetListaEmpresa(Connection &c, int grupo)
 {
-    std::vector<TEmpresaGrupo> empresas;
+    std::vector<TEmpresaDoGrupo> empresas;
     if (!tableExists(c, Tabela()))
         return empresas;
     QSqlQuery q = Sql::query(c,
@@ -46,7 +46,7 @@ std::vector<TEmpresaGrupo> TZORV_BASE_TGRPECOMGR::GetListaEmpresa(Connection &c,
 QString TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(Connection &c, int grupo)
 {
     QStringList codigos;
-    for (const TEmpresaGrupo &e : GetListaEmpresa(c, grupo))
+    for (const TEmpresaDoGrupo &e : GetListaEmpresa(c, grupo))
         codigos << QString::number(e.codigo);
     return codigos.join(QLatin1Char(','));
 }

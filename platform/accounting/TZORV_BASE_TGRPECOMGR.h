@@ -19,7 +19,7 @@ struct TGrupoEconomico {
     QString descricao;
 };
 
-struct TEmpresaGrupo {
+struct TEmpresaDoGrupo {
     int codigo = 0;
     QString nome;
 };
@@ -30,7 +30,7 @@ public:
     // The groups the company belongs to, by code.
     static std::vector<TGrupoEconomico> GruposDaEmpresa(Connection &c, int empresa);
     // The companies of a group, by code, with their names.
-    static std::vector<TEmpresaGrupo> GetListaEmpresa(Connection &c, int grupo);
+    static std::vector<TEmpresaDoGrupo> GetListaEmpresa(Connection &c, int grupo);
     // Their codes joined by "," ("" when the group has none).
     static QString GetCodigosEmpresas(Connection &c, int grupo);
 };

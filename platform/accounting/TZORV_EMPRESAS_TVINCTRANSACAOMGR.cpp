@@ -1,4 +1,5 @@
 #include "platform/accounting/TZORV_EMPRESAS_TVINCTRANSACAOMGR.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -23,14 +24,6 @@
 namespace zorv {
 
 namespace {
-
-QVariantList valores(const QList<int> &l)
-{
-    QVariantList out;
-    for (int v : l)
-        out << v;
-    return out;
-}
 
 // The stored codes of the generated entry types, for an "IN (…)" list.
 QList<int> codigosOnline()

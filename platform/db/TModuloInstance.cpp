@@ -18,7 +18,7 @@ struct Entry {
     QPointer<QObject> object;
 };
 
-QMutex &mutex()
+QMutex &mutexModulos()
 {
     static QMutex m;
     return m;
@@ -31,30 +31,30 @@ QMap<QString, Entry> &entries()
     return e;
 }
 
-QString key(const QString &name) { return name.trimmed().toLower(); }
+QString chaveModulo(const QString &name) { return name.trimmed().toLower(); }
 
 } // namespace
 
 void TModuloInstance::RegisterDataModule(const QString &name, QObject *dm)
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&mutexModulos());
     if (!dm) {
-        entries().remove(key(name));
+        entries().remove(chaveModulo(name));
         return;
     }
-    entries().insert(key(name), Entry{name.trimmed(), dm});
+    entries().insert(chaveModulo(name), Entry{name.trimmed(), dm});
 }
 
 void TModuloInstance::UnregisterDataModule(const QString &name)
 {
-    QMutexLocker lock(&mutex());
-    entries().remove(key(name));
+    QMutexLocker lock(&mutexModulos());
+    entries().remove(chaveModulo(name));
 }
 
 QObject *TModuloInstance::findDataModule(const QString &name)
 {
-    QMutexLocker lock(&mutex());
-    const auto it = entries().find(key(name));
+    QMutexLocker lock(&mutexModulos());
+    const auto it = entries().find(chaveModulo(name));
     if (it == entries().end())
         return nullptr;
     if (it->object.isNull()) {
@@ -66,7 +66,7 @@ QObject *TModuloInstance::findDataModule(const QString &name)
 
 QStringList TModuloInstance::Names()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&mutexModulos());
     QStringList out;
     for (auto it = entries().begin(); it != entries().end();) {
         if (it->object.isNull()) {
@@ -81,7 +81,7 @@ QStringList TModuloInstance::Names()
 
 void TModuloInstance::Clear()
 {
-    QMutexLocker lock(&mutex());
+    QMutexLocker lock(&mutexModulos());
     entries().clear();
 }
 

@@ -23,7 +23,6 @@ namespace zorv {
 
 namespace {
 
-const QMetaType kCurrencyType = QMetaType::fromType<Currency>();
 constexpr qsizetype kFlushSize = 64 * 1024;
 
 QString describeDevice(const QIODevice &device)
@@ -128,7 +127,7 @@ QString csvCellText(const QVariant &value, const ExportColumn &column, const Csv
     if (!value.isValid() || value.isNull())
         return QString();
     const bool numberFormat = column.format.kind == ReportFormat::Number;
-    if (value.metaType() == kCurrencyType)
+    if (isCurrency(value))
         return formatAmountBr(value.value<Currency>(), numberFormat ? std::clamp(column.format.decimals, 0, 4) : 2,
                               options.thousands, NegativeStyle::Minus);
     switch (value.metaType().id()) {
@@ -507,7 +506,7 @@ struct XlsxWriter::Impl {
         const bool numberKind = col.format.kind == ReportFormat::Number;
         if (!v.isValid() || v.isNull())
             return;
-        if (v.metaType() == kCurrencyType) {
+        if (isCurrency(v)) {
             check(worksheet_write_number(ws, r, c, v.value<Currency>().toDouble(),
                                          numberFormat(numberKind ? col.format.decimals : 2)));
             return;

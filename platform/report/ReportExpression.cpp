@@ -36,8 +36,6 @@ using NodePtr = std::shared_ptr<const ExprNode>;
 
 namespace {
 
-const QMetaType kCurrencyType = QMetaType::fromType<Currency>();
-
 enum Builtin { BIif, BFormatFloat, BFormatDateTime, BUpper, BLower, BTrim, BCopy, BLength, BStrToDate, BDateToStr,
                BIntToStr, BFloatToStr };
 
@@ -495,7 +493,7 @@ NumKind numKind(const QVariant &v)
 {
     if (!v.isValid())
         return NumKind::Int;   // null counts as 0
-    if (v.metaType() == kCurrencyType)
+    if (isCurrency(v))
         return NumKind::Money;
     switch (v.metaType().id()) {
     case QMetaType::Int:
@@ -514,7 +512,7 @@ Currency toMoney(const QVariant &v)
 {
     if (!v.isValid())
         return Currency();
-    if (v.metaType() == kCurrencyType)
+    if (isCurrency(v))
         return v.value<Currency>();
     if (numKind(v) == NumKind::Int)
         return Currency(v.toLongLong());
@@ -525,7 +523,7 @@ double toDouble(const QVariant &v)
 {
     if (!v.isValid())
         return 0;
-    if (v.metaType() == kCurrencyType)
+    if (isCurrency(v))
         return v.value<Currency>().toDouble();
     return v.toDouble();
 }
@@ -729,7 +727,7 @@ bool reportValueIsTrue(const QVariant &v)
         return false;
     if (v.metaType().id() == QMetaType::Bool)
         return v.toBool();
-    if (v.metaType() == kCurrencyType)
+    if (isCurrency(v))
         return !v.value<Currency>().isZero();
     if (numKind(v) != NumKind::None)
         return toDouble(v) != 0;
@@ -742,7 +740,7 @@ QVariant reportSumValues(const QVariant &a, const QVariant &b)
     if (!b.isValid())
         return a;
     // the common case, amounts, without the general arithmetic
-    if (b.metaType() == kCurrencyType && (!a.isValid() || a.metaType() == kCurrencyType)) {
+    if (isCurrency(b) && (!a.isValid() || isCurrency(a))) {
         try {
             return QVariant::fromValue(a.isValid() ? a.value<Currency>() + b.value<Currency>() : b.value<Currency>());
         } catch (const std::exception &e) {

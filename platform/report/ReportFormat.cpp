@@ -11,13 +11,6 @@ namespace zorv {
 
 namespace {
 
-const QMetaType kCurrencyType = QMetaType::fromType<Currency>();
-
-bool isCurrency(const QVariant &v)
-{
-    return v.metaType() == kCurrencyType;
-}
-
 // "1234567" -> "1.234.567"
 QString groupDigits(const QString &digits)
 {

@@ -577,4 +577,19 @@ QString TNumeric_QZM::GetValorToStr(Currency value)
     return value.toString();
 }
 
+bool isCurrency(const QVariant &v)
+{
+    static const QMetaType tipo = QMetaType::fromType<Currency>();
+    return v.metaType() == tipo;
+}
+
+QString letraDC(Currency debitoMenosCredito)
+{
+    if (debitoMenosCredito.isPositive())
+        return QStringLiteral("D");
+    if (debitoMenosCredito.isNegative())
+        return QStringLiteral("C");
+    return QString();
+}
+
 } // namespace zorv

@@ -21,6 +21,7 @@
 // 0.1 + 0.2 reads as 0.3, not 0.30000000000000004.
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <compare>
@@ -169,6 +170,12 @@ private:
 
 // Writes the machine form, so test failures and logs show the exact value.
 std::ostream &operator<<(std::ostream &out, Currency value);
+
+// Whether a variant holds a Currency (reports and exports treat money apart).
+bool isCurrency(const QVariant &v);
+
+// The side of a balance kept as debit minus credit: "D", "C", or "" at zero.
+QString letraDC(Currency debitoMenosCredito);
 
 // How GetArredondaAcimaAbaixo rounds: taAcima moves away from zero whenever
 // anything is cut (2,341 -> 2,35 and -2,341 -> -2,35); taAbaixo cuts toward

@@ -1,5 +1,7 @@
 #include "platform/rtl/ListaInteiros.h"
 
+#include <QStringList>
+
 #include <QRegularExpression>
 
 namespace zorv {
@@ -28,6 +30,24 @@ ListaInteiros lerListaInteiros(const QString &texto, const QString &oQue)
             r.valores << v;
     }
     return r;
+}
+
+QString juntar(const QList<int> &codigos, QStringView separador)
+{
+    QStringList partes;
+    partes.reserve(codigos.size());
+    for (int c : codigos)
+        partes << QString::number(c);
+    return partes.join(separador);
+}
+
+QVariantList valores(const QList<int> &codigos)
+{
+    QVariantList out;
+    out.reserve(codigos.size());
+    for (int c : codigos)
+        out << c;
+    return out;
 }
 
 } // namespace zorv

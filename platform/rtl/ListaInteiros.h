@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace zorv {
 
@@ -16,5 +17,11 @@ struct ListaInteiros {
 // "1, 4,7" → {1, 4, 7}; an empty text → {}. oQue names the list in the
 // message ("empresas", "centros de custo").
 ListaInteiros lerListaInteiros(const QString &texto, const QString &oQue);
+
+// The codes as text joined by separador: {1, 4, 7} → "1,4,7".
+QString juntar(const QList<int> &codigos, QStringView separador = u",");
+
+// The codes as values to bind, one per placeholder of an "IN (?, ?, ...)".
+QVariantList valores(const QList<int> &codigos);
 
 } // namespace zorv

@@ -1,4 +1,5 @@
 #include "platform/ui/GrupoEmpreendimentos.h"
+#include "platform/ui/Caixas.h"
 
 #include "platform/ui/LookupKinds.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -11,16 +12,6 @@
 namespace zorv {
 
 namespace {
-
-QCheckBox *caixa(QWidget *parent, const char *nome, const QString &caption)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(nome));
-    // As wide as its caption: a click beside the text does not tick it.
-    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    c->setEnabled(false);
-    return c;
-}
 
 TEdit_Codigo_Search_ZorvantA *edit(QWidget *parent, const char *nome, TTipoCodigo tipo, const QString &retorno,
                                    TEdit_Codigo_Search_QZM *master)
@@ -55,12 +46,16 @@ void esvazia(TEdit_Codigo_Search_QZM *e)
 
 QCheckBox *GrupoEmpreendimentos::caixaEmpreendimentos(QWidget *parent)
 {
-    return caixa(parent, "ckDetalharEmpreendimento", QStringLiteral("Detalhar por empreendimentos"));
+    auto *c = novaCaixa(parent, "ckDetalharEmpreendimento", QStringLiteral("Detalhar por empreendimentos"));
+    c->setEnabled(false);
+    return c;
 }
 
 QCheckBox *GrupoEmpreendimentos::caixaUnidades(QWidget *parent)
 {
-    return caixa(parent, "ckDetalharUnidadeImobiliaria", QStringLiteral("Detalhar por unidades imobiliárias"));
+    auto *c = novaCaixa(parent, "ckDetalharUnidadeImobiliaria", QStringLiteral("Detalhar por unidades imobiliárias"));
+    c->setEnabled(false);
+    return c;
 }
 
 GrupoEmpreendimentos GrupoEmpreendimentos::monta(QWidget *parent, TEdit_Codigo_Search_QZM *edEmpresa,

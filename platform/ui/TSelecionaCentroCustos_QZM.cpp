@@ -1,4 +1,5 @@
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TEmpresasMGR.h"
@@ -71,7 +72,7 @@ QList<int> TListaCC::GetCheckedCodigos() const
     return out;
 }
 
-QString TListaCC::GetCheckedItens() const { return selecao::juntaCodigos(GetCheckedCodigos()); }
+QString TListaCC::GetCheckedItens() const { return juntar(GetCheckedCodigos()); }
 
 int TListaCC::GetCheckedCount() const { return int(GetCheckedCodigos().size()); }
 
@@ -293,7 +294,7 @@ QString TSelecionaCentroCustos_QZM::GetCheckedItensLancamento(QObject *owner, in
         return QString();
     const QList<int> marcados = m_lista->GetCheckedCodigos();
     if (!somenteLancados || marcados.isEmpty())
-        return selecao::juntaCodigos(marcados);
+        return juntar(marcados);
 
     QList<int> listaEmpresas;
     try {
@@ -321,7 +322,7 @@ QString TSelecionaCentroCustos_QZM::GetCheckedItensLancamento(QObject *owner, in
     for (int c : marcados)
         if (usados.contains(c))
             out << c;
-    return selecao::juntaCodigos(out);
+    return juntar(out);
 }
 
 } // namespace zorv

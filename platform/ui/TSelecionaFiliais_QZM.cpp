@@ -1,4 +1,5 @@
 #include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Sql.h"
@@ -176,15 +177,6 @@ void filtraArvore(QTreeWidget *tree, const QString &filtro)
         filtraItem(tree->topLevelItem(i), f, false);
 }
 
-QString juntaCodigos(const QList<int> &codigos)
-{
-    QStringList partes;
-    partes.reserve(codigos.size());
-    for (int c : codigos)
-        partes << QString::number(c);
-    return partes.join(QLatin1Char(','));
-}
-
 BotoesSelecao adicionaBotoes(QDialog &dlg, QBoxLayout *layout, bool feminino)
 {
     const QString sufixo = feminino ? QStringLiteral("as") : QStringLiteral("os");
@@ -254,7 +246,7 @@ QList<int> TListaFiliais::getCheckedCodigos() const
     return out;
 }
 
-QString TListaFiliais::getCheckedItens() const { return selecao::juntaCodigos(getCheckedCodigos()); }
+QString TListaFiliais::getCheckedItens() const { return juntar(getCheckedCodigos()); }
 
 int TListaFiliais::getCountChecked() const { return int(getCheckedCodigos().size()); }
 

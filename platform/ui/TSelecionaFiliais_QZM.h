@@ -89,8 +89,6 @@ void marcaCodigos(QTreeWidget *tree, const QList<int> &codigos);
 // Shows the lines whose text contains filtro (ignoring case), with their
 // ancestors; an empty filter shows everything.
 void filtraArvore(QTreeWidget *tree, const QString &filtro);
-// "1,2,3".
-QString juntaCodigos(const QList<int> &codigos);
 
 // The button row of the choosers: tick all, untick all, then "Confirmar"
 // (default) and "Cancelar", added to layout. Branches and accounts say

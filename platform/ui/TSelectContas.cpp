@@ -1,4 +1,5 @@
 #include "platform/ui/TSelectContas.h"
+#include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TEmpresasMGR.h"
@@ -132,7 +133,7 @@ QString TSelectContas::GetContasSelecionadas(int plano) const
     if (plano == m_plano)
         for (const TContaSelecionada &c : ContasSelecionadas())
             out << c.conta;
-    return selecao::juntaCodigos(out);
+    return juntar(out);
 }
 
 void TSelectContas::lerGravada(int empresa, int plano)

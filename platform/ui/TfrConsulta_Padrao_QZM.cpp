@@ -1,4 +1,5 @@
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
+#include "platform/db/Dialect.h"
 
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/Sql.h"
@@ -35,12 +36,6 @@ bool isStatement(const QString &sql)
     static const QRegularExpression re(QStringLiteral("^\\s*(\\(\\s*)*(select|with)\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re.match(sql).hasMatch();
-}
-
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
 }
 
 bool isAscii(const QString &text)
@@ -662,7 +657,7 @@ void TfrConsulta_Padrao_QZM::SearchFilter(const QString &campo, const QString &t
         return;
     const FieldDef def = ds.FieldDefs().at(size_t(f));
     const bool inicio = spPesquisaInicio->isChecked();
-    const bool emSQL = !FForcaFiltroEmMemoria && BaseSQLConhecida() && isIdentifier(def.name) && isAscii(texto)
+    const bool emSQL = !FForcaFiltroEmMemoria && BaseSQLConhecida() && Dialect::isIdentifier(def.name.toUpper()) && isAscii(texto)
         && (def.type == FieldType::String || def.type == FieldType::Memo);
     const bool tinhaSQL = m_condSQL.contains(kCondPesquisa);
     m_filtroRapidoCampo = def.name;

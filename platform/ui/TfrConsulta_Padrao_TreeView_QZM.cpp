@@ -1,4 +1,5 @@
 #include "platform/ui/TfrConsulta_Padrao_TreeView_QZM.h"
+#include "platform/db/Dialect.h"
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/db/TSQLMGR.h"
@@ -21,12 +22,6 @@ namespace {
 const QString kCondGrupo = QStringLiteral("grupo");
 constexpr int kRoleValor = Qt::UserRole;   // where TCheckTreeView keeps a node's data
 constexpr int kRoleObj = Qt::UserRole + 1;
-
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
 
 // A value as the database keeps it, for a bound parameter.
 QVariant paraBanco(const QVariant &v, FieldType tipo)
@@ -371,7 +366,7 @@ void TfrConsulta_Padrao_TreeView_QZM::FiltraGrupo(TGroups &groups)
         if (!coerceFieldValue(def, g->GetValue(), &valor, &motivo, false))
             throw EDataSet(motivo);
         conds.push_back({def.name, fi, def.type, valor});
-        if (!isIdentifier(def.name))
+        if (!Dialect::isIdentifier(def.name.toUpper()))
             emMemoria = true;
     }
 

@@ -1,0 +1,20 @@
+#include "platform/ui/Caixas.h"
+
+#include <QCheckBox>
+#include <QLayout>
+
+namespace zorv {
+
+QCheckBox *novaCaixa(QWidget *parent, const char *nome, const QString &caption, QLayout *layout)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (layout)
+        layout->addWidget(c);
+    return c;
+}
+
+bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
+
+} // namespace zorv
