@@ -571,8 +571,6 @@ QDate TfrConsultaLancamento::hoje()
 
 void TfrConsultaLancamento::SetDataAtual(std::function<QDate()> fn) { Impl::dataAtual = std::move(fn); }
 
-int TfrConsultaLancamento::GetRefMicro() { return hoje().year() * 100 + hoje().month(); }
-
 QString TfrConsultaLancamento::NomeEmpresa(int codigo)
 {
     Connection *c = Connection::defaultConnection();
@@ -663,7 +661,7 @@ void TfrConsultaLancamento::FormCreate()
             FDtIni = QDate(ano, 1, 1);
             FDtFim = QDate(ano, 12, 31);
         } else {
-            const int ref = d->busca || hostGlobals().WP_REFERENCIA <= 0 ? GetRefMicro() : hostGlobals().WP_REFERENCIA;
+            const int ref = d->busca || hostGlobals().WP_REFERENCIA <= 0 ? GetRefMicro(hoje()) : hostGlobals().WP_REFERENCIA;
             FDtIni = QDate(ref / 100, ref % 100, 1);
             FDtFim = FDtIni.addMonths(1).addDays(-1);
         }
@@ -727,7 +725,7 @@ void TfrConsultaLancamento::FormCreate()
 void TfrConsultaLancamento::empresaDoHost()
 {
     const HostGlobals &g = hostGlobals();
-    const int ref = GetRefMicro();
+    const int ref = GetRefMicro(hoje());
     FDtIni = QDate(ref / 100, ref % 100, 1);
     FDtFim = FDtIni.addMonths(1).addDays(-1);
     if (g.WP_EMPRESA == 0) {
@@ -880,7 +878,7 @@ void TfrConsultaLancamento::abrePelaConciliacao()
     FDtIni = f.FDataLanInicial.isValid() ? f.FDataLanInicial : FDtIni;
     FDtFim = f.FDataLanFinal.isValid() ? f.FDataLanFinal : FDtFim;
     if (!FDtIni.isValid()) {
-        const int ref = GetRefMicro();
+        const int ref = GetRefMicro(hoje());
         FDtIni = primeiroDia(ref);
         FDtFim = ultimoDia(ref);
     }
@@ -1383,7 +1381,7 @@ void TfrConsultaLancamento::getSelectLancamentosDiferenca(int prCodEmp, const QD
         empresas << prCodEmp;
     QDate data = prData;
     if (!data.isValid() || data == QDate(1899, 12, 30)) {
-        const int ref = GetRefMicro();
+        const int ref = GetRefMicro(hoje());
         data = QDate(ref / 100, ref % 100, 1);
     }
     // The scope comes from the entry manager (companies as bound values); the

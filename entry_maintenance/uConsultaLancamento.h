@@ -167,8 +167,6 @@ public:
     // Enter or a click on a group row: expands or folds it; false on an entry row.
     bool expandeOuRecolheGrupo();
 
-    // The host's reference month (yyyymm) of the computer's date.
-    static int GetRefMicro();
     // The computer's date; tests fix it (an empty function restores it).
     static void SetDataAtual(std::function<QDate()> fn);
     static QDate hoje();

@@ -4,6 +4,8 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/PackageUnits.h"
+#include "platform/rtl/TextMarkers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -21,6 +23,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace zorv {
 
@@ -65,6 +68,33 @@ void showInside(QMdiArea *area, QWidget *screen)
 }
 
 } // namespace
+
+std::optional<QString> MainWindow::captionDoMenu(const QString &className)
+{
+    // The modules declare their screens' captions, and which screens only
+    // another screen opens, in their unit tables.
+    if (const std::optional<TTelaMenu> m = PackageUnits::TelaMenu(className)) {
+        if (!m->noMenu)
+            return std::nullopt;
+        return removeMarkers(m->caption);
+    }
+    // A class no unit table declares (a module of another maker, a test's
+    // own screen): its caption is the one it shows; one without a caption
+    // is offered under its name rather than hidden.
+    static QHash<QString, QString> lidos;
+    auto it = lidos.constFind(className);
+    if (it == lidos.constEnd()) {
+        QString caption;
+        try {
+            std::unique_ptr<QObject> obj(ClassRegistry::instance().create(className, nullptr));
+            if (auto *w = qobject_cast<QWidget *>(obj.get()))
+                caption = removeMarkers(w->windowTitle()).trimmed();
+        } catch (const std::exception &) {
+        }
+        it = lidos.insert(className, caption.isEmpty() ? className : caption);
+    }
+    return *it;
+}
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -147,12 +177,17 @@ void MainWindow::rebuildMenus()
             continue;
         if (!(permissoes.value(c.name, pmTodas) & pmAcessar))
             continue;
+        const std::optional<QString> caption = captionDoMenu(c.name);
+        if (!caption)
+            continue;
         const QString group = c.group.isEmpty() ? QStringLiteral("Outros") : c.group;
         QMenu *&menu = menus[group];
         if (!menu)
             menu = menuBar()->addMenu(group);
         const QString name = c.name;
-        QAction *a = menu->addAction(name, this, [this, name] { openScreen(name); });
+        QString texto = *caption;
+        texto.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *a = menu->addAction(texto, this, [this, name] { openScreen(name); });
         a->setObjectName(QStringLiteral("mi") + name);
     }
     QMenu *janelas = menuBar()->addMenu(QStringLiteral("&Janelas"));

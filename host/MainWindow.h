@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -45,6 +48,9 @@ public:
     // What the status bar says, in one line: "Usuário: … | Empresa: … | Banco: …".
     QString statusText() const;
     QMdiArea *mdiArea() const { return m_area; }
+    // The caption the menu shows for a registered class, or nothing when
+    // the menu does not offer it.
+    static std::optional<QString> captionDoMenu(const QString &className);
 
 signals:
     // The current company changed (code 0: none).

@@ -247,6 +247,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("company"), QStringLiteral("Empresa (verify-balances; empresa inicial ao abrir o sistema)."),
                       QStringLiteral("codigo")});
     parser.addOption({QStringLiteral("repair"), QStringLiteral("Reconstrói os saldos que não conferem (verify-balances).")});
+    parser.addOption({QStringLiteral("sistemas"),
+                      QStringLiteral("Sistemas instalados além do contábil, por número (2 folha, 3 fiscal, 7 Lalur, "
+                                     "8 incorporadora), separados por vírgula. Padrão: a variável ZORV_SISTEMAS."),
+                      QStringLiteral("lista")});
     parser.addPositionalArgument(QStringLiteral("comando"),
                                  QStringLiteral("(nenhum) abre o sistema; classes lista as classes registradas; "
                                                 "task CLASSE nome=valor ... executa uma tarefa; demo cria o banco de "
@@ -346,6 +350,18 @@ int main(int argc, char **argv)
 
     HostGlobals &globals = hostGlobals();
     globals.applicationFolder = QCoreApplication::applicationDirPath();
+    // The systems present beside the accounting one decide which of its
+    // integrations the screens offer.
+    {
+        const QString sistemas = parser.isSet(QStringLiteral("sistemas")) ? parser.value(QStringLiteral("sistemas"))
+                                                                           : qEnvironmentVariable("ZORV_SISTEMAS");
+        try {
+            globals.WP_SISTEMAS = TSistemas::DeTexto(sistemas);
+        } catch (const std::exception &e) {
+            return fail(kExitSetup, QString::fromUtf8(e.what()));
+        }
+        globals.WP_SISTEMAS.Inclui(TTypeSistema::Zorvanta);
+    }
 
     // The module next: an unknown class or a missing module must stop us
     // before the database is created or touched.
@@ -511,8 +527,7 @@ int main(int argc, char **argv)
     if (startCompany)
         globals.WP_EMPRESA = startCompany;
     if (globals.WP_REFERENCIA == 0) {
-        const QDate today = QDate::currentDate();
-        globals.WP_REFERENCIA = today.year() * 100 + today.month();
+        globals.WP_REFERENCIA = GetRefMicro();
     }
     MainWindow window;
     window.show();

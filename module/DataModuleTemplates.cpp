@@ -1,6 +1,8 @@
 #include "module/DataModuleTemplates.h"
 
 #include "platform/db/DataModule.h"
+#include "platform/db/TDAOFactory.h"
+#include "platform/db/TModuloInstance.h"
 
 namespace zorv {
 
@@ -126,6 +128,66 @@ void buildCompanyTemplates(TDataModule *dm, bool editing, const char *remoteServ
     }
     dm->addDataSource(QStringLiteral("DataSource1"),
                       editing ? dm->Template(QStringLiteral("tbZORV_EMPRESAS_VALORPRESENTE")) : spare);
+}
+
+const std::vector<TemplateBinding> &templateBindings()
+{
+    static const std::vector<TemplateBinding> bindings = {
+        // editing base
+        {"dmZorvantA", "tbPlanilhas", "ZORV_BASE_TPLANILHAS", "TPlanilhasMGR"},
+        {"dmZorvantA", "tbTFormulas", "ZORV_BASE_TFORMULA", "TPlanoFormulaMGR"},
+        {"dmZorvantA", "tbTFormulaTPFO", "ZORV_BASE_TFORMULA_TPFO", "TFormulaMGR"},
+        {"dmZorvantA", "tbZORV_PLANOTROCA_TINTACOES", "ZORV_PLANOTROCA_TINTACOES", "TZORV_PLANOTROCA_TINTACOESMGR"},
+        {"dmZorvantA", "tbZORV_TCONFIG_IMP_CC", "ZORV_TCONFIG_IMP_CC", "TZORV_TCONFIG_IMP_CCMGR"},
+        // query base
+        {"dmZorvantaConsulta", "tbPlanilhas", "ZORV_BASE_TPLANILHAS", "TPlanilhasMGR"},
+        {"dmZorvantaConsulta", "tbTFormulas", "ZORV_BASE_TFORMULA", "TPlanoFormulaMGR"},
+        {"dmZorvantaConsulta", "tbTFormulaTPFO", "ZORV_BASE_TFORMULA_TPFO", "TFormulaMGR"},
+        // editing company
+        {"dmZorvantaEmpresas", "tbTLCC", "ZORV_EMPRESAS_TLCC", "TLancamentoCentroCustoMGR"},
+        {"dmZorvantaEmpresas", "tbTRAT", "ZORV_EMPRESAS_TRAT", "TPreparaRateioMGR"},
+        {"dmZorvantaEmpresas", "tbTLancCCPlanilhas", "ZORV_PLANILHAS_TLCC", "TLancamentoCCPlanilhaMGR"},
+        {"dmZorvantaEmpresas", "tbTLAN_SPED_I015", "ZORV_EMP_TLAN_SPED_I015", "TZORV_EMP_TLAN_SPED_I015MGR"},
+        // query company
+        {"dmZorvantaConsultaEmpresas", "tbTLAN", "ZORV_EMPRESAS_TLAN", "TLancamentoMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTLancPlanilhas", "ZORV_EMPRESAS_TLAN", "TLancamentoMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTLAN", "ZORV_EMPRESAS_TLAN", "TDAOFactory"},
+        {"dmZorvantaConsultaEmpresas", "tbTORC", "ZORV_EMPRESAS_TLAN", "TPLANO_PADRAO_ECD_I157MGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTLancPlanilhas", "ZORV_PLANILHAS_TLAN", "TLancamentoMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTLCC", "ZORV_EMPRESAS_TLCC", "TLancamentoCentroCustoMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTRAT", "ZORV_EMPRESAS_TRAT", "TPreparaRateioMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTRAT", "ZORV_EMPRESAS_TRAT", "TDAOFactory"},
+        {"dmZorvantaConsultaEmpresas", "tbTENCEXE", "ZORV_EMPRESAS_TENCEXE", "TEncExercicioMGR"},
+        {"dmZorvantaConsultaEmpresas", "tbTLancCCPlanilhas", "ZORV_PLANILHAS_TLCC", "TLancamentoCCPlanilhaMGR"},
+    };
+    return bindings;
+}
+
+namespace {
+bool moduloDeEdicao(const char *dataModule)
+{
+    const QString dm = QString::fromLatin1(dataModule);
+    return dm.compare(TModuloInstance::DMZORVANTA, Qt::CaseInsensitive) == 0 ||
+           dm.compare(TModuloInstance::DMZORVANTAEMPRESAS, Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+const TemplateBinding *findTemplateBinding(const QString &manager, const QString &table, bool editing)
+{
+    for (const TemplateBinding &b : templateBindings())
+        if (manager == QLatin1String(b.manager) && table.compare(QLatin1String(b.table), Qt::CaseInsensitive) == 0 &&
+            moduloDeEdicao(b.dataModule) == editing)
+            return &b;
+    return nullptr;
+}
+
+TDAOFactory *criaGerenciadorLigado(QObject *owner, const QString &manager, const QString &table, bool editing)
+{
+    const TemplateBinding *b = findTemplateBinding(manager, table, editing);
+    if (!b)
+        throw EDataSet(QStringLiteral("Nenhum modelo de dados para ~%1~ sobre ~%2~.").arg(manager, table));
+    return new TDAOFactory(owner, QString::fromLatin1(b->dataModule), QString::fromLatin1(b->templ),
+                           QString::fromLatin1(b->table));
 }
 
 } // namespace zorv

@@ -29,42 +29,49 @@
 
 namespace zorv {
 
-#define ZORV_UNIT(unit, group) UnitEntry{#unit, group, &unit##_Initialization, &unit##_Finalization}
+// A unit, its group and the classes it registers: MENU(class, caption) is a
+// screen the host's menu offers under its caption, SO(class) one that only
+// another screen opens (or a data module), never the menu.
+#define ZORV_UNIT(unit, group, ...) UnitEntry{#unit, group, &unit##_Initialization, &unit##_Finalization, {__VA_ARGS__}}
+#define MENU(cls, caption) UnitType{#cls, caption}
+#define SO(cls) UnitType{#cls, nullptr}
 
 PackageUnits &moduleUnits()
 {
     static PackageUnits units(QStringLiteral("zorvanta_contabil"),
                               {
                                   // Module frame and shared data
-                                  ZORV_UNIT(uConsultaParamEmp, grupo::Modulo),
-                                  ZORV_UNIT(uCadParamEmp, grupo::Modulo),
-                                  ZORV_UNIT(udmZorvantA, grupo::Modulo),
-                                  ZORV_UNIT(udmZorvantaConsulta, grupo::Modulo),
-                                  ZORV_UNIT(udmZorvantaConsultaEmpresas, grupo::Modulo),
-                                  ZORV_UNIT(udmZorvantaEmpresas, grupo::Modulo),
-                                  ZORV_UNIT(uRelTeste, grupo::Modulo),
+                                  ZORV_UNIT(uConsultaParamEmp, grupo::Modulo, MENU(TfrConsultaParamEmp, "Consulta parâmetros das empresas")),
+                                  ZORV_UNIT(uCadParamEmp, grupo::Modulo, MENU(TfrCadParamEmp, "Parâmetros das empresas")),
+                                  ZORV_UNIT(udmZorvantA, grupo::Modulo, SO(TdmZorvantA)),
+                                  ZORV_UNIT(udmZorvantaConsulta, grupo::Modulo, SO(TdmZorvantaConsulta)),
+                                  ZORV_UNIT(udmZorvantaConsultaEmpresas, grupo::Modulo, SO(TdmZorvantaConsultaEmpresas)),
+                                  ZORV_UNIT(udmZorvantaEmpresas, grupo::Modulo, SO(TdmZorvantaEmpresas)),
+                                  ZORV_UNIT(uRelTeste, grupo::Modulo, MENU(TfrRelTeste, "Relatório testes")),
                                   // Journal entries
-                                  ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos),
-                                  ZORV_UNIT(uLancamento, grupo::Lancamentos),
+                                  ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
+                                  ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
                                   // Ledger and balances
-                                  ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao),
-                                  ZORV_UNIT(uConsultaRazao, grupo::Razao),
-                                  ZORV_UNIT(uRelRazao, grupo::Razao),
-                                  ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao),
+                                  ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
+                                  ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
+                                  ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
+                                  ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
                                   // Entry query and maintenance
-                                  ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos),
-                                  ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos),
-                                  ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos),
-                                  ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos),
+                                  ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
+                                  ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
+                                  ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
+                                  ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
                                   // Trial balance and financial statements
-                                  ZORV_UNIT(uRelBalancete, grupo::Demonstracoes),
-                                  ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes),
+                                  ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
+                                  ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
                                   // SPED ECD
-                                  ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd),
+                                  ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
                               });
     return units;
 }
 
 #undef ZORV_UNIT
+#undef MENU
+#undef SO
 
 } // namespace zorv

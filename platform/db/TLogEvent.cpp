@@ -55,6 +55,75 @@ void TLogEvent::Clear()
     m_linhas.clear();
 }
 
+TAcaoLog TLogEvent::AcaoDoTipo(int tipo)
+{
+    switch (tipo) {
+    case 0:
+        return TAcaoLog::Inclusao;
+    case 1:
+    case 8:
+        return TAcaoLog::Alteracao;
+    case 2:
+        return TAcaoLog::Exclusao;
+    case 4:
+        return TAcaoLog::Processo;
+    case 5:
+        return TAcaoLog::Exportacao;
+    case 6:
+        return TAcaoLog::Importacao;
+    default:
+        throw EZorvanta(QStringLiteral("Tipo de ação do registro de auditoria desconhecido: %1.").arg(tipo));
+    }
+}
+
+void TLogEvent::SetTipoAcao(int tipo) { m_acao = AcaoDoTipo(tipo); }
+
+void TLogEvent::InicializaVariaveis(bool limparTela)
+{
+    m_linhas.clear();
+    m_acao = TAcaoLog::Processo;
+    m_gravar = true;
+    if (limparTela) {
+        m_tela.clear();
+        m_empresa = 0;
+    }
+}
+
+QString TLogEvent::TextoGravado() const
+{
+    if (m_tela.isEmpty())
+        return Texto();
+    QStringList linhas{QStringLiteral("Tela: ") + removeMarkers(m_tela)};
+    linhas << m_linhas;
+    return linhas.join(QLatin1Char('\n'));
+}
+
+qint64 TLogEvent::gravaPadrao()
+{
+    qint64 codigo = 0;
+    Connection *c = Connection::defaultConnection();
+    if (m_gravar && c)
+        codigo = Gravar(*c);
+    m_linhas.clear();
+    return codigo;
+}
+
+qint64 TLogEvent::LogProcesso(const QString &texto, int tipo)
+{
+    SetTipoAcao(tipo);
+    if (!texto.isEmpty())
+        Add(texto);
+    return gravaPadrao();
+}
+
+qint64 TLogEvent::LogDelete()
+{
+    m_acao = TAcaoLog::Exclusao;
+    return gravaPadrao();
+}
+
+qint64 TLogEvent::Logger() { return gravaPadrao(); }
+
 QString TLogEvent::LinhaAlteracao(const QString &caption, const QString &de, const QString &para)
 {
     return caption + QStringLiteral("[DE: ") + de + QStringLiteral("] <-> [PARA: ") + para + QLatin1Char(']');
@@ -88,7 +157,7 @@ qint64 TLogEvent::Gravar(Connection &c) const
                                     "(BDCODIGO, BDACAO, BDTABELA, BDCODEMP, BDCODUSUARIO, BDDATAHORA, BDTEXTO) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"))
         .exec({codigo, static_cast<int>(m_acao), m_tabela, m_empresa, usuario,
-               Dialect::timestampValue(QDateTime::currentDateTime()), Texto()});
+               Dialect::timestampValue(QDateTime::currentDateTime()), TextoGravado()});
     tx.commit();
     return codigo;
 }

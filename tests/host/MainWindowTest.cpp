@@ -9,6 +9,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
+#include "platform/rtl/PackageUnits.h"
 #include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
@@ -262,6 +263,72 @@ TEST_F(MainWindowTest, ARegisterAndAQueryScreenFromTheMenuSaveValidateAndList)
                   QStringLiteral("Itaú Unibanco"));
     }
     modulo.finalize();
+}
+
+class TfrTelaComTitulo : public TfrSimples_QZM {
+public:
+    explicit TfrTelaComTitulo(QWidget *parent = nullptr) : TfrSimples_QZM(parent)
+    {
+        setWindowTitle(QStringLiteral("Consulta de ^Bancos & ~Agências~"));
+    }
+};
+
+void uMenuTeste_Initialization()
+{
+    RegisterClass<TfrTelaComTitulo>(QStringLiteral("TfrMenuComCaption"));
+    RegisterClass<TfrTelaComTitulo>(QStringLiteral("TfrSoPeloDono"));
+}
+
+void uMenuTeste_Finalization()
+{
+    UnRegisterClass(QStringLiteral("TfrSoPeloDono"));
+    UnRegisterClass(QStringLiteral("TfrMenuComCaption"));
+}
+
+// Menu items read as captions: the one a module's unit table gives, else
+// the screen's own title; a screen its module marks as opened only by
+// another screen is not offered.
+TEST_F(MainWindowTest, MenuItemsShowCaptionsAndLeaveOutScreensOnlyTheirOwnersOpen)
+{
+    PackageUnits units(QStringLiteral("testes_menu"),
+                       {UnitEntry{"uMenuTeste", "Menu", &uMenuTeste_Initialization, &uMenuTeste_Finalization,
+                                  {UnitType{"TfrMenuComCaption", "Cadastro de ^Bancos"}, UnitType{"TfrSoPeloDono"}}}});
+    units.Initialize();
+    {
+        ClassRegistry::Scope scope(QStringLiteral("outro"), QStringLiteral("Menu"));
+        RegisterClass<TfrTelaComTitulo>(QStringLiteral("TfrSemTabela"));
+        RegisterClass<TfrTelaDoMenu>(QStringLiteral("TfrSemTitulo"));
+    }
+    {
+        ScreenDriver d;
+        auto *w = d.adopt(new MainWindow);
+        const struct {
+            const char *item;
+            const char *texto; // null: not in the menu
+        } casos[] = {
+            {"miTfrMenuComCaption", "Cadastro de Bancos"},
+            {"miTfrSoPeloDono", nullptr},
+            {"miTfrSemTabela", "Consulta de Bancos && Agências"},
+            {"miTfrSemTitulo", "TfrSemTitulo"},
+        };
+        for (const auto &c : casos) {
+            QAction *a = w->findChild<QAction *>(QString::fromLatin1(c.item));
+            if (!c.texto) {
+                EXPECT_EQ(a, nullptr) << c.item;
+                continue;
+            }
+            ASSERT_NE(a, nullptr) << c.item;
+            EXPECT_EQ(a->text(), QString::fromUtf8(c.texto)) << c.item;
+        }
+        EXPECT_FALSE(MainWindow::captionDoMenu(QStringLiteral("TfrSoPeloDono")).has_value());
+    }
+    {
+        ClassRegistry::Scope scope(QStringLiteral("outro"));
+        UnRegisterClass(QStringLiteral("TfrSemTabela"));
+        UnRegisterClass(QStringLiteral("TfrSemTitulo"));
+    }
+    units.Finalize();
+    EXPECT_FALSE(ClassRegistry::instance().isRegistered(QStringLiteral("TfrMenuComCaption")));
 }
 
 } // namespace

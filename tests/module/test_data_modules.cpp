@@ -1,5 +1,6 @@
 // The four shared data modules as the host creates them.
 
+#include "module/DataModuleTemplates.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
@@ -8,6 +9,8 @@
 #include "platform/db/TModuloInstance.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zorv;
 
@@ -116,6 +119,56 @@ TEST(DataModules, CompanyTemplatesKeepTheirOddProvidersAndDataSources)
               edit.Template(QStringLiteral("ClientDataSet2")));
     EXPECT_EQ(query.DataSourceNamed(QStringLiteral("DataSource1"))->DataSet, query.Template(QStringLiteral("ClientDataSet1")));
     EXPECT_EQ(query.DataSourceNamed(QStringLiteral("dsTLCC"))->DataSet, query.Template(QStringLiteral("tbTLCC")));
+}
+
+// Every manager the module binds finds its template in its data module, on
+// its own table; the editing and query modules are told apart.
+TEST(DataModules, ManagersBindByNameToTheirTemplateAndTable)
+{
+    TdmZorvantA editBase;
+    TdmZorvantaConsulta queryBase;
+    TdmZorvantaEmpresas editCompany;
+    TdmZorvantaConsultaEmpresas queryCompany;
+    for (const TemplateBinding &b : templateBindings()) {
+        SCOPED_TRACE(std::string(b.manager) + " " + b.table);
+        auto *dm = TModuloInstance::findDataModule<TDataModule>(QString::fromLatin1(b.dataModule));
+        ASSERT_NE(dm, nullptr);
+        EXPECT_NE(dm->Template(QString::fromLatin1(b.templ)), nullptr);
+    }
+
+    const struct {
+        const char *manager;
+        const char *table;
+        bool editing;
+        const char *dataModule; // null: no binding
+        const char *templ;
+    } casos[] = {
+        {"TPlanilhasMGR", "ZORV_BASE_TPLANILHAS", true, "dmZorvantA", "tbPlanilhas"},
+        {"TPlanilhasMGR", "ZORV_BASE_TPLANILHAS", false, "dmZorvantaConsulta", "tbPlanilhas"},
+        {"TPreparaRateioMGR", "ZORV_EMPRESAS_TRAT", true, "dmZorvantaEmpresas", "tbTRAT"},
+        {"TLancamentoCCPlanilhaMGR", "ZORV_PLANILHAS_TLCC", false, "dmZorvantaConsultaEmpresas", "tbTLancCCPlanilhas"},
+        {"TPLANO_PADRAO_ECD_I157MGR", "zorv_empresas_tlan", false, "dmZorvantaConsultaEmpresas", "tbTORC"},
+        {"TZORV_EMP_TLAN_SPED_I015MGR", "ZORV_EMP_TLAN_SPED_I015", true, "dmZorvantaEmpresas", "tbTLAN_SPED_I015"},
+        {"TZORV_EMP_TLAN_SPED_I015MGR", "ZORV_EMP_TLAN_SPED_I015", false, nullptr, nullptr},
+        {"TEncExercicioMGR", "ZORV_EMPRESAS_TENCEXE", true, nullptr, nullptr},
+        {"TPlanilhasMGR", "ZORV_EMPRESAS_TLAN", true, nullptr, nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.manager) + (c.editing ? " editing" : " query"));
+        const QString manager = QString::fromLatin1(c.manager), table = QString::fromLatin1(c.table);
+        const TemplateBinding *b = findTemplateBinding(manager, table, c.editing);
+        if (!c.dataModule) {
+            EXPECT_EQ(b, nullptr);
+            EXPECT_THROW(criaGerenciadorLigado(nullptr, manager, table, c.editing), EDataSet);
+            continue;
+        }
+        ASSERT_NE(b, nullptr);
+        EXPECT_STREQ(b->dataModule, c.dataModule);
+        EXPECT_STREQ(b->templ, c.templ);
+        std::unique_ptr<TDAOFactory> mgr(criaGerenciadorLigado(nullptr, manager, table, c.editing));
+        EXPECT_EQ(mgr->DataSetName(), QString::fromLatin1(c.templ));
+        EXPECT_EQ(mgr->TableName().toUpper(), table.toUpper()) << "the table is the manager's, not the template's";
+    }
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ModuleLoader.h"
+#include "platform/rtl/PackageUnits.h"
+#include "platform/rtl/TextMarkers.h"
+#include "platform/db/Connection.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QWidget>
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +222,49 @@ TEST_F(ModuleLoad, MissingOrForeignFileIsAClearError)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("não é um módulo")));
     }
     EXPECT_FALSE(module.isLoaded());
+}
+
+// The package's type table names every class the units register, in unit
+// order; the menus learn from it which screens they offer and under which
+// caption, and each caption is the one its screen shows.
+TEST_F(ModuleLoad, TypeTableAndMenuCaptionsFollowTheRegisteredClasses)
+{
+    TestDatabase db;
+    Connection::setDefaultConnection(&db.connection());
+    ModuleLoader module;
+    module.load(QDir(kBin).filePath(QStringLiteral("libzorvanta_contabil.so")));
+    const ZorvPackageInfo *info = module.packageInfo();
+    ASSERT_NE(info, nullptr);
+    QStringList tipos;
+    for (int i = 0; i < info->TypeCount; ++i)
+        tipos << QString::fromUtf8(info->TypeNames[i]);
+    EXPECT_FALSE(PackageUnits::TelaMenu(QStringLiteral("TfrLancamento")).has_value()) << "known only once initialized";
+
+    ASSERT_TRUE(module.initialize().isEmpty());
+    EXPECT_EQ(tipos, ClassRegistry::instance().names()) << "the type table lists what Initialize registers, in order";
+
+    int noMenu = 0;
+    for (const QString &tipo : tipos) {
+        const std::optional<TTelaMenu> m = PackageUnits::TelaMenu(tipo);
+        ASSERT_TRUE(m.has_value()) << tipo.toStdString();
+        if (!m->noMenu)
+            continue;
+        ++noMenu;
+        std::unique_ptr<QObject> obj(ClassRegistry::instance().create(tipo, nullptr));
+        auto *w = qobject_cast<QWidget *>(obj.get());
+        ASSERT_NE(w, nullptr) << tipo.toStdString();
+        EXPECT_EQ(removeMarkers(m->caption), removeMarkers(w->windowTitle())) << tipo.toStdString();
+    }
+    EXPECT_GT(noMenu, 0);
+    for (const char *soDono : {"TfrRelatorio_Contas_Zorvanta", "TfrConsultaRazao", "TdmZorvantA"}) {
+        const std::optional<TTelaMenu> m = PackageUnits::TelaMenu(QString::fromLatin1(soDono));
+        ASSERT_TRUE(m.has_value()) << soDono;
+        EXPECT_FALSE(m->noMenu) << soDono << " is opened only by its owner";
+    }
+
+    module.finalize();
+    EXPECT_FALSE(PackageUnits::TelaMenu(QStringLiteral("TfrLancamento")).has_value()) << "gone with the unit";
+    Connection::setDefaultConnection(nullptr);
 }
 
 } // namespace
