@@ -6,7 +6,6 @@
 #include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
 #include "platform/ui/Toolbar.h"
 
-#include <QTimer>
 #include <QToolButton>
 
 namespace zorv {
@@ -48,10 +47,11 @@ void TfrConfiguraPreparacaoContasECF_Padrao_QZM::SetListaObj(const TListaObj &li
     TfrConsulta_Padrao_QZM::SetListaObj(lista);
     FCodPlanoEmp = ValorDoParametro(lista, 0, false);
     FAno = ValorDoParametro(lista, 1, true);
-    if (FCodPlanoEmp <= 0 || FAno <= 0) {
+    const bool informados = FCodPlanoEmp > 0 && FAno > 0;
+    spAtualizaConfOnline->setEnabled(informados);
+    spConsultaDiferenca->setEnabled(informados);
+    if (!informados)
         DlgWarOk(QStringLiteral("Plano de contas e ano base não informados."));
-        QTimer::singleShot(0, this, [this] { close(); });
-    }
 }
 
 void TfrConfiguraPreparacaoContasECF_Padrao_QZM::spCancelarClick() { close(); }

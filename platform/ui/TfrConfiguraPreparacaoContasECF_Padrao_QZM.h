@@ -7,7 +7,8 @@
 // SetListaObj reads [0] the chart and [1] the year, each either the
 // opener's edit (a code edit, a date or year edit, a number edit) or a plain
 // integer. Without a chart or a year the grid has nothing to prepare: the
-// screen says "Plano de contas e ano base não informados." and closes.
+// screen says "Plano de contas e ano base não informados." and its two
+// actions stay disabled (the user closes it).
 
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
 

@@ -41,6 +41,8 @@ TfrIntegracao_Empresa_Padrao_QZM::TfrIntegracao_Empresa_Padrao_QZM(QWidget *pare
     tlbProcesso->MoveBefore(spConfigPadraoRel, SeparadorCancelar());
     connect(spConfigPadraoRel, &QToolButton::clicked, this, [this] { spConfigPadraoRelClick(); });
 
+    // The export screens know their confirm button as spConfirmar.
+    spConfirmar->setObjectName(QStringLiteral("spConfirmar"));
     inInconsistencias_QZM = Inconsistencias_QZM;
     ScreenUserConfig = new TScreenUserConfig(this);
     ScreenUserConfig->setObjectName(QStringLiteral("ScreenUserConfig"));

@@ -148,7 +148,7 @@ TEST_P(BasesEmpresaPlanoTest, PreparationAsksForChartAndYearThenHandsBothToItsGr
         d.type(QStringLiteral("edCODPLAPADRAO"), QString::fromLatin1(c.plano));
         tela->edAno->SetData(c.ano ? QDate(c.ano, 1, 1) : QDate());
         d.focus(QStringLiteral("edAno"));
-        d.dialogs().clear();
+        d.takeMessages(); // what leaving the edit said
         d.click(QStringLiteral("spOK"));
         const QStringList m = d.takeMessages();
         ASSERT_EQ(m.size(), 1);
@@ -175,7 +175,7 @@ TEST_P(BasesEmpresaPlanoTest, PreparationAsksForChartAndYearThenHandsBothToItsGr
     EXPECT_EQ(grade->diferencas, 1);
 }
 
-TEST_P(BasesEmpresaPlanoTest, PreparationGridTakesPlainNumbersAndRefusesAMissingYear)
+TEST_P(BasesEmpresaPlanoTest, PreparationGridTakesPlainNumbersAndHasNothingToDoWithoutAYear)
 {
     ScreenDriver d;
     TListaObj numeros;
@@ -187,11 +187,11 @@ TEST_P(BasesEmpresaPlanoTest, PreparationGridTakesPlainNumbersAndRefusesAMissing
 
     TListaObj semAno;
     semAno.AddInteger(3).AddNil();
-    QPointer<TfrConfiguraECFTeste> vazia = d.exibe(new TfrConfiguraECFTeste, semAno);
-    vazia->setAttribute(Qt::WA_DeleteOnClose);
+    auto *vazia = d.exibe(new TfrConfiguraECFTeste, semAno);
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Plano de contas e ano base não informados.")});
-    ScreenDriver::processEvents();
-    EXPECT_TRUE(!vazia || !vazia->isVisible());
+    EXPECT_FALSE(vazia->spConsultaDiferenca->isEnabled());
+    EXPECT_FALSE(vazia->spAtualizaConfOnline->isEnabled());
+    EXPECT_TRUE(vazia->spCancelar->isEnabled());
 }
 
 ZORV_ON_EACH_BACKEND(BasesEmpresaPlanoTest);

@@ -4,6 +4,7 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/services/TIntegracao_Padrao_MGR.h"
+#include "platform/ui/Caixas.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TInconsistencias_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -62,9 +63,7 @@ public:
     {
         setWindowTitle(QStringLiteral("Exportação de teste"));
         auto *l = new QVBoxLayout(pnCadastro_Padrao);
-        ckDuasLinhas = new QCheckBox(QStringLiteral("Duas linhas"), pnCadastro_Padrao);
-        ckDuasLinhas->setObjectName(QStringLiteral("ckDuasLinhas"));
-        l->addWidget(ckDuasLinhas);
+        ckDuasLinhas = novaCaixa(pnCadastro_Padrao, "ckDuasLinhas", QStringLiteral("Duas linhas"), l);
     }
     QCheckBox *ckDuasLinhas = nullptr;
     TExportacaoTeste *worker = nullptr;
@@ -173,7 +172,7 @@ TEST_P(IntegracaoEmpresaTest, MissingOptionsStopBeforeTheWorker)
         d.fill(QStringLiteral("edCODEMP"), QString::fromLatin1(c.empresa));
         if (c.comPasta)
             d.fill(QStringLiteral("edArquivo"), pasta());
-        d.dialogs().clear();
+        d.takeMessages();
         d.click(QStringLiteral("spConfirmar"));
         EXPECT_EQ(d.takeMessages(), QStringList{QString::fromUtf8(c.mensagem)});
         EXPECT_EQ(d.focusedName(), QString::fromLatin1(c.foco));
