@@ -1,8 +1,8 @@
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 
 #include "platform/accounting/TBloqLanMGR.h"
+#include "platform/accounting/VerificacaoBloqueioLancamento.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
 #include "platform/ui/Dialogs.h"
@@ -11,7 +11,6 @@
 #include "platform/ui/TResourceCountQZM.h"
 
 #include <QDateEdit>
-#include <QSqlQuery>
 
 #include <utility>
 
@@ -26,18 +25,6 @@ TBloqueioLancamento_QZM::TVerificacaoZeramento &verificacaoZeramento()
 }
 
 int codigoDe(const QLineEdit *edit) { return edit ? edit->text().trimmed().toInt() : 0; }
-
-// Whether a lock is narrowed to some accounts or participants.
-bool temListas(Connection &c, int codigo)
-{
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TBLOQLAN_EMPRESA_CONTA WHERE BDCODBLE = ?"), {codigo})
-                   .toInt()
-               > 0
-           || Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TBLOQLAN_EMPRESA_TERCEIRO WHERE BDCODBLE = ?"),
-                          {codigo})
-                      .toInt()
-                  > 0;
-}
 
 } // namespace
 
@@ -209,29 +196,13 @@ bool TBloqueioLancamento_QZM::Verificar(const TVerificacaoBloqueio &p)
         f.participante = p.participante;
     }
 
-    QString mensagem;
-    for (const TBloqueioEncontrado &b : TBloqLanMGR::Bloqueios(c, f)) {
-        if (p.somenteGerais && temListas(c, b.codigo))
-            continue;
-        mensagem = TBloqLanMGR::MensagemBloqueio(b);
-        m_motivo = mbPeriodoBloqueado;
-        break;
-    }
-    if (mensagem.isEmpty() && verificacaoZeramento().periodo) {
-        mensagem = verificacaoZeramento().periodo(c, p.empresa, inicio, fim);
-        if (!mensagem.isEmpty())
-            m_motivo = mbZeramento;
-    }
+    const TBloqueioVerificado r = VerificacaoBloqueioLancamento::Verifica(
+        c, f, p.somenteGerais, p.mostrarEmpresa || m_showEmpresa, verificacaoZeramento().periodo);
+    m_motivo = r.motivo;
+    const QString &mensagem = r.mensagem;
     if (mensagem.isEmpty())
         return false;
 
-    if (p.mostrarEmpresa || m_showEmpresa) {
-        const QString nome =
-            Sql::scalar(c, QStringLiteral("SELECT BDNOMEMP FROM TEMPRESAS WHERE BDCODEMP = ?"), {p.empresa}).toString();
-        mensagem += QStringLiteral("\nEmpresa: %1%2")
-                        .arg(p.empresa)
-                        .arg(nome.trimmed().isEmpty() ? QString() : QStringLiteral(" - ") + nome.trimmed());
-    }
     FMensagemBloqueio = mensagem;
     if (m_contabilizaFechado)
         return false;

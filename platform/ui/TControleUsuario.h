@@ -29,6 +29,8 @@
 // Off (no one logged in: tasks run for a user code, tools, tests of
 // screens), every screen offers everything: PermissoesSessao answers pmTodas.
 
+#include "platform/accounting/PermissoesUsuario.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -38,15 +40,6 @@ namespace zorv {
 
 class Connection;
 
-enum TPermissao : int {
-    pmNenhuma = 0,
-    pmAcessar = 1,   // open the screen and read
-    pmExcluir = 2,   // delete records
-    pmIncluir = 4,   // insert records
-    pmAlterar = 8,   // change records
-    pmImprimir = 16, // print and export
-    pmTodas = pmAcessar | pmExcluir | pmIncluir | pmAlterar | pmImprimir,
-};
 
 // The end of the sentence that tells a user, named first, that a screen is
 // closed to them: WP_NOMEUSUARIO + C_MENSAGEM_PERMISSAO.

@@ -1,8 +1,8 @@
 #include "platform/ui/TFieldsContainer.h"
 
+#include "platform/db/ConsultaPorChaves.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"
-#include "platform/db/Sql.h"
 #include "platform/db/SqlProvider.h"
 #include "platform/db/TDAOFactory.h"
 
@@ -924,14 +924,10 @@ bool TFieldsContainer::FindKeyLoadFields()
         m_keysKnown = true;
 
         if (allFilled) {
-            QString where;
             QVariantList params;
-            for (int i = 0; i < keyColumns.size(); ++i) {
-                where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + keyColumns[i] + QStringLiteral(" = ?");
+            for (int i = 0; i < keyColumns.size(); ++i)
                 params << SqlProvider::toDatabase(keyTypes[i], values[i]);
-            }
-            mgr.CommandText(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(mgr.TableName(), where), eaNone, false,
-                            params);
+            mgr.CommandText(ConsultaPorChaves::Registro(mgr.TableName(), keyColumns), eaNone, false, params);
             if (!dataSet().IsEmpty()) {
                 dataSet().First();
                 LoadFields();
@@ -1088,18 +1084,13 @@ void TFieldsContainer::generateCode(std::vector<Leitura> &values)
     const FieldType type = columnType(empty->item->Column);
     if (type != FieldType::Integer)
         return;
-    QString where;
-    QVariantList params;
+    std::vector<TChaveConsulta> filtro;
     for (const Leitura &l : values) {
         if (!l.item->Key || &l == empty)
             continue;
-        where += (where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + l.item->Column +
-                 QStringLiteral(" = ?");
-        params << SqlProvider::toDatabase(columnType(l.item->Column), l.value);
+        filtro.push_back({l.item->Column, SqlProvider::toDatabase(columnType(l.item->Column), l.value)});
     }
-    QVariant max = Sql::scalar(mgr.GetConnection(),
-                               QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(empty->item->Column, mgr.TableName(), where),
-                               params);
+    QVariant max = ConsultaPorChaves::MaiorValor(mgr.GetConnection(), mgr.TableName(), empty->item->Column, filtro);
     // Rows typed earlier are not in the table yet, and a row deleted in
     // memory still is: the code must clear both.
     if (inMemory())

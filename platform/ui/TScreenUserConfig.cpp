@@ -1,9 +1,6 @@
 #include "platform/ui/TScreenUserConfig.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Dialect.h"
-#include "platform/db/KeyService.h"
-#include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/Periods.h"
@@ -23,7 +20,6 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QWidget>
@@ -447,95 +443,23 @@ Connection &TScreenUserConfig::conexao() const
     return *c;
 }
 
-int TScreenUserConfig::ultimaSequenciaExportacao(Connection &c)
+TScreenUserConfig::Escopo TScreenUserConfig::escopo(Connection &c, bool paraGravar)
 {
-    return Sql::scalar(c,
-                       QStringLiteral("SELECT MAX(BDSEQUENCIA) FROM TEXPORTACAO_ITEMSTELA_CONFIG"
-                                      " WHERE BDCODEMP = ? AND BDTELA = ?"),
-                       {m_empresa, Tela()})
-        .toInt();
+    TPedidoEscopoConfigTela p;
+    p.tipo = m_tipo;
+    p.tela = Tela();
+    p.usuario = hostGlobals().WP_CODIGOUSUARIO;
+    p.empresa = m_empresa;
+    p.sequencia = m_sequencia;
+    p.padraoExportacao = m_padraoExportacao;
+    return ConfigTelaDados::Escopo(c, p, paraGravar, &m_sequencia);
 }
-
-TScreenUserConfig::Escopo TScreenUserConfig::escopo(bool paraGravar)
-{
-    const QString tela = Tela();
-    const QStringList usuario{QStringLiteral("BDTIPO"), QStringLiteral("BDCODUSU"), QStringLiteral("BDCODEMP"),
-                              QStringLiteral("BDSEQUENCIA"), QStringLiteral("BDTELA")};
-    switch (m_tipo) {
-    case tscSequenciaRelTela:
-        return {
-            QStringLiteral("TSCREENUSERCONFIG"), usuario, {int(tscSequenciaRelTela), 0, m_empresa, m_sequencia, tela}};
-    case tscExportacao: {
-        int sequencia = m_sequencia;
-        if (sequencia <= 0) {
-            Connection &c = conexao();
-            if (paraGravar) {
-                // Numbers never handed out before, even after rows came from elsewhere.
-                const QString tipo = QStringLiteral("TEXPORTACAO_ITEMSTELA_CONFIG");
-                KeyService::ensureAbove(c, m_empresa, tipo,
-                                        Sql::scalar(c,
-                                                    QStringLiteral("SELECT MAX(BDSEQUENCIA) FROM "
-                                                                   "TEXPORTACAO_ITEMSTELA_CONFIG WHERE BDCODEMP = ?"),
-                                                    {m_empresa})
-                                            .toLongLong());
-                sequencia = int(KeyService::reserve(c, m_empresa, tipo));
-                m_sequencia = sequencia;
-            } else {
-                sequencia = ultimaSequenciaExportacao(c);
-            }
-        }
-        return {QStringLiteral("TEXPORTACAO_ITEMSTELA_CONFIG"),
-                {QStringLiteral("BDCODEMP"), QStringLiteral("BDTELA"), QStringLiteral("BDSEQUENCIA")},
-                {m_empresa, tela, sequencia}};
-    }
-    case tscConfigPadrao:
-        return {m_padraoExportacao ? QStringLiteral("TEMPRESA_ITENSEXP_CONFIG")
-                                   : QStringLiteral("TEMPRESA_ITENSREL_CONFIG"),
-                {QStringLiteral("BDCODEMP"), QStringLiteral("BDTELA")},
-                {m_empresa, tela}};
-    default:
-        return {
-            QStringLiteral("TSCREENUSERCONFIG"), usuario, {int(tscUser), hostGlobals().WP_CODIGOUSUARIO, 0, 0, tela}};
-    }
-}
-
-namespace {
-
-QString onde(const QStringList &colunas) { return colunas.join(QStringLiteral(" = ? AND ")) + QStringLiteral(" = ?"); }
-
-} // namespace
 
 std::vector<TScreenUserConfig::Linha> TScreenUserConfig::lerLinhas(const QString &nome)
 {
     Connection &c = conexao();
-    const Escopo e = escopo(false);
-    QString sql =
-        QStringLiteral("SELECT BDCOMPNAME, BDCOMPINDEX, BDCOMPVALUE FROM %1 WHERE %2").arg(e.tabela, onde(e.colunas));
-    QVariantList params = e.valores;
-    if (!nome.isEmpty()) {
-        sql += QStringLiteral(" AND BDCOMPNAME IN (?, ?)");
-        params << nome << nome + kItens;
-    }
-    sql += QStringLiteral(" ORDER BY BDCOMPNAME, BDCOMPINDEX");
-    std::vector<Linha> out;
-    QSqlQuery q = Sql::query(c, sql, params);
-    while (q.next())
-        out.push_back({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()});
-    return out;
-}
-
-void TScreenUserConfig::gravarLinhas(Connection &c, const Escopo &e, const std::vector<Linha> &linhas)
-{
-    QStringList colunas = e.colunas;
-    colunas << QStringLiteral("BDCOMPNAME") << QStringLiteral("BDCOMPINDEX");
-    const QStringList chaves = colunas;
-    colunas << QStringLiteral("BDCOMPVALUE");
-    Sql::Statement upsert(c, Dialect::upsert(e.tabela, colunas, chaves));
-    for (const Linha &l : linhas) {
-        QVariantList params = e.valores;
-        params << l.nome << l.indice << l.valor;
-        upsert.exec(params);
-    }
+    const Escopo e = escopo(c, false);
+    return ConfigTelaDados::Ler(c, e, nome.isEmpty() ? QStringList() : QStringList{nome, nome + kItens});
 }
 
 void TScreenUserConfig::falhou(const QString &acao, const std::exception &e)
@@ -609,7 +533,7 @@ bool TScreenUserConfig::saveComponentsValue(bool incluirNaoSalvos)
     try {
         Connection &c = conexao();
         Transaction tx(c);
-        const Escopo e = escopo(true);
+        const Escopo e = escopo(c, true);
         std::vector<Linha> todas;
         QStringList listas;
         const std::vector<Registro> registros = m_componentes;
@@ -630,13 +554,9 @@ bool TScreenUserConfig::saveComponentsValue(bool incluirNaoSalvos)
             todas.insert(todas.end(), linhas.begin(), linhas.end());
         }
         // A list keeps exactly the items it has now.
-        for (const QString &lista : listas) {
-            QVariantList params = e.valores;
-            params << lista;
-            Sql::exec(c, QStringLiteral("DELETE FROM %1 WHERE %2 AND BDCOMPNAME = ?").arg(e.tabela, onde(e.colunas)),
-                      params);
-        }
-        gravarLinhas(c, e, todas);
+        for (const QString &lista : listas)
+            ConfigTelaDados::Apagar(c, e, lista);
+        ConfigTelaDados::Gravar(c, e, todas);
         tx.commit();
     } catch (const std::exception &e) {
         falhou(QStringLiteral("gravar"), e);
@@ -686,7 +606,7 @@ bool TScreenUserConfig::Save(const QString &name, const QString &value)
     try {
         Connection &c = conexao();
         Transaction tx(c);
-        gravarLinhas(c, escopo(true), {{name, 0, value}});
+        ConfigTelaDados::Gravar(c, escopo(c, true), {{name, 0, value}});
         tx.commit();
     } catch (const std::exception &e) {
         falhou(QStringLiteral("gravar"), e);

@@ -48,6 +48,8 @@
 // Database trouble never stops a screen: LoadAll, Save and Load answer
 // false (LastError() tells why, and it goes to the application log).
 
+#include "platform/db/ConfigTelaDados.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -64,12 +66,6 @@ namespace zorv {
 
 class Connection;
 
-enum TTipoScreenConfig : int {
-    tscUser = 0,
-    tscSequenciaRelTela = 1,
-    tscExportacao = 2,
-    tscConfigPadrao = 3,
-};
 
 class TScreenUserConfig : public QObject {
     Q_OBJECT
@@ -165,16 +161,8 @@ public:
     static bool AplicarValor(QObject *component, const QString &value);
 
 private:
-    struct Linha {
-        QString nome;
-        int indice = 0;
-        QString valor;
-    };
-    struct Escopo {
-        QString tabela;
-        QStringList colunas;
-        QVariantList valores;
-    };
+    using Linha = TLinhaConfigTela;
+    using Escopo = TEscopoConfigTela;
     struct Registro {
         QString nome;
         QPointer<QObject> objeto;
@@ -182,10 +170,8 @@ private:
     };
 
     Connection &conexao() const;
-    Escopo escopo(bool paraGravar);
-    int ultimaSequenciaExportacao(Connection &c);
+    Escopo escopo(Connection &c, bool paraGravar);
     std::vector<Linha> lerLinhas(const QString &nome = QString());
-    void gravarLinhas(Connection &c, const Escopo &e, const std::vector<Linha> &linhas);
     void falhou(const QString &acao, const std::exception &e);
     Registro *registro(const QString &name);
     void aplicar(Registro &r, const std::vector<Linha> &linhas);

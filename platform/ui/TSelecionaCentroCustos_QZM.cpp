@@ -2,9 +2,8 @@
 #include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/ListasSelecao.h"
 #include "platform/accounting/TEmpresasMGR.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
@@ -130,32 +129,14 @@ int TSelecionaCentroCustos_QZM::PlanoCentroCustos() const
 
 Connection &TSelecionaCentroCustos_QZM::conexao() const { return ConexaoDoDono(parent()); }
 
-QString TSelecionaCentroCustos_QZM::SubconsultaSelecao()
-{
-    return QStringLiteral("SELECT BDCODTPCC FROM TMP_EMPRESAS_TPCC_SELECT");
-}
+QString TSelecionaCentroCustos_QZM::SubconsultaSelecao() { return selecaoCentros::Subconsulta(); }
 
-void TSelecionaCentroCustos_QZM::PreparaTabelaTrabalho(Connection &c)
-{
-    // Temporary: the rows belong to this connection alone (see the header).
-    Sql::exec(c, QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS TMP_EMPRESAS_TPCC_SELECT ("
-                                "BDCODTPCC INTEGER NOT NULL, "
-                                "CONSTRAINT PK_TMP_EMPRESAS_TPCC_SELECT PRIMARY KEY (BDCODTPCC))"));
-}
+void TSelecionaCentroCustos_QZM::PreparaTabelaTrabalho(Connection &c) { selecaoCentros::PreparaTabelaTrabalho(c); }
 
 void TSelecionaCentroCustos_QZM::gravaTabelaTrabalho()
 {
     Connection &c = conexao();
-    PreparaTabelaTrabalho(c);
-    Transaction tx(c);
-    Sql::exec(c, QStringLiteral("DELETE FROM TMP_EMPRESAS_TPCC_SELECT"));
-    const QList<int> codigos = m_lista->GetCheckedCodigos();
-    if (!codigos.isEmpty()) {
-        Sql::Statement ins(c, QStringLiteral("INSERT INTO TMP_EMPRESAS_TPCC_SELECT (BDCODTPCC) VALUES (?)"));
-        for (int codigo : codigos)
-            ins.exec({codigo});
-    }
-    tx.commit();
+    selecaoCentros::GravaTabelaTrabalho(c, m_lista->GetCheckedCodigos());
     ultimoGravou()[&c] = this;
 }
 
@@ -170,22 +151,8 @@ void TSelecionaCentroCustos_QZM::carregar(int empresa, int plano, const QString 
     if (plano > 0) {
         // The program's filter, when given, is the source of the rows in place
         // of the table; the plan is always bound.
-        const QString origem = filtro.trimmed().isEmpty() ? QStringLiteral("CENTROS_TPCC")
-                                                          : QStringLiteral("(") + filtro + QStringLiteral(")");
-        QSqlQuery q = Sql::query(conexao(),
-                                 QStringLiteral("SELECT CC.BDCODTPCC, CC.BDCTALON, CC.BDNOMCTA, CC.BDTIPCTA FROM %1 CC "
-                                                "WHERE CC.BDCODCENTRO = ? ORDER BY CC.BDCTALON, CC.BDCODTPCC")
-                                     .arg(origem),
-                                 {plano});
-        QSet<int> vistos;
-        while (q.next()) {
-            const int codigo = q.value(0).toInt();
-            if (vistos.contains(codigo))
-                continue;
-            vistos.insert(codigo);
-            itens.push_back(TItemCC{codigo, q.value(1).toString(), q.value(2).toString(),
-                                    q.value(3).isNull() ? 1 : q.value(3).toInt(), anteriores.value(codigo, m_marcarTodos)});
-        }
+        for (const TCentroSelecao &cc : selecaoCentros::CentrosDoPlano(conexao(), plano, filtro))
+            itens.push_back(TItemCC{cc.codigo, cc.classificacao, cc.nome, cc.tipo, anteriores.value(cc.codigo, m_marcarTodos)});
     }
     m_empresaCarregada = empresa;
     m_planoCarregado = plano;
@@ -284,7 +251,7 @@ bool TSelecionaCentroCustos_QZM::getPossuiCC()
     const int plano = PlanoCentroCustos();
     if (plano <= 0)
         return false;
-    return !Sql::scalar(conexao(), QStringLiteral("SELECT 1 FROM CENTROS_TPCC WHERE BDCODCENTRO = ? LIMIT 1"), {plano}).isNull();
+    return selecaoCentros::PlanoTemCentros(conexao(), plano);
 }
 
 QString TSelecionaCentroCustos_QZM::GetCheckedItensLancamento(QObject *owner, int plano, bool somenteLancados,
@@ -304,20 +271,8 @@ QString TSelecionaCentroCustos_QZM::GetCheckedItensLancamento(QObject *owner, in
     }
     if (listaEmpresas.isEmpty())
         return QString();
-    QStringList marcas;
-    QVariantList valores{plano};
-    for (int e : listaEmpresas) {
-        marcas << QStringLiteral("?");
-        valores << e;
-    }
-    QSqlQuery q = Sql::query(ConexaoDoDono(owner ? owner : parent()),
-                             QStringLiteral("SELECT DISTINCT BDCODTPCC FROM ZORV_EMPRESAS_TLCC WHERE BDCODCENTRO = ? "
-                                            "AND BDCODEMP IN (%1)")
-                                 .arg(marcas.join(QStringLiteral(", "))),
-                             valores);
-    QSet<int> usados;
-    while (q.next())
-        usados.insert(q.value(0).toInt());
+    const QList<int> lancados = selecaoCentros::CentrosLancados(ConexaoDoDono(owner ? owner : parent()), plano, listaEmpresas);
+    const QSet<int> usados(lancados.begin(), lancados.end());
     QList<int> out;
     for (int c : marcados)
         if (usados.contains(c))

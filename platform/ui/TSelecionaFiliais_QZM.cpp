@@ -2,7 +2,7 @@
 #include "platform/rtl/ListaInteiros.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
-#include "platform/db/Sql.h"
+#include "platform/accounting/ListasSelecao.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 
@@ -321,16 +321,8 @@ void TSelecionaFiliais_QZM::carregar(int empresa)
     if (empresa > 0) {
         // The company first, then its branches; names as valid at the
         // competence month when the company keeps dated data.
-        QSqlQuery q = Sql::query(conexao(),
-                                 QStringLiteral("SELECT E.BDCODEMP, COALESCE(R.BDNOMEMP, E.BDNOMEMP) "
-                                                "FROM TEMPRESAS E LEFT JOIN VW_TEMPRESAS_REF R ON R.BDCODEMP = E.BDCODEMP "
-                                                "WHERE E.BDCODEMP = ? OR E.BDCODMATRIZ = ? "
-                                                "ORDER BY CASE WHEN E.BDCODEMP = ? THEN 0 ELSE 1 END, E.BDCODEMP"),
-                                 {empresa, empresa, empresa});
-        while (q.next()) {
-            const int codigo = q.value(0).toInt();
-            itens.push_back(TItemFilial{codigo, q.value(1).toString(), anteriores.value(codigo, m_marcarTodas)});
-        }
+        for (const TFilialSelecao &f : selecaoFiliais::EmpresaEFiliais(conexao(), empresa))
+            itens.push_back(TItemFilial{f.codigo, f.nome, anteriores.value(f.codigo, m_marcarTodas)});
     }
     m_empresaCarregada = itens.empty() ? 0 : empresa;
 
@@ -424,10 +416,7 @@ bool TSelecionaFiliais_QZM::getPossuiFiliais()
     const int empresa = Empresa();
     if (empresa <= 0)
         return false;
-    return Sql::scalar(conexao(), QStringLiteral("SELECT COUNT(*) FROM TEMPRESAS WHERE BDCODMATRIZ = ? AND BDCODEMP <> ?"),
-                       {empresa, empresa})
-               .toLongLong()
-           > 0;
+    return selecaoFiliais::PossuiFiliais(conexao(), empresa);
 }
 
 void TSelecionaFiliais_QZM::setSPFiliais(QAbstractButton *button)

@@ -3,8 +3,6 @@
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TEmpresasMGR.h"
-#include "platform/db/Sql.h"
-#include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -27,25 +25,6 @@
 namespace zorv {
 
 namespace {
-
-struct LinhaConta {
-    int codigo = 0;
-    QString classificacao;
-    QString nome;
-    bool participante = false;
-};
-
-std::vector<LinhaConta> contasDoPlano(Connection &c, int plano)
-{
-    std::vector<LinhaConta> out;
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCODTPLA, BDCTALON, BDNOMCTA, BDPARTICIPANTE FROM PLANOS_TPLA "
-                                            "WHERE BDCODPLAPADRAO = ? ORDER BY BDCTALON, BDCODTPLA"),
-                             {plano});
-    while (q.next())
-        out.push_back(LinhaConta{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() == 1});
-    return out;
-}
 
 bool porClassificacao(const TContaSelecionada &a, const TContaSelecionada &b)
 {
@@ -138,15 +117,7 @@ QString TSelectContas::GetContasSelecionadas(int plano) const
 
 void TSelectContas::lerGravada(int empresa, int plano)
 {
-    std::vector<TContaSelecionada> lidas;
-    QSqlQuery q = Sql::query(conexao(),
-                             QStringLiteral("SELECT S.BDCODTPLA, P.BDCTALON, P.BDPARTICIPANTE FROM ZORV_SELECAO_CONTAS S "
-                                            "JOIN PLANOS_TPLA P ON P.BDCODPLAPADRAO = S.BDCODPLAPADRAO AND P.BDCODTPLA = S.BDCODTPLA "
-                                            "WHERE S.BDCODUSU = ? AND S.BDTELA = ? AND S.BDCODEMP = ? AND S.BDCODPLAPADRAO = ? "
-                                            "ORDER BY P.BDCTALON, S.BDCODTPLA"),
-                             {usuarioGravacao(), NomeTela(), empresa, plano});
-    while (q.next())
-        lidas.push_back(TContaSelecionada{plano, q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt() == 1});
+    std::vector<TContaSelecionada> lidas = selecaoContas::Gravada(conexao(), usuarioGravacao(), NomeTela(), empresa, plano);
     const bool mudou = lidas != m_contas;
     m_contas = std::move(lidas);
     m_plano = plano;
@@ -199,7 +170,7 @@ bool TSelectContas::Execute(bool mostrar)
 
 bool TSelectContas::mostraArvore(int plano)
 {
-    const std::vector<LinhaConta> contas = contasDoPlano(conexao(), plano);
+    const std::vector<TContaArvoreSelecao> contas = selecaoContas::ContasDoPlano(conexao(), plano);
     const bool soParticipante = filtraParticipante();
     QSet<int> marcadas;
     for (const TContaSelecionada &c : m_contas)
@@ -210,7 +181,7 @@ bool TSelectContas::mostraArvore(int plano)
     // structure only.
     QSet<QString> estrutura;
     if (soParticipante)
-        for (const LinhaConta &l : contas)
+        for (const TContaArvoreSelecao &l : contas)
             if (l.participante)
                 for (QString cl = l.classificacao; cl.lastIndexOf(QLatin1Char('.')) > 0;) {
                     cl = cl.left(cl.lastIndexOf(QLatin1Char('.')));
@@ -218,7 +189,7 @@ bool TSelectContas::mostraArvore(int plano)
                 }
     std::vector<TItemArvoreSelecao> itens;
     itens.reserve(contas.size());
-    for (const LinhaConta &l : contas) {
+    for (const TContaArvoreSelecao &l : contas) {
         const bool selecionavel = !soParticipante || l.participante;
         if (!selecionavel && !estrutura.contains(l.classificacao))
             continue;
@@ -263,12 +234,12 @@ bool TSelectContas::mostraArvore(int plano)
     if (!exibeSelecao(dlg))
         return false;
 
-    QHash<int, const LinhaConta *> porCodigo;
-    for (const LinhaConta &l : contas)
+    QHash<int, const TContaArvoreSelecao *> porCodigo;
+    for (const TContaArvoreSelecao &l : contas)
         porCodigo.insert(l.codigo, &l);
     std::vector<TContaSelecionada> novas;
     for (int codigo : selecao::codigosMarcados(arvore))
-        if (const LinhaConta *l = porCodigo.value(codigo))
+        if (const TContaArvoreSelecao *l = porCodigo.value(codigo))
             novas.push_back(TContaSelecionada{plano, codigo, l->classificacao, l->participante});
     std::sort(novas.begin(), novas.end(), porClassificacao);
     const bool mudou = novas != m_contas;
@@ -346,23 +317,7 @@ void TSelectContas::setConfigPadrao(bool padrao)
 
 void TSelectContas::gravaPara(int empresa, int plano, const QList<int> &contas)
 {
-    Connection &c = conexao();
-    const QString tela = NomeTela();
-    const int usuario = usuarioGravacao();
-    Transaction tx(c);
-    Sql::exec(c, QStringLiteral("DELETE FROM ZORV_SELECAO_CONTAS WHERE BDCODUSU = ? AND BDTELA = ? AND BDCODEMP = ?"),
-              {usuario, tela, empresa});
-    if (!contas.isEmpty()) {
-        Sql::Statement ins(c, QStringLiteral("INSERT INTO ZORV_SELECAO_CONTAS (BDCODUSU, BDTELA, BDCODEMP, BDCODPLAPADRAO, "
-                                             "BDCODTPLA) VALUES (?, ?, ?, ?, ?)"));
-        QSet<int> gravadas;
-        for (int conta : contas)
-            if (!gravadas.contains(conta)) {
-                gravadas.insert(conta);
-                ins.exec({usuario, tela, empresa, plano, conta});
-            }
-    }
-    tx.commit();
+    selecaoContas::Grava(conexao(), usuarioGravacao(), NomeTela(), empresa, plano, contas);
 }
 
 void TSelectContas::SaveItems()
@@ -390,13 +345,10 @@ void TSelectContas::replicaChecked(int empresa)
             contas << c.conta;
     } else {
         // Another chart: the accounts of the same classifications there.
-        Sql::Statement busca(conexao(), QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCTALON = ?"));
-        for (const TContaSelecionada &c : m_contas) {
-            busca.exec({destino, c.classificacao});
-            if (busca.next())
-                contas << busca.value(0).toInt();
-            busca.finish();
-        }
+        QStringList classificacoes;
+        for (const TContaSelecionada &c : m_contas)
+            classificacoes << c.classificacao;
+        contas = selecaoContas::ContasPorClassificacao(conexao(), destino, classificacoes);
     }
     gravaPara(empresa, destino, contas);
 }
@@ -405,12 +357,10 @@ bool TSelectContas::AdicionaConta(int plano, int conta)
 {
     if (plano <= 0 || (m_plano > 0 && plano != m_plano && !m_contas.empty()))
         return false;
-    QSqlQuery q = Sql::query(conexao(),
-                             QStringLiteral("SELECT BDCTALON, BDPARTICIPANTE FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
-                             {plano, conta});
-    if (!q.next())
+    const std::optional<TContaSelecionada> achada = selecaoContas::Conta(conexao(), plano, conta);
+    if (!achada)
         return false;
-    const TContaSelecionada nova{plano, conta, q.value(0).toString(), q.value(1).toInt() == 1};
+    const TContaSelecionada nova = *achada;
     m_plano = plano;
     m_empresaCarregada = Empresa();
     m_firstLoad = false;

@@ -41,6 +41,8 @@
 //
 // Order on Execute(true): Load(0), the chooser, then SetControles.
 
+#include "platform/accounting/ListasSelecao.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -58,14 +60,6 @@ class TEdit_Codigo_Search_QZM;
 
 enum TTipoFiltroSelectContas { tfNenhum, tfConta, tfParticipante, tfAmbos };
 
-struct TContaSelecionada {
-    int plano = 0;
-    int conta = 0;
-    QString classificacao;
-    bool participante = false; // the account takes participants
-
-    friend bool operator==(const TContaSelecionada &, const TContaSelecionada &) = default;
-};
 
 class TSelectContas : public QObject {
     Q_OBJECT

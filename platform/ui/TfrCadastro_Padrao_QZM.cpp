@@ -1,7 +1,8 @@
 #include "platform/ui/TfrCadastro_Padrao_QZM.h"
 
+#include "platform/db/ConsultaPorChaves.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"
-#include "platform/db/Sql.h"
 #include "platform/db/SqlProvider.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ListaObj.h"
@@ -20,9 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -33,14 +32,9 @@ namespace zorv {
 
 namespace {
 
-// A table or column name the navigation writes into its statement.
-bool identificadorValido(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
-
+// A table or column name the navigation asks about: declared by the
+// descendant screen, in any case.
+bool identificadorValido(const QString &name) { return Dialect::isIdentifier(name.toUpper()); }
 
 } // namespace
 
@@ -483,58 +477,25 @@ bool TfrCadastro_Padrao_QZM::Navega(TNavegacao direcao)
         if (chaves.empty())
             return false;
 
-        // The filled keys before the last stay fixed; the rest move.
-        std::size_t fixos = 0;
-        while (fixos + 1 < chaves.size() && chaves[fixos].valor.isValid())
-            ++fixos;
-        bool temAtual = true;
-        for (std::size_t i = fixos; i < chaves.size(); ++i)
-            temAtual = temAtual && chaves[i].valor.isValid();
-
-        const bool crescente = direcao == nvPrimeiro || direcao == nvProximo;
-        QStringList condicoes, ordem, todas, moveis, marcas;
-        QVariantList params;
-        for (std::size_t i = 0; i < chaves.size(); ++i) {
-            todas << chaves[i].coluna;
-            if (i < fixos) {
-                condicoes << chaves[i].coluna + QStringLiteral(" = ?");
-                params << SqlProvider::toDatabase(chaves[i].tipo, chaves[i].valor);
-            } else {
-                moveis << chaves[i].coluna;
-                marcas << QStringLiteral("?");
-                ordem << chaves[i].coluna + (crescente ? QString() : QStringLiteral(" DESC"));
-            }
-        }
-        if ((direcao == nvAnterior || direcao == nvProximo) && temAtual) {
-            const QString lado = moveis.size() == 1 ? moveis.first() : QLatin1Char('(') + moveis.join(QStringLiteral(", ")) + QLatin1Char(')');
-            const QString valores = marcas.size() == 1 ? marcas.first() : QLatin1Char('(') + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-            condicoes << lado + (crescente ? QStringLiteral(" > ") : QStringLiteral(" < ")) + valores;
-            for (std::size_t i = fixos; i < chaves.size(); ++i)
-                params << SqlProvider::toDatabase(chaves[i].tipo, chaves[i].valor);
-        }
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(todas.join(QStringLiteral(", ")), m->TableName());
-        if (!condicoes.isEmpty())
-            sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
-        sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
-
-        QVariantList achada;
-        {
-            QSqlQuery q = Sql::query(c, sql, params);
-            if (!q.next()) {
-                QApplication::beep();
-                return false;
-            }
-            for (int i = 0; i < int(chaves.size()); ++i)
-                achada << q.value(i);
+        std::vector<TChaveConsulta> pedido;
+        for (const auto &k : chaves)
+            pedido.push_back({k.coluna, k.valor.isValid() ? SqlProvider::toDatabase(k.tipo, k.valor) : QVariant()});
+        const TSentidoNavegacao sentido = direcao == nvPrimeiro ? TSentidoNavegacao::Primeiro
+                                          : direcao == nvAnterior ? TSentidoNavegacao::Anterior
+                                          : direcao == nvProximo  ? TSentidoNavegacao::Proximo
+                                                                  : TSentidoNavegacao::Ultimo;
+        const std::optional<QVariantList> achada = ConsultaPorChaves::ChavesVizinhas(c, m->TableName(), pedido, sentido);
+        if (!achada) {
+            QApplication::beep();
+            return false;
         }
         if (!FieldsContainer->AbandonarAlteracoes())
             return false;
-        QStringList igual;
+        QStringList colunas;
         for (const auto &k : chaves)
-            igual << k.coluna + QStringLiteral(" = ?");
+            colunas << k.coluna;
         m->RollBack();
-        m->CommandText(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m->TableName(), igual.join(QStringLiteral(" AND "))),
-                       eaNone, false, achada);
+        m->CommandText(ConsultaPorChaves::Registro(m->TableName(), colunas), eaNone, false, *achada);
         if (m->IsEmpty())
             return false;
         m->First();

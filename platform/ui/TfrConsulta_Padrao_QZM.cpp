@@ -3,6 +3,7 @@
 
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/Sql.h"
+#include "platform/db/ConsultaPorChaves.h"
 #include "platform/ui/TFieldsContainer.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ListaObj.h"
@@ -458,19 +459,9 @@ void TfrConsulta_Padrao_QZM::AplicaCondicoesSQL()
         return;
     if (!BaseSQLConhecida())
         throw EDataSet(QStringLiteral("A consulta %1 não tem uma instrução base para filtrar.").arg(windowTitle()));
-    QString sql = FFilterSearch;
-    QVariantList params = FFilterParams;
-    if (!m_condSQL.isEmpty()) {
-        QStringList conds;
-        for (auto it = m_condSQL.cbegin(); it != m_condSQL.cend(); ++it) {
-            conds << QStringLiteral("(") + it.value().first + QStringLiteral(")");
-            params += it.value().second;
-        }
-        sql = QStringLiteral("SELECT * FROM (") + FFilterSearch + QStringLiteral(") FQ WHERE ")
-            + conds.join(QStringLiteral(" AND "));
-    }
+    const TConsultaMontada consulta = ConsultaPorChaves::Filtrada(FFilterSearch, FFilterParams, m_condSQL.values());
     const Posicao p = guardaPosicao();
-    FDAOFactory->CommandText(sql, eaNone, false, params);
+    FDAOFactory->CommandText(consulta.sql, eaNone, false, consulta.params);
     AplicaCondicoesMemoria();
     restauraPosicao(p);
     AtualizaQuantidade();
