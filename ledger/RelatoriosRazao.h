@@ -40,7 +40,7 @@
 //
 //     ReportDefinition TfrRelRazao::GetDefinicaoRelatorio()
 //     {
-//         return ModeloRazao(rgModelo->ItemIndex(), OpcoesModeloRazao::daTela(*this));
+//         return ModeloRazao(rgModelo->ItemIndex(), OpcoesModeloRazaoDaTela(*this));
 //     }
 //
 // Report functions the templates call (the screen registers them): AddNrPagImp
@@ -62,7 +62,6 @@
 
 #include <optional>
 
-class QObject;
 
 namespace zorv {
 
@@ -106,10 +105,6 @@ struct OpcoesModeloRazao {
     bool quebraPaginaConta = false;         // ckQuebraContaPagina
     bool quebraPaginaMes = false;           // ckQuebraPaginaPorMes (never in the "Conta" model)
     bool quebraPaginaDia = false;           // ckQuebraPaginaPorDia
-
-    // Every option as the screen's boxes stand (found by object name among
-    // the screen's children; a box that is missing counts as unchecked).
-    static OpcoesModeloRazao daTela(const QObject &tela);
 };
 
 // The template of a model (model 0 for an index out of range), named as in
