@@ -43,6 +43,9 @@
 //         return ModeloRazao(rgModelo->ItemIndex(), OpcoesModeloRazaoDaTela(*this));
 //     }
 //
+// (OpcoesModeloRazaoDaTela, in uRelRazao.h, reads the boxes; the templates
+// themselves know no control.)
+//
 // Report functions the templates call (the screen registers them): AddNrPagImp
 // and getPagImp (every model), getTextoPagina (the base's), GetTituloConta
 // (unless contaTitulo is false), GetImpCC100 (model 6, and the others unless
@@ -61,7 +64,6 @@
 #include "platform/report/ReportModel.h"
 
 #include <optional>
-
 
 namespace zorv {
 
