@@ -16,7 +16,7 @@
 //
 // The databases are made by the generators beside this program (gen_entries
 // and post_entries) in a temporary folder, or kept in ZORV_BENCH_DIR as
-// ref_<entries>.db and used again when they exist. Exits with 1 when a goal
+// ref_<entries>.db and used again (through a copy) when they exist. Exits with 1 when a goal
 // is missed. This program is not part of the test suite.
 
 #include "bench/BaseReferencia.h"
@@ -79,8 +79,14 @@ QString base(QTemporaryDir &tmp, long entradas)
     const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR", tmp.path());
     QDir().mkpath(pasta);
     const QString db = QDir(pasta).filePath(QStringLiteral("ref_%1.db").arg(entradas));
-    if (QFileInfo::exists(db))
-        return db;
+    if (QFileInfo::exists(db)) {
+        if (pasta == tmp.path())
+            return db;
+        // The run writes (migrations, the bench user, the WAL): a kept
+        // reference is read through a copy, never changed.
+        const QString copia = QDir(tmp.path()).filePath(QStringLiteral("ref.db"));
+        return QFile::copy(db, copia) ? copia : QString();
+    }
     const QString chart = QDir(tmp.path()).filePath(QStringLiteral("chart.csv"));
     const QString entries = QDir(tmp.path()).filePath(QStringLiteral("entries.csv"));
     std::fprintf(stderr, "gerando %ld lançamentos em %s ...\n", entradas, qPrintable(db));
@@ -169,8 +175,7 @@ int umTamanho(long entradas, int execucoes, QString pdf)
     std::sort(plano.begin(), plano.end());
     g_primeiraConta = plano.front().second;
     g_ultimaConta = plano.back().second;
-    const long lancamentos = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
-    std::printf("%ld lançamentos em %s\n", lancamentos, qPrintable(db));
+    std::printf("base %s\n", qPrintable(db));
     int paginas = 0;
     double segundos = 0;
     const double taxa = bench::runMedian("razão em PDF", "páginas/s", [&] {
@@ -182,6 +187,10 @@ int umTamanho(long entradas, int execucoes, QString pdf)
         return segundos > 0 ? paginas / segundos : 0.0;
     }, execucoes);
     const double pico = memoriaMb("VmHWM:");
+    // Counted after the peak was read: a count of every entry reads the
+    // whole of an index, which no print does.
+    const long lancamentos = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
+    std::printf("%ld lançamentos na base\n", lancamentos);
     std::printf("RESULTADO %ld lançamentos: %d páginas, %.0f páginas/s (mediana), memória residente máxima %.1f MB, "
                 "PDF %.1f MB\n",
                 entradas, paginas, taxa, pico, QFileInfo(pdf).size() / 1048576.0);

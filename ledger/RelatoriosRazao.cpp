@@ -3,7 +3,6 @@
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "module/RelatoriosZorvanta.h"
 
-#include <QAbstractButton>
 #include <QObject>
 
 #include <algorithm>
@@ -754,36 +753,6 @@ private:
 ReportDefinition modeloDaBiblioteca(int modelo) { return ModeloRazao(modelo); }
 
 } // namespace
-
-OpcoesModeloRazao OpcoesModeloRazao::daTela(const QObject &tela)
-{
-    auto marcada = [&tela](const char *nome) {
-        const QAbstractButton *b = tela.findChild<QAbstractButton *>(QString::fromLatin1(nome));
-        return b && b->isChecked();
-    };
-    OpcoesModeloRazao o;
-    o.chave = marcada("ckChave");
-    o.transacao = marcada("ckTransacao");
-    o.lote = marcada("ckLote");
-    o.documento = marcada("ckNumDoc");
-    o.contrapartida = marcada("ckContra");
-    o.debitoCredito = marcada("ckColDebCre");
-    o.filial = marcada("ckMostrarFilial");
-    o.centroCusto = marcada("ckMostraCC");
-    o.documentoParticipante = marcada("ckCNPJParticipante") || marcada("ckCPFCNPJParticipante");
-    o.contaTitulo = marcada("ckMostraContaTitulo");
-    o.quebrarComplemento = marcada("ckQuebrarComplExtenso");
-    o.zebrado = marcada("ckLinhasZebradas");
-    o.transporte = marcada("ckLinha");
-    o.totalDia = marcada("cktotdia");
-    o.totalMes = marcada("cktotmes");
-    o.totalAno = marcada("cktotano");
-    o.totalConta = marcada("cktotcta");
-    o.quebraPaginaConta = marcada("ckQuebraContaPagina");
-    o.quebraPaginaMes = marcada("ckQuebraPaginaPorMes");
-    o.quebraPaginaDia = marcada("ckQuebraPaginaPorDia");
-    return o;
-}
 
 ReportDefinition ModeloRazao(int modelo, const OpcoesModeloRazao &opcoes)
 {

@@ -40,8 +40,11 @@
 //
 //     ReportDefinition TfrRelRazao::GetDefinicaoRelatorio()
 //     {
-//         return ModeloRazao(rgModelo->ItemIndex(), OpcoesModeloRazao::daTela(*this));
+//         return ModeloRazao(rgModelo->ItemIndex(), OpcoesModeloRazaoDaTela(*this));
 //     }
+//
+// (OpcoesModeloRazaoDaTela, in uRelRazao.h, reads the boxes; the templates
+// themselves know no control.)
 //
 // Report functions the templates call (the screen registers them): AddNrPagImp
 // and getPagImp (every model), getTextoPagina (the base's), GetTituloConta
@@ -61,8 +64,6 @@
 #include "platform/report/ReportModel.h"
 
 #include <optional>
-
-class QObject;
 
 namespace zorv {
 
@@ -106,10 +107,6 @@ struct OpcoesModeloRazao {
     bool quebraPaginaConta = false;         // ckQuebraContaPagina
     bool quebraPaginaMes = false;           // ckQuebraPaginaPorMes (never in the "Conta" model)
     bool quebraPaginaDia = false;           // ckQuebraPaginaPorDia
-
-    // Every option as the screen's boxes stand (found by object name among
-    // the screen's children; a box that is missing counts as unchecked).
-    static OpcoesModeloRazao daTela(const QObject &tela);
 };
 
 // The template of a model (model 0 for an index out of range), named as in

@@ -9,8 +9,6 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/Dialect.h"
-#include "platform/db/Sql.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/report/TRelatorioQZM.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -40,7 +38,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -501,15 +498,8 @@ void TfrRelRazao::FormCreate()
 
     // Text models of the terms (repository kind 3), when that register exists.
     cbCODREP->addItem(QString(), QVariant());
-    Connection &c = ConexaoDoDono(this);
-    if (tableExists(c, QStringLiteral("TMODELO_REL")) && tableExists(c, QStringLiteral("TREPOSITORIO"))) {
-        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT REP.BDDESCREP || ' - ' || REL.BDNOMEMOD AS BDNOMEMOD, "
-                                                   "REL.BDCHAVE || '.' || REL.BDCODREP AS RETORNO FROM TMODELO_REL REL "
-                                                   "INNER JOIN TREPOSITORIO REP ON (REP.BDCODREP = REL.BDCODREP) "
-                                                   "WHERE REP.BDTIPREP = 3"));
-        while (q.next())
-            cbCODREP->addItem(q.value(0).toString(), q.value(1));
-    }
+    for (const ModeloTermoRazao &m : modelosTermoRazao(ConexaoDoDono(this)))
+        cbCODREP->addItem(m.nome, m.retorno);
 
     FDAOTotalizador = new ClientDataSet(this);
     FDAOTotalizador->setObjectName(QStringLiteral("FDAOTotalizador"));
@@ -648,12 +638,10 @@ void TfrRelRazao::CarregaGrupoTipoLancamento()
 {
     // The entry types that can be printed grouped, with the user's last ticks.
     clAgrupaTipoLancamento->clear();
-    Connection &c = ConexaoDoDono(this);
-    QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTIPO, BDDESCRICAO FROM TIPOS_LANCAMENTOS_PADRAO ORDER BY BDCODTIPO"));
     const QString prefixo = QString::fromLatin1(metaObject()->className()).section(QStringLiteral("::"), -1).mid(1);
-    while (q.next()) {
-        auto *it = new QListWidgetItem(q.value(1).toString(), clAgrupaTipoLancamento);
-        it->setData(Qt::UserRole, q.value(0).toInt());
+    for (const TipoLancamentoPadrao &tipo : tiposLancamentoPadrao(ConexaoDoDono(this))) {
+        auto *it = new QListWidgetItem(tipo.descricao, clAgrupaTipoLancamento);
+        it->setData(Qt::UserRole, tipo.codigo);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Unchecked);
         bool achou = false;
@@ -733,9 +721,7 @@ void TfrRelRazao::edCODEMPAfterSearch(TEdit_Codigo_Search_QZM &sender, TDAOFacto
     }
     // The deepest level of the chart bounds the title levels.
     const int plano = edCODEMP->GetCodigoPlanoContas();
-    const int nivel = Sql::scalar(ConexaoDoDono(this),
-                                  QStringLiteral("SELECT MAX(BDNIVEL) FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ?"), {plano})
-                          .toInt();
+    const int nivel = nivelMaximoContas(ConexaoDoDono(this), plano);
     edMostraContaTitulo->setMaximum(std::max(1, nivel + 1));
     if (FCarregaCampos) {
         for (TEdit_Codigo_Search_QZM *ed : {static_cast<TEdit_Codigo_Search_QZM *>(edCODCTAINI),
@@ -802,9 +788,8 @@ void TfrRelRazao::controlaAgruparCNPJ()
     habilitaDesmarca(ckAgruparPorCNPJ, ckDetalharParticipante->isChecked() && ckDetalharParticipante->isEnabled());
     const int ini = edPartIni->ValorInteger();
     if (ini > 0 && ini == edPartFin->ValorInteger()) {
-        const QVariant pais = Sql::scalar(ConexaoDoDono(this),
-                                          QStringLiteral("SELECT BDCODPAIS FROM TTERCEIRO WHERE BDCODTER = ?"), {ini});
-        if (!pais.isNull() && pais.toInt() != 30)
+        const std::optional<int> pais = paisParticipante(ConexaoDoDono(this), ini);
+        if (pais && *pais != 30)
             habilitaDesmarca(ckAgruparPorCNPJ, false);
     }
     habilitaDesmarca(ckAgruparPorCPF, ckAgruparPorCNPJ->isEnabled());
@@ -1015,12 +1000,7 @@ void TfrRelRazao::setControleParticipante()
             clIni = FContasPlanosDAOAux->GetCTALON().trimmed();
         if (FContasPlanosDAOAux && FContasPlanosDAOAux->getConta(plano, edCODCTAFIN->ValorInteger()))
             clFin = FContasPlanosDAOAux->GetCTALON().trimmed();
-        const QVariant achou = Sql::scalar(
-            ConexaoDoDono(this),
-            QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCTALON BETWEEN ? AND ? "
-                           "AND BDPARTICIPANTE = 1 LIMIT 1"),
-            {plano, clIni, clFin});
-        habilitar = !achou.isNull();
+        habilitar = faixaTemContaComParticipante(ConexaoDoDono(this), plano, clIni, clFin);
         for (QWidget *w : controles)
             habilita(w, habilitar);
         ckDetalharParticipante->setEnabled(habilitar);

@@ -33,6 +33,8 @@
 // The reconciliation variant (TfrRelRazaoConciliacao) overrides fNameFormRel
 // and setControleParticipante and sets FTipoConciliacao before the run.
 
+#include "ledger/RazaoDados.h"
+#include "ledger/RelatoriosRazao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "platform/accounting/RazaoParametros.h"
 #include "platform/ui/GrupoEmpreendimentos.h"
@@ -312,32 +314,10 @@ private:
     QString m_classificacoesSelecionadas;   // of SelectContas, for the merge
 };
 
-// The ledger books printed in definitive, kept per company in
-// ZORV_LIVROS_RAZAO (where each book stands) and ZORV_LIVROS_RAZAO_IMPRESSOES
-// (the pages of each definitive print). A company's current book is its
-// highest number (book 1, empty, before the first definitive print).
-struct LivroRazao {
-    int numero = 0;
-    int ultimaPagina = 0;       // last page printed in definitive (0: none)
-    int ultimaReferencia = 0;   // last month printed in definitive, yyyymm (0: none)
-};
-
-class LivrosRazao {
-public:
-    static constexpr int kTipoRazao = 1;   // the general ledger's book kind
-
-    explicit LivrosRazao(Connection &c) : m_c(c) {}
-    LivroRazao Atual(int empresa) const;
-    LivroRazao Livro(int empresa, int numero) const;
-    // A definitive print of the pages primeiraPagina..ultimaPagina of a book,
-    // covering the months up to referencia: the print is recorded and the
-    // book moved on in one transaction (all or nothing).
-    void RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
-                           int contabilizacao);
-
-private:
-    Connection &m_c;
-};
+// The layout options of the ledger templates as the screen's boxes stand
+// (found by object name among the screen's children; a box that is missing
+// counts as unchecked).
+OpcoesModeloRazao OpcoesModeloRazaoDaTela(const QObject &tela);
 
 void uRelRazao_Initialization();
 void uRelRazao_Finalization();

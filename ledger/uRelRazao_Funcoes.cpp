@@ -5,14 +5,12 @@
 
 #include "ledger/RelatoriosRazao.h"
 #include "ledger/RelatoriosRazaoNomes.h"
+#include "ledger/RazaoDados.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/db/ClientDataSet.h"
-#include "platform/db/Dialect.h"
-#include "platform/db/Sql.h"
 #include "platform/db/TSQLMGR.h"
-#include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/report/TRelatorioQZM.h"
@@ -25,6 +23,7 @@
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,67 +34,44 @@
 #include <QToolButton>
 
 #include <QDateTime>
-#include <QSqlQuery>
 
 #include <algorithm>
 
 namespace zorv {
 
+// --- the templates' options -----------------------------------------------------------------------------------
+
+OpcoesModeloRazao OpcoesModeloRazaoDaTela(const QObject &tela)
+{
+    auto marcada = [&tela](const char *nome) {
+        const QAbstractButton *b = tela.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+        return b && b->isChecked();
+    };
+    OpcoesModeloRazao o;
+    o.chave = marcada("ckChave");
+    o.transacao = marcada("ckTransacao");
+    o.lote = marcada("ckLote");
+    o.documento = marcada("ckNumDoc");
+    o.contrapartida = marcada("ckContra");
+    o.debitoCredito = marcada("ckColDebCre");
+    o.filial = marcada("ckMostrarFilial");
+    o.centroCusto = marcada("ckMostraCC");
+    o.documentoParticipante = marcada("ckCNPJParticipante") || marcada("ckCPFCNPJParticipante");
+    o.contaTitulo = marcada("ckMostraContaTitulo");
+    o.quebrarComplemento = marcada("ckQuebrarComplExtenso");
+    o.zebrado = marcada("ckLinhasZebradas");
+    o.transporte = marcada("ckLinha");
+    o.totalDia = marcada("cktotdia");
+    o.totalMes = marcada("cktotmes");
+    o.totalAno = marcada("cktotano");
+    o.totalConta = marcada("cktotcta");
+    o.quebraPaginaConta = marcada("ckQuebraContaPagina");
+    o.quebraPaginaMes = marcada("ckQuebraPaginaPorMes");
+    o.quebraPaginaDia = marcada("ckQuebraPaginaPorDia");
+    return o;
+}
+
 // --- the ledger's book register --------------------------------------------------------------------------------
-
-LivroRazao LivrosRazao::Livro(int empresa, int numero) const
-{
-    LivroRazao l;
-    l.numero = numero;
-    QSqlQuery q = Sql::query(m_c,
-                             QStringLiteral("SELECT BDULTPAGINA, BDULTREF FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? "
-                                            "AND BDTIPOLIVRO = ? AND BDNUMLIVRO = ?"),
-                             {empresa, kTipoRazao, numero});
-    if (q.next()) {
-        l.ultimaPagina = q.value(0).toInt();
-        l.ultimaReferencia = q.value(1).toInt();
-    }
-    return l;
-}
-
-LivroRazao LivrosRazao::Atual(int empresa) const
-{
-    const QVariant maior = Sql::scalar(
-        m_c, QStringLiteral("SELECT MAX(BDNUMLIVRO) FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? AND BDTIPOLIVRO = ?"),
-        {empresa, kTipoRazao});
-    const int numero = maior.isNull() ? 0 : maior.toInt();
-    return Livro(empresa, numero > 0 ? numero : 1);
-}
-
-void LivrosRazao::RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
-                                    int contabilizacao)
-{
-    const QVariant agora = Dialect::timestampValue(QDateTime::currentDateTime());
-    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
-    Transaction tx(m_c);
-    Sql::exec(m_c,
-              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO_IMPRESSOES (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL, "
-                             "BDPAGFINAL, BDREF, BDCONTABILIZACAO, BDDATAIMPRESSAO, BDCODUSU) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL) DO UPDATE SET "
-                             "BDPAGFINAL = excluded.BDPAGFINAL, BDREF = excluded.BDREF, "
-                             "BDCONTABILIZACAO = excluded.BDCONTABILIZACAO, BDDATAIMPRESSAO = excluded.BDDATAIMPRESSAO, "
-                             "BDCODUSU = excluded.BDCODUSU"),
-              {empresa, kTipoRazao, numero, primeiraPagina, ultimaPagina, referencia, contabilizacao, agora, usuario});
-    // The book only moves forward: a print of earlier pages or months does
-    // not bring it back.
-    Sql::exec(m_c,
-              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDULTREF, BDULTPAGINA, "
-                             "BDDATAALTERACAO, BDCODUSU) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO) DO UPDATE SET "
-                             "BDULTREF = CASE WHEN excluded.BDULTREF > ZORV_LIVROS_RAZAO.BDULTREF "
-                             "THEN excluded.BDULTREF ELSE ZORV_LIVROS_RAZAO.BDULTREF END, "
-                             "BDULTPAGINA = CASE WHEN excluded.BDULTPAGINA > ZORV_LIVROS_RAZAO.BDULTPAGINA "
-                             "THEN excluded.BDULTPAGINA ELSE ZORV_LIVROS_RAZAO.BDULTPAGINA END, "
-                             "BDDATAALTERACAO = excluded.BDDATAALTERACAO, BDCODUSU = excluded.BDCODUSU"),
-              {empresa, kTipoRazao, numero, referencia, ultimaPagina, agora, usuario});
-    tx.commit();
-}
 
 // A month already printed in definitive in the company's current book is
 // registered: printing it again would give the book two versions of it.
@@ -259,7 +235,7 @@ ReportDefinition TfrRelRazao::GetDefinicaoRelatorio()
     for (const char *m : kRelRazaoModelos)
         doRazao = doRazao || nome.compare(QString::fromLatin1(m), Qt::CaseInsensitive) == 0;
     if (doRazao)
-        return ModeloRazao(Modelo(), OpcoesModeloRazao::daTela(*this));
+        return ModeloRazao(Modelo(), OpcoesModeloRazaoDaTela(*this));
     return ReportLibrary::instance().load(getReportDll(), nome);
 }
 
@@ -420,8 +396,7 @@ void TfrRelRazao::GetContasTitulos()
         FPlanoContasIndex = TContasPlanosMGR::CreateMgr(this, false);
         FPlanoContasIndex->setObjectName(QStringLiteral("FPlanoContasIndex"));
     }
-    FPlanoContasIndex->CommandText(QStringLiteral("SELECT * FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ?"), eaNone, false,
-                                   {PlanoEmpresa()});
+    carregaContasDoPlano(*FPlanoContasIndex, PlanoEmpresa());
     ClientDataSet &ds = FPlanoContasIndex->DataSet();
     ds.AddIndex(QStringLiteral("iCODIGO"), QStringLiteral("BDCODTPLA"), IndexOptions{true, false});
     ds.AddIndex(QStringLiteral("iCLASSIFICACAO"), QStringLiteral("BDCTALON"), IndexOptions{true, false});
@@ -472,35 +447,15 @@ void TfrRelRazao::GetLancamentoCC100(const QString &empresas)
         delete FLancamentoCC100.data();
     if (FCentrosCustos)
         delete FCentrosCustos.data();
-    // The company list is a list of integers; each goes as a bound value.
-    QVariantList params{edDatIni->GetData(), edDatFin->GetData()};
-    QStringList marcas;
-    for (const QString &e : empresas.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int codigo = e.trimmed().toInt(&ok);
-        if (ok) {
-            marcas << QStringLiteral("?");
-            params << codigo;
-        }
-    }
-    if (marcas.isEmpty())
-        return;
-    const QString lista = marcas.join(QLatin1Char(','));
     FLancamentoCC100 = TSQLMGR::CreateMgr(this);
-    FLancamentoCC100->CommandText(
-        QStringLiteral("SELECT CC.BDCODEMP, CC.BDCHAVE, CC.BDDEBCRE, CC.BDCODTPCC FROM ZORV_EMPRESAS_TLCC CC "
-                       "INNER JOIN ZORV_EMPRESAS_TLAN LAN ON (LAN.BDCHAVE = CC.BDCHAVE AND LAN.BDCODEMP = CC.BDCODEMP) "
-                       "WHERE LAN.BDDATA BETWEEN ? AND ? AND CC.BDCODEMP IN (%1) AND LAN.BDCODEMP IN (%1) "
-                       "AND (CC.BDPERCENTUAL = 100 OR CC.BDPERCENTUAL IS NULL OR CC.BDPERCENTUAL = 0) "
-                       "ORDER BY CC.BDCHAVE DESC")
-            .arg(lista),
-        eaNone, false,
-        QVariantList{params.value(0), params.value(1)} + params.mid(2, marcas.size()) + params.mid(2, marcas.size()));
+    if (!carregaLancamentosCC100(*FLancamentoCC100, empresas, edDatIni->GetData(), edDatFin->GetData())) {
+        delete FLancamentoCC100.data();
+        return;
+    }
     FLancamentoCC100->DataSet().AddIndex(QStringLiteral("iCHAVE"), QStringLiteral("BDCODEMP;BDCHAVE;BDDEBCRE"));
     FLancamentoCC100->DataSet().SetIndexName(QStringLiteral("iCHAVE"));
     FCentrosCustos = TSQLMGR::CreateMgr(this);
-    FCentrosCustos->CommandText(QStringLiteral("SELECT BDCODTPCC, BDCTALON FROM CENTROS_TPCC WHERE BDCODCENTRO = ?"),
-                                eaNone, false, {edCODEMP->GetCodigoPlanoCentroCustos()});
+    carregaCentrosCusto(*FCentrosCustos, edCODEMP->GetCodigoPlanoCentroCustos());
     FCentrosCustos->DataSet().AddIndex(QStringLiteral("iCODTPCC"), QStringLiteral("BDCODTPCC"));
     FCentrosCustos->DataSet().SetIndexName(QStringLiteral("iCODTPCC"));
 }
@@ -572,9 +527,9 @@ void TfrRelRazao::spVINCBEMClick()
 {
     auto *lista = new TfrLista_Selecao_Padrao_QZM(this);
     lista->SetTitulo(QStringLiteral("Seleção de imóveis"));
-    lista->CarregaSQL(QStringLiteral("SELECT BDCODIMOVRUR \"Código\", BDNOMIMOVRUR \"Nome\" FROM EMPRESAS_TIMOVRUR "
-                                     "WHERE BDCODEMP = ? ORDER BY BDCODIMOVRUR"),
-                      {edCODEMP->ValorInteger()}, &ConexaoDoDono(this));
+    lista->SetColunas({QStringLiteral("Código"), QStringLiteral("Nome")});
+    for (const ImovelRural &i : imoveisRurais(ConexaoDoDono(this), edCODEMP->ValorInteger()))
+        lista->AddItem({QString::number(i.codigo), i.nome});
     lista->SetLarguraColuna(0, lista->LarguraColuna(0) + 10);
     lista->MarcaCodigos(FFiltroImoveis);
     setEnabled(false);

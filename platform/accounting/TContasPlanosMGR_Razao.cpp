@@ -1096,10 +1096,52 @@ namespace {
 // from the grouped statement; any other unit is read whole, split into its
 // ledgers and given out from a buffer. What is held at once is therefore a
 // window (or the largest such unit), never the ledger.
+// While a ledger streams, the SQLite page cache of its connection is held
+// to a few megabytes. A ledger reads every page of the company's year once
+// (the grouped statement, then each account's sides by its index), so pages
+// it keeps are seldom read again; a cache allowed to fill would grow with
+// the size of the database rather than with the window the ledger holds.
+// The operating system keeps the file's pages, so a page read again costs a
+// copy, not a disk read. The connection's own size comes back when the
+// ledger ends (or is dropped).
+class CacheDaLeitura {
+public:
+    static constexpr int kCacheKb = 4096;
+
+    explicit CacheDaLeitura(Connection &c) : m_c(c)
+    {
+        if (!c.dialect().isSQLite())
+            return;
+        m_anterior = Sql::scalar(c, QStringLiteral("PRAGMA cache_size"));
+        if (!m_anterior.isNull() && (m_anterior.toLongLong() < 0 ? -m_anterior.toLongLong() > kCacheKb
+                                                                  : m_anterior.toLongLong() > kCacheKb / 4))
+            Sql::exec(c, QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKb));
+        else
+            m_anterior = QVariant();
+    }
+    ~CacheDaLeitura()
+    {
+        if (m_anterior.isNull())
+            return;
+        try {
+            // PRAGMA takes no bound value; the number is the one read above.
+            Sql::exec(m_c, QStringLiteral("PRAGMA cache_size = %1").arg(m_anterior.toLongLong()));
+        } catch (...) {
+            // A connection that fails now fails its next statement as well.
+        }
+    }
+    CacheDaLeitura(const CacheDaLeitura &) = delete;
+    CacheDaLeitura &operator=(const CacheDaLeitura &) = delete;
+
+private:
+    Connection &m_c;
+    QVariant m_anterior;
+};
+
 class ProdutorRazao final : public RazaoProdutor {
 public:
     ProdutorRazao(Connection &c, const RazaoParametros &p, int janela)
-        : m_p(p), m_m(c, m_p), m_linhas(m_p), m_janela(std::max(1, janela))
+        : m_cache(c), m_p(p), m_m(c, m_p), m_linhas(m_p), m_janela(std::max(1, janela))
     {
     }
 
@@ -1296,6 +1338,7 @@ private:
         }
     }
 
+    CacheDaLeitura m_cache;
     RazaoParametros m_p;
     MontadorRazao m_m;
     Linhas m_linhas;

@@ -24,6 +24,7 @@
 
 #include "ledger/RelatoriosRazao.h"
 #include "ledger/RelatoriosRazaoNomes.h"
+#include "ledger/uRelRazao.h"
 #include "module/RelatoriosZorvanta.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/report/ReportLibrary.h"
@@ -550,7 +551,7 @@ TEST_P(RelatoriosRazaoTest, TheOptionsAreReadFromTheScreensBoxes)
         b->setObjectName(QString::fromLatin1(nome));
         b->setChecked(qstrcmp(nome, "ckLinha") != 0);
     }
-    const OpcoesModeloRazao o = OpcoesModeloRazao::daTela(tela);
+    const OpcoesModeloRazao o = OpcoesModeloRazaoDaTela(tela);
     EXPECT_EQ(o.chave, true);
     EXPECT_EQ(o.documento, true);
     EXPECT_EQ(o.totalConta, true);
