@@ -92,6 +92,20 @@ QString TBalanceteMontagem::mensagemFormulas()
                           "\"Fórmulas\" e \"Somar fórmulas as títulos\" para gerar o balancete.");
 }
 
+QString TBalanceteMontagem::mensagemContasObrigatorias()
+{
+    return QStringLiteral("O controle de contas obrigatórias ainda não está disponível neste sistema: o cadastro de "
+                          "contas obrigatórias da empresa não faz parte dele. Desmarque a opção \"Controlar contas "
+                          "obrigatórias\" para gerar o balancete.");
+}
+
+QString TBalanceteMontagem::mensagemContasReferenciais()
+{
+    return QStringLiteral("As contas referenciais ainda não estão disponíveis neste sistema: a preparação do plano "
+                          "de contas referencial não faz parte dele. Desmarque a opção \"Imprimir contas "
+                          "referenciais\" para gerar o balancete.");
+}
+
 QString TBalanceteMontagem::mensagemTomador()
 {
     return QStringLiteral("Ao selecionar a opção \"^Detalhar por centro de custo e \rempreendimento/unidade "

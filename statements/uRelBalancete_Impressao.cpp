@@ -33,6 +33,8 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFile>
+#include <QSaveFile>
+#include <QSet>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
@@ -198,6 +200,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
 {
     bool temDados = false;
     m_secundarioRespondido = false;
+    m_montagemDaExecucao = false;
     m_cronometro.start();
     // The closing step runs however the checks end.
     struct Fechamento {
@@ -231,7 +234,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
         ckControlaCtaObrig->setChecked(false);
         ckControlaCtaObrigClick();
     }
-    if (RecusaOpcoesFormulas())
+    if (RecusaOpcoesFormulas() || RecusaContasObrigatorias() || RecusaContasReferenciais())
         return false;
 
     // 4.
@@ -302,6 +305,7 @@ bool TfrRelBalancete::MontaDados(const OpcoesBalancete &opcoes)
 {
     delete FMontagem;
     FMontagem = new TBalanceteMontagem(ConexaoDoDono(this), opcoes, this);
+    m_montagemDaExecucao = true;
     FMontagem->setObjectName(QStringLiteral("FMontagem"));
     FMontagem->onSelecionarFiliais = [this] {
         spFiliais->click();
@@ -432,20 +436,89 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         if (marcado(ckContasReferenciais))
             ListaContasSemReferencial();
     }
-    // 10.
+    // 10. The header lines go on top of every file once the parts are cut,
+    // each part leaving room for them under the line limit.
+    const bool csv = GetPrintType() == ptCSV || GetPrintType() == ptExportCSV;
+    const QStringList cabecalho = ok && csv && marcado(ckCsvCabecalho) ? CabecalhoCSV() : QStringList();
+    QStringList arquivos = frxCSVExport.Arquivos;
     if (ok && posProcessarCSV && !frxCSVExport.FileName.isEmpty())
-        PosProcessaCSV(frxCSVExport.FileName);
+        arquivos = PosProcessaCSV(frxCSVExport.FileName, cabecalho.size());
+    if (ok && csv && !cabecalho.isEmpty())
+        for (const QString &arquivo : arquivos)
+            AcrescentaCabecalhoCSV(arquivo, cabecalho);
     return ok;
+}
+
+QStringList TfrRelBalancete::CabecalhoCSV()
+{
+    QStringList linhas;
+    const QString empresa = TfrRelatorio_Contas_Zorvanta::getNomeEmpresa();
+    if (!empresa.isEmpty())
+        linhas << QString::number(edCODEMP->ValorInteger()) + QStringLiteral(" - ") + empresa;
+    if (const QString grupo = getNomeEmpresa(); !grupo.isEmpty())
+        linhas << AvaliaTitulo(grupo, false);
+    linhas << AvaliaTitulo(getTituloRelatorio(), false);
+    return linhas;
+}
+
+void TfrRelBalancete::AcrescentaCabecalhoCSV(const QString &arquivo, const QStringList &cabecalho)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EReport(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
+    QByteArray conteudo = f.readAll();
+    f.close();
+    // The byte order mark stays the first thing in the file.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const bool comBom = conteudo.startsWith(bom);
+    if (comBom)
+        conteudo.remove(0, bom.size());
+    const QByteArray fimLinha = conteudo.contains("\r\n") || conteudo.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
+    const QChar sep = frxCSVExport.Separator;
+    QByteArray topo;
+    for (QString linha : cabecalho) {
+        // One cell per line, quoted when it holds the separator or a quote.
+        if (linha.contains(sep) || linha.contains(QLatin1Char('"')))
+            linha = QLatin1Char('"') + linha.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        topo += linha.toUtf8() + fimLinha;
+    }
+    QSaveFile out(arquivo);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EReport(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    out.write((comBom ? bom : QByteArray()) + topo + conteudo);
+    if (!out.commit())
+        throw EReport(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
 void TfrRelBalancete::ListaContasSemReferencial()
 {
     Inconsistencias_QZM->Clear();
-    Connection &c = ConexaoDoDono(this);
-    // The referential preparation is a register of the declarations subsystem: read it where it exists.
+    // Only accounts the run found with a balance or movement are worth a
+    // warning; a run stopped by its checks found none.
+    QList<int> comSaldo;
+    QSet<int> vistas;
+    if (m_montagemDaExecucao && FMontagem) {
+        ClientDataSet &ds = FMontagem->DadosBalancete();
+        if (ds.Active()) {
+            for (ds.First(); !ds.EOF(); ds.Next()) {
+                if (ds.FN("BDTIPCTA").AsInteger() != 1)
+                    continue;
+                bool figuras = false;
+                for (const char *v : {"BDSALDO_ANTERIOR", "BDSALDO_DEB", "BDSALDO_CRE", "BDSALDO_ATUAL"})
+                    figuras = figuras || !ds.FN(v).AsCurrency().isZero();
+                const int conta = int(ds.FN("BDCODCTA").AsInteger());
+                if (figuras && !vistas.contains(conta)) {
+                    vistas.insert(conta);
+                    comSaldo << conta;
+                }
+            }
+            ds.First();
+        }
+    }
     const int plano = edCODEMP->GetCodigoPlanoContas();
     const int ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt();
-    for (const int conta : contasSemPreparacaoReferencial(c, plano, ref)) {
+    for (const int conta : contasSemPreparacaoReferencial(ConexaoDoDono(this), plano, ref, edDatIni->GetData().year(),
+                                                          comSaldo)) {
         Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil ") + QString::number(conta) +
                                              QStringLiteral(" apresenta saldo e/ou movimentação,") +
                                              QStringLiteral(" mas não possui preparação de conta referencial. Verifique a "
@@ -462,7 +535,7 @@ void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = li
 
 qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
 
-QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
+QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo, int linhasReservadas)
 {
     // Counted first: the person is told before the parts appear.
     qint64 linhas = 0;
@@ -474,11 +547,12 @@ QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
                 ++linhas;
             }
     }
-    if (linhas >= LimiteLinhasCSV())
+    const qint64 limite = std::max<qint64>(2, LimiteLinhasCSV() - linhasReservadas);
+    if (linhas >= limite)
         DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
                                 "será dividido em mais de um arquivo para realizar a exportação completa."));
     // splitCsvFile writes every part before it removes the original.
-    return splitCsvFile(arquivo, LimiteLinhasCSV(), true, frxCSVExport.Separator).files;
+    return splitCsvFile(arquivo, limite, true, frxCSVExport.Separator).files;
 }
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
@@ -568,6 +642,9 @@ ReportDefinition TfrRelBalancete::GetDefinicaoRelatorio()
     fontes.resumoCreditos = &FMontagem->cdsResumoCreditos();
     fontes.contasObrigatorias = &FMontagem->ContasObrigatorias();
     fontes.pivo = FMontagem->Pivo();
+    // This screen's NomeEmpresa is the economic group's line: the company
+    // itself heads every page from the register.
+    fontes.nomeEmpresa = TfrRelatorio_Contas_Zorvanta::getNomeEmpresa();
     if (marcado(ckExtenso) && edExtenso->Encontrado())
         fontes.textoExtenso = edExtenso->Campo(QStringLiteral("BDTEXTO")).toString();
     return ModeloBalancete(FMontagem->opcoes(), fontes);
