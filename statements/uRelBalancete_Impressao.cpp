@@ -10,6 +10,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportExports.h"
+#include "platform/rtl/Documentos.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
@@ -463,30 +464,35 @@ QStringList TfrRelBalancete::CabecalhoCSV()
 
 void TfrRelBalancete::AcrescentaCabecalhoCSV(const QString &arquivo, const QStringList &cabecalho)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
+    // Streamed: a part may hold a million lines.
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
         throw EReport(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
-    QByteArray conteudo = f.readAll();
-    f.close();
-    // The byte order mark stays the first thing in the file.
+    // The byte order mark stays the first thing in the file; the header
+    // lines end as the file's own lines do.
     static const QByteArray bom("\xEF\xBB\xBF");
-    const bool comBom = conteudo.startsWith(bom);
+    const QByteArray inicio = entrada.peek(64 * 1024);
+    const bool comBom = inicio.startsWith(bom);
     if (comBom)
-        conteudo.remove(0, bom.size());
-    const QByteArray fimLinha = conteudo.contains("\r\n") || conteudo.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
+        entrada.read(bom.size());
+    const QByteArray fimLinha = inicio.contains("\n") && !inicio.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
     const QChar sep = frxCSVExport.Separator;
-    QByteArray topo;
+    QByteArray topo = comBom ? bom : QByteArray();
     for (QString linha : cabecalho) {
         // One cell per line, quoted when it holds the separator or a quote.
         if (linha.contains(sep) || linha.contains(QLatin1Char('"')))
             linha = QLatin1Char('"') + linha.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
         topo += linha.toUtf8() + fimLinha;
     }
-    QSaveFile out(arquivo);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EReport(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
-    out.write((comBom ? bom : QByteArray()) + topo + conteudo);
-    if (!out.commit())
+    QSaveFile saida(arquivo);
+    bool ok = saida.open(QIODevice::WriteOnly) && saida.write(topo) == topo.size();
+    while (ok && !entrada.atEnd()) {
+        const QByteArray bloco = entrada.read(1024 * 1024);
+        ok = !bloco.isEmpty() && saida.write(bloco) == bloco.size();
+    }
+    entrada.close();
+    // Nothing replaces the export unless the whole file was written.
+    if (!ok || !saida.commit())
         throw EReport(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
@@ -611,17 +617,10 @@ QString TfrRelBalancete::getNomeEmpresa()
 
 QString TfrRelBalancete::GetNomeArquivoPDF()
 {
-    auto digitos = [](const QString &s) {
-        QString r;
-        for (QChar ch : s)
-            if (ch.isDigit())
-                r += ch;
-        return r;
-    };
     return QStringLiteral("Balancete") + QStringLiteral("_") + edCODEMP->Campo(QStringLiteral("BDAPEEMP")).toString().trimmed() +
            QStringLiteral("_") + edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") +
-           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + digitos(edCODCTAINI->Codigo()) +
-           QStringLiteral("_") + digitos(edCODCTAFIN->Codigo());
+           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + somenteDigitos(edCODCTAINI->Codigo()) +
+           QStringLiteral("_") + somenteDigitos(edCODCTAFIN->Codigo());
 }
 
 QString TfrRelBalancete::ObservacaoProtocolo()
