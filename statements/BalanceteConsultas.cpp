@@ -3,6 +3,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace zorv {
@@ -67,19 +68,26 @@ bool empreendimentosComTomadorRepetido(Connection &c, int empresa, const QList<i
     return false;
 }
 
-QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial)
+bool preparacaoReferencialDisponivel(Connection &c) { return tableExists(c, QStringLiteral("PLANOS_TPLA_ECF")); }
+
+QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial, int ano,
+                                          const QList<int> &contas)
 {
-    QList<int> contas;
-    if (!tableExists(c, QStringLiteral("PLANOS_TPLA_ECF")))
-        return contas;
+    QList<int> sem;
+    if (contas.isEmpty() || !preparacaoReferencialDisponivel(c))
+        return sem;
+    QSet<int> preparadas;
     QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT P.BDCODTPLA FROM PLANOS_TPLA P WHERE P.BDCODPLAPADRAO = ? AND P.BDTIPCTA = 1 "
-                                            "AND NOT EXISTS (SELECT 1 FROM PLANOS_TPLA_ECF R WHERE R.BDCODPLAPADRAO = P.BDCODPLAPADRAO "
-                                            "AND R.BDCODTPLA = P.BDCODTPLA AND R.BDCODPLAPADRAOREF = ?) ORDER BY P.BDCTALON"),
-                             {plano, planoReferencial});
+                             QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA_ECF WHERE BDCODPLAPADRAO = ? AND "
+                                            "BDCODPLAPADRAOREF = ? AND BDANO = ? AND "
+                                            "COALESCE(CAST(BDCODTPLAREF AS VARCHAR(60)), '') <> ''"),
+                             {plano, planoReferencial, ano});
     while (q.next())
-        contas << q.value(0).toInt();
-    return contas;
+        preparadas.insert(q.value(0).toInt());
+    for (int conta : contas)
+        if (!preparadas.contains(conta))
+            sem << conta;
+    return sem;
 }
 
 } // namespace zorv

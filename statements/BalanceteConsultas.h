@@ -28,9 +28,15 @@ std::optional<QString> classificacaoUnicaSecundario(Connection &c, int planoSecu
 // given real-estate developments (false where the register does not exist).
 bool empreendimentosComTomadorRepetido(Connection &c, int empresa, const QList<int> &empreendimentos);
 
-// The analytic accounts of a chart (BDTIPCTA 1) that have no preparation
-// against the referential chart, in account order (none where the
-// preparation register does not exist).
-QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial);
+// The preparation of charts against the referential charts
+// (PLANOS_TPLA_ECF) exists in this database.
+bool preparacaoReferencialDisponivel(Connection &c);
+
+// Of the given accounts of a chart, those without a referential account in
+// the preparation of the year for the referential chart (no row, or an
+// empty BDCODTPLAREF), in the order given; none where the preparation
+// register does not exist.
+QList<int> contasSemPreparacaoReferencial(Connection &c, int plano, int planoReferencial, int ano,
+                                          const QList<int> &contas);
 
 } // namespace zorv

@@ -18,6 +18,9 @@ namespace zorv {
 
 namespace {
 
+// BDTIPCTA of the engine's total and blank lines.
+constexpr int kTipoLinhaExtraBalancete = 9;
+
 // A comma list of integers, or "" : anything else is refused before it can
 // reach a statement.
 QList<int> inteiros(const QString &lista, const QString &oque)
@@ -90,6 +93,20 @@ QString TBalanceteMontagem::mensagemFormulas()
 {
     return QStringLiteral("As linhas de fórmula ainda não estão disponíveis neste sistema. Desmarque as opções "
                           "\"Fórmulas\" e \"Somar fórmulas as títulos\" para gerar o balancete.");
+}
+
+QString TBalanceteMontagem::mensagemContasObrigatorias()
+{
+    return QStringLiteral("O controle de contas obrigatórias ainda não está disponível neste sistema: o cadastro de "
+                          "contas obrigatórias da empresa não faz parte dele. Desmarque a opção \"Controlar contas "
+                          "obrigatórias\" para gerar o balancete.");
+}
+
+QString TBalanceteMontagem::mensagemContasReferenciais()
+{
+    return QStringLiteral("As contas referenciais ainda não estão disponíveis neste sistema: a preparação do plano "
+                          "de contas referencial não faz parte dele. Desmarque a opção \"Imprimir contas "
+                          "referenciais\" para gerar o balancete.");
 }
 
 QString TBalanceteMontagem::mensagemTomador()
@@ -698,6 +715,10 @@ ClientDataSet *TBalanceteMontagem::CreateCloneDAO()
         const bool filial = m_op.ckFilial;
         const bool temCC = ds.FindField(u"BDCODTPCC").has_value();
         for (ds.First(); !ds.EOF(); ds.Next()) {
+            // Total and blank lines are no accounts: a look-up by group or
+            // account must never land on one.
+            if (ds.FN("BDTIPCTA").AsInteger() == kTipoLinhaExtraBalancete)
+                continue;
             c.Append();
             c.FN("BDCODEMP").SetValue(ds.FN(filial ? "BDCODEMPFILIAL" : "BDCODEMP").AsVariant());
             if (temCC)

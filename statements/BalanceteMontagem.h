@@ -121,8 +121,11 @@ public:
     ClientDataSet *CreateCloneDAO();
     ClientDataSet *FCloneDAO() const { return m_clone.get(); }
 
-    // The message refusing the formula options.
+    // The messages refusing the options whose registers or evaluator this
+    // system does not have yet.
     static QString mensagemFormulas();
+    static QString mensagemContasObrigatorias();
+    static QString mensagemContasReferenciais();
     static QString mensagemTomador();
 
 private:

@@ -507,15 +507,26 @@ private:
             const bool total = ds->FN("BDDESCRICAO").AsString().startsWith(QStringLiteral("Total"), Qt::CaseInsensitive);
             y = linhaResumo(b, y, *ds, total);
         }
-        // Debit and credit balances side by side.
+        // Debit and credit balances side by side, block by block (branch or
+        // cost centre): each block under its own heading, its two lists
+        // starting on the same line, the next block below the longer one.
         const qreal meio = m_c.w / 2;
-        auto lista = [&](ClientDataSet *l, qreal x, const QString &cab, qreal y0) {
+        auto ativo = [](ClientDataSet *l) { return l && l->Active() && !l->IsEmpty(); };
+        if (!ativo(m_f.resumoDebitos) && !ativo(m_f.resumoCreditos))
+            return y;
+        QStringList blocos;
+        for (ClientDataSet *l : {m_f.resumoDebitos, m_f.resumoCreditos})
+            if (ativo(l))
+                for (l->First(); !l->EOF(); l->Next())
+                    if (!blocos.contains(rotuloBloco(*l)))
+                        blocos << rotuloBloco(*l);
+        auto lista = [&](ClientDataSet *l, const QString &bloco, qreal x, qreal y0) {
             qreal yy = y0;
-            texto(b, x, yy, meio - 4, cab, Qt::AlignLeft, true).format.kind = ReportFormat::Text;
-            yy += kLinha;
-            if (!l || !l->Active())
+            if (!ativo(l))
                 return yy;
             for (l->First(); !l->EOF(); l->Next()) {
+                if (rotuloBloco(*l) != bloco)
+                    continue;
                 texto(b, x, yy, meio - 4 - kValor - kDC, l->FN("BDDESCRICAO").AsString()).format.kind =
                     ReportFormat::Text;
                 const Currency v = l->FN("BDSALDO_ATUAL").AsCurrency();
@@ -526,13 +537,16 @@ private:
             }
             return yy;
         };
-        const bool temDebCre = (m_f.resumoDebitos && m_f.resumoDebitos->Active() && !m_f.resumoDebitos->IsEmpty()) ||
-                               (m_f.resumoCreditos && m_f.resumoCreditos->Active() && !m_f.resumoCreditos->IsEmpty());
-        if (temDebCre) {
-            y += 2;
-            const qreal y1 = lista(m_f.resumoDebitos, 0, QStringLiteral("Saldos devedores"), y);
-            const qreal y2 = lista(m_f.resumoCreditos, meio, QStringLiteral("Saldos credores"), y);
-            y = std::max(y1, y2);
+        y += 2;
+        texto(b, 0, y, meio - 4, QStringLiteral("Saldos devedores"), Qt::AlignLeft, true).format.kind = ReportFormat::Text;
+        texto(b, meio, y, meio - 4, QStringLiteral("Saldos credores"), Qt::AlignLeft, true).format.kind = ReportFormat::Text;
+        y += kLinha;
+        for (const QString &bloco : blocos) {
+            if (!bloco.isEmpty()) {
+                texto(b, 0, y, m_c.w, bloco, Qt::AlignLeft, true).format.kind = ReportFormat::Text;
+                y += kLinha;
+            }
+            y = std::max(lista(m_f.resumoDebitos, bloco, 0, y), lista(m_f.resumoCreditos, bloco, meio, y));
         }
         return y;
     }

@@ -24,6 +24,7 @@
 #include "platform/ui/TSelectContas.h"
 #include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "platform/ui/Toolbar.h"
 #include "statements/BalanceteConsultas.h"
 #include "statements/BalanceteFuncoes.h"
 #include "statements/BalanceteMontagem.h"
@@ -301,12 +302,30 @@ void TfrRelBalancete::montaBotoes()
     Inconsistencias_QZM = new TInconsistencias_QZM(this);
     Inconsistencias_QZM->setObjectName(QStringLiteral("Inconsistencias_QZM"));
 
+    // The level filter is an option of this report from the start.
     gbNivelConta->setEnabled(true);
     gbNivelConta->show();
+    lbNiveis->setEnabled(true);
+    clNivelConta->setEnabled(true);
     spSelecaoContas->show();
     spSelecaoContas->setToolTip(QStringLiteral("Seleciona contas participante..."));
     spPlanoSecundario->show();
     spGE->setToolTip(QStringLiteral("Grupo econômico"));
+    // Every button of the row shows a picture over its caption, as the base's do.
+    spSelecaoContas->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    spPlanoSecundario->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    spSelecionaZeramento->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    for (QToolButton *b : {spSelecaoContas, spPlanoSecundario, spSelecionaZeramento})
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    CaptionsInteiros();
+}
+
+void TfrRelBalancete::CaptionsInteiros()
+{
+    // A button is never narrower than its caption: the window keeps room
+    // for the whole row instead of cutting captions short.
+    for (QToolButton *b : tlbRelatorio_Pai->Buttons())
+        b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
 }
 
 void TfrRelBalancete::ligaHandlers()
@@ -392,6 +411,7 @@ void TfrRelBalancete::FormShow()
         edCodTipoLancamento->Validar();
     if (!edCODEMP->IsBlank())
         spSelecaoContas->setEnabled(true);
+    CaptionsInteiros();
 }
 
 void TfrRelBalancete::FormClose() { TfrRelatorio_Contas_Zorvanta::FormClose(); }
@@ -420,6 +440,22 @@ bool TfrRelBalancete::RecusaOpcoesFormulas()
     return true;
 }
 
+bool TfrRelBalancete::RecusaContasObrigatorias()
+{
+    if (!marcado(ckControlaCtaObrig))
+        return false;
+    DlgWarOk(TBalanceteMontagem::mensagemContasObrigatorias());
+    return true;
+}
+
+bool TfrRelBalancete::RecusaContasReferenciais()
+{
+    if (!marcado(ckContasReferenciais) || preparacaoReferencialDisponivel(ConexaoDoDono(this)))
+        return false;
+    DlgWarOk(TBalanceteMontagem::mensagemContasReferenciais());
+    return true;
+}
+
 void TfrRelBalancete::ckFormulasClick()
 {
     // Formula lines need the formula evaluator, which this system does not have yet.
@@ -440,6 +476,8 @@ void TfrRelBalancete::ckIgnoraZeramentoClick() { spSelecionaZeramento->setEnable
 
 void TfrRelBalancete::ckControlaCtaObrigClick()
 {
+    if (RecusaContasObrigatorias())
+        ckControlaCtaObrig->setChecked(false);
     segue(ckSomenteContasObrigatorias, marcado(ckControlaCtaObrig));
     ckSomenteContasObrigatoriasClick();
 }
@@ -611,6 +649,10 @@ void TfrRelBalancete::desabilitaLimpa(QObject *o, bool marcar)
 
 void TfrRelBalancete::ckContasReferenciaisClick()
 {
+    if (RecusaContasReferenciais()) {
+        ckContasReferenciais->setChecked(false);
+        return;
+    }
     const QList<QObject *> lista = ControlesReferenciais();
     auto habilitado = [](QObject *o) {
         auto *w = qobject_cast<QWidget *>(o);
@@ -626,6 +668,7 @@ void TfrRelBalancete::ckContasReferenciaisClick()
         for (int i = 0; i < clNivelConta->count(); ++i)
             clNivelConta->item(i)->setCheckState(Qt::Checked);
         clNivelConta->setEnabled(false);
+        lbNiveis->setEnabled(false);
         cbNegritarNivel->setEnabled(false);
         cbNegritarNivel->setCurrentIndex(-1);
         ckCtaSemSaldo->setEnabled(true);
@@ -644,6 +687,7 @@ void TfrRelBalancete::ckContasReferenciaisClick()
     ckMostraContaComp->setEnabled(FContasReferenciaisEnabled[lista.size() + 1]);
     cbNegritarNivel->setEnabled(true);
     clNivelConta->setEnabled(true);
+    lbNiveis->setEnabled(true);
     FContasReferenciaisEnabled.clear();
 }
 

@@ -123,12 +123,21 @@ public:
     bool TrataExceptionExtenso(const QString &mensagem);
     // Drops separator-only lines of an exported CSV and splits it into files
     // of LimiteLinhasCSV() lines, each starting with the title line; every
-    // part is written before the original goes. Returns the files.
-    QStringList PosProcessaCSV(const QString &arquivo);
+    // part is written before the original goes. linhasReservadas: lines each
+    // part keeps free for a header put on top afterwards. Returns the files.
+    QStringList PosProcessaCSV(const QString &arquivo, int linhasReservadas = 0);
     static void SetLimiteLinhasCSV(qint64 linhas);
     static qint64 LimiteLinhasCSV();
-    // The referential-preparation warnings (step 8 of the run).
+    // The referential-preparation warnings (step 8 of the run): the analytic
+    // accounts of the run's rows with a balance or movement and no
+    // preparation for the start year.
     void ListaContasSemReferencial();
+    // The lines "Exportar CSV com cabeçalho" puts at the top of a CSV
+    // export: the company, the economic group's line when one is chosen,
+    // and the title with its period.
+    QStringList CabecalhoCSV();
+    // Puts those lines at the top of an exported CSV file.
+    void AcrescentaCabecalhoCSV(const QString &arquivo, const QStringList &cabecalho);
 
     // --- navigation (uRelBalancete_Navegacao.cpp) -------------------------------------------
     void ReportClickObject(const ReportClick &click) override;
@@ -208,6 +217,16 @@ protected:
     bool ckCCPossivel() const;
     // Options the formula evaluator would need; refused until it exists.
     bool RecusaOpcoesFormulas();
+    // "Controlar contas obrigatórias" needs the company's register of
+    // mandatory accounts, which this system does not keep yet: refused
+    // (message shown, true) while it is ticked.
+    bool RecusaContasObrigatorias();
+    // "Imprimir contas referenciais" needs the preparation of the chart
+    // against the referential chart: refused (message shown, true) while it
+    // is ticked and that register does not exist.
+    bool RecusaContasReferenciais();
+    // No toolbar caption is cut short (each button at least as wide as its caption).
+    void CaptionsInteiros();
 
 private:
     // One builder per panel, in the order the controls are created (that
@@ -233,6 +252,8 @@ private:
     QElapsedTimer m_cronometro;
     std::unique_ptr<TfrStatusProcesso> m_status;
     bool m_secundarioRespondido = false;
+    // FMontagem holds the data of the run in progress (not of an earlier one).
+    bool m_montagemDaExecucao = false;
     bool m_possuiCC = false;
 };
 

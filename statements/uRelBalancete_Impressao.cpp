@@ -10,6 +10,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportExports.h"
+#include "platform/rtl/Documentos.h"
 #include "platform/report/ReportLibrary.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
@@ -33,6 +34,8 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFile>
+#include <QSaveFile>
+#include <QSet>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
@@ -198,6 +201,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
 {
     bool temDados = false;
     m_secundarioRespondido = false;
+    m_montagemDaExecucao = false;
     m_cronometro.start();
     // The closing step runs however the checks end.
     struct Fechamento {
@@ -231,7 +235,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
         ckControlaCtaObrig->setChecked(false);
         ckControlaCtaObrigClick();
     }
-    if (RecusaOpcoesFormulas())
+    if (RecusaOpcoesFormulas() || RecusaContasObrigatorias() || RecusaContasReferenciais())
         return false;
 
     // 4.
@@ -302,6 +306,7 @@ bool TfrRelBalancete::MontaDados(const OpcoesBalancete &opcoes)
 {
     delete FMontagem;
     FMontagem = new TBalanceteMontagem(ConexaoDoDono(this), opcoes, this);
+    m_montagemDaExecucao = true;
     FMontagem->setObjectName(QStringLiteral("FMontagem"));
     FMontagem->onSelecionarFiliais = [this] {
         spFiliais->click();
@@ -432,20 +437,94 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         if (marcado(ckContasReferenciais))
             ListaContasSemReferencial();
     }
-    // 10.
+    // 10. The header lines go on top of every file once the parts are cut,
+    // each part leaving room for them under the line limit.
+    const bool csv = GetPrintType() == ptCSV || GetPrintType() == ptExportCSV;
+    const QStringList cabecalho = ok && csv && marcado(ckCsvCabecalho) ? CabecalhoCSV() : QStringList();
+    QStringList arquivos = frxCSVExport.Arquivos;
     if (ok && posProcessarCSV && !frxCSVExport.FileName.isEmpty())
-        PosProcessaCSV(frxCSVExport.FileName);
+        arquivos = PosProcessaCSV(frxCSVExport.FileName, cabecalho.size());
+    if (ok && csv && !cabecalho.isEmpty())
+        for (const QString &arquivo : arquivos)
+            AcrescentaCabecalhoCSV(arquivo, cabecalho);
     return ok;
+}
+
+QStringList TfrRelBalancete::CabecalhoCSV()
+{
+    QStringList linhas;
+    const QString empresa = TfrRelatorio_Contas_Zorvanta::getNomeEmpresa();
+    if (!empresa.isEmpty())
+        linhas << QString::number(edCODEMP->ValorInteger()) + QStringLiteral(" - ") + empresa;
+    if (const QString grupo = getNomeEmpresa(); !grupo.isEmpty())
+        linhas << AvaliaTitulo(grupo, false);
+    linhas << AvaliaTitulo(getTituloRelatorio(), false);
+    return linhas;
+}
+
+void TfrRelBalancete::AcrescentaCabecalhoCSV(const QString &arquivo, const QStringList &cabecalho)
+{
+    // Streamed: a part may hold a million lines.
+    QFile entrada(arquivo);
+    if (!entrada.open(QIODevice::ReadOnly))
+        throw EReport(QStringLiteral("Não foi possível abrir o arquivo %1.").arg(arquivo));
+    // The byte order mark stays the first thing in the file; the header
+    // lines end as the file's own lines do.
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray inicio = entrada.peek(64 * 1024);
+    const bool comBom = inicio.startsWith(bom);
+    if (comBom)
+        entrada.read(bom.size());
+    const QByteArray fimLinha = inicio.contains("\n") && !inicio.contains("\r\n") ? QByteArray("\n") : QByteArray("\r\n");
+    const QChar sep = frxCSVExport.Separator;
+    QByteArray topo = comBom ? bom : QByteArray();
+    for (QString linha : cabecalho) {
+        // One cell per line, quoted when it holds the separator or a quote.
+        if (linha.contains(sep) || linha.contains(QLatin1Char('"')))
+            linha = QLatin1Char('"') + linha.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        topo += linha.toUtf8() + fimLinha;
+    }
+    QSaveFile saida(arquivo);
+    bool ok = saida.open(QIODevice::WriteOnly) && saida.write(topo) == topo.size();
+    while (ok && !entrada.atEnd()) {
+        const QByteArray bloco = entrada.read(1024 * 1024);
+        ok = !bloco.isEmpty() && saida.write(bloco) == bloco.size();
+    }
+    entrada.close();
+    // Nothing replaces the export unless the whole file was written.
+    if (!ok || !saida.commit())
+        throw EReport(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
 }
 
 void TfrRelBalancete::ListaContasSemReferencial()
 {
     Inconsistencias_QZM->Clear();
-    Connection &c = ConexaoDoDono(this);
-    // The referential preparation is a register of the declarations subsystem: read it where it exists.
+    // Only accounts the run found with a balance or movement are worth a
+    // warning; a run stopped by its checks found none.
+    QList<int> comSaldo;
+    QSet<int> vistas;
+    if (m_montagemDaExecucao && FMontagem) {
+        ClientDataSet &ds = FMontagem->DadosBalancete();
+        if (ds.Active()) {
+            for (ds.First(); !ds.EOF(); ds.Next()) {
+                if (ds.FN("BDTIPCTA").AsInteger() != 1)
+                    continue;
+                bool figuras = false;
+                for (const char *v : {"BDSALDO_ANTERIOR", "BDSALDO_DEB", "BDSALDO_CRE", "BDSALDO_ATUAL"})
+                    figuras = figuras || !ds.FN(v).AsCurrency().isZero();
+                const int conta = int(ds.FN("BDCODCTA").AsInteger());
+                if (figuras && !vistas.contains(conta)) {
+                    vistas.insert(conta);
+                    comSaldo << conta;
+                }
+            }
+            ds.First();
+        }
+    }
     const int plano = edCODEMP->GetCodigoPlanoContas();
     const int ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt();
-    for (const int conta : contasSemPreparacaoReferencial(c, plano, ref)) {
+    for (const int conta : contasSemPreparacaoReferencial(ConexaoDoDono(this), plano, ref, edDatIni->GetData().year(),
+                                                          comSaldo)) {
         Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil ") + QString::number(conta) +
                                              QStringLiteral(" apresenta saldo e/ou movimentação,") +
                                              QStringLiteral(" mas não possui preparação de conta referencial. Verifique a "
@@ -462,7 +541,7 @@ void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = li
 
 qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
 
-QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
+QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo, int linhasReservadas)
 {
     // Counted first: the person is told before the parts appear.
     qint64 linhas = 0;
@@ -474,11 +553,12 @@ QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
                 ++linhas;
             }
     }
-    if (linhas >= LimiteLinhasCSV())
+    const qint64 limite = std::max<qint64>(2, LimiteLinhasCSV() - linhasReservadas);
+    if (linhas >= limite)
         DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
                                 "será dividido em mais de um arquivo para realizar a exportação completa."));
     // splitCsvFile writes every part before it removes the original.
-    return splitCsvFile(arquivo, LimiteLinhasCSV(), true, frxCSVExport.Separator).files;
+    return splitCsvFile(arquivo, limite, true, frxCSVExport.Separator).files;
 }
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
@@ -537,17 +617,10 @@ QString TfrRelBalancete::getNomeEmpresa()
 
 QString TfrRelBalancete::GetNomeArquivoPDF()
 {
-    auto digitos = [](const QString &s) {
-        QString r;
-        for (QChar ch : s)
-            if (ch.isDigit())
-                r += ch;
-        return r;
-    };
     return QStringLiteral("Balancete") + QStringLiteral("_") + edCODEMP->Campo(QStringLiteral("BDAPEEMP")).toString().trimmed() +
            QStringLiteral("_") + edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") +
-           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + digitos(edCODCTAINI->Codigo()) +
-           QStringLiteral("_") + digitos(edCODCTAFIN->Codigo());
+           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + somenteDigitos(edCODCTAINI->Codigo()) +
+           QStringLiteral("_") + somenteDigitos(edCODCTAFIN->Codigo());
 }
 
 QString TfrRelBalancete::ObservacaoProtocolo()
@@ -568,6 +641,9 @@ ReportDefinition TfrRelBalancete::GetDefinicaoRelatorio()
     fontes.resumoCreditos = &FMontagem->cdsResumoCreditos();
     fontes.contasObrigatorias = &FMontagem->ContasObrigatorias();
     fontes.pivo = FMontagem->Pivo();
+    // This screen's NomeEmpresa is the economic group's line: the company
+    // itself heads every page from the register.
+    fontes.nomeEmpresa = TfrRelatorio_Contas_Zorvanta::getNomeEmpresa();
     if (marcado(ckExtenso) && edExtenso->Encontrado())
         fontes.textoExtenso = edExtenso->Campo(QStringLiteral("BDTEXTO")).toString();
     return ModeloBalancete(FMontagem->opcoes(), fontes);

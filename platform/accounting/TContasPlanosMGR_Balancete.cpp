@@ -1413,7 +1413,11 @@ bool TContasPlanosMGR::getBalanceteLinhaEspaco(QObject *owner)
             continue;
         QString ordem = ds.FN("BDORDEM").AsString();
         ordem.chop(1);
-        brancos.push_back(linhaExtra(ds, linBranco, ordem + QChar(1), QString(), {}));
+        QVariantList r = linhaExtra(ds, linBranco, ordem + QChar(1), QString(), {});
+        // The blank line goes with the account group it opens: a page per
+        // group then breaks before it, never around it.
+        r[cGrupo] = ds.Fields(cGrupo).AsVariant();
+        brancos.push_back(std::move(r));
     }
     ds.DisableControls();
     for (const QVariantList &r : brancos)

@@ -8,11 +8,13 @@
 #include "ledger/uRelRazao.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Sql.h"
+#include "platform/report/ReportExports.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/TInconsistencias_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
@@ -51,6 +53,15 @@ QStringList leLinhas(const QString &arquivo)
     while (!in.atEnd())
         l << in.readLine();
     return l;
+}
+
+// The preparation of the charts against the referential charts, as the
+// declarations subsystem keeps it (this system does not create it yet).
+void criaPreparacaoReferencial(Connection &c)
+{
+    Sql::exec(c, QStringLiteral("CREATE TABLE PLANOS_TPLA_ECF (BDANO INTEGER NOT NULL, BDCODPLAPADRAO INTEGER NOT NULL, "
+                                "BDCODTPLA INTEGER NOT NULL, BDCODPLAPADRAOREF INTEGER NOT NULL, BDCODTPLAREF VARCHAR(30), "
+                                "BDCODGRUPOCTA INTEGER)"));
 }
 
 void escreveLinhas(const QString &arquivo, const QStringList &linhas)
@@ -120,7 +131,35 @@ TEST_P(RelBalanceteTest, OpensFromTheHostMenuByClassNameWithItsStartStates)
     EXPECT_EQ(tela->clImpCta->count(), 4);
     EXPECT_EQ(tela->cbNivelTotalizacaoCC->count(), 2) << "cost-centre plan 5 has two levels";
     EXPECT_EQ(tela->cbNivelTotalizacaoCC->itemText(1), QStringLiteral("Nível 2"));
+    // The level filter is an option from the start.
+    EXPECT_TRUE(tela->clNivelConta->isEnabled());
+    EXPECT_TRUE(tela->lbNiveis->isEnabled());
+    EXPECT_TRUE(tela->cbNegritarNivel->isEnabled());
+    EXPECT_GT(tela->clNivelConta->count(), 1);
     EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
+// At the smallest size the window takes, no toolbar caption is cut short.
+TEST_P(RelBalanceteTest, TheToolbarKeepsEveryCaptionWhole)
+{
+    ScreenDriver d;
+    auto *tela = abre(d);
+    tela->show();
+    tela->resize(tela->minimumSizeHint());
+    QApplication::processEvents();
+    d.screenshot(QStringLiteral("balancete_menor_largura"));
+    int vistos = 0;
+    for (QToolButton *b : tela->findChildren<QToolButton *>()) {
+        if (!b->isVisible() || b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+            b->parentWidget() != tela->spPreviaImpressao->parentWidget())
+            continue;
+        ++vistos;
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 4);
+        EXPECT_GE(b->width(), b->sizeHint().width());
+        EXPECT_NE(b->toolButtonStyle(), Qt::ToolButtonTextOnly) << "every button has its picture";
+    }
+    EXPECT_GE(vistos, 8);
 }
 
 // --- option rules ---------------------------------------------------------------------------------------------------
@@ -148,12 +187,15 @@ TEST_P(RelBalanceteTest, OptionRulesEnableAndClearWhatFollows)
         {"ignoring closings enables their selection",
          [](ScreenDriver &d, TfrRelBalancete *) { clica(d, QStringLiteral("ckIgnoraZeramento")); },
          [](TfrRelBalancete *t) { EXPECT_TRUE(t->spSelecionaZeramento->isEnabled()); }},
+        // The mandatory-accounts control itself is refused (no register of
+        // them yet), so its dependant arrives ticked as a restored setting would.
         {"mandatory accounts only: no summary and no cost-centre detail",
-         [](ScreenDriver &d, TfrRelBalancete *) {
+         [](ScreenDriver &d, TfrRelBalancete *t) {
              clica(d, QStringLiteral("ckResumo"));
              clica(d, QStringLiteral("ckCC"));
-             clica(d, QStringLiteral("ckControlaCtaObrig"));
-             clica(d, QStringLiteral("ckSomenteContasObrigatorias"));
+             t->ckSomenteContasObrigatorias->setEnabled(true);
+             t->ckSomenteContasObrigatorias->setChecked(true);
+             t->ckSomenteContasObrigatoriasClick();
          },
          [](TfrRelBalancete *t) {
              EXPECT_FALSE(t->ckResumo->isEnabled());
@@ -256,6 +298,7 @@ TEST_P(RelBalanceteTest, FormulasAreRefusedUntilTheEvaluatorExists)
 
 TEST_P(RelBalanceteTest, ReferentialAccountsRestoreOnlyTheEnabledStates)
 {
+    criaPreparacaoReferencial(conn());
     ScreenDriver d;
     auto *tela = abre(d);
     clica(d, QStringLiteral("ckFilial"));
@@ -281,6 +324,91 @@ TEST_P(RelBalanceteTest, ReferentialAccountsRestoreOnlyTheEnabledStates)
     EXPECT_TRUE(tela->ckMostraContaComp->isEnabled());
     EXPECT_TRUE(tela->clNivelConta->isEnabled());
     EXPECT_TRUE(tela->cbNegritarNivel->isEnabled());
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
+// Options whose register this system does not keep yet are refused with
+// their reason, on the click and again at the run (a setting restored
+// ticked); none of them lets a report out as if it had been honoured.
+TEST_P(RelBalanceteTest, OptionsWithoutTheirRegisterAreRefusedOnClickAndAtTheRun)
+{
+    const struct {
+        const char *caixa;
+        QString mensagem;
+        std::function<QCheckBox *(TfrRelBalancete *)> dependente;   // what the option would have enabled
+    } casos[] = {
+        {"ckControlaCtaObrig", TBalanceteMontagem::mensagemContasObrigatorias(),
+         [](TfrRelBalancete *t) { return t->ckSomenteContasObrigatorias; }},
+        {"ckContasReferenciais", TBalanceteMontagem::mensagemContasReferenciais(),
+         [](TfrRelBalancete *t) { return t->ckMostraContaComp; }},
+        {"ckFormulas", TBalanceteMontagem::mensagemFormulas(), [](TfrRelBalancete *t) { return t->ckSomarFormulas; }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caixa);
+        ScreenDriver d;
+        auto *tela = abre(d);
+        auto *caixa = tela->findChild<QCheckBox *>(QString::fromLatin1(c.caixa));
+        ASSERT_NE(caixa, nullptr);
+        QCheckBox *dependente = c.dependente(tela);
+        const bool habilitadoAntes = dependente->isEnabled();
+        tela->edCODCTAINI->SetValorInteger(kAtivo);
+        tela->edCODCTAFIN->SetValorInteger(kSalarios);
+        clica(d, QString::fromLatin1(c.caixa));
+        EXPECT_EQ(d.takeMessages(), QStringList{c.mensagem});
+        EXPECT_FALSE(caixa->isChecked());
+        EXPECT_EQ(dependente->isEnabled(), habilitadoAntes) << "the option's own rule did not run";
+
+        caixa->setChecked(true);
+        d.click(QStringLiteral("spPreviaImpressao"));
+        EXPECT_EQ(d.takeMessages(), (QStringList{c.mensagem, kSemDados}));
+        EXPECT_TRUE(saida->saidas().empty());
+    }
+}
+
+// With the referential preparation kept, a run warns about the analytic
+// accounts it found with a balance or movement that have no referential
+// account for the start year: not about accounts without figures, nor about
+// a prepared one.
+TEST_P(RelBalanceteTest, ReferentialWarningsOnlyForAccountsWithFiguresAndNoPreparation)
+{
+    criaPreparacaoReferencial(conn());
+    Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDCODPLAPADRAOREF = 1 WHERE BDCODEMP = 1"));
+    const struct {
+        int ano, conta;
+        const char *referencial;
+    } preparacao[] = {
+        {2024, kCaixa, "1.01.01.01"},     // prepared
+        {2023, kVendas, "3.01.01.01"},    // another year's preparation
+        {2024, kClientes, ""},            // a row without the referential account
+        {2024, kBanco, "1.01.01.02"},
+    };
+    for (const auto &p : preparacao)
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO PLANOS_TPLA_ECF (BDANO, BDCODPLAPADRAO, BDCODTPLA, BDCODPLAPADRAOREF, "
+                                 "BDCODTPLAREF) VALUES (?, 10, ?, 1, ?)"),
+                  {p.ano, p.conta, QString::fromLatin1(p.referencial)});
+    ScreenDriver d;
+    auto *tela = abre(d);
+    // January: Banco, Aluguel and Salários have no figures yet.
+    tela->edDatFin->SetData(QDate(2024, 1, 31));
+    tela->edCODCTAINI->SetValorInteger(kAtivo);
+    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
+    tela->SelecionaFiliais->getFiliais()->setCheck(1);
+    clica(d, QStringLiteral("ckContasReferenciais"));
+    ASSERT_TRUE(tela->ckContasReferenciais->isChecked()) << d.messages().join(QLatin1Char('|')).toStdString();
+    d.click(QStringLiteral("spPreviaImpressao"));
+    ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
+    QList<int> contas;
+    for (int i = 0; i < tela->Inconsistencias_QZM->Count(); ++i) {
+        const TItemInconsistencia &item = tela->Inconsistencias_QZM->Item(i);
+        contas << item.detalhes.value(QStringLiteral("CONTA")).toInt();
+        EXPECT_EQ(item.texto, QStringLiteral("A conta contábil %1 apresenta saldo e/ou movimentação, mas não possui "
+                                             "preparação de conta referencial. Verifique a preparação antes de "
+                                             "prosseguir. Para ajustar, dê um duplo clique.")
+                                  .arg(contas.last()));
+    }
+    EXPECT_EQ(contas, (QList<int>{kClientes, kFornecedores, kVendas}));
 }
 
 TEST_P(RelBalanceteTest, AnEconomicGroupTakesItsCompaniesAndLocksBranchAndCostCentreDetail)
@@ -558,6 +686,106 @@ TEST_P(RelBalanceteTest, TheHandWorkedCompanyPrintsAndExportsWithBalancedTotals)
             caixa = l.contains(QStringLiteral("1340,00")) && l.contains(QStringLiteral("570,00"));
     }
     EXPECT_TRUE(caixa) << linhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The company heads every page; a page per account group gives several.
+TEST_P(RelBalanceteTest, EveryPageHeaderNamesTheCompany)
+{
+    ScreenDriver d;
+    auto *tela = abre(d);
+    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
+    tela->SelecionaFiliais->getFiliais()->setCheck(1);
+    tela->edCODCTAINI->SetValorInteger(kAtivo);
+    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    clica(d, QStringLiteral("ckPulPagGrup"));
+    d.click(QStringLiteral("spPreviaImpressao"));
+    ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
+    QStringList paginas = pdfTexto(1).split(QLatin1Char('\f'));
+    while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    // Ativo, Passivo, Receitas, Despesas: a page each, none left empty by
+    // the blank lines ahead of the titles.
+    ASSERT_EQ(paginas.size(), 4) << pdfTexto(1).toStdString();
+    for (const QString &pagina : paginas) {
+        QString primeira;
+        for (const QString &l : pagina.split(QLatin1Char('\n')))
+            if (!l.trimmed().isEmpty()) {
+                primeira = l;
+                break;
+            }
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Empresa 1"))) << pagina.toStdString();
+    }
+    if (const QByteArray png = qgetenv("ZORV_RELATORIOS_PNG"); !png.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("70"),
+                                                       m_dir.filePath(QStringLiteral("saida_1.pdf")),
+                                                       QString::fromLocal8Bit(png) + QStringLiteral("/paginas")});
+}
+
+// "Exportar CSV com cabeçalho": the company and the title with its period on
+// top of each CSV file, the table below as without it; the parts of a CSV
+// without page breaks leave room for them under the line limit.
+TEST_P(RelBalanceteTest, TheCsvHeaderOptionPutsCompanyAndTitleOnTopOfEachFile)
+{
+    auto exporta = [this](bool cabecalho, bool semQuebra, qint64 limite, const QString &nome) {
+        ScreenDriver d;
+        auto *tela = abre(d);
+        tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
+        tela->SelecionaFiliais->getFiliais()->setCheck(1);
+        tela->edCODCTAINI->SetValorInteger(kAtivo);
+        tela->edCODCTAFIN->SetValorInteger(kSalarios);
+        if (cabecalho)
+            clica(d, QStringLiteral("ckCsvCabecalho"));
+        TfrRelBalancete::SetLimiteLinhasCSV(limite);
+        const QString csv = m_dir.filePath(nome + QStringLiteral(".csv"));
+        tela->setExportFileName(csv);
+        tela->spPreviaImpressaoClick(semQuebra ? tela->spExportaCSVSemQuebraPag : tela->spExportaCSV);
+        d.takeMessages();
+        QList<QStringList> arquivos;
+        QStringList nomes{csv};
+        if (!QFile::exists(csv)) {
+            nomes.clear();
+            for (int parte = 1; QFile::exists(csvPartFileName(csv, parte)); ++parte)
+                nomes << csvPartFileName(csv, parte);
+        }
+        for (const QString &n : nomes) {
+            QFile f(n);
+            f.open(QIODevice::ReadOnly);
+            EXPECT_TRUE(f.peek(3) == QByteArray("\xEF\xBB\xBF")) << "the byte order mark stays first: " << n.toStdString();
+            arquivos << leLinhas(n);
+        }
+        return arquivos;
+    };
+    const QList<QStringList> sem = exporta(false, false, 0, QStringLiteral("sem"));
+    ASSERT_EQ(sem.size(), 1);
+    ASSERT_GT(sem[0].size(), 8);
+    const QString titulos = sem[0][0];
+    EXPECT_FALSE(titulos.contains(QStringLiteral("Empresa 1")));
+
+    const QList<QStringList> com = exporta(true, false, 0, QStringLiteral("com"));
+    ASSERT_EQ(com.size(), 1);
+    ASSERT_EQ(com[0].size(), sem[0].size() + 2);
+    EXPECT_EQ(com[0][0], QStringLiteral("1 - Empresa 1"));
+    EXPECT_TRUE(com[0][1].contains(QStringLiteral("01/01/2024")) && com[0][1].contains(QStringLiteral("31/03/2024")))
+        << com[0][1].toStdString();
+    EXPECT_FALSE(com[0][1].contains(QStringLiteral("CampoIdiomaItens"))) << com[0][1].toStdString();
+    EXPECT_EQ(com[0].mid(2), sem[0]);
+
+    // Six lines per file at most: two of header, the column titles and three rows.
+    const QList<QStringList> partes = exporta(true, true, 6, QStringLiteral("partes"));
+    ASSERT_GE(partes.size(), 2);
+    QStringList linhas;
+    for (const QStringList &p : partes) {
+        EXPECT_LE(p.size(), 6);
+        ASSERT_GE(p.size(), 3);
+        EXPECT_EQ(p[0], QStringLiteral("1 - Empresa 1"));
+        EXPECT_EQ(p[2], titulos);
+        linhas << p.mid(3);
+    }
+    QStringList esperadas;
+    for (const QString &l : sem[0].mid(1))
+        if (!l.trimmed().isEmpty() && l.trimmed() != QString(l.trimmed().size(), QLatin1Char(';')))
+            esperadas << l;
+    EXPECT_EQ(linhas, esperadas) << "every row once, in order";
 }
 
 // --- navigation -----------------------------------------------------------------------------------------------------------

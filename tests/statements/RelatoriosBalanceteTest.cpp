@@ -350,6 +350,58 @@ TEST_F(RelatoriosBalanceteTest, SummaryMandatoryAccountsAndAmountInWords)
         << t.toStdString();
 }
 
+// The per-branch lists of debit and credit balances: each branch under its
+// heading, its two lists starting on the heading's next line, the next
+// branch below the longer list (branch 1 has two debit groups and one
+// credit group; branch 2 one of each).
+TEST_F(RelatoriosBalanceteTest, BranchSummaryListsKeepTheirRowsInStep)
+{
+    Balancete b;
+    b.empresa(true);
+    OpcoesBalancete op;
+    op.ckFilial = true;
+    op.ckResumo = true;
+    auto porFilial = [this](const std::vector<std::tuple<int, const char *, const char *>> &linhas) {
+        auto *ds = new ClientDataSet(&dono);
+        ds->AddFieldDef(QStringLiteral("BDCODEMPFILIAL"), FieldType::Integer);
+        ds->AddFieldDef(QStringLiteral("BDDESCRICAO"), FieldType::String);
+        for (const char *c : {"BDSALDO_ANTERIOR", "BDSALDO_DEB", "BDSALDO_CRE", "BDSALDO_ATUAL"})
+            ds->AddFieldDef(QString::fromLatin1(c), FieldType::Currency);
+        ds->CreateDataSet();
+        for (const auto &[filial, descricao, valor] : linhas)
+            ds->AppendRecord({filial, QString::fromUtf8(descricao), m("0"), m("0"), m("0"), m(valor)});
+        return ds;
+    };
+    FontesModeloBalancete f;
+    f.resumo = porFilial({{1, "Total", "0"}, {2, "Total", "0"}});
+    f.resumoDebitos = porFilial({{1, "Ativo", "900,00"}, {1, "Despesas", "100,00"}, {2, "Ativo", "70,00"}});
+    f.resumoCreditos = porFilial({{1, "Passivo", "1.000,00"}, {2, "Receitas", "70,00"}});
+    const QString t = imprime(ModeloBalancete(op, f), b.ds, QStringLiteral("resumo_filiais"));
+
+    const QStringList linhas = t.split(u'\n');
+    auto indice = [&](const QRegularExpression &re, int de = 0) {
+        for (int i = de; i < linhas.size(); ++i)
+            if (linhas[i].contains(re))
+                return i;
+        return -1;
+    };
+    const int cabecalho = indice(QRegularExpression(QStringLiteral("Saldos devedores\\s+Saldos credores")));
+    ASSERT_GE(cabecalho, 0) << t.toStdString();
+    const int filial1 = indice(QRegularExpression(QStringLiteral("^\\s*Filial 1\\s*$")), cabecalho);
+    const int filial2 = indice(QRegularExpression(QStringLiteral("^\\s*Filial 2\\s*$")), cabecalho);
+    ASSERT_GT(filial1, cabecalho) << t.toStdString();
+    ASSERT_GT(filial2, filial1) << t.toStdString();
+    // Branch 1: its first debit and first credit on one line, its second
+    // debit alone on the next; branch 2 only after both.
+    EXPECT_TRUE(linhas[filial1 + 1].contains(QRegularExpression(QStringLiteral("Ativo\\s+900,00\\s+Passivo\\s+1\\.000,00"))))
+        << t.toStdString();
+    EXPECT_TRUE(linhas[filial1 + 2].contains(QRegularExpression(QStringLiteral("Despesas\\s+100,00\\s*$"))))
+        << t.toStdString();
+    EXPECT_EQ(filial2, filial1 + 3) << t.toStdString();
+    EXPECT_TRUE(linhas[filial2 + 1].contains(QRegularExpression(QStringLiteral("Ativo\\s+70,00\\s+Receitas\\s+70,00"))))
+        << t.toStdString();
+}
+
 TEST_F(RelatoriosBalanceteTest, AccountThenCostCentreLinesUnderEachAccount)
 {
     Balancete b;
