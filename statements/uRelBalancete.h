@@ -125,6 +125,8 @@ public:
     // of LimiteLinhasCSV() lines, each starting with the title line; every
     // part is written before the original goes. Returns the files.
     QStringList PosProcessaCSV(const QString &arquivo);
+    // The CSV without page breaks: the written file goes through PosProcessaCSV.
+    QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos) override;
     static void SetLimiteLinhasCSV(qint64 linhas);
     static qint64 LimiteLinhasCSV();
     // The referential-preparation warnings (step 8 of the run).
@@ -234,6 +236,7 @@ private:
     std::unique_ptr<TfrStatusProcesso> m_status;
     bool m_secundarioRespondido = false;
     bool m_possuiCC = false;
+    bool m_posProcessarCSV = false;   // this run is the CSV without page breaks
 };
 
 void uRelBalancete_Initialization();

@@ -36,6 +36,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -370,12 +371,14 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
         return false;
     }
-    // 3. The CSV without page breaks is the plain CSV, post-processed here.
-    bool posProcessarCSV = false;
+    // 3. The CSV without page breaks is the plain CSV, post-processed
+    // (step 10) as soon as it is written, before its files are announced.
+    m_posProcessarCSV = false;
     if (sender == spExportaCSVSemQuebraPag) {
-        posProcessarCSV = true;
+        m_posProcessarCSV = true;
         sender = spExportaCSV;
     }
+    const QScopedValueRollback<bool> umaSaida(m_posProcessarCSV);
     bool ok = false;
     {
         // 4.
@@ -432,9 +435,6 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         if (marcado(ckContasReferenciais))
             ListaContasSemReferencial();
     }
-    // 10.
-    if (ok && posProcessarCSV && !frxCSVExport.FileName.isEmpty())
-        PosProcessaCSV(frxCSVExport.FileName);
     return ok;
 }
 
@@ -462,23 +462,23 @@ void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = li
 
 qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
 
+QStringList TfrRelBalancete::PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos)
+{
+    if (m_posProcessarCSV && (tipo == ptCSV || tipo == ptExportCSV) && arquivos.size() == 1)
+        return PosProcessaCSV(arquivos.first());
+    return TfrRelatorio_Contas_Zorvanta::PosProcessaExportacao(tipo, arquivos);
+}
+
 QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo)
 {
-    // Counted first: the person is told before the parts appear.
-    qint64 linhas = 0;
-    {
-        QFile f(arquivo);
-        if (f.open(QIODevice::ReadOnly))
-            while (!f.atEnd()) {
-                f.readLine();
-                ++linhas;
-            }
-    }
-    if (linhas >= LimiteLinhasCSV())
+    // splitCsvFile writes every part before it removes the original, and
+    // counts records (a quoted field's line breaks stay in its record). The
+    // person is told once the parts exist; the base then names them.
+    const CsvSplitResult partes = splitCsvFile(arquivo, LimiteLinhasCSV(), true, frxCSVExport.Separator);
+    if (partes.linesRead >= LimiteLinhasCSV())
         DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
                                 "será dividido em mais de um arquivo para realizar a exportação completa."));
-    // splitCsvFile writes every part before it removes the original.
-    return splitCsvFile(arquivo, LimiteLinhasCSV(), true, frxCSVExport.Separator).files;
+    return partes.files;
 }
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
