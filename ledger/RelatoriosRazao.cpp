@@ -309,9 +309,10 @@ private:
             fixo += c.largura;
         qreal x = 0;
         for (Coluna &c : m_cols) {
-            // Codes aligned right stand clear of the text that follows them.
+            // Codes aligned right stand clear of the text that follows them;
+            // the key's column keeps less, so its "Transação" title fits whole.
             if (c.alinhamento == Qt::AlignRight && c.largura < 20)
-                c.padding = 2;
+                c.padding = c.nome == QLatin1String("mmColChave") ? 1 : 2;
             if (c.historico)
                 c.largura = std::max<qreal>(30, m_w - fixo);
             c.x = x;

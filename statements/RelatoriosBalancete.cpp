@@ -25,8 +25,11 @@ const QColor kAnalitica(0x1F, 0x3A, 0x68);
 
 constexpr qreal kLinha = 4.0;        // detail line, mm
 constexpr qreal kFonteDetalhe = 7;
-constexpr qreal kValor = 22;         // amount column, mm
-constexpr qreal kDC = 4;             // its side letter, mm
+// An amount column holds a bold "9.999.999.999.999,99" (the engine draws it
+// a little smaller when it must; nothing smaller than that is shrunk).
+constexpr qreal kValor = 25;         // amount column, mm
+constexpr qreal kDC = 3.5;           // its side letter, mm
+constexpr qreal kPaddingValor = 0.5; // room either side of an amount, mm
 
 ReportFormat valor(bool brancoQuandoZero = true)
 {
@@ -187,7 +190,7 @@ ReportObject &texto(ReportBand &b, qreal x, qreal y, qreal largura, const QStrin
     ReportObject &o = b.addText(QRectF(x, y, largura, altura), t, a | Qt::AlignVCenter);
     o.font = ReportDefinition::defaultFont(kFonteDetalhe, negrito);
     if (a & Qt::AlignRight)
-        o.padding = 1;
+        o.padding = kPaddingValor;
     return o;
 }
 

@@ -126,6 +126,10 @@ public:
     // part is written before the original goes. linhasReservadas: lines each
     // part keeps free for a header put on top afterwards. Returns the files.
     QStringList PosProcessaCSV(const QString &arquivo, int linhasReservadas = 0);
+    // A CSV export once written: the one without page breaks goes through
+    // PosProcessaCSV, and "Exportar CSV com cabeçalho" puts its header on top
+    // of every file.
+    QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos) override;
     static void SetLimiteLinhasCSV(qint64 linhas);
     static qint64 LimiteLinhasCSV();
     // The referential-preparation warnings (step 8 of the run): the analytic
@@ -255,6 +259,7 @@ private:
     // FMontagem holds the data of the run in progress (not of an earlier one).
     bool m_montagemDaExecucao = false;
     bool m_possuiCC = false;
+    bool m_posProcessarCSV = false;   // this run is the CSV without page breaks
 };
 
 void uRelBalancete_Initialization();

@@ -39,6 +39,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -375,12 +376,14 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         DlgInfOk(QStringLiteral("Não há dados a serem impressos."));
         return false;
     }
-    // 3. The CSV without page breaks is the plain CSV, post-processed here.
-    bool posProcessarCSV = false;
+    // 3. The CSV without page breaks is the plain CSV, post-processed
+    // (step 10) as soon as it is written, before its files are announced.
+    m_posProcessarCSV = false;
     if (sender == spExportaCSVSemQuebraPag) {
-        posProcessarCSV = true;
+        m_posProcessarCSV = true;
         sender = spExportaCSV;
     }
+    const QScopedValueRollback<bool> umaSaida(m_posProcessarCSV);
     bool ok = false;
     {
         // 4.
@@ -437,16 +440,6 @@ bool TfrRelBalancete::executaSaida(QObject *sender)
         if (marcado(ckContasReferenciais))
             ListaContasSemReferencial();
     }
-    // 10. The header lines go on top of every file once the parts are cut,
-    // each part leaving room for them under the line limit.
-    const bool csv = GetPrintType() == ptCSV || GetPrintType() == ptExportCSV;
-    const QStringList cabecalho = ok && csv && marcado(ckCsvCabecalho) ? CabecalhoCSV() : QStringList();
-    QStringList arquivos = frxCSVExport.Arquivos;
-    if (ok && posProcessarCSV && !frxCSVExport.FileName.isEmpty())
-        arquivos = PosProcessaCSV(frxCSVExport.FileName, cabecalho.size());
-    if (ok && csv && !cabecalho.isEmpty())
-        for (const QString &arquivo : arquivos)
-            AcrescentaCabecalhoCSV(arquivo, cabecalho);
     return ok;
 }
 
@@ -541,24 +534,34 @@ void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = li
 
 qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
 
+QStringList TfrRelBalancete::PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos)
+{
+    if (tipo != ptCSV && tipo != ptExportCSV)
+        return TfrRelatorio_Contas_Zorvanta::PosProcessaExportacao(tipo, arquivos);
+    // 10. The header lines go on top of every file once the parts are cut,
+    // each part leaving room for them under the line limit.
+    const QStringList cabecalho = marcado(ckCsvCabecalho) ? CabecalhoCSV() : QStringList();
+    QStringList saida = arquivos;
+    if (m_posProcessarCSV && arquivos.size() == 1)
+        saida = PosProcessaCSV(arquivos.first(), int(cabecalho.size()));
+    if (!cabecalho.isEmpty())
+        for (const QString &arquivo : saida)
+            AcrescentaCabecalhoCSV(arquivo, cabecalho);
+    return saida;
+}
+
 QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo, int linhasReservadas)
 {
-    // Counted first: the person is told before the parts appear.
-    qint64 linhas = 0;
-    {
-        QFile f(arquivo);
-        if (f.open(QIODevice::ReadOnly))
-            while (!f.atEnd()) {
-                f.readLine();
-                ++linhas;
-            }
-    }
+    // splitCsvFile writes every part before it removes the original, and
+    // counts records (a quoted field's line breaks stay in its record). The
+    // person is told once the parts exist; the base then names them.
     const qint64 limite = std::max<qint64>(2, LimiteLinhasCSV() - linhasReservadas);
-    if (linhas >= limite)
+    const CsvSplitResult partes = splitCsvFile(arquivo, limite, true, frxCSVExport.Separator);
+    if (partes.linesRead >= limite)
         DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
                                 "será dividido em mais de um arquivo para realizar a exportação completa."));
-    // splitCsvFile writes every part before it removes the original.
-    return splitCsvFile(arquivo, limite, true, frxCSVExport.Separator).files;
+    return partes.files;
+}
 }
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)

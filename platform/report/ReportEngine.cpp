@@ -33,6 +33,10 @@ namespace {
 
 constexpr qreal kEpsilon = 1e-6;
 constexpr qreal kGrowPadding = 0.6;   // mm added around the wrapped text of a growing object
+// A text too wide for its box is drawn smaller down to this share of its
+// size, and cut (ending in kCutMark) beyond it.
+constexpr qreal kMinShrink = 0.7;
+constexpr char16_t kCutMark = u'\u2026';
 
 // Qt's PDF engine compresses each page through two fresh 10 MB buffers, and
 // zlib (ours too) allocates its window and tables for every page's stream.
@@ -243,7 +247,25 @@ struct FontEntry {
     std::array<quint32, 256> glyphs{};
     std::array<qreal, 256> advances{};
 
+    // The cut mark's glyph, looked up once (0: the font has none).
+    quint32 markGlyph = 0;
+    qreal markAdvance = 0;
+    bool markLooked = false;
+
     FontEntry(const QFont &f, QPaintDevice *device) : font(f), metrics(f, device) {}
+
+    bool cutMarkGlyph()
+    {
+        if (!markLooked) {
+            markLooked = true;
+            const QList<quint32> g = raw.glyphIndexesForString(QString(QChar(kCutMark)));
+            if (g.size() == 1 && g.front() != 0) {
+                markGlyph = g.front();
+                markAdvance = raw.advancesForGlyphIndexes(g, QRawFont::UseDesignMetrics).front().x();
+            }
+        }
+        return markGlyph != 0;
+    }
 
     // Glyphs and advances of `text`; false when a character has no glyph in
     // this font (the text then needs Qt's font fallback).
@@ -387,6 +409,9 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     QDateTime fixedRunDateTime;
     bool recordClicks = false;
     std::vector<ClickArea> clicks;
+    bool recordTexts = false;
+    std::vector<ReportTextBox> textBoxes;
+    int placement = 0;            // bands placed so far in the run (ReportTextBox::band)
     int lastPages = 0;
 
     // compiled
@@ -887,10 +912,9 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
                 continue;
             const FontEntry &fe = *fonts[std::size_t(b.bold[i] ? o.boldFontIndex : o.fontIndex)];
             const qreal width = std::max<qreal>(0, o.src->rect.width() - 2 * o.src->padding) * unit;
-            const int flags = int(o.src->alignment) | (o.src->wordWrap ? int(Qt::TextWordWrap) : 0);
-            // a tall but finite box: Qt lays text out in 26.6 fixed point
-            const QRectF bounds = fe.metrics.boundingRect(QRectF(0, 0, width, paper.height() * unit * 4), flags, b.texts[i]);
-            const qreal grown = std::max(o.src->rect.height(), bounds.height() / unit + kGrowPadding);
+            // laid out as drawn (drawTextSlow), so the grown box holds every line
+            const qreal grown = std::max(o.src->rect.height(),
+                                         textHeight(fe.font, b.texts[i], width, o.src->wordWrap) / unit + kGrowPadding);
             b.heights[i] = grown;
             h = std::max(h, o.src->rect.y() + grown);
         }
@@ -925,6 +949,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             evaluateBand(b, drawing);
             h = measureBand(b);
         }
+        ++placement;
         if (painter || pdf)
             drawBand(b, role, h);
         if (role == Role::Detail)
@@ -1067,58 +1092,138 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             p.drawLine(r.topRight(), r.bottomRight());
     }
 
-    void drawTextSlow(FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
-    {
-        const int flags = int(src.alignment) | (src.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
-        if (pdf) {
-            drawTextLayout(fe, r, flags, text, src.color);
-            return;
-        }
-        QPainter &p = *painter;
-        if (p.font() != fe.font)
-            p.setFont(fe.font);
-        p.setPen(src.color);
-        p.drawText(r, flags, text);
-    }
+    // --- text that must fit its box ---
+    //
+    // A one-line text wider than its box is drawn smaller, down to
+    // kMinShrink of its size; one that still does not fit is cut and ends in
+    // the cut mark. A wrapped text breaks inside a word longer than its box,
+    // and when its lines run past the box's foot the last line shown ends in
+    // the mark. So a figure never runs over its neighbour, and a cut never
+    // passes for a whole value: both drawing paths follow these rules.
 
-    // QPainter::drawText(rect, flags, text) for the PDF writer: the same
-    // line breaking and placement, through QTextLayout on the measuring
-    // device, drawn as glyph runs (with whatever fallback fonts the text
-    // needs).
-    void drawTextLayout(FontEntry &fe, const QRectF &r, int flags, const QString &text, const QColor &color)
+    // The text as a layout shows it: one line, or lines at the line breaks.
+    static QString layoutInput(const QString &text, bool wrap)
     {
         QString shown = text;
-        if (flags & Qt::TextSingleLine) {
+        if (!wrap) {
+            shown.replace(QLatin1StringView("\r\n"), QStringLiteral(" "));
             shown.replace(u'\n', u' ');
+            shown.replace(u'\r', u' ');
         } else {
             shown.replace(QLatin1StringView("\r\n"), QString(QChar::LineSeparator));
             shown.replace(u'\n', QChar::LineSeparator);
         }
-        const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
-        QTextLayout layout(shown, fe.font, measureDevice);
+        return shown;
+    }
+
+    // Lays `layout` out in lines of `lineWidth` (wrapping) or one line, and
+    // answers the widest line and the height of them all.
+    void layOut(QTextLayout &layout, const QFont &font, qreal lineWidth, bool wrap, qreal *width, qreal *height) const
+    {
         QTextOption option;
         option.setAlignment(Qt::AlignLeft);
-        option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         if (!wrap)
             option.setFlags(QTextOption::IncludeTrailingSpaces);
         layout.setTextOption(option);
-        const qreal lineWidth = wrap ? std::max<qreal>(0, r.width()) : qreal(0x01000000);
-        const qreal leading = fe.metrics.leading();
-        qreal height = -leading, width = 0;
+        const qreal leading = QFontMetricsF(font, measureDevice).leading();
+        qreal h = -leading, w = 0;
         layout.beginLayout();
         for (;;) {
             QTextLine l = layout.createLine();
             if (!l.isValid())
                 break;
-            l.setLineWidth(lineWidth);
-            height += leading;
-            l.setPosition(QPointF(0, height));
-            height += l.ascent() + l.descent();
-            width = std::max(width, l.naturalTextWidth());
-            if (!(flags & Qt::TextDontClip) && height >= r.height())
-                break;
+            l.setLineWidth(wrap ? std::max<qreal>(0, lineWidth) : qreal(0x01000000));
+            h += leading;
+            l.setPosition(QPointF(0, h));
+            h += l.ascent() + l.descent();
+            w = std::max(w, l.naturalTextWidth());
         }
         layout.endLayout();
+        *width = w;
+        *height = std::max<qreal>(0, h);
+    }
+
+    // Height (device units) of a text laid out in a box `width` wide.
+    qreal textHeight(const QFont &font, const QString &text, qreal width, bool wrap) const
+    {
+        QTextLayout layout(layoutInput(text, wrap), font, measureDevice);
+        qreal w = 0, h = 0;
+        layOut(layout, font, width, wrap, &w, &h);
+        return h;
+    }
+
+    void recordText(const QRectF &box, const QRectF &ink, const QString &shown, qreal pointSize, bool shrunk, bool cut,
+                    const ReportObject &src)
+    {
+        if (!recordTexts)
+            return;
+        ReportTextBox t;
+        t.page = page;
+        t.band = placement;
+        t.objectName = src.name;
+        t.box = QRectF(box.x() / unit, box.y() / unit, box.width() / unit, box.height() / unit);
+        t.ink = QRectF(ink.x() / unit, ink.y() / unit, ink.width() / unit, ink.height() / unit);
+        t.text = shown;
+        t.pointSize = pointSize;
+        t.shrunk = shrunk;
+        t.cut = cut;
+        textBoxes.push_back(std::move(t));
+    }
+
+    // Through a text layout on the measuring device, with whatever fallback
+    // fonts the text needs; drawn as glyph runs in our PDF writer, by the
+    // painter otherwise.
+    void drawTextSlow(FontEntry &fe, const QRectF &r, const QString &text, const ReportObject &src)
+    {
+        const bool wrap = src.wordWrap;
+        QFont font = fe.font;
+        QString shown = layoutInput(text, wrap);
+        bool shrunk = false, cut = false;
+        auto layout = std::make_unique<QTextLayout>(shown, font, measureDevice);
+        qreal width = 0, height = 0;
+        layOut(*layout, font, r.width(), wrap, &width, &height);
+        if (!wrap && width > r.width() + kEpsilon && font.pointSizeF() > 0) {
+            // smaller, in steps: hinting does not scale a width exactly
+            const qreal size = font.pointSizeF();
+            qreal s = std::max<qreal>(0, r.width()) / width;
+            while (s >= kMinShrink && width > r.width() + kEpsilon) {
+                font.setPointSizeF(size * s);
+                layout = std::make_unique<QTextLayout>(shown, font, measureDevice);
+                layOut(*layout, font, r.width(), wrap, &width, &height);
+                shrunk = true;
+                s *= 0.98;
+            }
+            if (width > r.width() + kEpsilon) {
+                font = fe.font;
+                shrunk = false;
+                cut = true;
+                shown = cutToWidth(font, shown, r.width());
+                layout = std::make_unique<QTextLayout>(shown, font, measureDevice);
+                layOut(*layout, font, r.width(), wrap, &width, &height);
+            }
+        } else if (wrap && layout->lineCount() > 1 && height > r.height() + kEpsilon) {
+            // the lines that fit, the last of them cut
+            int keep = 0;
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine l = layout->lineAt(i);
+                if (i > 0 && l.y() + l.height() > r.height() + kEpsilon)
+                    break;
+                keep = i + 1;
+            }
+            if (keep < layout->lineCount()) {
+                const int start = layout->lineAt(keep - 1).textStart();
+                QString rest = shown.mid(start);
+                rest.replace(QChar::LineSeparator, u' ');
+                shown = shown.left(start) + cutToWidth(font, rest + QString(kCutMark), r.width());
+                if (shown.endsWith(QString(kCutMark) + QString(kCutMark)))
+                    shown.chop(1);
+                cut = true;
+                layout = std::make_unique<QTextLayout>(shown, font, measureDevice);
+                layOut(*layout, font, r.width(), wrap, &width, &height);
+            }
+        }
+        const int flags = int(src.alignment);
         qreal yoff = 0;
         if (flags & Qt::AlignBottom)
             yoff = r.height() - height;
@@ -1130,23 +1235,55 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         else if (flags & Qt::AlignHCenter)
             xoffAll = (r.width() - width) / 2;
         const QRectF bounds(r.x() + xoffAll, r.y() + yoff, width, height);
-        const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds);
-        if (clip)
-            pdf->pushClip(r);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
+        const bool clip = !r.contains(bounds);
+        if (pdf) {
+            if (clip)
+                pdf->pushClip(r);
+        } else {
+            painter->save();
+            if (clip)
+                painter->setClipRect(r, Qt::IntersectClip);
+            painter->setPen(src.color);
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
             const qreal advance = line.horizontalAdvance();
             qreal xoff = 0;
             if (flags & Qt::AlignRight)
                 xoff = r.width() - advance;
             else if (flags & Qt::AlignHCenter)
                 xoff = (r.width() - advance) / 2;
-            const QStringView lineText = QStringView(shown).mid(line.textStart(), line.textLength());
-            for (const QGlyphRun &run : line.glyphRuns())
-                pdf->drawGlyphRun(run, QPointF(r.x() + xoff, r.y() + yoff), color, lineText);
+            if (pdf) {
+                const QStringView lineText = QStringView(shown).mid(line.textStart(), line.textLength());
+                for (const QGlyphRun &run : line.glyphRuns())
+                    pdf->drawGlyphRun(run, QPointF(r.x() + xoff, r.y() + yoff), src.color, lineText);
+            } else {
+                line.draw(painter, QPointF(r.x() + xoff, r.y() + yoff));
+            }
         }
-        if (clip)
-            pdf->popClip();
+        if (pdf) {
+            if (clip)
+                pdf->popClip();
+        } else {
+            painter->restore();
+        }
+        recordText(r, bounds, shown, font.pointSizeF(), shrunk, cut, src);
+    }
+
+    // The longest head of `text` that fits `width` with the cut mark after it.
+    QString cutToWidth(const QFont &font, const QString &text, qreal width) const
+    {
+        const QFontMetricsF fm(font, measureDevice);
+        QString head = text;
+        if (head.endsWith(kCutMark))
+            head.chop(1);
+        const QString mark(kCutMark);
+        while (!head.isEmpty() && fm.horizontalAdvance(head + mark) > width + kEpsilon) {
+            head.chop(1);
+            if (!head.isEmpty() && head.back().isHighSurrogate())
+                head.chop(1);
+        }
+        return head + mark;
     }
 
     // One line of text as a glyph run: no shaping and no layout engine, the
@@ -1160,6 +1297,34 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
             drawTextSlow(fe, r, text, src);
             return;
         }
+        qreal natural = 0;
+        for (qreal a : std::as_const(advances))
+            natural += a;
+        qreal scale = 1;
+        bool cut = false;
+        QString cutText;
+        if (natural > r.width() + kEpsilon) {
+            const qreal s = std::max<qreal>(0, r.width()) / natural;
+            if (s >= kMinShrink) {
+                scale = s * (1 - 1e-9);
+            } else {
+                if (glyphs.size() != text.size() || !fe.cutMarkGlyph()) {
+                    drawTextSlow(fe, r, text, src);
+                    return;
+                }
+                qsizetype count = 0;
+                qreal x = 0;
+                while (count < glyphs.size() && x + advances[count] + fe.markAdvance <= r.width() + kEpsilon)
+                    x += advances[count++];
+                glyphs.resize(count);
+                advances.resize(count);
+                glyphs.append(fe.markGlyph);
+                advances.append(fe.markAdvance);
+                cutText = text.left(count) + QString(kCutMark);
+                cut = true;
+            }
+        }
+        const QString &shown = cut ? cutText : text;
         // On a fine device (a PDF at 1200 dpi) glyphs go to whole device
         // units, 1/1200 inch, which nobody sees: the PDF then holds short
         // integers instead of long fractions for every glyph, and writing
@@ -1169,44 +1334,45 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         QList<QPointF> &positions = m_positions;
         positions.clear();
         qreal x = 0;
-        const Qt::Alignment h = src.alignment & Qt::AlignHorizontal_Mask;
-        const bool cut = !(h & (Qt::AlignRight | Qt::AlignHCenter));
-        qsizetype count = glyphs.size();
-        for (qsizetype i = 0; i < count; ++i) {
-            if (cut && x + advances[i] > r.width() + kEpsilon) {
-                // a long text stops at the object's edge instead of running over its neighbour
-                count = i;
-                break;
-            }
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
             if (!pdf)
                 positions.append(QPointF(place(x), 0));
-            x += advances[i];
+            x += advances[i] * scale;
         }
-        if (count == 0)
+        if (glyphs.isEmpty())
             return;
+        const Qt::Alignment h = src.alignment & Qt::AlignHorizontal_Mask;
         qreal left = r.left();
         if (h & Qt::AlignRight)
             left = r.right() - x;
         else if (h & Qt::AlignHCenter)
             left = r.left() + (r.width() - x) / 2;
+        const qreal ascent = fe.ascent * scale, descent = fe.descent * scale;
         qreal baseline;
         const Qt::Alignment v = src.alignment & Qt::AlignVertical_Mask;
         if (v & Qt::AlignTop)
-            baseline = r.top() + fe.ascent;
+            baseline = r.top() + ascent;
         else if (v & Qt::AlignBottom)
-            baseline = r.bottom() - fe.descent;
+            baseline = r.bottom() - descent;
         else
-            baseline = r.top() + (r.height() - (fe.ascent + fe.descent)) / 2 + fe.ascent;
+            baseline = r.top() + (r.height() - (ascent + descent)) / 2 + ascent;
+        recordText(r, QRectF(left, baseline - ascent, x, ascent + descent), shown, fe.font.pointSizeF() * scale,
+                   scale < 1, cut, src);
         left = place(left);
         baseline = place(baseline);
         if (pdf) {
-            pdf->drawGlyphs(fe.pdfFont, fe.raw.pixelSize(), QPointF(left, baseline), glyphs.constData(), count,
-                            src.color, QStringView(text).left(count));
+            pdf->drawGlyphs(fe.pdfFont, fe.raw.pixelSize() * scale, QPointF(left, baseline), glyphs.constData(),
+                            glyphs.size(), src.color, QStringView(shown));
             return;
         }
-        glyphs.resize(count);
         QGlyphRun run;
-        run.setRawFont(fe.raw);
+        if (scale < 1) {
+            QRawFont smaller = fe.raw;
+            smaller.setPixelSize(fe.raw.pixelSize() * scale);
+            run.setRawFont(smaller);
+        } else {
+            run.setRawFont(fe.raw);
+        }
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
         painter->setPen(src.color);
@@ -1220,6 +1386,8 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         if (usesTotalPages)
             totalPages = runLayout(nullptr, pageTarget.device(), pageTarget.dpi(), pageTarget.fastText());
         clicks.clear();
+        textBoxes.clear();
+        placement = 0;
         const int pages = runLayout(&pageTarget, pageTarget.device(), pageTarget.dpi(), pageTarget.fastText());
         lastPages = pages;
         return pages;
@@ -1594,6 +1762,18 @@ void ReportEngine::setRecordClickAreas(bool on)
     d->recordClicks = on;
     if (!on)
         d->clicks.clear();
+}
+
+void ReportEngine::setRecordTextBoxes(bool on)
+{
+    d->recordTexts = on;
+    if (!on)
+        d->textBoxes.clear();
+}
+
+const std::vector<ReportTextBox> &ReportEngine::textBoxes() const
+{
+    return d->textBoxes;
 }
 
 std::optional<ReportClick> ReportEngine::hitTest(int page, QPointF pointMm) const

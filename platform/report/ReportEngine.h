@@ -35,6 +35,7 @@
 
 #include <QDateTime>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,6 +59,20 @@ struct ReportClick {
     QString objectName;
     QString tag;                  // the object's tag template, evaluated on its row
     QVariantMap values;           // the row's fields (by name) when it was printed
+};
+
+// A text as a page shows it, kept when asked (setRecordTextBoxes): what
+// lets a test check that no figure runs over its neighbour.
+struct ReportTextBox {
+    int page = 0;             // 1-based
+    int band = 0;             // the band placement it belongs to: the texts of one printed band share it
+    QString objectName;
+    QRectF box;               // mm from the page's corner: the room for the text (inside the padding)
+    QRectF ink;               // mm: where the text drawn runs (its advances, the height of its lines)
+    QString text;             // as drawn; a cut text ends in the cut mark "…"
+    qreal pointSize = 0;      // as drawn: below the object's font when shrunk
+    bool shrunk = false;      // drawn smaller to fit
+    bool cut = false;         // did not fit even smaller: cut, ending in "…"
 };
 
 class ReportEngine {
@@ -144,6 +159,13 @@ public:
     void setRecordClickAreas(bool on);
     // The tagged object under `pointMm` (millimetres from the page's corner).
     std::optional<ReportClick> hitTest(int page, QPointF pointMm) const;
+
+    // While on, drawing keeps every text drawn (textBoxes, cleared by each
+    // output). A text wider than its box is drawn smaller, to 70% of its
+    // size at most, and beyond that cut with a visible "…"; a wrapped text
+    // whose lines pass the box's foot ends its last line shown in "…".
+    void setRecordTextBoxes(bool on);
+    const std::vector<ReportTextBox> &textBoxes() const;
 
     // The report's title template evaluated outside any row.
     QString titleText();

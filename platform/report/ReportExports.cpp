@@ -343,9 +343,19 @@ CsvSplitResult splitCsvFile(const QString &fileName, qint64 maxLines, bool dropS
         });
         openOut(pending);
         while (!in.atEnd()) {
-            QByteArray line = in.readLine();
-            if (line.isEmpty() && in.error() != QFileDevice::NoError)
-                throw EReport(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(fileName, in.errorString()));
+            // One record: a quoted field may hold line breaks, and a part
+            // never ends inside it (the quotes of a field's text are doubled,
+            // so an odd count means the record goes on).
+            QByteArray line;
+            bool quoted = false;
+            do {
+                const QByteArray piece = in.readLine();
+                if (piece.isEmpty() && in.error() != QFileDevice::NoError)
+                    throw EReport(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2.").arg(fileName, in.errorString()));
+                if (piece.count('"') % 2)
+                    quoted = !quoted;
+                line += piece;
+            } while (quoted && !in.atEnd());
             if (line.endsWith('\n')) {
                 line.chop(1);
                 if (first)

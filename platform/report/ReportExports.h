@@ -93,7 +93,7 @@ private:
 QString csvPartFileName(const QString &fileName, int part);
 
 struct CsvSplitResult {
-    qint64 linesRead = 0;     // lines of the original file
+    qint64 linesRead = 0;     // lines (records) of the original file
     QStringList files;        // parts written, in order (just fileName when not split)
 };
 
@@ -103,6 +103,8 @@ struct CsvSplitResult {
 // part begins with the original first line; when a part fills up, the next
 // one starts with that title line even if no line follows; the original is
 // replaced (one part) or removed (several parts named by csvPartFileName).
+// A line is a record, as a spreadsheet counts rows: a quoted field holding
+// line breaks stays whole, in one part, and counts once.
 // Streams line by line: the file is never held in memory.
 CsvSplitResult splitCsvFile(const QString &fileName, qint64 maxLines = kSpreadsheetMaxLines,
                             bool dropSeparatorOnlyLines = true, QChar separator = u';');

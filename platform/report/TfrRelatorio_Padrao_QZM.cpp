@@ -520,13 +520,17 @@ void TfrRelatorio_Padrao_QZM::executaSaida(TPrintType tipo)
             o.byteOrderMark = frxCSVExport.ByteOrderMark;
             o.maxLinesPerFile = m_csvSemQuebra ? kSpreadsheetMaxLines : 0;
             arquivos = e.exportCsv(arquivo, o);
-            frxCSVExport.FileName = arquivos.value(0);
-            frxCSVExport.Arquivos = arquivos;
             break;
         }
         case ptTXT: e.exportText(arquivo); arquivos << arquivo; break;
         case ptHTML: e.exportHtml(arquivo); arquivos << arquivo; break;
         default: break;
+        }
+        // What is announced and kept is what the screen left on disk.
+        arquivos = PosProcessaExportacao(tipo, arquivos);
+        if (tipo == ptCSV || tipo == ptExportCSV) {
+            frxCSVExport.FileName = arquivos.value(0);
+            frxCSVExport.Arquivos = arquivos;
         }
         m_arquivos = arquivos;
         if (perguntou) {
@@ -542,6 +546,11 @@ void TfrRelatorio_Padrao_QZM::executaSaida(TPrintType tipo)
     }
     setReportEndDoc();
     setAfterExportPrint_Preview();
+}
+
+QStringList TfrRelatorio_Padrao_QZM::PosProcessaExportacao(TPrintType, const QStringList &arquivos)
+{
+    return arquivos;
 }
 
 QString TfrRelatorio_Padrao_QZM::pedeArquivo(TPrintType tipo, bool *perguntou)

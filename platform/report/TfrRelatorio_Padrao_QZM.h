@@ -178,8 +178,12 @@ public:
     // The control of each kind (the first one wired to it), for screens that
     // switch the output themselves.
     QObject *ControleDoTipo(TPrintType tipo) const;
-    // The files the last output wrote.
+    // The files the last output wrote (after PosProcessaExportacao).
     QStringList ArquivosGerados() const { return m_arquivos; }
+    // Called once a file output has written its files, before they are kept
+    // and announced: a screen that reworks them (splits a CSV into parts)
+    // answers the files that remain, in order. The base keeps them as they are.
+    virtual QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos);
     // Asks the wide-report question (limite + ", para imprimir mais ... exportar?")
     // unless the output is already a spreadsheet; Yes switches to the Excel
     // export. False when the person said No.

@@ -195,7 +195,10 @@ protected:
         m_modulos = std::make_unique<QObject>();
         createFrameworkDataModules(m_modulos.get());
         TfrStatusProcesso::SetVisivel(false);
-        if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaSelecaoEncExercicio")))
+        // Registered here, taken back in TearDown: the trial balance's tests
+        // put a recorder under the same name.
+        m_registrou = !ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaSelecaoEncExercicio"));
+        if (m_registrou)
             uConsultaSelecaoEncExercicio_Initialization();
         const struct {
             int empresa, chave;
@@ -219,6 +222,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_registrou)
+            uConsultaSelecaoEncExercicio_Finalization();
         dados.reset();
         m_modulos.reset();
         Connection::setDefaultConnection(nullptr);
@@ -269,6 +274,7 @@ protected:
 
     std::unique_ptr<TDadosSelecaoEncerramento> dados;
     std::unique_ptr<QObject> m_modulos;
+    bool m_registrou = false;
 };
 
 TEST_P(SelecaoEncerramentoTela, ListsTheClosingsOfTheCompaniesYearsAndBook)

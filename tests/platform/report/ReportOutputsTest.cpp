@@ -197,6 +197,45 @@ TEST(CsvSplit, PartsOfAFixedSizeEachStartingWithTheTitle)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".parte")));
 }
 
+// A quoted field may hold line breaks: a part ends between records only,
+// and the limit counts records (rows of a spreadsheet), not physical lines.
+TEST(CsvSplit, AQuotedFieldWithLineBreaksIsNeverCut)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *caso;
+        QByteArray arquivo;
+        QList<QByteArray> partes;   // each part's bytes
+    } casos[] = {
+        {"a two-line record as the last of a part stays whole in it",
+         "T;H\r\n1;a\r\n2;\"linha um\r\nlinha dois\"\r\n3;c\r\n",
+         {"T;H\r\n1;a\r\n2;\"linha um\r\nlinha dois\"\r\n", "T;H\r\n3;c\r\n"}},
+        {"a record of three lines with doubled quotes and an empty line inside counts once",
+         "T;H\r\n\"x \"\"1\"\"\n\n;;\";b\r\n2;c\r\n3;d\r\n",
+         {"T;H\r\n\"x \"\"1\"\"\n\n;;\";b\r\n2;c\r\n", "T;H\r\n3;d\r\n"}},
+        {"under the limit in records though over it in lines: one file",
+         "T;H\r\n1;\"a\nb\nc\nd\"\r\n;;\r\n",
+         {"T;H\r\n1;\"a\nb\nc\nd\"\r\n"}},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString file = dir.filePath(QStringLiteral("q%1.csv").arg(++n));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.arquivo);
+        }
+        const CsvSplitResult r = splitCsvFile(file, 3);
+        ASSERT_EQ(r.files.size(), c.partes.size()) << r.files.join(u' ').toStdString();
+        for (int i = 0; i < r.files.size(); ++i) {
+            QFile f(r.files[i]);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.partes[i]) << r.files[i].toStdString();
+        }
+    }
+}
+
 TEST_F(ReportOutputsTest, TextFileHasFixedColumnsInTheAskedEncoding)
 {
     ReportDefinition def = test::sampleLedger();
