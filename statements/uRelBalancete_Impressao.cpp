@@ -562,7 +562,6 @@ QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo, int linhasRe
                                 "será dividido em mais de um arquivo para realizar a exportação completa."));
     return partes.files;
 }
-}
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
 {
