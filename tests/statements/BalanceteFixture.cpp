@@ -2,6 +2,10 @@
 
 #include "platform/accounting/TTiposLancamentos.h"
 
+#include <QTextStream>
+
+#include <QFile>
+
 namespace zorv::test {
 
 namespace {
@@ -77,6 +81,38 @@ void BalanceteFixture::SetUp()
 {
     EntriesTest::SetUp();
     chaveZeramento = popularEmpresaBalancete(conn(), *mgr);
+}
+
+void criaLinhasBalancete(ClientDataSet &ds)
+{
+    const std::pair<const char *, FieldType> campos[] = {
+        {"BDCODEMP", FieldType::Integer},          {"BDCODEMPFILIAL", FieldType::Integer},
+        {"BDNOMEMP", FieldType::String},           {"BDCNPJEMP", FieldType::String},
+        {"BDCODTPCC", FieldType::Integer},         {"BDNOMTPCC", FieldType::String},
+        {"BDTPCCLON", FieldType::String},          {"BDCODCTA", FieldType::Integer},
+        {"BDCTALON", FieldType::String},           {"BDAPECTA", FieldType::String},
+        {"BDNOMCTA", FieldType::String},           {"BDTIPCTA", FieldType::Integer},
+        {"BDTIPOLINHA", FieldType::Integer},       {"BDGRPCTA", FieldType::Integer},
+        {"BDCODTER", FieldType::Integer},          {"BDCPFCNPJTER", FieldType::String},
+        {"BDSALDO_ANTERIOR", FieldType::Currency}, {"BDSALDO_DEB", FieldType::Currency},
+        {"BDSALDO_CRE", FieldType::Currency},      {"BDMOVIMENTO", FieldType::Currency},
+        {"BDSALDO_ATUAL", FieldType::Currency},    {"BDDATAULTLAN", FieldType::Date},
+    };
+    for (const auto &[n, t] : campos)
+        ds.AddFieldDef(QString::fromLatin1(n), t);
+    ds.CreateDataSet();
+}
+
+QStringList linhasDoArquivo(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList l;
+    QTextStream in(&f);
+    while (!in.atEnd())
+        l << in.readLine();
+    return l;
 }
 
 } // namespace zorv::test

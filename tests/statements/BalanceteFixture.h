@@ -64,6 +64,13 @@ QString linhaBalancete(const ClientDataSet &ds);
 // Every account or participant row (BDTIPOLINHA below 2) of a data set as text.
 QStringList linhasBalancete(ClientDataSet &ds);
 
+// Creates ds with the columns of the engine's trial-balance rows (those the
+// templates read), empty.
+void criaLinhasBalancete(ClientDataSet &ds);
+
+// The lines of a text file ({} when it cannot be read).
+QStringList linhasDoArquivo(const QString &arquivo);
+
 class BalanceteFixture : public EntriesTest {
 protected:
     void SetUp() override;

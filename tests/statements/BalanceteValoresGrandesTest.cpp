@@ -6,6 +6,7 @@
 // ZORV_RELATORIOS_PNG=<dir> also writes the page as PNG there, to look at.
 
 #include "statements/BalanceteFuncoes.h"
+#include "tests/statements/BalanceteFixture.h"
 #include "statements/RelatoriosBalancete.h"
 
 #include "platform/db/ClientDataSet.h"
@@ -26,22 +27,7 @@ const QString kMaiorValor = QStringLiteral("9.999.999.999.999,99");
 // Rows as the data assembly gives them, every amount at its largest.
 void linhasComMaioresValores(ClientDataSet &ds)
 {
-    const std::pair<const char *, FieldType> campos[] = {
-        {"BDCODEMP", FieldType::Integer},          {"BDCODEMPFILIAL", FieldType::Integer},
-        {"BDNOMEMP", FieldType::String},           {"BDCNPJEMP", FieldType::String},
-        {"BDCODTPCC", FieldType::Integer},         {"BDNOMTPCC", FieldType::String},
-        {"BDTPCCLON", FieldType::String},          {"BDCODCTA", FieldType::Integer},
-        {"BDCTALON", FieldType::String},           {"BDAPECTA", FieldType::String},
-        {"BDNOMCTA", FieldType::String},           {"BDTIPCTA", FieldType::Integer},
-        {"BDTIPOLINHA", FieldType::Integer},       {"BDGRPCTA", FieldType::Integer},
-        {"BDCODTER", FieldType::Integer},          {"BDCPFCNPJTER", FieldType::String},
-        {"BDSALDO_ANTERIOR", FieldType::Currency}, {"BDSALDO_DEB", FieldType::Currency},
-        {"BDSALDO_CRE", FieldType::Currency},      {"BDMOVIMENTO", FieldType::Currency},
-        {"BDSALDO_ATUAL", FieldType::Currency},    {"BDDATAULTLAN", FieldType::Date},
-    };
-    for (const auto &[n, t] : campos)
-        ds.AddFieldDef(QString::fromLatin1(n), t);
-    ds.CreateDataSet();
+    criaLinhasBalancete(ds);
     const Currency maior = Currency::parse(kMaiorValor);
     auto conta = [&](int codigo, const char *cls, const char *nome, int tipo, int grupo, int sinal) {
         const QVariant v = QVariant::fromValue(sinal > 0 ? maior : -maior);

@@ -16,18 +16,6 @@
 namespace zorv::test {
 namespace {
 
-QStringList linhasDe(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList l;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        l << in.readLine();
-    return l;
-}
-
 class RelBalanceteCsvPartesTest : public RelBalanceteFixture {};
 
 TEST_P(RelBalanceteCsvPartesTest, TheSplitIsToldAfterItRunsNamingEveryPart)
@@ -44,7 +32,7 @@ TEST_P(RelBalanceteCsvPartesTest, TheSplitIsToldAfterItRunsNamingEveryPart)
     const QString inteiro = m_dir.filePath(QStringLiteral("inteiro.csv"));
     tela->setExportFileName(inteiro);
     tela->spPreviaImpressaoClick(tela->spExportaCSVSemQuebraPag);
-    const QStringList todas = linhasDe(inteiro);
+    const QStringList todas = linhasDoArquivo(inteiro);
     ASSERT_GE(todas.size(), 6) << d.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tela->ArquivosGerados(), QStringList{inteiro});
     d.takeMessages();
@@ -61,7 +49,7 @@ TEST_P(RelBalanceteCsvPartesTest, TheSplitIsToldAfterItRunsNamingEveryPart)
     QStringList juntas{todas.first()};
     for (int i = 0; i < partes.size(); ++i) {
         EXPECT_EQ(partes[i], m_dir.filePath(QStringLiteral("balancete_%1.csv").arg(i + 1)));
-        const QStringList l = linhasDe(partes[i]);
+        const QStringList l = linhasDoArquivo(partes[i]);
         ASSERT_FALSE(l.isEmpty()) << partes[i].toStdString();
         EXPECT_EQ(l.first(), todas.first()) << "each part starts with the title";
         EXPECT_LE(l.size(), 4);

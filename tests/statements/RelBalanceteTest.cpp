@@ -43,18 +43,6 @@ namespace {
 
 const QString kSemDados = QStringLiteral("Não há dados a serem impressos.");
 
-QStringList leLinhas(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList l;
-    QTextStream in(&f);
-    while (!in.atEnd())
-        l << in.readLine();
-    return l;
-}
-
 // The preparation of the charts against the referential charts, as the
 // declarations subsystem keeps it (this system does not create it yet).
 void criaPreparacaoReferencial(Connection &c)
@@ -626,7 +614,7 @@ TEST_P(RelBalanceteTest, TheCsvWithoutPageBreaksIsSplitAtTheLimitWithTheTitleOnE
         const QStringList arquivos = tela->PosProcessaCSV(arquivo);
         ASSERT_EQ(arquivos.size(), c.partes.size());
         for (int i = 0; i < arquivos.size(); ++i)
-            EXPECT_EQ(leLinhas(arquivos[i]), c.partes[i]) << arquivos[i].toStdString();
+            EXPECT_EQ(linhasDoArquivo(arquivos[i]), c.partes[i]) << arquivos[i].toStdString();
         if (c.partes.size() == 1) {
             EXPECT_EQ(arquivos[0], arquivo);
         } else {
@@ -677,7 +665,7 @@ TEST_P(RelBalanceteTest, TheHandWorkedCompanyPrintsAndExportsWithBalancedTotals)
     const QString csv = m_dir.filePath(QStringLiteral("balancete.csv"));
     tela->setExportFileName(csv);
     tela->spPreviaImpressaoClick(tela->spExportaCSVSemQuebraPag);
-    const QStringList linhas = leLinhas(csv);
+    const QStringList linhas = linhasDoArquivo(csv);
     ASSERT_FALSE(linhas.isEmpty()) << d.messages().join(QLatin1Char('|')).toStdString();
     bool caixa = false;
     for (const QString &l : linhas) {
@@ -751,7 +739,7 @@ TEST_P(RelBalanceteTest, TheCsvHeaderOptionPutsCompanyAndTitleOnTopOfEachFile)
             QFile f(n);
             f.open(QIODevice::ReadOnly);
             EXPECT_TRUE(f.peek(3) == QByteArray("\xEF\xBB\xBF")) << "the byte order mark stays first: " << n.toStdString();
-            arquivos << leLinhas(n);
+            arquivos << linhasDoArquivo(n);
         }
         return arquivos;
     };

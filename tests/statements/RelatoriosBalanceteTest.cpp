@@ -37,22 +37,7 @@ class Balancete {
 public:
     Balancete()
     {
-        const std::pair<const char *, FieldType> campos[] = {
-            {"BDCODEMP", FieldType::Integer},        {"BDCODEMPFILIAL", FieldType::Integer},
-            {"BDNOMEMP", FieldType::String},         {"BDCNPJEMP", FieldType::String},
-            {"BDCODTPCC", FieldType::Integer},       {"BDNOMTPCC", FieldType::String},
-            {"BDTPCCLON", FieldType::String},        {"BDCODCTA", FieldType::Integer},
-            {"BDCTALON", FieldType::String},         {"BDAPECTA", FieldType::String},
-            {"BDNOMCTA", FieldType::String},         {"BDTIPCTA", FieldType::Integer},
-            {"BDTIPOLINHA", FieldType::Integer},     {"BDGRPCTA", FieldType::Integer},
-            {"BDCODTER", FieldType::Integer},        {"BDCPFCNPJTER", FieldType::String},
-            {"BDSALDO_ANTERIOR", FieldType::Currency}, {"BDSALDO_DEB", FieldType::Currency},
-            {"BDSALDO_CRE", FieldType::Currency},    {"BDMOVIMENTO", FieldType::Currency},
-            {"BDSALDO_ATUAL", FieldType::Currency},  {"BDDATAULTLAN", FieldType::Date},
-        };
-        for (const auto &[n, t] : campos)
-            ds.AddFieldDef(QString::fromLatin1(n), t);
-        ds.CreateDataSet();
+        criaLinhasBalancete(ds);
     }
     // One account row of a branch / cost centre.
     void conta(int filial, const char *nomeFilial, int cc, const char *nomeCC, int codigo, const char *cls,
