@@ -21,11 +21,7 @@ class RelBalanceteCsvPartesTest : public RelBalanceteFixture {};
 TEST_P(RelBalanceteCsvPartesTest, TheSplitIsToldAfterItRunsNamingEveryPart)
 {
     ScreenDriver d;
-    auto *tela = abre(d);
-    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
-    tela->SelecionaFiliais->getFiliais()->setCheck(1);
-    tela->edCODCTAINI->SetValorInteger(kAtivo);
-    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    auto *tela = abreEmpresa1(d);
 
     // Whole, for comparison: under a limit it never reaches.
     TfrRelBalancete::SetLimiteLinhasCSV(1000000);

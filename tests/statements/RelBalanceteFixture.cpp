@@ -100,6 +100,16 @@ TfrRelBalancete *RelBalanceteFixture::abre(ScreenDriver &d, int empresa)
     return tela;
 }
 
+TfrRelBalancete *RelBalanceteFixture::abreEmpresa1(ScreenDriver &d)
+{
+    auto *tela = abre(d);
+    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
+    tela->SelecionaFiliais->getFiliais()->setCheck(1);
+    tela->edCODCTAINI->SetValorInteger(kAtivo);
+    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    return tela;
+}
+
 QString RelBalanceteFixture::pdfTexto(int n) const
 {
     QProcess p;

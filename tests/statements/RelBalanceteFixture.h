@@ -38,6 +38,9 @@ protected:
 
     // Opens the screen by class name on company 1, first quarter of 2024.
     TfrRelBalancete *abre(ScreenDriver &d, int empresa = 1);
+    // The screen on company 1 alone (no branch), accounts from the assets
+    // to the salaries: the hand-worked company's whole chart.
+    TfrRelBalancete *abreEmpresa1(ScreenDriver &d);
     // The text of the n-th PDF written (1-based), laid out.
     QString pdfTexto(int n) const;
 

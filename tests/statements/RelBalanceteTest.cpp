@@ -632,11 +632,7 @@ TEST_P(RelBalanceteTest, TheCsvWithoutPageBreaksIsSplitAtTheLimitWithTheTitleOnE
 TEST_P(RelBalanceteTest, TheHandWorkedCompanyPrintsAndExportsWithBalancedTotals)
 {
     ScreenDriver d;
-    auto *tela = abre(d);
-    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
-    tela->SelecionaFiliais->getFiliais()->setCheck(1);
-    tela->edCODCTAINI->SetValorInteger(kAtivo);
-    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    auto *tela = abreEmpresa1(d);
     d.click(QStringLiteral("spPreviaImpressao"));
     ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
     ASSERT_NE(tela->FMontagem, nullptr);
@@ -680,11 +676,7 @@ TEST_P(RelBalanceteTest, TheHandWorkedCompanyPrintsAndExportsWithBalancedTotals)
 TEST_P(RelBalanceteTest, EveryPageHeaderNamesTheCompany)
 {
     ScreenDriver d;
-    auto *tela = abre(d);
-    tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
-    tela->SelecionaFiliais->getFiliais()->setCheck(1);
-    tela->edCODCTAINI->SetValorInteger(kAtivo);
-    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    abreEmpresa1(d);
     clica(d, QStringLiteral("ckPulPagGrup"));
     d.click(QStringLiteral("spPreviaImpressao"));
     ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
@@ -716,11 +708,7 @@ TEST_P(RelBalanceteTest, TheCsvHeaderOptionPutsCompanyAndTitleOnTopOfEachFile)
 {
     auto exporta = [this](bool cabecalho, bool semQuebra, qint64 limite, const QString &nome) {
         ScreenDriver d;
-        auto *tela = abre(d);
-        tela->SelecionaFiliais->getFiliais()->CheckTodos(false);
-        tela->SelecionaFiliais->getFiliais()->setCheck(1);
-        tela->edCODCTAINI->SetValorInteger(kAtivo);
-        tela->edCODCTAFIN->SetValorInteger(kSalarios);
+        auto *tela = abreEmpresa1(d);
         if (cabecalho)
             clica(d, QStringLiteral("ckCsvCabecalho"));
         TfrRelBalancete::SetLimiteLinhasCSV(limite);
