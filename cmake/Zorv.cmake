@@ -158,6 +158,10 @@ function(zorv_test name dir layer)
     target_precompile_headers(${name} REUSE_FROM zorv_test_pch_ui)
   endif()
   zorv_test_flags(${name})
+  # moc's collection file is empty for most test folders: loading the test
+  # header into it would cost more than compiling it plain.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # The files of one folder compile together: each file alone spends most of
   # its time instantiating the same test and Qt templates again.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
