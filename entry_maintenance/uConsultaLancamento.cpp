@@ -7,6 +7,7 @@
 #include "entry_maintenance/uConsultaLancamento_Impl.h"
 
 #include "entries/uLancamento.h"
+#include "platform/accounting/TComplementoOnline.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -1667,6 +1668,8 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
             }
     } else if (nome == QLatin1String("BDTRANFECHADA") || nome == QLatin1String("BDGRUPO")) {
         texto.clear();
+    } else if (nome == QLatin1String("BDCOMPL") && grupo && campo.Existe(QStringLiteral("BDCHAVEONLINE"))) {
+        texto = ComplementoOnLineGrupo(campo, texto);
     }
     if (grupo) {
         canvas.Font.setBold(true);
@@ -1712,6 +1715,28 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
         (consulta_lancamento::verdadeiro(campo.FN(QStringLiteral("BDCONCC")).AsString()) ||
          consulta_lancamento::verdadeiro(campo.FN(QStringLiteral("BDCONCD")).AsString())))
         negrito(QColor(128, 0, 128));
+}
+
+QString TfrConsultaLancamento::ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto)
+{
+    const QString chave = campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString().trimmed();
+    if (chave.isEmpty())
+        return texto;
+    // An expanded group lists its entries below: its row keeps the complement.
+    const TExpandirRecord &e = FLancamentoDAO->FFiltroLancamento.Expandir;
+    const QDate data = campo.FN(QStringLiteral("BDDATA")).AsDate();
+    if (!e.ChaveOnLine.isEmpty() && chave == e.ChaveOnLine && data == e.Data &&
+        campo.FN(QStringLiteral("BDDEBITO")).AsInteger() == e.Debito &&
+        campo.FN(QStringLiteral("BDCREDITO")).AsInteger() == e.Credito)
+        return texto;
+    const QString empresas = FLancamentoDAO->FFiltroLancamento.GetEmpresasTexto();
+    if (!FComplementoOnLine || FComplementoOnLine->GetCodEmp() != FCodEmpresa ||
+        FComplementoOnLine->GetEmpresas() != empresas) {
+        delete FComplementoOnLine.data();
+        FComplementoOnLine = TComplementoOnline::Create(this, FCodEmpresa, empresas, false);
+        FComplementoOnLine->SetConnection(&FLancamentoDAO->GetConnection());
+    }
+    return FComplementoOnLine->getChaveOnLineComplementoFast(GetChaveOnLineDesagupar(chave), texto, data);
 }
 
 void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &campo, bool focado, const QRect &rect,

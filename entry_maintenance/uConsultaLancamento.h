@@ -54,6 +54,7 @@ class QSplitter;
 
 namespace zorv {
 
+class TComplementoOnline;
 class TLancamentoMGR;
 class TLancamentoCentroCustoMGR;
 class TZORV_EMPRESA_TTRANSLANMGR;
@@ -192,6 +193,9 @@ public:
     int FFiltroRef = 0;
     bool FOrderByNormal = true;
     QString FAgrupar;
+    // Readable complements of the grouped online entries, built on first use
+    // for the query's company.
+    QPointer<TComplementoOnline> FComplementoOnLine;
     int FRecNoExpandir = 0, FTotLanExpandir = 0;
     QString FChaveLancConciliado, FEmpLancConciliado;
     bool FPintaLCC = false, FPintaLanPla = false, FPintaLanZera = false, FPintaOnLine = false, FPintaIntegra = false,
@@ -270,6 +274,8 @@ protected:
                                      const TColunaGrid &coluna, QString &texto) override;
     void grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &campo, bool focado, const QRect &rect,
                                            TCanvasGrid &canvas, const TColunaGrid &coluna, int &indice) override;
+    // The complement cell of a folded group row of online entries: what the run was.
+    QString ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto);
     void TimerDelayedIncrementalSearchTimer() override;
     void Select_Consulta() override;
     void EscolheRegistro() override;

@@ -55,6 +55,7 @@ namespace zorv {
 
 class ClientDataSet;
 class Connection;
+class TComplementoOnline;
 class TSQLMGR;
 class TfrSimples_QZM;
 
@@ -246,6 +247,9 @@ public:
     int FNrLivro = 0, FNrPagina = 0, FNrPaginaImp = 0;
     bool wImpressaoVideo = false;
     int FCodEmpAgrupa = 0;
+    // The readable complements of grouped online entries (ComplementoOnLine),
+    // built by a run with grouped entry types for the company FCodEmpAgrupa.
+    QPointer<TComplementoOnline> FComplementoOnline;
     QPointer<TContasPlanosMGR> FBalanceteDAO;
     int FEmpresaAnterior = 0, FCentroCustoAnterior = 0;
     QString FClassificacaoAnterior;

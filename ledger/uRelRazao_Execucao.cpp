@@ -7,6 +7,7 @@
 #include "ledger/uConsultaRazao.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/TComplementoOnline.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -199,6 +200,12 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
         const QString marcadas = SelecionaFiliais->getCheckedItens();
         if (!marcadas.isEmpty())
             empresas = marcadas;
+    }
+    // 15. The readable complements of grouped online entries, for this company.
+    if (!GetGrupoTipoLancamento().isEmpty() &&
+        (!FComplementoOnline || FComplementoOnline->GetCodEmp() != empresa || FComplementoOnline->GetEmpresas() != empresas)) {
+        delete FComplementoOnline.data();
+        FComplementoOnline = TComplementoOnline::Create(this, empresa, empresas, false);
     }
     FCodEmpAgrupa = empresa;
     // 16. Dates.

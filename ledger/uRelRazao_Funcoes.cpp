@@ -7,8 +7,10 @@
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "ledger/RazaoDados.h"
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/TComplementoOnline.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
+#include "platform/accounting/TSubstituiAsterisco.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/HostGlobals.h"
@@ -335,24 +337,32 @@ QVariant TfrRelRazao::UserFunction(const QString &methodName, const QVariantList
     }
     if (nome == QLatin1String("GETPAGIMP"))
         return qlonglong(FNrPaginaImp);
-    if (nome == QLatin1String("COMPLEMENTO") || nome == QLatin1String("COMPLEMENTOONLINE")) {
-        // The "*" markers are resolved when the entry is written; the rows
-        // carry the complement as posted.
-        return params.value(0).toString();
+    if (nome == QLatin1String("COMPLEMENTO")) {
+        // Asterisk variables are kept in the posted complement and filled
+        // from the row's entry as it is printed.
+        const QString valor = params.value(0).toString();
+        if (!valor.contains(QLatin1Char('*')) || !ds.Active() || ds.FieldIndex(u"BDEMPRESA") < 0 ||
+            ds.FieldIndex(u"BDCHAVE") < 0)
+            return valor;
+        return TSubstituiAsterisco::GetComplementoAsterisco(this, int(ds.FN("BDEMPRESA").AsInteger()), valor,
+                                                            ds.FN("BDCHAVE").AsInteger());
+    }
+    if (nome == QLatin1String("COMPLEMENTOONLINE")) {
+        const bool temLinha = ds.Active() && ds.FieldIndex(u"BDCOMPL") >= 0 && ds.FieldIndex(u"BDDATA") >= 0;
+        const QString complemento = temLinha ? ds.FN("BDCOMPL").AsString() : QString();
+        if (!FComplementoOnline || !temLinha)
+            return complemento;
+        return FComplementoOnline->getChaveOnLineComplementoFast(GetChaveOnLineDesagupar(params.value(0).toString()),
+                                                                 complemento, ds.FN("BDDATA").AsDate());
     }
     if (nome == QLatin1String("GETGRUPOTIPOLANCAMENTO"))
         return GetGrupoTipoLancamento();
     if (nome == QLatin1String("GETIMPCC100"))
         return GetImpCC100(params.value(0).toInt(), params.value(1).toLongLong(), params.value(2).toInt(),
                            params.value(3).toInt());
-    if (nome == QLatin1String("GETCOMPLEMENTOHISTORICO")) {
-        const QString historico = params.value(0).toString().trimmed();
-        const QString longo = params.value(2).toString().trimmed();
-        const QString texto = longo.isEmpty() ? params.value(1).toString().trimmed() : longo;
-        if (historico.isEmpty())
-            return texto;
-        return texto.isEmpty() ? historico : historico + QLatin1Char(' ') + texto;
-    }
+    if (nome == QLatin1String("GETCOMPLEMENTOHISTORICO"))
+        return TContasPlanosMGR::getHistoricoComplemento(params.value(0).toString(), params.value(1).toString(),
+                                                         params.value(2).toString());
     if (nome == QLatin1String("GETTITULOCONTA"))
         return GetContaTitulo(params.value(0).toInt());
     if (nome == QLatin1String("GETDATAFORMATADA")) {

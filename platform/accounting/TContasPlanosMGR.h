@@ -100,6 +100,12 @@ public:
     // code in nine digits. getClassificacaoParticipante(c, 1) and
     // (c, 999999999) bound every participant of the account.
     static QString getClassificacaoParticipante(const QString &classificacao, int participante);
+    // The history and the complement as one text (TContasPlanosMGR_Complemento.cpp):
+    // the long complement when given, else the short one, after the history
+    // and a blank. A history written as a template ("*" in its text) was
+    // filled into the complement, which then stands alone.
+    static QString getHistoricoComplemento(const QString &prHistorico, const QString &prComplemento,
+                                           const QString &prComplementoBlob);
 
     // --- general ledger (TContasPlanosMGR_Razao.cpp) -----------------------------
     // Fills this manager's dataset with the ledger rows and answers whether
