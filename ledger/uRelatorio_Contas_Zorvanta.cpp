@@ -210,9 +210,10 @@ void TfrRelatorio_Contas_Zorvanta::FormCreate()
     ScreenUserConfig->OnBeforeSaveComponent = [this](TScreenUserConfig &, QObject *component, QString &value, bool &) {
         value = ScreenUserConfigBeforeSaveComponent(component, value);
     };
-    for (QObject *o : {static_cast<QObject *>(edDatIni), static_cast<QObject *>(edDatFin),
-                       static_cast<QObject *>(edCODCTAINI), static_cast<QObject *>(edCODCTAFIN)})
-        ScreenUserConfig->SetOnAfterAllConfigScreen(o, [this](QObject *) { edAfterAllConfigScreen(); });
+    ScreenUserConfig->SetOnAfterAllConfigScreen(edDatIni, [this](QObject *) { edDatIniAfterAllConfigScreen(); });
+    ScreenUserConfig->SetOnAfterAllConfigScreen(edDatFin, [this](QObject *) { edDatFinAfterAllConfigScreen(); });
+    ScreenUserConfig->SetOnAfterAllConfigScreen(edCODCTAINI, [this](QObject *) { edCODCTAINIAfterAllConfigScreen(); });
+    ScreenUserConfig->SetOnAfterAllConfigScreen(edCODCTAFIN, [this](QObject *) { edCODCTAFINAfterAllConfigScreen(); });
 }
 
 void TfrRelatorio_Contas_Zorvanta::FormClose()
@@ -295,11 +296,16 @@ void TfrRelatorio_Contas_Zorvanta::spConfigPadraoRelClick()
 
 void TfrRelatorio_Contas_Zorvanta::spSelecaoContasClick() { SelectContas->Execute(true); }
 
-void TfrRelatorio_Contas_Zorvanta::edAfterAllConfigScreen()
+void TfrRelatorio_Contas_Zorvanta::travaComponentesConfigPadrao()
 {
     if (getPossuiConfigPadrao() && spConfigPadraoRel->isChecked())
         ScreenUserConfig->controlComponentsScreen(false);
 }
+
+void TfrRelatorio_Contas_Zorvanta::edDatIniAfterAllConfigScreen() { travaComponentesConfigPadrao(); }
+void TfrRelatorio_Contas_Zorvanta::edDatFinAfterAllConfigScreen() { travaComponentesConfigPadrao(); }
+void TfrRelatorio_Contas_Zorvanta::edCODCTAINIAfterAllConfigScreen() { travaComponentesConfigPadrao(); }
+void TfrRelatorio_Contas_Zorvanta::edCODCTAFINAfterAllConfigScreen() { travaComponentesConfigPadrao(); }
 
 // --- accounts --------------------------------------------------------------------------------------------
 
@@ -508,7 +514,7 @@ TDadosAberturaTela TfrRelatorio_Contas_Zorvanta::getDadosSelecionarSequencia()
 {
     TDadosAberturaTela d = TfrRelatorio_Padrao_Empresa_Zorvanta::getDadosSelecionarSequencia();
     if (!d.Contem(oaCarregarDepoisDaEmpresa))
-        d.Opcoes << oaCarregarDepoisDaEmpresa;
+        d.OpcoesDeAbertura << oaCarregarDepoisDaEmpresa;
     return d;
 }
 
@@ -521,11 +527,11 @@ QString TfrRelatorio_Contas_Zorvanta::getDescricaoExportEmail(const QString &ref
            edDatFin->GetData().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(".\r\n");
 }
 
-void TfrRelatorio_Contas_Zorvanta::SetDadosEmpresaQZMReport(const TDadosRelatorioQZMReport &dados)
+void TfrRelatorio_Contas_Zorvanta::SetDadosEmpresaQZMReport(const TDadosRelatorioQZMReport &prDados)
 {
-    TfrRelatorio_Padrao_Empresa_Zorvanta::SetDadosEmpresaQZMReport(dados);
-    edDatIni->SetData(dados.DataInicial);
-    edDatFin->SetData(dados.DataFinal);
+    TfrRelatorio_Padrao_Empresa_Zorvanta::SetDadosEmpresaQZMReport(prDados);
+    edDatIni->SetData(prDados.DataInicial);
+    edDatFin->SetData(prDados.DataFinal);
 }
 
 int TfrRelatorio_Contas_Zorvanta::GetRefRelatorio() { return edDatFin->GetData_AnoMesBD(); }

@@ -87,8 +87,13 @@ public:
     virtual void edCODCTAINIExit();
     virtual void edCODCTAFINExit();
     virtual void spSelecaoContasClick();
-    // The saved-settings hook of the four period/account edits.
-    void edAfterAllConfigScreen();
+    // After the saved settings were applied to each period/account edit: with
+    // the default configuration pressed, the configured components stay
+    // locked. One behaviour; subclasses may override one edit's handler.
+    virtual void edDatIniAfterAllConfigScreen();
+    virtual void edDatFinAfterAllConfigScreen();
+    virtual void edCODCTAINIAfterAllConfigScreen();
+    virtual void edCODCTAFINAfterAllConfigScreen();
 
     // --- overrides ----------------------------------------------------------------------
     QVariant UserFunction(const QString &methodName, const QVariantList &params) override;
@@ -100,7 +105,7 @@ public:
     // is kept as the empty text.
     QString ScreenUserConfigBeforeSaveComponent(QObject *component, const QString &value);
     // The base's versions of these are not virtual: these hide them and call them.
-    void SetDadosEmpresaQZMReport(const TDadosRelatorioQZMReport &dados);
+    void SetDadosEmpresaQZMReport(const TDadosRelatorioQZMReport &prDados);
     int GetRefRelatorio();
     void ResetFirstLoad();
     void CarregaBotoes();
@@ -155,6 +160,7 @@ protected:
     int FTipoPlanoSecundario = 0;
 
 private:
+    void travaComponentesConfigPadrao();
     // One builder per panel, called in this order by the constructor.
     void montaPainelContas();
     void montaPainelNivelConta();

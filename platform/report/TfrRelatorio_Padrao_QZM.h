@@ -111,8 +111,8 @@ struct TDadosSequenciaRelatorio {
 // How a screen wants to be opened by a report sequence.
 enum TOpcaoAberturaTela { oaCarregarDepoisDaEmpresa };
 struct TDadosAberturaTela {
-    QList<TOpcaoAberturaTela> Opcoes;
-    bool Contem(TOpcaoAberturaTela opcao) const { return Opcoes.contains(opcao); }
+    QList<TOpcaoAberturaTela> OpcoesDeAbertura;
+    bool Contem(TOpcaoAberturaTela opcao) const { return OpcoesDeAbertura.contains(opcao); }
 };
 
 // The export presets the screens set before filling a report. Our exports

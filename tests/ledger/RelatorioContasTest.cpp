@@ -4,12 +4,14 @@
 #include "tests/ledger/LedgerFixture.h"
 
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TScreenUserConfig.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 
 namespace zorv::test {
 namespace {
@@ -114,6 +116,46 @@ TEST_P(RelatorioContasTest, WithoutPreparedSecondaryChartsTheMenuHoldsOnlyNenhum
     EXPECT_EQ(tela->OnReferenciaPlanoSecundario(), QString());
     EXPECT_EQ(tela->getNiveisSelecionado(tnsPlanoContas), QStringLiteral("1,2,3,4,5"));
     EXPECT_EQ(tela->UserFunction(QStringLiteral("GETPLANOSECUNDARIO"), {}).toInt(), 0);
+}
+
+TEST_P(RelatorioContasTest, ADefaultConfigurationKeepsThePeriodAndAccountEditsLocked)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kBanco);
+    // The company's default configuration of the screen, then the toggle.
+    TScreenUserConfig &cfg = *tela->ScreenUserConfig;
+    cfg.setScreenConfig(tscConfigPadrao);
+    cfg.setEmpresa(kEmpresa);
+    ASSERT_TRUE(cfg.Save());
+    cfg.setScreenConfig(tscUser);
+    ASSERT_TRUE(tela->getPossuiConfigPadrao());
+    tela->spConfigPadraoRel->setEnabled(true);
+    tela->spConfigPadraoRel->setChecked(true);
+    tela->spConfigPadraoRelClick();
+    for (QWidget *w : std::initializer_list<QWidget *>{tela->edDatIni, tela->edDatFin, tela->edCODCTAINI, tela->edCODCTAFIN})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(tela->edCODCTAFIN->ValorInteger(), kBanco) << "the default lends its values";
+
+    // Whatever an edit's own set-up enabled, its after-load handler locks again.
+    const std::pair<QWidget *, void (TfrRelatorio_Contas_Zorvanta::*)()> handlers[] = {
+        {tela->edDatIni, &TfrRelatorio_Contas_Zorvanta::edDatIniAfterAllConfigScreen},
+        {tela->edDatFin, &TfrRelatorio_Contas_Zorvanta::edDatFinAfterAllConfigScreen},
+        {tela->edCODCTAINI, &TfrRelatorio_Contas_Zorvanta::edCODCTAINIAfterAllConfigScreen},
+        {tela->edCODCTAFIN, &TfrRelatorio_Contas_Zorvanta::edCODCTAFINAfterAllConfigScreen},
+    };
+    for (const auto &[w, h] : handlers) {
+        w->setEnabled(true);
+        (tela->*h)();
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    // Released, the edits are the user's again and the handlers leave them so.
+    tela->spConfigPadraoRel->setChecked(false);
+    tela->spConfigPadraoRelClick();
+    for (const auto &[w, h] : handlers) {
+        (tela->*h)();
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
 }
 
 TEST_P(RelatorioContasTest, EmailTextAndReference)
