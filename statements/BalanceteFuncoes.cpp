@@ -9,7 +9,7 @@
 #include "platform/db/Sql.h"
 #include "platform/report/FuncoesReportGerador.h"
 #include "platform/report/ReportIdiomas.h"
-#include "platform/rtl/ValorExtenso.h"
+#include "platform/rtl/ListaObj.h"
 
 #include <QSqlQuery>
 
@@ -297,28 +297,36 @@ QString TBalanceteFuncoes::getValorGrupo(const QString &funcao)
     return formataValor(valor);
 }
 
+namespace {
+
+// The words of an amount's absolute value, through the framework's boxed
+// number; zero has no words.
+QString extensoDoValor(Currency c)
+{
+    if (c.isZero())
+        return QString();
+    const TNumeric_Padrao_QZM numero(c.abs());
+    return numero.GetExtenso();
+}
+
+} // namespace
+
 QString TBalanceteFuncoes::getValorExtenso(const QString &valor)
 {
     QString t = valor.trimmed();
     t.remove(u'.');
     const std::optional<Currency> c = Currency::tryParse(t);
-    if (!c || c->isZero())
-        return QString();
-    return valorPorExtenso(c->abs());
+    return c ? extensoDoValor(*c) : QString();
 }
 
 QString TBalanceteFuncoes::getValorExtenso(const QVariant &valor)
 {
     if (valor.isNull())
         return QString();
-    if (valor.metaType() == QMetaType::fromType<Currency>()) {
-        const Currency c = valor.value<Currency>();
-        return c.isZero() ? QString() : valorPorExtenso(c.abs());
-    }
-    if (valor.metaType().id() == QMetaType::Double) {
-        const Currency c = Currency::fromDouble(valor.toDouble());
-        return c.isZero() ? QString() : valorPorExtenso(c.abs());
-    }
+    if (valor.metaType() == QMetaType::fromType<Currency>())
+        return extensoDoValor(valor.value<Currency>());
+    if (valor.metaType().id() == QMetaType::Double)
+        return extensoDoValor(Currency::fromDouble(valor.toDouble()));
     return getValorExtenso(valor.toString());
 }
 

@@ -621,8 +621,8 @@ QString TfrRelBalancete::GetNomeArquivoPDF()
 {
     return QStringLiteral("Balancete") + QStringLiteral("_") + edCODEMP->Campo(QStringLiteral("BDAPEEMP")).toString().trimmed() +
            QStringLiteral("_") + edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") +
-           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + somenteDigitos(edCODCTAINI->Codigo()) +
-           QStringLiteral("_") + somenteDigitos(edCODCTAFIN->Codigo());
+           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + fSohNumeros(edCODCTAINI->Codigo()) +
+           QStringLiteral("_") + fSohNumeros(edCODCTAFIN->Codigo());
 }
 
 QString TfrRelBalancete::ObservacaoProtocolo()

@@ -283,10 +283,9 @@ void TfrRelBalancete::SetListaObj(const TListaObj &lista)
     edCODEMP->Validar();
     edCODEMPExit();
     edDatIni->setFocus(Qt::OtherFocusReason);
-    edDatIni->SetData(QDate(refIni / 100, refIni % 100, 1));
+    edDatIni->SetData(TDateTime_QZM::GetDataPrimeiroDia(refIni));
     edDatFin->setFocus(Qt::OtherFocusReason);
-    const QDate fim(refFin / 100, refFin % 100, 1);
-    edDatFin->SetData(QDate(fim.year(), fim.month(), fim.daysInMonth()));
+    edDatFin->SetData(TDateTime_QZM::GetUltimoDiaData(refFin));
     if (lista.Count() > 1)
         if (auto *nome = lista.As<TString_QZM>(1))
             if (auto *w = findChild<QWidget *>(nome->GetValor()); w && w->isEnabled() && w->isVisibleTo(this))
