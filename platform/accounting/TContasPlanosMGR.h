@@ -100,6 +100,8 @@ public:
     // code in nine digits. getClassificacaoParticipante(c, 1) and
     // (c, 999999999) bound every participant of the account.
     static QString getClassificacaoParticipante(const QString &classificacao, int participante);
+    // Whether the chart has consolidated accounts (BDTIPCTA 2).
+    static bool getPossuiContasConsolidadas(QObject *owner, int plano);
 
     // --- general ledger (TContasPlanosMGR_Razao.cpp) -----------------------------
     // Fills this manager's dataset with the ledger rows and answers whether
