@@ -8,21 +8,6 @@
 
 namespace zorv {
 
-bool empresaRestritaContas(Connection &c, int empresa)
-{
-    if (empresa <= 0)
-        return false;
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_CONTAS_EMPRESA WHERE BDCODEMP = ?"), {empresa}).toInt() > 0;
-}
-
-bool planoTemContasConsolidadas(Connection &c, int plano)
-{
-    if (plano <= 0)
-        return false;
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDTIPCTA = 2"), {plano})
-               .toInt() > 0;
-}
-
 QList<int> niveisCentroCustos(Connection &c, int plano)
 {
     QList<int> niveis;

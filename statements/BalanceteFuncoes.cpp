@@ -3,13 +3,14 @@
 #include "statements/BalanceteMontagem.h"
 #include "statements/RelatoriosBalancete.h"
 
+#include "platform/accounting/TCentros_TPCCMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/report/FuncoesReportGerador.h"
 #include "platform/report/ReportIdiomas.h"
-#include "platform/rtl/ValorExtenso.h"
+#include "platform/rtl/ListaObj.h"
 
 #include <QSqlQuery>
 
@@ -297,28 +298,36 @@ QString TBalanceteFuncoes::getValorGrupo(const QString &funcao)
     return formataValor(valor);
 }
 
+namespace {
+
+// The words of an amount's absolute value, through the framework's boxed
+// number; zero has no words.
+QString extensoDoValor(Currency c)
+{
+    if (c.isZero())
+        return QString();
+    const TNumeric_Padrao_QZM numero(c.abs());
+    return numero.GetExtenso();
+}
+
+} // namespace
+
 QString TBalanceteFuncoes::getValorExtenso(const QString &valor)
 {
     QString t = valor.trimmed();
     t.remove(u'.');
     const std::optional<Currency> c = Currency::tryParse(t);
-    if (!c || c->isZero())
-        return QString();
-    return valorPorExtenso(c->abs());
+    return c ? extensoDoValor(*c) : QString();
 }
 
 QString TBalanceteFuncoes::getValorExtenso(const QVariant &valor)
 {
     if (valor.isNull())
         return QString();
-    if (valor.metaType() == QMetaType::fromType<Currency>()) {
-        const Currency c = valor.value<Currency>();
-        return c.isZero() ? QString() : valorPorExtenso(c.abs());
-    }
-    if (valor.metaType().id() == QMetaType::Double) {
-        const Currency c = Currency::fromDouble(valor.toDouble());
-        return c.isZero() ? QString() : valorPorExtenso(c.abs());
-    }
+    if (valor.metaType() == QMetaType::fromType<Currency>())
+        return extensoDoValor(valor.value<Currency>());
+    if (valor.metaType().id() == QMetaType::Double)
+        return extensoDoValor(Currency::fromDouble(valor.toDouble()));
     return getValorExtenso(valor.toString());
 }
 
@@ -330,34 +339,24 @@ QString TBalanceteFuncoes::getNiveisCC(int plano, const QString &contaCC)
     const int codigo = contaCC.trimmed().toInt(&ok);
     if (!ok)
         return QString();
-    const QString classificacao =
-        Sql::scalar(*m_conexao, QStringLiteral("SELECT BDCTALON FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDCODTPCC = ?"),
-                    {plano, codigo})
-            .toString();
+    // The cost-centre manager lives for this call only.
+    TCentros_TPCCMGR FCentrosDAO(nullptr, QString(), QString());
+    FCentrosDAO.SetConnection(m_conexao);
+    if (!FCentrosDAO.getConta(plano, codigo))
+        return QString();
+    const QString classificacao = FCentrosDAO.GetCTALON();
     if (classificacao.isEmpty())
         return QString();
 
-    // The classification and every level above it, bound one by one.
-    QVariantList niveis{classificacao};
+    // The classification and every level above it.
+    QStringList niveis{classificacao};
     for (QString atual = classificacao; !atual.isEmpty();) {
         atual = TContasPlanosMGR::GetNivelAcimaConta(atual);
         if (!atual.isEmpty())
             niveis.append(atual);
     }
-    ClientDataSet centros;
-    centros.AddFieldDef(QStringLiteral("BDCODTPCC"), FieldType::Integer);
-    centros.AddFieldDef(QStringLiteral("BDCTALON"), FieldType::String, 40);
-    centros.AddFieldDef(QStringLiteral("BDNOMTPCC"), FieldType::String, 150);
-    centros.CreateDataSet();
-    QVariantList params{plano};
-    params += niveis;
-    QSqlQuery q = Sql::query(*m_conexao,
-                             QStringLiteral("SELECT BDCODTPCC, BDCTALON, BDNOMCTA FROM CENTROS_TPCC WHERE BDCODCENTRO = ? "
-                                            "AND BDCTALON IN (%1) ORDER BY BDCTALON")
-                                 .arg(Sql::marcadores(niveis.size())),
-                             params);
-    while (q.next())
-        centros.AppendRecord({q.value(0), q.value(1), q.value(2)});
+    FCentrosDAO.getContasNivel(plano, niveis);
+    ClientDataSet &centros = FCentrosDAO.DataSet();
     if (m_op.idioma > 0 && m_op.planoSecundario == 0) {
         TPLANO_PADRAO_IDIOMASMGR idiomas;
         idiomas.GetTraduzNomeContas(centros, tptCentroCustos, plano, m_op.idioma, QStringLiteral("BDCODTPCC"),

@@ -9,6 +9,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportIdiomas.h"
+#include "platform/rtl/TPeriodicidade_QZM.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -37,17 +38,6 @@ QList<int> inteiros(const QString &lista, const QString &oque)
 }
 
 // The month periods of a range: each month's part of [ini, fim].
-QList<QPair<QDate, QDate>> meses(const QDate &ini, const QDate &fim)
-{
-    QList<QPair<QDate, QDate>> out;
-    for (QDate d = ini; d.isValid() && d <= fim;) {
-        const QDate ultimo(d.year(), d.month(), d.daysInMonth());
-        out << qMakePair(d, std::min(ultimo, fim));
-        d = ultimo.addDays(1);
-    }
-    return out;
-}
-
 std::unique_ptr<ClientDataSet> novoDataSet(const QString &nome)
 {
     auto ds = std::make_unique<ClientDataSet>();
@@ -370,7 +360,10 @@ bool TBalanceteMontagem::Executar(const QString &prCodEmp, const QString &prCodT
 
 bool TBalanceteMontagem::passeMensal()
 {
-    for (const auto &[ini, fim] : meses(m_op.edDatIni, m_op.edDatFin)) {
+    TPeriodicidade_QZM periodos(nullptr, tpsMensal, m_op.edDatIni, m_op.edDatFin);
+    for (periodos.Start(); periodos.GetNext();) {
+        const QDate ini = periodos.GetDataInicial();
+        const QDate fim = periodos.GetDataFinal();
         const bool dados = m_dao->getBalancete(nullptr, parametros(chMensal, ini, fim));
         if (m_op.ckContasReferenciais)
             m_dao->getBalanceteContasRefereciais(m_plano, m_op.edDatIni.year(), m_op.planoReferencial, m_op.rgOrdemContas);

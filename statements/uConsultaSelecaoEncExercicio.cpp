@@ -3,6 +3,7 @@
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Guarda.h"
+#include "platform/rtl/ListaObj.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,8 +17,6 @@ namespace zorv {
 namespace {
 
 const QString kCheck = QStringLiteral("BDCHECK");
-const QString kTrue = QStringLiteral("TRUE");
-const QString kFalse = QStringLiteral("FALSE");
 
 // The closings of the companies (query mode: this screen only reads them).
 class TEncExercicioMGR : public TDAOFactory {
@@ -46,8 +45,6 @@ QIcon iconeCheck(bool marcado)
     }
     return QIcon(pm);
 }
-
-bool marcado(const QString &valor) { return valor.trimmed().toUpper() == kTrue; }
 
 } // namespace
 
@@ -248,7 +245,7 @@ void TfrConsultaSelecaoEncExercicio::SetSelected(bool selecionado)
     // and never written anywhere.
     ClientDataSet &ds = FDAOEncerramento->DataSet();
     ds.Edit();
-    ds.FN(kCheck).SetAsString(selecionado ? kTrue : kFalse);
+    ds.FN(kCheck).SetAsString(TBoolean_QZM::BoolToStrBD(selecionado));
     ds.Post();
     ds.MergeChangeLog();
 }
@@ -259,7 +256,7 @@ void TfrConsultaSelecaoEncExercicio::grGridCellClick(int coluna)
         return;
     if (!FDAOEncerramento || !FDAOEncerramento->Active() || FDAOEncerramento->IsEmpty())
         return;
-    SetSelected(!marcado(FDAOEncerramento->FN(kCheck).AsString()));
+    SetSelected(!TBoolean_QZM::StrBDToBool(FDAOEncerramento->FN(kCheck).AsString()));
 }
 
 void TfrConsultaSelecaoEncExercicio::grGridMostraDadoImagem(const TCampoGrid &campo, bool focado, const QRect &rect,
@@ -268,7 +265,7 @@ void TfrConsultaSelecaoEncExercicio::grGridMostraDadoImagem(const TCampoGrid &ca
 {
     TfrConsulta_Padrao_QZM::grGridMostraDadoImagem(campo, focado, rect, canvas, coluna, indice);
     if (coluna.FieldName.compare(kCheck, Qt::CaseInsensitive) == 0)
-        indice = marcado(campo.AsString()) ? 1 : 0;
+        indice = TBoolean_QZM::StrBDToBool(campo.AsString()) ? 1 : 0;
 }
 
 void TfrConsultaSelecaoEncExercicio::miSelecaoClick(QAction *item)
@@ -284,7 +281,7 @@ void TfrConsultaSelecaoEncExercicio::miSelecaoClick(QAction *item)
             ds.Last();   // every packet fetched before walking
             for (ds.First(); !ds.EOF(); ds.Next()) {
                 if (item == miInverterSelecao)
-                    SetSelected(!marcado(ds.FN(kCheck).AsString()));
+                    SetSelected(!TBoolean_QZM::StrBDToBool(ds.FN(kCheck).AsString()));
                 else
                     SetSelected(item == miSelecinarTodos);
             }

@@ -6,6 +6,7 @@
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
+#include "platform/accounting/TZORV_CONTAS_EMPRESAMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -22,7 +23,7 @@
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TSelectContas.h"
-#include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
+#include "platform/ui/TfrListaSelecaoPadrao.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/Toolbar.h"
 #include "statements/BalanceteConsultas.h"
@@ -496,10 +497,7 @@ void TfrRelBalancete::ckTodasContasClick() { segue(ckCtaSemSaldo, !marcado(ckTod
 
 bool TfrRelBalancete::EmpresaRestritaContas()
 {
-    const int empresa = edCODEMP->ValorInteger();
-    if (empresa <= 0)
-        return false;
-    return empresaRestritaContas(ConexaoDoDono(this), empresa);
+    return TZORV_CONTAS_EMPRESAMGR::UsadoPorEmpresa(this, edCODEMP->ValorInteger());
 }
 
 void TfrRelBalancete::ckCtaSemSaldoClick() { segue(ckTodasContas, !marcado(ckCtaSemSaldo) && !EmpresaRestritaContas()); }
@@ -780,7 +778,7 @@ void TfrRelBalancete::edCODEMPAfterSearch(TEdit_Codigo_Search_QZM &sender, TDAOF
     ScreenUserConfig->SetNotSave(false);
     // 5. Consolidated accounts: a choice only where the chart has them.
     const int plano = empresa > 0 ? edCODEMP->GetCodigoPlanoContas() : 0;
-    const bool consolidadas = planoTemContasConsolidadas(ConexaoDoDono(this), plano);
+    const bool consolidadas = TContasPlanosMGR::getPossuiContasConsolidadas(this, plano);
     if (consolidadas) {
         ckConsolidada->setEnabled(true);
     } else {
@@ -879,17 +877,15 @@ void TfrRelBalancete::spGEClick()
     const int grupo = getCodGrupoEconomico();
     if (grupo <= 0)
         return;
-    auto *lista = new TfrLista_Selecao_Padrao_QZM(this);
+    if (FListaDadosEmpresas.empty())
+        FListaDadosEmpresas = TZORV_BASE_TGRPECOMGR::GetListaEmpresa(ConexaoDoDono(this), edCODEMP->GetCodigoPlanoContas(), grupo);
+    auto *lista = new TfrListaSelecaoPadrao(this, QStringLiteral("Lista de Empresas"), FListaDadosEmpresas);
     lista->setAttribute(Qt::WA_DeleteOnClose);
-    lista->SetTitulo(QStringLiteral("Lista de Empresas"));
-    lista->SetColunas({QStringLiteral("Código"), QStringLiteral("Empresa")});
-    const QList<int> marcadas = TDadosSelecaoEncerramento::parseEmpresas(FListaDadosEmpresas);
-    for (const TEmpresaDoGrupo &e : TZORV_BASE_TGRPECOMGR::GetListaEmpresa(ConexaoDoDono(this), grupo))
-        lista->AddItem({QString::number(e.codigo), e.nome}, marcadas.isEmpty() || marcadas.contains(e.codigo));
     QPointer<TfrRelBalancete> self(this);
-    lista->Executa([self](TfrLista_Selecao_Padrao_QZM &l) {
-        if (self && l.ModalResult() == mrOk)
-            self->FListaDadosEmpresas = l.GetCodigosMarcadosTexto();
+    lista->Executa([self, grupo](TfrLista_Selecao_Padrao_QZM &l) {
+        // A group changed while the list was open leaves its companies alone.
+        if (self && l.ModalResult() == mrOk && self->getCodGrupoEconomico() == grupo)
+            self->FListaDadosEmpresas = static_cast<TfrListaSelecaoPadrao &>(l).Escolhidas();
     });
 }
 

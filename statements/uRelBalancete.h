@@ -17,6 +17,7 @@
 // overrides are virtual.
 
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
+#include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
 #include "platform/ui/GrupoEmpreendimentos.h"
 #include "statements/OpcoesBalancete.h"
 
@@ -194,8 +195,9 @@ public:
 
     // --- state ---------------------------------------------------------------------------------
     TDadosSelecaoEncerramento *FDadosZeramentos = nullptr;
-    // Companies of the chosen group ticked by the user ("" not asked yet).
-    QString FListaDadosEmpresas;
+    // The companies of the chosen group with the user's ticks (empty until
+    // first needed; dropped when the company or the group changes).
+    TListaDadosEmpresas FListaDadosEmpresas;
     // Enabled states saved by the referential-accounts switch (25 + 2).
     QList<bool> FContasReferenciaisEnabled;
     // Enabled states saved by the secondary-chart switch (15).

@@ -77,10 +77,12 @@ QString TfrRelBalancete::getCodigoEmpresas()
     }
     const int grupo = getCodGrupoEconomico();
     if (spGE->isEnabled() && grupo > 0) {
-        if (FListaDadosEmpresas.trimmed().isEmpty())
-            FListaDadosEmpresas = TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(ConexaoDoDono(this), grupo);
-        if (!FListaDadosEmpresas.trimmed().isEmpty())
-            empresas = FListaDadosEmpresas;
+        if (FListaDadosEmpresas.empty())
+            FListaDadosEmpresas =
+                TZORV_BASE_TGRPECOMGR::GetListaEmpresa(ConexaoDoDono(this), edCODEMP->GetCodigoPlanoContas(), grupo);
+        const QString marcadas = TZORV_BASE_TGRPECOMGR::GetCheckedEmp(FListaDadosEmpresas);
+        if (!marcadas.trimmed().isEmpty())
+            empresas = marcadas;
     }
     return empresas;
 }
@@ -94,8 +96,7 @@ OpcoesBalancete TfrRelBalancete::opcoesDaTela(const QString &prCodEmp, const QSt
         o.plano = self->edCODEMP->GetCodigoPlanoContas();
         o.planoCentroCusto = self->edCODEMP->GetCodigoPlanoCentroCustos();
         o.empresaIncorporadora = self->edCODEMP->GetIncorporadoras();
-        const QVariant ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF"));
-        o.planoReferencial = ref.toInt();
+        o.planoReferencial = self->edCODEMP->GetCodigoContaReferencial();
         o.formaTributacao = edCODEMP->Campo(QStringLiteral("BDFORMATRIBUTACAO")).toInt();
     }
     o.edDatIni = edDatIni->GetData();
@@ -105,9 +106,10 @@ OpcoesBalancete TfrRelBalancete::opcoesDaTela(const QString &prCodEmp, const QSt
     o.spFiliaisEnabled = spFiliais->isEnabled();
     o.spGEEnabled = spGE->isEnabled();
     o.grupoEconomico = getCodGrupoEconomico();
-    o.empresasGrupoEconomico = FListaDadosEmpresas;
+    o.empresasGrupoEconomico = TZORV_BASE_TGRPECOMGR::GetCheckedEmp(FListaDadosEmpresas);
     if (o.grupoEconomico > 0 && o.empresasGrupoEconomico.isEmpty())
-        o.empresasGrupoEconomico = TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(ConexaoDoDono(self), o.grupoEconomico);
+        o.empresasGrupoEconomico = TZORV_BASE_TGRPECOMGR::GetCheckedEmp(TZORV_BASE_TGRPECOMGR::GetListaEmpresa(
+            ConexaoDoDono(self), edCODEMP->GetCodigoPlanoContas(), o.grupoEconomico));
     o.edCODCTAINI = edCODCTAINI->ValorInteger();
     o.edCODCTAFIN = edCODCTAFIN->ValorInteger();
     o.niveis = getNiveisSelecionado(tnsPlanoContas);
@@ -515,7 +517,7 @@ void TfrRelBalancete::ListaContasSemReferencial()
         }
     }
     const int plano = edCODEMP->GetCodigoPlanoContas();
-    const int ref = edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt();
+    const int ref = edCODEMP->GetCodigoContaReferencial();
     for (const int conta : contasSemPreparacaoReferencial(ConexaoDoDono(this), plano, ref, edDatIni->GetData().year(),
                                                           comSaldo)) {
         Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil ") + QString::number(conta) +
@@ -621,8 +623,8 @@ QString TfrRelBalancete::GetNomeArquivoPDF()
 {
     return QStringLiteral("Balancete") + QStringLiteral("_") + edCODEMP->Campo(QStringLiteral("BDAPEEMP")).toString().trimmed() +
            QStringLiteral("_") + edDatIni->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") +
-           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + somenteDigitos(edCODCTAINI->Codigo()) +
-           QStringLiteral("_") + somenteDigitos(edCODCTAFIN->Codigo());
+           edDatFin->GetData().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("_") + fSohNumeros(edCODCTAINI->Codigo()) +
+           QStringLiteral("_") + fSohNumeros(edCODCTAFIN->Codigo());
 }
 
 QString TfrRelBalancete::ObservacaoProtocolo()

@@ -17,6 +17,7 @@
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/ui/TUtilForms_QZM.h"
 #include "statements/BalanceteMontagem.h"
 
 #include <QAction>
@@ -249,16 +250,14 @@ void TfrRelBalancete::Inconsistencias_QZMExecuteItem(int item)
     const int conta = i.detalhes.value(QStringLiteral("CONTA")).toInt();
     if (conta <= 0)
         return;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()).endsWith(
-                                  QLatin1String("TfrConfiguraPreparacaoContaReferencialECF"))) {
-            QMetaObject::invokeMethod(w, "PosicionaNaConta", Q_ARG(int, conta));
-            return;
-        }
+    if (QWidget *w = TUtilForms_QZM::FindChildForm(QStringLiteral("TfrConfiguraPreparacaoContaReferencialECF"))) {
+        QMetaObject::invokeMethod(w, "PosicionaNaConta", Q_ARG(int, conta));
+        return;
+    }
     TListaObj p;
     p.AddInteger(edDatFin->GetData().year());
     p.AddInteger(edCODEMP->GetCodigoPlanoContas());
-    p.AddInteger(edCODEMP->Campo(QStringLiteral("BDCODPLAPADRAOREF")).toInt());
+    p.AddInteger(edCODEMP->GetCodigoContaReferencial());
     p.AddInteger(conta);
     TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrPreparacaoContasReferencialECF"), this, p);
 }
@@ -283,10 +282,9 @@ void TfrRelBalancete::SetListaObj(const TListaObj &lista)
     edCODEMP->Validar();
     edCODEMPExit();
     edDatIni->setFocus(Qt::OtherFocusReason);
-    edDatIni->SetData(QDate(refIni / 100, refIni % 100, 1));
+    edDatIni->SetData(TDateTime_QZM::GetDataPrimeiroDia(refIni));
     edDatFin->setFocus(Qt::OtherFocusReason);
-    const QDate fim(refFin / 100, refFin % 100, 1);
-    edDatFin->SetData(QDate(fim.year(), fim.month(), fim.daysInMonth()));
+    edDatFin->SetData(TDateTime_QZM::GetUltimoDiaData(refFin));
     if (lista.Count() > 1)
         if (auto *nome = lista.As<TString_QZM>(1))
             if (auto *w = findChild<QWidget *>(nome->GetValor()); w && w->isEnabled() && w->isVisibleTo(this))

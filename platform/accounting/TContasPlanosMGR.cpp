@@ -183,6 +183,18 @@ bool TContasPlanosMGR::GetExisteConta(QObject *owner, int plano, int conta)
                 .isNull();
 }
 
+bool TContasPlanosMGR::getPossuiContasConsolidadas(QObject *owner, int plano)
+{
+    if (plano <= 0)
+        return false;
+    Connection &c = ConexaoDoDono(owner);
+    return !Sql::scalar(c,
+                        QStringLiteral("SELECT 1 FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDTIPCTA = 2") +
+                            Dialect(c.kind()).limit(1),
+                        {plano})
+                .isNull();
+}
+
 TContasPlanosMGR *TContasPlanosMGR::GetContaDAO(QObject *owner, int plano, int conta)
 {
     Connection &c = ConexaoDoDono(owner);

@@ -106,6 +106,8 @@ public:
     // filled into the complement, which then stands alone.
     static QString getHistoricoComplemento(const QString &prHistorico, const QString &prComplemento,
                                            const QString &prComplementoBlob);
+    // Whether the chart has consolidated accounts (BDTIPCTA 2).
+    static bool getPossuiContasConsolidadas(QObject *owner, int plano);
 
     // --- general ledger (TContasPlanosMGR_Razao.cpp) -----------------------------
     // Fills this manager's dataset with the ledger rows and answers whether

@@ -28,26 +28,28 @@ std::vector<TGrupoEconomico> TZORV_BASE_TGRPECOMGR::GruposDaEmpresa(Connection &
     return grupos;
 }
 
-std::vector<TEmpresaDoGrupo> TZORV_BASE_TGRPECOMGR::GetListaEmpresa(Connection &c, int grupo)
+TListaDadosEmpresas TZORV_BASE_TGRPECOMGR::GetListaEmpresa(Connection &c, int plano, int grupo)
 {
-    std::vector<TEmpresaDoGrupo> empresas;
+    TListaDadosEmpresas empresas;
     if (!tableExists(c, Tabela()))
         return empresas;
     QSqlQuery q = Sql::query(c,
                              QStringLiteral("SELECT G.BDCODEMP, COALESCE(E.BDNOMEMP, '') FROM ZORV_BASE_TGRPECO G "
                                             "LEFT JOIN TEMPRESAS E ON (E.BDCODEMP = G.BDCODEMP) "
-                                            "WHERE G.BDCODGRPECO = ? ORDER BY G.BDCODEMP"),
-                             {grupo});
+                                            "WHERE G.BDCODGRPECO = ? AND (? = 0 OR E.BDCODPLAPADRAO = ?) "
+                                            "ORDER BY G.BDCODEMP"),
+                             {grupo, plano, plano});
     while (q.next())
-        empresas.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
+        empresas.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), true});
     return empresas;
 }
 
-QString TZORV_BASE_TGRPECOMGR::GetCodigosEmpresas(Connection &c, int grupo)
+QString TZORV_BASE_TGRPECOMGR::GetCheckedEmp(const TListaDadosEmpresas &lista)
 {
     QStringList codigos;
-    for (const TEmpresaDoGrupo &e : GetListaEmpresa(c, grupo))
-        codigos << QString::number(e.codigo);
+    for (const TEmpresaDoGrupo &e : lista)
+        if (e.marcada)
+            codigos << QString::number(e.codigo);
     return codigos.join(QLatin1Char(','));
 }
 

@@ -22,17 +22,24 @@ struct TGrupoEconomico {
 struct TEmpresaDoGrupo {
     int codigo = 0;
     QString nome;
+    bool marcada = true;   // ticked by the user in the group's pick list
 };
+
+// The companies of a group as offered to the user, each with its tick.
+using TListaDadosEmpresas = std::vector<TEmpresaDoGrupo>;
 
 class TZORV_BASE_TGRPECOMGR {
 public:
     static const QString &Tabela(); // "ZORV_BASE_TGRPECO"
     // The groups the company belongs to, by code.
     static std::vector<TGrupoEconomico> GruposDaEmpresa(Connection &c, int empresa);
-    // The companies of a group, by code, with their names.
-    static std::vector<TEmpresaDoGrupo> GetListaEmpresa(Connection &c, int grupo);
-    // Their codes joined by "," ("" when the group has none).
-    static QString GetCodigosEmpresas(Connection &c, int grupo);
+    // The companies of a group that a report over the company's chart can
+    // take together: those keeping that chart (all of them for chart 0),
+    // all ticked, by code.
+    static TListaDadosEmpresas GetListaEmpresa(Connection &c, int plano, int grupo);
+    // The ticked companies of a list joined by "," in the list's order ("" when
+    // none is ticked).
+    static QString GetCheckedEmp(const TListaDadosEmpresas &lista);
 };
 
 } // namespace zorv

@@ -1,5 +1,6 @@
 #include "platform/accounting/TZORV_CONTAS_EMPRESAMGR.h"
 
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/DataModule.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
@@ -46,6 +47,16 @@ bool TZORV_CONTAS_EMPRESAMGR::ContaPermitida(int empresa, int plano, int conta, 
                               Dialect(c.kind()).limit(1),
                        {empresa, plano})
         .isNull();
+}
+
+bool TZORV_CONTAS_EMPRESAMGR::UsadoPorEmpresa(QObject *owner, int empresa)
+{
+    if (empresa <= 0)
+        return false;
+    Connection &c = ConexaoDoDono(owner);
+    return !Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_CONTAS_EMPRESA WHERE BDCODEMP = ?") + Dialect(c.kind()).limit(1),
+                        {empresa})
+                .isNull();
 }
 
 void TZORV_CONTAS_EMPRESAMGR::Save(int empresa, int plano, int conta)

@@ -23,6 +23,9 @@ public:
     bool ContaPermitida(int empresa, int plano, int conta, int reservado = 0);
     // Adds the account to the company's list (nothing when it is there).
     void Save(int empresa, int plano, int conta);
+    // Whether the company restricts its accounts: it lists accounts of its
+    // own (of any chart). The owner only gives the connection.
+    static bool UsadoPorEmpresa(QObject *owner, int empresa);
 };
 
 } // namespace zorv

@@ -152,7 +152,7 @@ ResultRows diferencasLancamentos(Connection &c, const QVariantList &args)
 
 // Keyed by the upper-cased name; the framework's own routines are there
 // from the first use on.
-QMap<QString, Registered> &registry()
+QMap<QString, Registered> &procedimentosRegistrados()
 {
     static QMap<QString, Registered> r = [] {
         QMap<QString, Registered> m;
@@ -212,28 +212,28 @@ void StoredProcedures::registerProcedure(const QString &name, StoredProcedure pr
     if (key(name).isEmpty() || !procedure)
         throw EDatabase("Procedimento sem nome ou sem função.");
     QMutexLocker lock(&mutex());
-    if (registry().contains(key(name)))
+    if (procedimentosRegistrados().contains(key(name)))
         throw EDatabase(QStringLiteral("O procedimento %1 já está registrado.").arg(name));
-    registry().insert(key(name), Registered{name.trimmed(), std::move(procedure)});
+    procedimentosRegistrados().insert(key(name), Registered{name.trimmed(), std::move(procedure)});
 }
 
 void StoredProcedures::unregisterProcedure(const QString &name)
 {
     QMutexLocker lock(&mutex());
-    registry().remove(key(name));
+    procedimentosRegistrados().remove(key(name));
 }
 
 bool StoredProcedures::isRegistered(const QString &name)
 {
     QMutexLocker lock(&mutex());
-    return registry().contains(key(name));
+    return procedimentosRegistrados().contains(key(name));
 }
 
 QStringList StoredProcedures::names()
 {
     QMutexLocker lock(&mutex());
     QStringList out;
-    for (const Registered &r : registry())
+    for (const Registered &r : procedimentosRegistrados())
         out << r.name;
     return out;
 }
@@ -243,8 +243,8 @@ ResultRows StoredProcedures::call(const QString &name, Connection &c, const QVar
     StoredProcedure fn;
     {
         QMutexLocker lock(&mutex());
-        const auto it = registry().constFind(key(name));
-        if (it == registry().cend())
+        const auto it = procedimentosRegistrados().constFind(key(name));
+        if (it == procedimentosRegistrados().cend())
             throw EDatabase(QStringLiteral("Procedimento %1 não encontrado: nenhum módulo carregado o registrou.").arg(name));
         fn = it->procedure;
     }

@@ -201,6 +201,28 @@ public:
     static QString GetValorToStrBD(Currency value);
     // "" when the value shows as zero at two places, else "#,##0.00" ("1.234,56").
     static QString GetValorToStr(Currency value);
+
+    // The amount in Portuguese words, as cheques, receipts and the
+    // statements' amount-in-words templates write it (ValorExtenso.cpp):
+    //
+    //   0,00           "zero reais"
+    //   0,01           "um centavo"
+    //   1,01           "um real e um centavo"
+    //   1.234,56       "um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos"
+    //   1.200,00       "um mil e duzentos reais"
+    //   1.000.000,00   "um milhão de reais"
+    //   2.500.000,00   "dois milhões e quinhentos mil reais"
+    //
+    // Thousands are written "um mil"; groups of three digits are joined by
+    // ", " except that the last group present joins with " e " when it is
+    // below one hundred or a whole hundred; "de reais" follows an amount
+    // that ends in whole millions (or larger scales); centavos follow with
+    // " e ". A negative amount begins with "menos ". Scales go up to
+    // quatrilhões, which covers every amount a Currency or a qint64 of
+    // centavos holds. A Currency is first rounded to centavos (half away
+    // from zero).
+    static QString GetExtenso(Currency valor);
+    static QString GetExtensoCentavos(qint64 centavos);
 };
 
 } // namespace zorv

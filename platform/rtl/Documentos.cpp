@@ -25,7 +25,7 @@ const int kPesosCpf2[10] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
 
 } // namespace
 
-QString somenteDigitos(const QString &text)
+QString fSohNumeros(const QString &text)
 {
     QString out;
     for (QChar c : text)
@@ -36,7 +36,7 @@ QString somenteDigitos(const QString &text)
 
 QString completaCnpj(const QString &base12)
 {
-    QString d = somenteDigitos(base12).left(12);
+    QString d = fSohNumeros(base12).left(12);
     if (d.size() != 12)
         return QString();
     d += QString::number(digitoVerificador(d, kPesosCnpj1, 12));
@@ -46,7 +46,7 @@ QString completaCnpj(const QString &base12)
 
 QString completaCpf(const QString &base9)
 {
-    QString d = somenteDigitos(base9).left(9);
+    QString d = fSohNumeros(base9).left(9);
     if (d.size() != 9)
         return QString();
     d += QString::number(digitoVerificador(d, kPesosCpf1, 9));
@@ -56,19 +56,19 @@ QString completaCpf(const QString &base9)
 
 bool cnpjValido(const QString &cnpj)
 {
-    const QString d = somenteDigitos(cnpj);
+    const QString d = fSohNumeros(cnpj);
     return d.size() == 14 && !repetido(d) && completaCnpj(d.left(12)) == d;
 }
 
 bool cpfValido(const QString &cpf)
 {
-    const QString d = somenteDigitos(cpf);
+    const QString d = fSohNumeros(cpf);
     return d.size() == 11 && !repetido(d) && completaCpf(d.left(9)) == d;
 }
 
 QString formataCnpj(const QString &cnpj)
 {
-    const QString d = somenteDigitos(cnpj);
+    const QString d = fSohNumeros(cnpj);
     if (d.size() != 14)
         return cnpj;
     return QStringLiteral("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
@@ -76,7 +76,7 @@ QString formataCnpj(const QString &cnpj)
 
 QString formataCpf(const QString &cpf)
 {
-    const QString d = somenteDigitos(cpf);
+    const QString d = fSohNumeros(cpf);
     if (d.size() != 11)
         return cpf;
     return QStringLiteral("%1.%2.%3-%4").arg(d.mid(0, 3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));

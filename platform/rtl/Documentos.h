@@ -7,7 +7,7 @@
 namespace zorv {
 
 // Only the digits of a text ("12.345.678/0001-95" -> "12345678000195").
-QString somenteDigitos(const QString &text);
+QString fSohNumeros(const QString &text);
 
 bool cnpjValido(const QString &cnpj);
 bool cpfValido(const QString &cpf);

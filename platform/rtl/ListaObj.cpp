@@ -6,6 +6,14 @@ namespace zorv {
 
 QDate TDateTime_QZM::GetDataUltimoDia(QObject *, int anoMes) { return lastDayOfMonth(anoMes); }
 
+QDate TDateTime_QZM::GetDataPrimeiroDia(int anoMes) { return isValidAnoMes(anoMes) ? firstDayOfMonth(anoMes) : QDate(); }
+
+QDate TDateTime_QZM::GetUltimoDiaData(int anoMes) { return isValidAnoMes(anoMes) ? lastDayOfMonth(anoMes) : QDate(); }
+
+QString TBoolean_QZM::BoolToStrBD(bool valor) { return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+bool TBoolean_QZM::StrBDToBool(const QString &texto) { return texto.trimmed().compare(u"TRUE", Qt::CaseInsensitive) == 0; }
+
 QString TDateTime_QZM::GetRefComBarras(int anoMes) { return refComBarras(anoMes); }
 
 TListaObj &TListaObj::AddOwned(QObject *obj)

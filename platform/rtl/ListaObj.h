@@ -10,6 +10,8 @@
 //    list, and reads as null once it has been destroyed elsewhere;
 //  - a plain integer, or nil.
 
+#include "platform/rtl/Currency.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -71,11 +73,49 @@ public:
 
     // The last day of a yyyymm month (the owner is kept for the callers' form).
     static QDate GetDataUltimoDia(QObject *owner, int anoMes);
+    // The first and the last day of a yyyymm month; an invalid date for an
+    // invalid month (a reference read from a parameter may be anything).
+    static QDate GetDataPrimeiroDia(int anoMes);
+    static QDate GetUltimoDiaData(int anoMes);
     // "mm/yyyy" of a yyyymm month.
     static QString GetRefComBarras(int anoMes);
 
 private:
     QDateTime FValor;
+};
+
+// A Boolean, and the 'TRUE'/'FALSE' texts boolean columns keep.
+class TBoolean_QZM : public QObject {
+    Q_OBJECT
+public:
+    explicit TBoolean_QZM(bool valor = false, QObject *parent = nullptr) : QObject(parent), FValor(valor) {}
+    bool GetValor() const { return FValor; }
+    void SetValor(bool v) { FValor = v; }
+
+    // 'TRUE' or 'FALSE'.
+    static QString BoolToStrBD(bool valor);
+    // True for a text that reads TRUE in any case and with blanks around;
+    // anything else (NULL, 'FALSE', 'F', '') is false.
+    static bool StrBDToBool(const QString &texto);
+
+private:
+    bool FValor;
+};
+
+// A boxed amount; the framework's numeric helpers (TNumeric_QZM, among them
+// GetExtenso, the amount in words) work on it as on any Currency.
+class TNumeric_Padrao_QZM : public QObject, public TNumeric_QZM {
+    Q_OBJECT
+public:
+    explicit TNumeric_Padrao_QZM(Currency valor = Currency(), QObject *parent = nullptr) : QObject(parent), FValor(valor) {}
+    Currency GetValor() const { return FValor; }
+    void SetValor(Currency v) { FValor = v; }
+
+    using TNumeric_QZM::GetExtenso;
+    QString GetExtenso() const { return GetExtenso(FValor); }
+
+private:
+    Currency FValor;
 };
 
 class TStringList_QZM : public QObject {

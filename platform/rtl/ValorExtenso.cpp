@@ -1,4 +1,4 @@
-#include "platform/rtl/ValorExtenso.h"
+#include "platform/rtl/Currency.h"
 
 #include <QStringList>
 
@@ -105,7 +105,7 @@ QString extenso(std::uint64_t centavos, bool negativo)
 
 } // namespace
 
-QString valorPorExtenso(qint64 centavos)
+QString TNumeric_QZM::GetExtensoCentavos(qint64 centavos)
 {
     const bool negativo = centavos < 0;
     // The magnitude of the smallest qint64 does not fit a qint64.
@@ -113,7 +113,7 @@ QString valorPorExtenso(qint64 centavos)
     return extenso(abs, negativo);
 }
 
-QString valorPorExtenso(Currency valor)
+QString TNumeric_QZM::GetExtenso(Currency valor)
 {
     // Ten-thousandths to centavos, half away from zero, without overflow.
     const qint64 raw = valor.raw();

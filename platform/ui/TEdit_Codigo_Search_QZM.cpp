@@ -742,6 +742,19 @@ int TEdit_Codigo_Search_QZM::GetCodigoPlanoCentroCustos() { return GetCodPlanoEm
 int TEdit_Codigo_Search_QZM::GetCodigoPlanoHistoricos() { return GetCodPlanoEmpresa(tcPlanoHistorico); }
 int TEdit_Codigo_Search_QZM::GetCodigoPlanoOnline() { return GetCodPlanoEmpresa(tcConfOnline); }
 
+int TEdit_Codigo_Search_QZM::GetCodigoContaReferencial()
+{
+    if (isCompanyKind(m_tipo))
+        return companyInt("BDCODPLAPADRAOREF");
+    TEdit_Codigo_Search_QZM *m = EditMaster();
+    if (!m || g_masterDepth > 8)
+        return 0;
+    ++g_masterDepth;
+    const int plano = m->GetCodigoContaReferencial();
+    --g_masterDepth;
+    return plano;
+}
+
 bool TEdit_Codigo_Search_QZM::GetIncorporadoras() { return isCompanyKind(m_tipo) && companyFlag("BDINCORPORADORAS"); }
 bool TEdit_Codigo_Search_QZM::getProdutorRural() { return isCompanyKind(m_tipo) && companyFlag("BDPRODUTORRURAL"); }
 bool TEdit_Codigo_Search_QZM::getCarneLeao() { return isCompanyKind(m_tipo) && companyFlag("BDCARNELEAO"); }

@@ -201,6 +201,8 @@ public:
     int GetCodigoPlanoCentroCustos();
     int GetCodigoPlanoHistoricos();
     int GetCodigoPlanoOnline();
+    // The company's referential chart (BDCODPLAPADRAOREF), 0 when none.
+    int GetCodigoContaReferencial();
     void SetCodigoPlanoContas(int code) { m_planoContas = code; }
     void SetCodigoPlanoCentroCustos(int code) { m_planoCentros = code; }
     void SetCodigoPlanoHistoricos(int code) { m_planoHistoricos = code; }

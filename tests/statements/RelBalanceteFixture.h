@@ -31,6 +31,16 @@ public:
     static QObject *&dono();
 };
 
+// Stands in for the referential preparation's configuration screen of the
+// declarations subsystem: records the accounts it was positioned on.
+class TfrConfiguraPreparacaoContaReferencialECF : public TfrSimples_QZM {
+    Q_OBJECT
+public:
+    explicit TfrConfiguraPreparacaoContaReferencialECF(QWidget *parent = nullptr) : TfrSimples_QZM(parent) {}
+    Q_INVOKABLE void PosicionaNaConta(int conta) { contas << conta; }
+    QList<int> contas;
+};
+
 class RelBalanceteFixture : public BalanceteFixture {
 protected:
     void SetUp() override;

@@ -17,6 +17,7 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/TInconsistencias_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrListaSelecaoPadrao.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "statements/BalanceteMontagem.h"
 #include "statements/DadosSelecaoEncerramento.h"
@@ -429,6 +430,66 @@ TEST_P(RelBalanceteTest, AnEconomicGroupTakesItsCompaniesAndLocksBranchAndCostCe
     EXPECT_TRUE(tela->ckFilial->isEnabled());
     EXPECT_TRUE(tela->ckCC->isEnabled());
     EXPECT_TRUE(tela->getNomeEmpresa().isEmpty());
+}
+
+TEST_P(RelBalanceteTest, TheGroupsPickListOffersItsCompaniesOnTheChartAndKeepsOnlyConfirmedTicks)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TEMPRESAS (BDCODEMP, BDNOMEMP, BDCODPLAPADRAO) VALUES (9, 'Outro plano', 99)"));
+    for (int emp : {1, 2, 9})
+        Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TGRPECO (BDCODGRPECO, BDDESCRICAO, BDCODEMP) VALUES (?, ?, ?)"),
+                  {12, QStringLiteral("Grupo Sul"), emp});
+    ScreenDriver d;
+    auto *tela = abre(d);
+    tela->pmGE->actions().at(1)->trigger();
+    EXPECT_EQ(tela->getCodigoEmpresas(), QStringLiteral("1,2")) << "a company on another chart is not taken";
+
+    auto escolhe = [&](bool confirma) {
+        tela->spGEClick();
+        QPointer<TfrListaSelecaoPadrao> lista = tela->findChild<TfrListaSelecaoPadrao *>();
+        if (!lista)
+            return QStringList{QStringLiteral("no pick list")};
+        QStringList vistos;
+        for (int i = 0; i < lista->Count(); ++i)
+            vistos << lista->Codigo(i) + (lista->Marcado(i) ? QStringLiteral("+") : QStringLiteral("-"));
+        EXPECT_EQ(lista->windowTitle(), QStringLiteral("Lista de Empresas"));
+        lista->SetMarcado(1, false);
+        confirma ? lista->spOKClick() : lista->spCancelarClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(lista.isNull());
+        return vistos;
+    };
+    EXPECT_EQ(escolhe(false), (QStringList{QStringLiteral("1+"), QStringLiteral("2+")}));
+    EXPECT_EQ(tela->getCodigoEmpresas(), QStringLiteral("1,2")) << "a cancelled pick list changes nothing";
+    EXPECT_EQ(escolhe(true), (QStringList{QStringLiteral("1+"), QStringLiteral("2+")}));
+    EXPECT_EQ(tela->getCodigoEmpresas(), QStringLiteral("1"));
+    EXPECT_EQ(tela->opcoesDaTela().empresasGrupoEconomico, QStringLiteral("1"));
+    EXPECT_EQ(escolhe(false), (QStringList{QStringLiteral("1+"), QStringLiteral("2-")})) << "the list shows the kept ticks";
+
+    // Choosing the group again starts from all of its companies.
+    tela->pmGE->actions().at(0)->trigger();
+    tela->pmGE->actions().at(1)->trigger();
+    EXPECT_EQ(tela->getCodigoEmpresas(), QStringLiteral("1,2"));
+}
+
+TEST_P(RelBalanceteTest, ConsolidatedAccountsOfTheChartAndTheCompanysOwnAccountsDecideTwoOptions)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDTIPCTA = 2 WHERE BDCODPLAPADRAO = 10 AND BDCODTPLA = ?"),
+              {kCaixa});
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_CONTAS_EMPRESA (BDCODEMP, BDCODPLAPADRAO, BDCODTPLA) VALUES (1, 10, ?)"),
+              {kCaixa});
+    ScreenDriver d;
+    auto *tela = abre(d);
+    EXPECT_TRUE(tela->ckConsolidada->isEnabled());
+    EXPECT_FALSE(tela->ckTodasContas->isEnabled()) << "company 1 lists its own accounts";
+    clica(d, QStringLiteral("ckCtaSemSaldo"));
+    clica(d, QStringLiteral("ckCtaSemSaldo"));
+    EXPECT_FALSE(tela->ckCtaSemSaldo->isChecked());
+    EXPECT_FALSE(tela->ckTodasContas->isEnabled()) << "clearing \"Contas sem saldos\" does not offer it either";
+
+    ScreenDriver d2;
+    auto *filial = abre(d2, 2);
+    EXPECT_TRUE(filial->ckTodasContas->isEnabled()) << "company 2 has no list of its own";
+    EXPECT_TRUE(filial->ckConsolidada->isEnabled());
 }
 
 // --- the checks before a run -----------------------------------------------------------------------------------------
@@ -852,6 +913,26 @@ TEST_P(RelBalanceteTest, DoubleClickOnAReferentialWarningOpensThePreparationOnIt
     tela->Inconsistencias_QZMExecuteItem(1);
     EXPECT_EQ(TelaGravadora::recebidos(),
               (QStringList{QStringLiteral("2024"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("123456")}));
+}
+
+TEST_P(RelBalanceteTest, DoubleClickOnAReferentialWarningPositionsAnOpenConfigurationInstead)
+{
+    ScreenDriver d;
+    auto *tela = abre(d);
+    TfrConfiguraPreparacaoContaReferencialECF escondida, aberta;
+    tela->Inconsistencias_QZM->Add_Atencao(QStringLiteral("A conta contábil 123456 apresenta saldo e/ou movimentação, mas "
+                                                          "não possui preparação de conta referencial."),
+                                           nullptr, QJsonObject{{QStringLiteral("CONTA"), 123456}});
+    // A configuration screen built but not shown is not open: the preparation opens.
+    tela->Inconsistencias_QZMExecuteItem(0);
+    EXPECT_TRUE(escondida.contas.isEmpty());
+    EXPECT_EQ(TelaGravadora::recebidos().value(3), QStringLiteral("123456"));
+
+    TelaGravadora::recebidos().clear();
+    aberta.show();
+    tela->Inconsistencias_QZMExecuteItem(0);
+    EXPECT_EQ(aberta.contas, QList<int>{123456});
+    EXPECT_TRUE(TelaGravadora::recebidos().isEmpty()) << "an open configuration is positioned, nothing else opens";
 }
 
 TEST_P(RelBalanceteTest, TheAuditorsListOpensTheTrialBalanceOnAProblem)

@@ -1,6 +1,6 @@
 // Amounts in words: a table of amounts and their Portuguese text.
 
-#include "platform/rtl/ValorExtenso.h"
+#include "platform/rtl/Currency.h"
 
 #include <gtest/gtest.h>
 
@@ -41,35 +41,35 @@ TEST(ValorExtensoTest, TabelaDeValores)
         {-150, "menos um real e cinquenta centavos"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(valorPorExtenso(c.centavos), QString::fromUtf8(c.texto)) << c.centavos;
+        EXPECT_EQ(TNumeric_QZM::GetExtensoCentavos(c.centavos), QString::fromUtf8(c.texto)) << c.centavos;
 }
 
 TEST(ValorExtensoTest, CurrencyArredondaParaCentavos)
 {
-    EXPECT_EQ(valorPorExtenso(Currency::parse(QStringLiteral("1.234,56"))),
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::parse(QStringLiteral("1.234,56"))),
               QStringLiteral("um mil, duzentos e trinta e quatro reais e cinquenta e seis centavos"));
-    EXPECT_EQ(valorPorExtenso(Currency::parse(QStringLiteral("0,005"))), QStringLiteral("um centavo"));
-    EXPECT_EQ(valorPorExtenso(Currency::parse(QStringLiteral("0,0049"))), QStringLiteral("zero reais"));
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::parse(QStringLiteral("0,005"))), QStringLiteral("um centavo"));
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::parse(QStringLiteral("0,0049"))), QStringLiteral("zero reais"));
     // A negative amount that rounds to nothing has no sign.
-    EXPECT_EQ(valorPorExtenso(Currency::parse(QStringLiteral("-0,0049"))), QStringLiteral("zero reais"));
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::parse(QStringLiteral("-0,0049"))), QStringLiteral("zero reais"));
 }
 
 TEST(ValorExtensoTest, MaioresValoresDosTipos)
 {
     // 922.337.203.685.477,5807 rounds to ...477,58.
-    EXPECT_EQ(valorPorExtenso(Currency::max()),
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::max()),
               QString::fromUtf8("novecentos e vinte e dois trilhões, trezentos e trinta e sete bilhões, duzentos e três "
                                 "milhões, seiscentos e oitenta e cinco mil, quatrocentos e setenta e sete reais e "
                                 "cinquenta e oito centavos"));
-    EXPECT_EQ(valorPorExtenso(Currency::min()),
+    EXPECT_EQ(TNumeric_QZM::GetExtenso(Currency::min()),
               QString::fromUtf8("menos novecentos e vinte e dois trilhões, trezentos e trinta e sete bilhões, duzentos e "
                                 "três milhões, seiscentos e oitenta e cinco mil, quatrocentos e setenta e sete reais e "
                                 "cinquenta e oito centavos"));
-    EXPECT_EQ(valorPorExtenso(std::numeric_limits<qint64>::max()),
+    EXPECT_EQ(TNumeric_QZM::GetExtensoCentavos(std::numeric_limits<qint64>::max()),
               QString::fromUtf8("noventa e dois quatrilhões, duzentos e trinta e três trilhões, setecentos e vinte "
                                 "bilhões, trezentos e sessenta e oito milhões, quinhentos e quarenta e sete mil, "
                                 "setecentos e cinquenta e oito reais e sete centavos"));
-    EXPECT_TRUE(valorPorExtenso(std::numeric_limits<qint64>::min()).startsWith(QStringLiteral("menos noventa e dois quatrilhões")));
+    EXPECT_TRUE(TNumeric_QZM::GetExtensoCentavos(std::numeric_limits<qint64>::min()).startsWith(QStringLiteral("menos noventa e dois quatrilhões")));
 }
 
 } // namespace
