@@ -25,9 +25,9 @@ constexpr qreal kTopoTexto = 0.55;  // where a centred line of the detail font s
 // Amount columns, mm. "9.999.999.999.999,99" takes 27.5 mm at the detail's
 // 7 pt and 32.7 mm in the 7.5 pt bold of the totals; the engine draws a
 // text up to 30% smaller before it cuts it, so 24 mm (23 mm of room inside
-// the padding) keeps the bold total whole, and 29 mm prints a detail's
-// amount at its own size.
-constexpr qreal kValorPreferido = 29;
+// the padding) keeps the bold total whole, and 26 mm shrinks a detail's
+// amount only a little (to 91%) while leaving the history its room.
+constexpr qreal kValorPreferido = 26;
 constexpr qreal kValorMinimo = 24;
 // The history keeps this much while the amounts narrow, and at least the
 // second figure when every optional column is laid out.
@@ -309,11 +309,14 @@ private:
         qreal outros = 5;   // the D/C column
         for (const Coluna &c : m_cols)
             outros += c.largura;
+        // Debit and credit keep their own columns even when the lines print
+        // one amount with its side: the totals print both sums.
         const qreal largValor =
             std::clamp<qreal>((m_w - outros - kHistoricoMinimo) / 3, kValorMinimo, kValorPreferido);
-        add(col(tituloDebito(), largValor, QStringLiteral("[%1]").arg(campoDebito()), Qt::AlignRight, valor(true), {}, {},
+        const qreal largDebCre = largValor;
+        add(col(tituloDebito(), largDebCre, QStringLiteral("[%1]").arg(campoDebito()), Qt::AlignRight, valor(true), {}, {},
                 {}));
-        add(col(tituloCredito(), largValor, QStringLiteral("[%1]").arg(campoCredito()), Qt::AlignRight, valor(true), {},
+        add(col(tituloCredito(), largDebCre, QStringLiteral("[%1]").arg(campoCredito()), Qt::AlignRight, valor(true), {},
                 {}, {}));
         add(col(QStringLiteral("Saldo"), largValor, QStringLiteral("[%1]").arg(valorAbsoluto(QStringLiteral("BDSALDO"))),
              Qt::AlignRight, valor(false), {}, {}, {}));
