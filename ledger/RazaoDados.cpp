@@ -3,66 +3,13 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
-#include "platform/db/Transaction.h"
-#include "platform/rtl/HostGlobals.h"
 
-#include <QDateTime>
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace zorv {
-
-LivroRazao LivrosRazao::Livro(int empresa, int numero) const
-{
-    LivroRazao l;
-    l.numero = numero;
-    QSqlQuery q = Sql::query(m_c,
-                             QStringLiteral("SELECT BDULTPAGINA, BDULTREF FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? "
-                                            "AND BDTIPOLIVRO = ? AND BDNUMLIVRO = ?"),
-                             {empresa, kTipoRazao, numero});
-    if (q.next()) {
-        l.ultimaPagina = q.value(0).toInt();
-        l.ultimaReferencia = q.value(1).toInt();
-    }
-    return l;
-}
-
-LivroRazao LivrosRazao::Atual(int empresa) const
-{
-    const QVariant maior = Sql::scalar(
-        m_c, QStringLiteral("SELECT MAX(BDNUMLIVRO) FROM ZORV_LIVROS_RAZAO WHERE BDCODEMP = ? AND BDTIPOLIVRO = ?"),
-        {empresa, kTipoRazao});
-    const int numero = maior.isNull() ? 0 : maior.toInt();
-    return Livro(empresa, numero > 0 ? numero : 1);
-}
-
-void LivrosRazao::RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
-                                    int contabilizacao)
-{
-    const QVariant agora = Dialect::timestampValue(QDateTime::currentDateTime());
-    const int usuario = hostGlobals().WP_CODIGOUSUARIO;
-    Transaction tx(m_c);
-    Sql::exec(m_c,
-              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO_IMPRESSOES (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL, "
-                             "BDPAGFINAL, BDREF, BDCONTABILIZACAO, BDDATAIMPRESSAO, BDCODUSU) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDPAGINICIAL) DO UPDATE SET "
-                             "BDPAGFINAL = excluded.BDPAGFINAL, BDREF = excluded.BDREF, "
-                             "BDCONTABILIZACAO = excluded.BDCONTABILIZACAO, BDDATAIMPRESSAO = excluded.BDDATAIMPRESSAO, "
-                             "BDCODUSU = excluded.BDCODUSU"),
-              {empresa, kTipoRazao, numero, primeiraPagina, ultimaPagina, referencia, contabilizacao, agora, usuario});
-    Sql::exec(m_c,
-              QStringLiteral("INSERT INTO ZORV_LIVROS_RAZAO (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO, BDULTREF, BDULTPAGINA, "
-                             "BDDATAALTERACAO, BDCODUSU) VALUES (?, ?, ?, ?, ?, ?, ?) "
-                             "ON CONFLICT (BDCODEMP, BDTIPOLIVRO, BDNUMLIVRO) DO UPDATE SET "
-                             "BDULTREF = CASE WHEN excluded.BDULTREF > ZORV_LIVROS_RAZAO.BDULTREF "
-                             "THEN excluded.BDULTREF ELSE ZORV_LIVROS_RAZAO.BDULTREF END, "
-                             "BDULTPAGINA = CASE WHEN excluded.BDULTPAGINA > ZORV_LIVROS_RAZAO.BDULTPAGINA "
-                             "THEN excluded.BDULTPAGINA ELSE ZORV_LIVROS_RAZAO.BDULTPAGINA END, "
-                             "BDDATAALTERACAO = excluded.BDDATAALTERACAO, BDCODUSU = excluded.BDCODUSU"),
-              {empresa, kTipoRazao, numero, referencia, ultimaPagina, agora, usuario});
-    tx.commit();
-}
 
 QList<ModeloTermoRazao> modelosTermoRazao(Connection &c)
 {
@@ -156,6 +103,83 @@ void carregaCentrosCusto(TDAOFactory &mgr, int planoCentros)
 {
     mgr.CommandText(QStringLiteral("SELECT BDCODTPCC, BDCTALON FROM CENTROS_TPCC WHERE BDCODCENTRO = ?"), eaNone, false,
                     {planoCentros});
+}
+
+} // namespace zorv
+
+namespace zorv {
+
+DadosTermoRazao dadosTermoRazao(Connection &c, int empresa, int socio, int contador)
+{
+    DadosTermoRazao d;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDNOMEMP, BDCNPJEMP, BDORGAOEMP, BDDESCCARTEMP, BDENDEMP, BDNOMCID, "
+                                            "BDSIGLAUF, BDDATAINIATIVEMP FROM TEMPRESAS WHERE BDCODEMP = ?"),
+                             {empresa});
+    if (q.next()) {
+        d.nome = q.value(0).toString().trimmed();
+        d.cnpj = q.value(1).toString().trimmed();
+        d.orgao = q.value(2).toString().trimmed();
+        d.registro = q.value(3).toString().trimmed();
+        d.endereco = q.value(4).toString().trimmed();
+        d.cidade = q.value(5).toString().trimmed();
+        d.uf = q.value(6).toString().trimmed();
+        d.inicioAtividades = q.value(7).toDate();
+    }
+    if (socio > 0 && tableExists(c, QStringLiteral("EMPRESAS_TSOC_REF"))) {
+        QSqlQuery s = Sql::query(c,
+                                 QStringLiteral("SELECT BDNOMSOC, BDCGCCEISOC FROM EMPRESAS_TSOC_REF WHERE BDCODEMP = ? "
+                                                "AND BDCODSOC = ? ORDER BY BDREFSOC DESC LIMIT 1"),
+                                 {empresa, socio});
+        if (s.next()) {
+            d.socio = s.value(0).toString().trimmed();
+            d.socioDocumento = s.value(1).toString().trimmed();
+        }
+    }
+    if (contador > 0 && tableExists(c, QStringLiteral("TCONTADOR_PADRAO"))) {
+        QSqlQuery s = Sql::query(c, QStringLiteral("SELECT BDNOMECONT, BDCRCCONT FROM TCONTADOR_PADRAO WHERE BDCODCONT = ?"),
+                                 {contador});
+        if (s.next()) {
+            d.contador = s.value(0).toString().trimmed();
+            d.contadorCRC = s.value(1).toString().trimmed();
+        }
+    }
+    return d;
+}
+
+QString textoTermoRazao(const DadosTermoRazao &d, const OpcoesTermoRazao &o)
+{
+    const auto data = [](const QDate &dt) { return dt.toString(QStringLiteral("dd/MM/yyyy")); };
+    const int quantidade = std::max(0, o.ultima - o.primeira + 1);
+    const QString unidade = o.folhas ? QStringLiteral("folhas") : QStringLiteral("páginas");
+    QString t = QStringLiteral("Contém este livro %1 %2 numeradas eletronicamente de %3 a %4, que %5 de Livro Razão "
+                               "número %6 da empresa %7")
+                    .arg(quantidade)
+                    .arg(unidade)
+                    .arg(o.primeira)
+                    .arg(o.ultima)
+                    .arg(o.abertura ? QStringLiteral("servirá") : QStringLiteral("serviu"))
+                    .arg(o.livro)
+                    .arg(d.nome.isEmpty() ? QStringLiteral("-") : d.nome);
+    if (!d.cnpj.isEmpty())
+        t += QStringLiteral(", inscrita no CNPJ sob o número ") + d.cnpj;
+    if (!d.orgao.isEmpty()) {
+        t += QStringLiteral(", registrada no(a) ") + d.orgao;
+        if (!d.registro.isEmpty())
+            t += QStringLiteral(" sob o número ") + d.registro;
+    }
+    if (d.inicioAtividades.isValid())
+        t += (o.constituicao ? QStringLiteral(", constituída em ") : QStringLiteral(", com início das atividades em ")) +
+             data(d.inicioAtividades);
+    if (!o.semEndereco && !d.endereco.isEmpty()) {
+        t += QStringLiteral(", estabelecida em ") + d.endereco;
+        if (!d.cidade.isEmpty())
+            t += QStringLiteral(", ") + d.cidade + (d.uf.isEmpty() ? QString() : QStringLiteral("/") + d.uf);
+    }
+    t += QStringLiteral(", referente ao período de %1 a %2").arg(data(o.inicio), data(o.fim));
+    if (!o.abertura && o.encerramentoExercicio.isValid())
+        t += QStringLiteral(", com encerramento do exercício social em ") + data(o.encerramentoExercicio);
+    return t + QLatin1Char('.');
 }
 
 } // namespace zorv

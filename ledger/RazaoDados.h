@@ -1,8 +1,9 @@
 #pragma once
-// What the ledger screens read and write in the database, kept out of them:
-// the register of ledger books printed in definitive, the look-ups that
-// enable or fill their options, and the side tables the printed ledger's
-// report functions search (title accounts, single cost centres).
+// What the ledger screens read in the database, kept out of them: the
+// look-ups that enable or fill their options, the data of the books' terms,
+// and the side tables the printed ledger's report functions search (title
+// accounts, single cost centres). The register of the books printed in
+// definitive is platform/accounting/TControleLivroMGR.
 // Everything takes a connection (or a manager that has one) and plain
 // values; nothing here knows a control.
 
@@ -18,33 +19,36 @@ namespace zorv {
 class Connection;
 class TDAOFactory;
 
-// The ledger books printed in definitive, kept per company in
-// ZORV_LIVROS_RAZAO (where each book stands) and ZORV_LIVROS_RAZAO_IMPRESSOES
-// (the pages of each definitive print). A company's current book is its
-// highest number (book 1, empty, before the first definitive print).
-struct LivroRazao {
-    int numero = 0;
-    int ultimaPagina = 0;       // last page printed in definitive (0: none)
-    int ultimaReferencia = 0;   // last month printed in definitive, yyyymm (0: none)
+// What the opening and closing terms of a ledger book print about the
+// company and its signers. The partner and the accountant are named when
+// their registers (EMPRESAS_TSOC_REF, TCONTADOR_PADRAO) are installed;
+// otherwise their lines are left for the signature alone.
+struct DadosTermoRazao {
+    QString nome, cnpj;
+    QString orgao, registro;          // registry office (JUNTA, OAB, CARTÓRIO) and number
+    QString endereco, cidade, uf;
+    QDate inicioAtividades;
+    QString socio, socioDocumento;    // partner who signs, and the CPF/CNPJ
+    QString contador, contadorCRC;    // accountant who signs, and the CRC
 };
+DadosTermoRazao dadosTermoRazao(Connection &c, int empresa, int socio, int contador);
 
-class LivrosRazao {
-public:
-    static constexpr int kTipoRazao = 1;   // the general ledger's book kind
-
-    explicit LivrosRazao(Connection &c) : m_c(c) {}
-    LivroRazao Atual(int empresa) const;
-    LivroRazao Livro(int empresa, int numero) const;
-    // A definitive print of the pages primeiraPagina..ultimaPagina of a book,
-    // covering the months up to referencia: the print is recorded and the
-    // book moved on in one transaction (all or nothing). The book never
-    // moves back: a print of earlier pages or months leaves it where it is.
-    void RegistraImpressao(int empresa, int numero, int referencia, int primeiraPagina, int ultimaPagina,
-                           int contabilizacao);
-
-private:
-    Connection &m_c;
+// The paragraph of a term. abertura: the opening term (else the closing
+// one). paginas: "folhas" or "páginas"; primeira..ultima the book's numbers
+// of the first and last page of the print; the company's address unless
+// semEndereco; the start of activities (or of the company, constituicao)
+// when the register holds it; the closing of the fiscal year in the closing
+// term.
+struct OpcoesTermoRazao {
+    bool abertura = true;
+    bool folhas = false;
+    int primeira = 1, ultima = 1;
+    int livro = 1;
+    QDate inicio, fim, encerramentoExercicio;
+    bool semEndereco = false;
+    bool constituicao = true;         // "Data da constituição" (else "Data de início das atividades")
 };
+QString textoTermoRazao(const DadosTermoRazao &d, const OpcoesTermoRazao &o);
 
 // The text models of the terms (repository kind 3): caption "repository -
 // model" and the value the screen keeps ("key.repository"). Empty when the

@@ -22,6 +22,17 @@ const QColor kZebra(0xF3, 0xF5, 0xF8);
 constexpr qreal kLinha = 4.0;       // detail line, mm
 constexpr qreal kFonteDetalhe = 7;
 constexpr qreal kTopoTexto = 0.55;  // where a centred line of the detail font starts in kLinha
+// Amount columns, mm. "9.999.999.999.999,99" takes 27.5 mm at the detail's
+// 7 pt and 32.7 mm in the 7.5 pt bold of the totals; the engine draws a
+// text up to 30% smaller before it cuts it, so 24 mm (23 mm of room inside
+// the padding) keeps the bold total whole, and 26 mm shrinks a detail's
+// amount only a little (to 91%) while leaving the history its room.
+constexpr qreal kValorPreferido = 26;
+constexpr qreal kValorMinimo = 24;
+// The history keeps this much while the amounts narrow, and at least the
+// second figure when every optional column is laid out.
+constexpr qreal kHistoricoMinimo = 40;
+constexpr qreal kHistoricoMinimoAbsoluto = 24;
 
 // "a and b" of two conditions, either of which may be empty (always true).
 QString e(const QString &a, const QString &b)
@@ -195,6 +206,7 @@ public:
         grupos();
         sumario();
         rodapePagina();
+        termos();
         exportacao();
         return std::move(m_def);
     }
@@ -291,9 +303,22 @@ private:
                          pelaTela(m_o.centroCusto, "ckMostraCC")));
         }
         m_iDebito = int(m_cols.size());
-        add(col(tituloDebito(), 21, QStringLiteral("[%1]").arg(campoDebito()), Qt::AlignRight, valor(true), {}, {}, {}));
-        add(col(tituloCredito(), 21, QStringLiteral("[%1]").arg(campoCredito()), Qt::AlignRight, valor(true), {}, {}, {}));
-        add(col(QStringLiteral("Saldo"), 22, QStringLiteral("[%1]").arg(valorAbsoluto(QStringLiteral("BDSALDO"))),
+        // The amounts take what the line can give them, between the room of
+        // the largest amount at the detail's font and the least that keeps
+        // a bold total of it whole (see kValorMinimo).
+        qreal outros = 5;   // the D/C column
+        for (const Coluna &c : m_cols)
+            outros += c.largura;
+        // Debit and credit keep their own columns even when the lines print
+        // one amount with its side: the totals print both sums.
+        const qreal largValor =
+            std::clamp<qreal>((m_w - outros - kHistoricoMinimo) / 3, kValorMinimo, kValorPreferido);
+        const qreal largDebCre = largValor;
+        add(col(tituloDebito(), largDebCre, QStringLiteral("[%1]").arg(campoDebito()), Qt::AlignRight, valor(true), {}, {},
+                {}));
+        add(col(tituloCredito(), largDebCre, QStringLiteral("[%1]").arg(campoCredito()), Qt::AlignRight, valor(true), {},
+                {}, {}));
+        add(col(QStringLiteral("Saldo"), largValor, QStringLiteral("[%1]").arg(valorAbsoluto(QStringLiteral("BDSALDO"))),
              Qt::AlignRight, valor(false), {}, {}, {}));
         add(col(QString(), 5, QStringLiteral("[%1]").arg(letraSaldo(QStringLiteral("BDSALDO"), m_p.invertido)),
              Qt::AlignLeft, {}, {}, {}, {}));
@@ -314,7 +339,7 @@ private:
             if (c.alinhamento == Qt::AlignRight && c.largura < 20)
                 c.padding = c.nome == QLatin1String("mmColChave") ? 1 : 2;
             if (c.historico)
-                c.largura = std::max<qreal>(30, m_w - fixo);
+                c.largura = std::max<qreal>(kHistoricoMinimoAbsoluto, m_w - fixo);
             c.x = x;
             x += c.largura;
         }
@@ -596,10 +621,24 @@ private:
         ReportGroup ledger;
         ledger.condition = QStringLiteral("BDORDEM");
         ledger.startNewPage = m_o.quebraPaginaConta;
-        if (laidOut(m_o.totalConta))
-            ledger.footer = totais(m_p.contaNaLinha ? QStringLiteral("Total da conta [BDCLASSIFICACAO]")
-                                                    : QStringLiteral("Total da conta"),
-                                   pelaTela(m_o.totalConta, "cktotcta"), true, true);
+        // Participant totals: each participant's ledger closes with its own
+        // total, and the account with the total of all its participants.
+        const bool porParticipante = m_o.totalParticipante.value_or(!m_o.totalParticipante.has_value());
+        const QString participanteTela = pelaTela(m_o.totalParticipante, "ckTotalizarParticipante");
+        const QString comParticipante = QStringLiteral("BDCOD_TERCEIRO_CONTA > 0");
+        if (laidOut(m_o.totalConta)) {
+            QString rotulo = m_p.contaNaLinha ? QStringLiteral("Total da conta [BDCLASSIFICACAO]")
+                                              : QStringLiteral("Total da conta");
+            if (porParticipante) {
+                const QString participante = QStringLiteral("'Total do participante ' + IntToStr(BDCOD_TERCEIRO_CONTA) + "
+                                                            "' - ' + BDNOME_TERCEIRO");
+                const QString conta = m_p.contaNaLinha ? QStringLiteral("'Total da conta ' + BDCLASSIFICACAO")
+                                                       : QStringLiteral("'Total da conta'");
+                const QString quando = participanteTela.isEmpty() ? comParticipante : e(participanteTela, comParticipante);
+                rotulo = QStringLiteral("[IIF(%1, %2, %3)]").arg(quando, participante, conta);
+            }
+            ledger.footer = totais(rotulo, pelaTela(m_o.totalConta, "cktotcta"), true, true);
+        }
         if (titulos)
             ledger.header = cabecalhoTitulos();
 
@@ -637,6 +676,15 @@ private:
             periodos.push_back(std::move(g));
         }
 
+        if (porParticipante) {
+            ReportGroup contaToda;
+            contaToda.condition = QStringLiteral("IntToStr(BDCODEMP) + '-' + IntToStr(BDCONTA)");
+            contaToda.footer = totais(m_p.contaNaLinha ? QStringLiteral("Total da conta [BDCLASSIFICACAO]")
+                                                       : QStringLiteral("Total da conta [BDCLASSIFICACAO]"),
+                                      e(e(participanteTela, pelaTela(m_o.totalConta, "cktotcta")), comParticipante),
+                                      false, true);
+            m_def.groups.push_back(std::move(contaToda));
+        }
         m_def.groups.push_back(std::move(ledger));
         if (!m_p.contaNaLinha) {
             if (grupoDaConta < 0) {
@@ -690,10 +738,10 @@ private:
         ReportBand &b = m_def.pageFooter;
         b.height = 6;
         b.add(ReportObject::lineObject(QPointF(0, 0.6), QPointF(m_w, 0.6), 0.2));
-        b.addText(QRectF(0, 1, 50, 5), QStringLiteral("Zorvanta Contábil")).font = ReportDefinition::defaultFont(6.5);
+        b.addText(QRectF(0, 1, 40, 5), QStringLiteral("Zorvanta Contábil")).font = ReportDefinition::defaultFont(6.5);
         if (laidOut(m_o.transporte)) {
             ReportObject &t = b.addText(
-                QRectF(50, 1, m_w - 110, 5),
+                QRectF(40, 1, m_w - 95, 5),
                 QStringLiteral("A transportar - %1: [SUM(%3, 'RELATORIO')]   %2: [SUM(%4, 'RELATORIO')]")
                     .arg(tituloDebito(), tituloCredito(), campoDebito(), campoCredito()),
                 Qt::AlignHCenter | Qt::AlignVCenter);
@@ -701,8 +749,73 @@ private:
             t.format = valor(false);
             t.visibleIf = pelaTela(m_o.transporte, "ckLinha");
         }
-        b.addText(QRectF(m_w - 60, 1, 60, 5), QStringLiteral("Emitido em [Date] às [Time]"), Qt::AlignRight | Qt::AlignVCenter)
+        b.addText(QRectF(m_w - 55, 1, 55, 5), QStringLiteral("Emitido em [Date] às [Time]"), Qt::AlignRight | Qt::AlignVCenter)
             .font = ReportDefinition::defaultFont(6.5);
+    }
+
+    // The opening and closing terms of the book, each on a page of its own.
+    void termos()
+    {
+        if (!m_o.termos)
+            return;
+        m_def.firstPage = termo(true);
+        m_def.lastPage = termo(false);
+    }
+
+    ReportBand termo(bool abertura) const
+    {
+        const qreal h = m_def.paperSizeMm().height() - m_def.margins.top() - m_def.margins.bottom();
+        ReportBand b;
+        b.height = h;
+        // The term pages are pages of the book: counted like the others.
+        b.addText(QRectF(0, 0, 0.1, 0.1), QStringLiteral("[AddNrPagImp(Page)]")).name = QStringLiteral("mmNrPagImp");
+        b.addText(QRectF(m_w - 50, 0, 50, 5), QStringLiteral("[IIF(Folha, 'Folha ', 'Página ')][getPagImp]"),
+                  Qt::AlignRight | Qt::AlignVCenter)
+            .font = ReportDefinition::defaultFont(8, true);
+        ReportObject &t = b.addText(QRectF(0, h * 0.12, m_w, 10),
+                                    abertura ? QStringLiteral("TERMO DE ABERTURA") : QStringLiteral("TERMO DE ENCERRAMENTO"),
+                                    Qt::AlignHCenter | Qt::AlignVCenter);
+        t.font = ReportDefinition::defaultFont(16, true);
+        t.name = abertura ? QStringLiteral("mmTermoAbertura") : QStringLiteral("mmTermoEncerramento");
+        ReportObject &p = b.addText(
+            QRectF(15, h * 0.22, m_w - 30, 10),
+            QStringLiteral("[GetTextoTermo(%1, getPagLivro(1), getPagLivro(TotalPages))]")
+                .arg(abertura ? QStringLiteral("True") : QStringLiteral("False")),
+            Qt::AlignLeft | Qt::AlignTop);
+        p.font = ReportDefinition::defaultFont(11);
+        p.wordWrap = true;
+        p.canGrow = true;
+        p.name = QStringLiteral("mmTextoTermo");
+        b.addText(QRectF(15, h * 0.50, m_w - 30, 6),
+                  abertura ? QStringLiteral("[TermoLocalAbertura]") : QStringLiteral("[TermoLocalEncerramento]"),
+                  Qt::AlignRight | Qt::AlignVCenter)
+            .font = ReportDefinition::defaultFont(10);
+        // The signatures: the partner on the left, the accountant on the right.
+        const qreal ya = h * 0.64, la = 75;
+        auto assinatura = [&](qreal x, const QString &nome, const QString &funcao, const QString &extra) {
+            b.add(ReportObject::lineObject(QPointF(x, ya), QPointF(x + la, ya), 0.3));
+            ReportObject &n = b.addText(QRectF(x, ya + 1, la, 5), nome, Qt::AlignHCenter | Qt::AlignVCenter);
+            n.font = ReportDefinition::defaultFont(9, true);
+            b.addText(QRectF(x, ya + 6, la, 4.5), funcao, Qt::AlignHCenter | Qt::AlignVCenter).font =
+                ReportDefinition::defaultFont(8.5);
+            ReportObject &x2 = b.addText(QRectF(x, ya + 10.5, la, 9), extra, Qt::AlignHCenter | Qt::AlignTop);
+            x2.font = ReportDefinition::defaultFont(8);
+            x2.wordWrap = true;
+        };
+        assinatura(10, QStringLiteral("[TermoSocio]"), QStringLiteral("Sócio responsável"),
+                   QStringLiteral("[TermoSocioDocumento][TermoEnderecoAssinatura]"));
+        assinatura(m_w - 10 - la, QStringLiteral("[TermoContador]"), QStringLiteral("Contador"),
+                   QStringLiteral("[TermoContadorCRC]"));
+        // Room for the registry office's approval stamp.
+        ReportObject &c = b.add(ReportObject::rectangleObject(QRectF(m_w / 2 - 55, h * 0.78, 110, h * 0.16), 0.3));
+        c.visibleIf = QStringLiteral("ImprimirCarimbo");
+        ReportObject &ct = b.addText(QRectF(m_w / 2 - 55, h * 0.78 + 1, 110, 5),
+                                     QStringLiteral("Carimbo de homologação[IIF(TermoOrgao <> '', ' - ' + TermoOrgao, '')]"),
+                                     Qt::AlignHCenter | Qt::AlignVCenter);
+        ct.font = ReportDefinition::defaultFont(8);
+        ct.color = kCinzaTexto;
+        ct.visibleIf = QStringLiteral("ImprimirCarimbo");
+        return b;
     }
 
     void exportacao()

@@ -47,10 +47,15 @@
 // themselves know no control.)
 //
 // Report functions the templates call (the screen registers them): AddNrPagImp
-// and getPagImp (every model), getTextoPagina (the base's), GetTituloConta
+// and getPagImp (every model), getPagLivro and GetTextoTermo (the terms),
+// getTextoPagina (the base's), GetTituloConta
 // (unless contaTitulo is false), GetImpCC100 (model 6, and the others unless
-// centroCusto is false). No template shows TotalPages, so a long ledger is
-// laid out once.
+// centroCusto is false). Only the terms show TotalPages (their last page
+// number), so a long ledger without terms is laid out once.
+//
+// Amount columns hold the bold "9.999.999.999.999,99" of a total: they are
+// as wide as that amount at the detail's font while the line has room, and
+// never narrower than what keeps it whole at the engine's smallest shrink.
 //
 // Clickable objects: "mmColChave" (the key, tag
 // "company|entry company|0|key|online key") and "mmColDoc" (the document,
@@ -103,6 +108,13 @@ struct OpcoesModeloRazao {
     std::optional<bool> totalMes;           // cktotmes (always in the cash books)
     std::optional<bool> totalAno;           // cktotano
     std::optional<bool> totalConta;         // cktotcta
+    // ckTotalizarParticipante: a total per participant (its ledgers within
+    // the account) and the account's total over all its participants.
+    std::optional<bool> totalParticipante;
+    // ckTermos: the opening term on a first page of its own and the closing
+    // term on a last one (the book's page numbers of both ends are counted
+    // through getPagLivro and TotalPages, so this layout is counted first).
+    bool termos = false;
     // Page breaks: only when asked here.
     bool quebraPaginaConta = false;         // ckQuebraContaPagina
     bool quebraPaginaMes = false;           // ckQuebraPaginaPorMes (never in the "Conta" model)

@@ -25,7 +25,9 @@
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TSelectContas.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -405,6 +407,19 @@ void TfrRelRazao::montaBotoes()
     spVINCBEM = AddBotao(QStringLiteral("spVINCBEM"), QStringLiteral("Imóveis rurais"),
                          QStringLiteral("Selecionar imóveis rurais"));
 
+    // How a numbered book counts its pages, kept with the report settings.
+    if (pmConfiguracoes) {
+        pmConfiguracoes->addSeparator();
+        miFolha = pmConfiguracoes->addAction(QStringLiteral("Numerar por folha"));
+        miFolha->setObjectName(QStringLiteral("miFolha"));
+        miFolha->setCheckable(true);
+        connect(miFolha, &QAction::toggled, this, [this](bool on) { FConfig.Pagina.Folha = on; });
+        miFrenteVerso = pmConfiguracoes->addAction(QStringLiteral("Folhas impressas frente e verso"));
+        miFrenteVerso->setObjectName(QStringLiteral("miFrenteVerso"));
+        miFrenteVerso->setCheckable(true);
+        connect(miFrenteVerso, &QAction::toggled, this, [this](bool on) { FConfig.Pagina.FrenteVerso = on; });
+    }
+
     // The ledger reads neither the level filter nor its bold choice.
     gbNivelConta->hide();
     spSelecaoContas->show();
@@ -446,11 +461,14 @@ void TfrRelRazao::ligaHandlers()
     edCODCTAFIN->AfterSearch = [this](TEdit_Codigo_Search_QZM &, TDAOFactory *, bool &) { edCODCTAFINAfterSearch(); };
     edCODCTAINI->AfterSearch = [this](TEdit_Codigo_Search_QZM &, TDAOFactory *, bool &) { edCODCTAINIAfterSearch(); };
     connect(cbCODREP, &QComboBox::currentIndexChanged, this, [this](int) { cbCODREPChange(); });
+    cbCODREP->installEventFilter(this);
     connect(spOk, &QToolButton::clicked, this, [this] { spPreviaImpressaoClick(spOk); });
     connect(spVINCBEM, &QToolButton::clicked, this, [this] { spVINCBEMClick(); });
     connect(spSelecionar, &QToolButton::clicked, this, [this] { spSelecionarClick(); });
-    if (pmConfiguracoes)
+    if (pmConfiguracoes) {
         connect(pmConfiguracoes, &QMenu::aboutToShow, this, [this] { spConfiguracoesClick(); });
+        connect(pmConfiguracoes, &QMenu::aboutToHide, this, [this] { SalvaConfiguracaoRelatorio(); });
+    }
 }
 
 // --- creation and life ----------------------------------------------------------------------------------------
@@ -489,6 +507,10 @@ void TfrRelRazao::FormCreate()
                 QStringLiteral("Retorna o resto do título"));
     addFunction(QStringLiteral("function GetDataFormatada(prData: TDate) : Integer"), QStringLiteral("Zorvanta"),
                 QStringLiteral("Retorna a data formatada"));
+    addFunction(QStringLiteral("function getPagLivro(ActualPage: Integer): Integer"), QStringLiteral("Zorvanta"),
+                QStringLiteral("Retorna o número no livro de uma página do relatório."));
+    addFunction(QStringLiteral("function GetTextoTermo(Abertura: Boolean; PaginaInicial, PaginaFinal: Integer): String"),
+                QStringLiteral("Zorvanta"), QStringLiteral("Retorna o texto do termo de abertura ou de encerramento."));
 
     setImprimirTermo(ckTermos);
     setImprimirCarimbo(ckCarimboHomologacao);
@@ -669,6 +691,7 @@ void TfrRelRazao::edCODEMPExit()
     rgOrdemImpressa->setEnabled(ordem);
     rgOrdemImpressa->SetItemIndex(ordem ? 1 : 0);
     spOk->setEnabled(true);
+    CarregaConfiguracaoRelatorio();
     SetNumeroLivro();
     ckTermos->setChecked(false);
     ckImpDefinitiva->setChecked(false);
@@ -969,6 +992,15 @@ void TfrRelRazao::ckDetalharUnidadeImobiliariaClick()
 }
 
 void TfrRelRazao::cbCODREPChange() { setControleTermo(); }
+
+void TfrRelRazao::cbCODREPExit() { setControleTermo(); }
+
+bool TfrRelRazao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbCODREP && event->type() == QEvent::FocusOut)
+        cbCODREPExit();
+    return TfrRelatorio_Contas_Zorvanta::eventFilter(watched, event);
+}
 
 void TfrRelRazao::edDATFINExit()
 {

@@ -50,6 +50,7 @@ class QComboBox;
 class QListWidget;
 class QSpinBox;
 class QTabWidget;
+class QAction;
 
 namespace zorv {
 
@@ -108,6 +109,9 @@ public:
     // The report data set's next event (after the cursor moved): the manager
     // keeps its memory (ControlarMemoria), then ChamaRazaoContaSemMovimento.
     void frxDBDadosNext();
+    // The CSV split of the "Conta" model, announced by the base with every
+    // part file.
+    QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos) override;
     // Splits an exported CSV of the "Conta" model: blank and separator-only
     // lines dropped, parts of LimiteLinhasCSV() lines each starting with the
     // header, the original removed only after every part is written;
@@ -130,6 +134,7 @@ public:
     void edEmpreendimentoAfterSearch();
     void rgModeloClick();
     void cbCODREPChange();
+    void cbCODREPExit();
     void ckCCClick();
     void ckMostraCCClick();
     void ckContraClick();
@@ -162,10 +167,20 @@ public:
     void setEnabledTermos(bool prEnabled);
     void SetNumeroLivro();
     void setDadosLivros();
+    // The report settings of this screen's class for the company, as saved
+    // (orientation, signs, sheets, front and back): loaded on the company's
+    // exit, saved when the settings menu closes.
+    void CarregaConfiguracaoRelatorio();
+    void SalvaConfiguracaoRelatorio();
 
     // --- report functions (see RelatoriosRazaoNomes.h) ------------------------------------------
     void AddNrPagImp(int actualPage);
     int getPagImp() const { return FNrPaginaImp; }
+    // The book's number of a page of this run (AddNrPagImp's count, kept
+    // nowhere): what the terms print as the first and last page.
+    int getPagLivro(int actualPage) const;
+    // The paragraph of the opening (abertura) or closing term.
+    QString GetTextoTermo(bool abertura, int primeira, int ultima);
     QString GetContaTitulo(int prConta);
     QString GetImpCC100(int prCodEmp, qint64 prChaveLan, int prCodCentro, int prDebCre);
     int GetDataFormatada(const QDate &prData) const;
@@ -261,8 +276,11 @@ public:
     int FCacheContasNivelContas = -1;
     QString FCacheContasNivelContasResult;
     QPointer<TfrSimples_QZM> FLancamento;
+    QAction *miFolha = nullptr;          // settings menu: pages numbered as sheets
+    QAction *miFrenteVerso = nullptr;    // settings menu: sheets printed front and back
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void FormCreate() override;
     void FormShow() override;
     void FormClose() override;
@@ -315,6 +333,11 @@ private:
     std::shared_ptr<ReportDataSource> m_fonteRazao;
     bool m_emPacotes = false;
     bool m_mesclou = false;   // rows merged since the first packet was read
+    // The company and signers of the terms, read once per run.
+    DadosTermoRazao m_dadosTermo;
+    // A definitive print whose book record failed: the message is told
+    // after the output.
+    QString m_erroLivro;
     QString m_classificacoesSelecionadas;   // of SelectContas, for the merge
 };
 

@@ -9,6 +9,7 @@
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TComplementoOnline.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TControleLivroMGR.h"
 #include "platform/accounting/TZORV_PREPARACAO_TPLA_SECUNDARIOMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/TSQLMGR.h"
@@ -47,10 +48,6 @@ constexpr int kTamanhoPacoteRazao = 5000;
 int g_tamanhoPacoteRazao = kTamanhoPacoteRazao;
 
 } // namespace
-
-// The ledger's book register (uRelRazao_Funcoes.cpp).
-bool RazaoLivroRegistradoJunta(QObject *dono, int empresa, int referencia, int &livro);
-bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro);
 
 void TfrRelRazao::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 1 ? linhas : kSpreadsheetMaxLines; }
 
@@ -139,7 +136,8 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
     setControleTermo();
     SetContadorTermo(edContadorTermos->ValorInteger());
     if (ckImpDefinitiva->isChecked()) {
-        if (RazaoLivroRegistradoJunta(this, empresa, edDatFin->GetData_AnoMesBD(), FNrLivro))
+        if (TControleLivroMGR::PossuiRegistroJunta(this, empresa, edDatFin->GetData_AnoMesBD(), FNrLivro,
+                                                   TControleLivroMGR::kLivroRazao, edDatIni->GetData_AnoMesBD()))
             return;
         edNumLiv->setText(QString::number(FNrLivro));
     }
@@ -170,10 +168,17 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
     SetFrenteVersoTermo(ckTermos->isChecked());
     FNrPaginaImp = 0;
     if (sender != spPreviaImpressao && sender != spOk && sender && ckImpDefinitiva->isChecked() &&
-        !RazaoPermiteImpressaoLivro(empresa, edDatFin->GetData(), edNumLiv->text().toInt()))
+        !TControleLivroMGR::PermiteImpressaoLivros(this, empresa, edDatFin->GetData(), edNumLiv->text().toInt(),
+                                                   TControleLivroMGR::kLivroRazao))
         return;
-    if (ckTermos->isChecked())
-        FConfig.Pagina.NumeroInicial = 1;
+    // 11. With the terms the numbering starts at the book's first page, 1
+    // for a new book, the page after its last one for a book that goes on.
+    if (ckTermos->isChecked()) {
+        FConfig.Pagina.NumeroInicial = 1 + TControleLivroMGR::GetUltNumeroPaginaLivro(
+                                               this, empresa, edNumLiv->text().toInt(), TControleLivroMGR::kLivroRazao);
+        m_dadosTermo = dadosTermoRazao(ConexaoDoDono(this), empresa, edSocioResponsavelTermos->ValorInteger(),
+                                       edContadorTermos->ValorInteger());
+    }
     // 12. Accounts.
     if (!getAutoContas())
         return;
@@ -194,7 +199,7 @@ void TfrRelRazao::spPreviaImpressaoClick(QObject *sender)
         centros = QStringLiteral("0");
     // 14. Companies.
     QString empresas = QString::number(empresa);
-    if (SelecionaFiliais && (ckDetalharFilial->isChecked() || PossuiFiliais())) {
+    if (SelecionaFiliais && (ckDetalharFilial->isChecked() || SelecionaFiliais->getCountChecked() > 0)) {
         if (SelecionaFiliais->getCountChecked() == 0)
             spFiliaisClick();
         const QString marcadas = SelecionaFiliais->getCheckedItens();
@@ -319,10 +324,9 @@ bool TfrRelRazao::ExecutaConsulta(QObject *sender, const QString &empresas, cons
         return true;
     }
     frxCSVExport.FileName.clear();
+    // 25. The CSV of the "Conta" model is split in PosProcessaExportacao,
+    // before the base announces the files.
     TfrRelatorio_Contas_Zorvanta::spPreviaImpressaoClick(sender);
-    // 25. The CSV of the "Conta" model in files a spreadsheet opens whole.
-    if (m_csvConta && !frxCSVExport.FileName.isEmpty())
-        frxCSVExport.Arquivos = DivideCSVConta(frxCSVExport.FileName);
     m_csvConta = false;
     return true;
 }
@@ -444,6 +448,15 @@ void TfrRelRazao::pExecutaRazaoVideo(const QString &sql, const QVariantList &par
         if (ds.IsEmpty())
             FConsultaRazao->close();
     }
+}
+
+QStringList TfrRelRazao::PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos)
+{
+    // The CSV of the "Conta" model in files a spreadsheet opens whole; the
+    // base then names every part it left on disk.
+    if ((tipo == ptCSV || tipo == ptExportCSV) && m_csvConta && arquivos.size() == 1)
+        return DivideCSVConta(arquivos.first());
+    return TfrRelatorio_Contas_Zorvanta::PosProcessaExportacao(tipo, arquivos);
 }
 
 QStringList TfrRelRazao::DivideCSVConta(const QString &arquivo)

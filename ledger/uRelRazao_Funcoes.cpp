@@ -8,7 +8,9 @@
 #include "ledger/RazaoDados.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TComplementoOnline.h"
+#include "platform/accounting/TConfigRelatoriosMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TControleLivroMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TSubstituiAsterisco.h"
 #include "platform/db/ClientDataSet.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/TfrLista_Selecao_Padrao_QZM.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -70,56 +74,43 @@ OpcoesModeloRazao OpcoesModeloRazaoDaTela(const QObject &tela)
     o.quebraPaginaConta = marcada("ckQuebraContaPagina");
     o.quebraPaginaMes = marcada("ckQuebraPaginaPorMes");
     o.quebraPaginaDia = marcada("ckQuebraPaginaPorDia");
+    o.totalParticipante = marcada("ckTotalizarParticipante");
+    o.termos = marcada("ckTermos");
     return o;
 }
 
-// --- the ledger's book register --------------------------------------------------------------------------------
+namespace {
 
-// A month already printed in definitive in the company's current book is
-// registered: printing it again would give the book two versions of it.
-bool RazaoLivroRegistradoJunta(QObject *dono, int empresa, int referencia, int &livro)
+// The settings are kept by the screen's class (without its namespace): the
+// reconciliation ledger keeps its own.
+QString ClasseConfiguracao(const QObject &tela)
 {
-    const LivroRazao l = LivrosRazao(ConexaoDoDono(dono)).Atual(empresa);
-    livro = l.numero;
-    if (referencia > 0 && referencia <= l.ultimaReferencia) {
-        MessageDlgQZM(QStringLiteral("O livro razão número %1 já foi impresso em definitivo até %2/%3.")
-                          .arg(livro)
-                          .arg(l.ultimaReferencia % 100, 2, 10, QLatin1Char('0'))
-                          .arg(l.ultimaReferencia / 100),
-                      mtInformation, mbOK);
-        return true;
-    }
-    return false;
+    return QString::fromLatin1(tela.metaObject()->className()).section(QStringLiteral("::"), -1);
 }
 
-bool RazaoPermiteImpressaoLivro(int empresa, const QDate &data, int livro)
-{
-    Q_UNUSED(empresa);
-    Q_UNUSED(data);
-    if (livro <= 0) {
-        MessageDlgQZM(QStringLiteral("Informe o número do livro razão."), mtInformation, mbOK);
-        return false;
-    }
-    return true;
-}
+} // namespace
+
+// --- the ledger's book ----------------------------------------------------------------------------------------------
 
 void TfrRelRazao::SetNumeroLivro()
 {
-    const LivroRazao l = LivrosRazao(ConexaoDoDono(this)).Atual(edCODEMP->ValorInteger());
-    FNrLivro = l.numero;
-    FNrPagina = l.ultimaPagina;
+    TControleLivroMGR::GetNumeracaoLivro(this, edCODEMP->ValorInteger(), edDatFin->GetData(),
+                                         TControleLivroMGR::kLivroRazao, FNrLivro, FNrPagina, 0, false);
     edNumLiv->setText(QString::number(FNrLivro));
-    FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+    // The book's next page is where the next print starts numbering.
+    if (FNrPagina > 0)
+        FConfig.Pagina.NumeroInicial = FNrPagina + 1;
 }
 
 void TfrRelRazao::edNumLivExit()
 {
     const int digitado = edNumLiv->text().toInt();
     const int empresa = edCODEMP->ValorInteger();
-    if (!RazaoPermiteImpressaoLivro(empresa, edDatFin->GetData(), digitado))
+    if (!TControleLivroMGR::PermiteImpressaoLivros(this, empresa, edDatFin->GetData(), digitado,
+                                                   TControleLivroMGR::kLivroRazao))
         return;
     if (digitado != FNrLivro) {
-        FNrPagina = LivrosRazao(ConexaoDoDono(this)).Livro(empresa, digitado).ultimaPagina;
+        FNrPagina = TControleLivroMGR::GetUltNumeroPaginaLivro(this, empresa, digitado, TControleLivroMGR::kLivroRazao);
         if (ckTermos->isEnabled()) {
             FConfig.Pagina.NumeroInicial = FNrPagina + 1;
         } else if (FNrPagina == 2) {
@@ -139,12 +130,17 @@ void TfrRelRazao::setDadosLivros()
 {
     if (!ckImpDefinitiva->isChecked())
         return;
-    // FNrPaginaImp is the book's number of the last page printed.
-    const int primeira = std::max(1, FConfig.Pagina.NumeroInicial);
+    // The book's numbers of the run's first and last page (FNrPaginaImp:
+    // the last page counted, the closing term's when there are terms).
+    const int primeira = getPagLivro(1);
     const int ultima = std::max(primeira, FNrPaginaImp);
-    LivrosRazao(ConexaoDoDono(this))
-        .RegistraImpressao(edCODEMP->ValorInteger(), edNumLiv->text().toInt(), edDatFin->GetData_AnoMesBD(), primeira,
-                           ultima, rgContabilizacao->ItemIndex() + 1);
+    try {
+        TControleLivroMGR::SetInformacoesLivros(this, edCODEMP->ValorInteger(), edDatFin->GetData_AnoMesBD(),
+                                                edNumLiv->text().toInt(), primeira, ultima,
+                                                TControleLivroMGR::kLivroRazao, false, edDatIni->GetData_AnoMesBD());
+    } catch (const ELivroJaRegistrado &e) {
+        MessageDlgQZM(e.message(), mtWarning, mbOK);
+    }
     SetNumeroLivro();
 }
 
@@ -164,8 +160,58 @@ void TfrRelRazao::PreviewExport() { TfrRelatorio_Contas_Zorvanta::PreviewExport(
 
 void TfrRelRazao::spConfiguracoesClick()
 {
-    // The next page of the book is where the report settings start numbering.
+    // The saved settings take the book's next page as their first page.
+    const int empresa = edCODEMP->ValorInteger();
+    if (empresa <= 0)
+        return;
     FConfig.Pagina.NumeroInicial = FNrPagina + 1;
+    TConfigRelatoriosMGR config(this);
+    if (config.SelectConfig(ClasseConfiguracao(*this), empresa)) {
+        config.Config().SetPAGINICONREL(FConfig.Pagina.NumeroInicial);
+        config.Commit();
+    }
+}
+
+void TfrRelRazao::CarregaConfiguracaoRelatorio()
+{
+    const int empresa = edCODEMP->ValorInteger();
+    if (empresa <= 0)
+        return;
+    // A company without saved settings prints with the defaults.
+    TConfigRelatoriosMGR config(this);
+    config.SelectConfig(ClasseConfiguracao(*this), empresa);
+    const TCONFIG_RELATORIOS &c = config.Config();
+    FConfig.Pagina.NumeroInicial = c.GetPAGINICONREL();
+    FConfig.Pagina.Folha = c.GetFOLHA();
+    FConfig.Pagina.FrenteVerso = c.GetFRENTEVERSO();
+    FConfig.Pagina.Orientacao = c.GetORIENTACAO();
+    FConfig.Valores.Sinais = c.GetSINAIS();
+    // The menu shows what was loaded (its toggles write FConfig back).
+    if (miPaisagem)
+        miPaisagem->setChecked(FConfig.Pagina.Orientacao == 1);
+    if (miFolha)
+        miFolha->setChecked(FConfig.Pagina.Folha);
+    if (miFrenteVerso)
+        miFrenteVerso->setChecked(FConfig.Pagina.FrenteVerso);
+    if (agSinais && FConfig.Valores.Sinais < agSinais->actions().size())
+        agSinais->actions().at(FConfig.Valores.Sinais)->setChecked(true);
+    FConfig.Pagina.Orientacao = c.GetORIENTACAO();
+}
+
+void TfrRelRazao::SalvaConfiguracaoRelatorio()
+{
+    const int empresa = edCODEMP->ValorInteger();
+    if (empresa <= 0)
+        return;
+    TConfigRelatoriosMGR config(this);
+    config.SelectConfig(ClasseConfiguracao(*this), empresa);
+    TCONFIG_RELATORIOS &c = config.Config();
+    c.SetPAGINICONREL(FConfig.Pagina.NumeroInicial);
+    c.SetFOLHA(FConfig.Pagina.Folha);
+    c.SetFRENTEVERSO(FConfig.Pagina.FrenteVerso);
+    c.SetORIENTACAO(FConfig.Pagina.Orientacao);
+    c.SetSINAIS(FConfig.Valores.Sinais);
+    config.Commit();
 }
 
 // --- terms --------------------------------------------------------------------------------------------------------
@@ -305,14 +351,31 @@ QString TfrRelRazao::GetNomeArquivoPDF()
 
 // --- report functions and variables ---------------------------------------------------------------------------------
 
-void TfrRelRazao::AddNrPagImp(int actualPage)
+int TfrRelRazao::getPagLivro(int actualPage) const
 {
     const int numero = FConfig.Pagina.NumeroInicial;
     const int s = numero > 0 ? numero - 1 : numero;
     if (ckTermos->isChecked() && FConfig.Pagina.Folha && FConfig.Pagina.FrenteVerso)
-        FNrPaginaImp = s + actualPage / 2 + 1;   // the first page alone, then two pages a sheet
-    else
-        FNrPaginaImp = s + actualPage;
+        return s + actualPage / 2 + 1;   // the first page alone, then two pages a sheet
+    return s + actualPage;
+}
+
+void TfrRelRazao::AddNrPagImp(int actualPage) { FNrPaginaImp = getPagLivro(actualPage); }
+
+QString TfrRelRazao::GetTextoTermo(bool abertura, int primeira, int ultima)
+{
+    OpcoesTermoRazao o;
+    o.abertura = abertura;
+    o.folhas = FConfig.Pagina.Folha;
+    o.primeira = primeira;
+    o.ultima = ultima;
+    o.livro = edNumLiv->text().toInt();
+    o.inicio = edDatIni->GetData();
+    o.fim = edDatFin->GetData();
+    o.encerramentoExercicio = edDtEncerraExeSocial->GetData();
+    o.semEndereco = ckNaoImprimirEndNosTermos->isChecked();
+    o.constituicao = rgDataRelatorio->ItemIndex() != 1;
+    return textoTermoRazao(m_dadosTermo, o);
 }
 
 int TfrRelRazao::GetDataFormatada(const QDate &prData) const
@@ -337,6 +400,10 @@ QVariant TfrRelRazao::UserFunction(const QString &methodName, const QVariantList
     }
     if (nome == QLatin1String("GETPAGIMP"))
         return qlonglong(FNrPaginaImp);
+    if (nome == QLatin1String("GETPAGLIVRO"))
+        return qlonglong(getPagLivro(params.value(0).toInt()));
+    if (nome == QLatin1String("GETTEXTOTERMO"))
+        return GetTextoTermo(params.value(0).toBool(), params.value(1).toInt(), params.value(2).toInt());
     if (nome == QLatin1String("COMPLEMENTO")) {
         // Asterisk variables are kept in the posted complement and filled
         // from the row's entry as it is printed.
@@ -386,6 +453,35 @@ void TfrRelRazao::frxUserDataSetGetValue(const QString &name, QVariant &value)
     if (n.compare(QStringLiteral("Impressão em Vídeo"), Qt::CaseInsensitive) == 0) {
         value = wImpressaoVideo;
         return;
+    }
+    if (n.startsWith(QLatin1String("Termo"), Qt::CaseInsensitive)) {
+        const DadosTermoRazao &d = m_dadosTermo;
+        const QString local = d.cidade + (d.uf.isEmpty() ? QString() : QStringLiteral("/") + d.uf);
+        auto localData = [&local](const QDate &data) {
+            const QString dia = data.toString(QStringLiteral("dd/MM/yyyy"));
+            return local.isEmpty() ? dia : local + QStringLiteral(", ") + dia;
+        };
+        const QString k = n.toUpper();
+        if (k == QLatin1String("TERMOORGAO"))
+            value = d.orgao;
+        else if (k == QLatin1String("TERMOSOCIO"))
+            value = d.socio;
+        else if (k == QLatin1String("TERMOSOCIODOCUMENTO"))
+            value = d.socioDocumento.isEmpty() ? QString() : QStringLiteral("CPF/CNPJ: ") + d.socioDocumento;
+        else if (k == QLatin1String("TERMOCONTADOR"))
+            value = d.contador;
+        else if (k == QLatin1String("TERMOCONTADORCRC"))
+            value = d.contadorCRC.isEmpty() ? QString() : QStringLiteral("CRC: ") + d.contadorCRC;
+        else if (k == QLatin1String("TERMOENDERECOASSINATURA"))
+            value = ckNaoImprimirEndNaAssinatura->isChecked() || d.endereco.isEmpty()
+                        ? QString()
+                        : QStringLiteral("\n") + d.endereco + (local.isEmpty() ? QString() : QStringLiteral(" - ") + local);
+        else if (k == QLatin1String("TERMOLOCALABERTURA"))
+            value = localData(edDatIni->GetData());
+        else if (k == QLatin1String("TERMOLOCALENCERRAMENTO"))
+            value = localData(edDatFin->GetData());
+        if (value.isValid())
+            return;
     }
     if (n.compare(QLatin1String("CopyName0"), Qt::CaseInsensitive) == 0 && m_copyName0.isValid()) {
         value = m_copyName0;

@@ -417,7 +417,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     // compiled
     std::vector<ReportField> fields;
     QHash<QString, int> fieldIndexByName;
-    CBand pageHeader, reportTitle, columnHeader, detail, summary, pageFooter;
+    CBand pageHeader, reportTitle, columnHeader, detail, summary, pageFooter, firstPage, lastPage;
     std::vector<CGroup> groups;
     std::vector<Accumulator> accumulators;
     ReportTemplate title;
@@ -650,6 +650,8 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         compileBand(detail, def.detail, QStringLiteral("detalhe"), Scope::Global, -1);
         compileBand(summary, def.summary, QStringLiteral("resumo"), Scope::Global, -1);
         compileBand(pageFooter, def.pageFooter, QStringLiteral("rodapé de página"), Scope::Page, -1);
+        compileBand(firstPage, def.firstPage, QStringLiteral("primeira página"), Scope::Global, -1);
+        compileBand(lastPage, def.lastPage, QStringLiteral("última página"), Scope::Global, -1);
         newKeys.assign(groups.size(), QVariant());
         layoutNeedsAggregates = false;
         for (CBand *b : allBands()) {
@@ -663,7 +665,8 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
 
     std::vector<CBand *> allBands()
     {
-        std::vector<CBand *> out = {&pageHeader, &reportTitle, &columnHeader, &detail, &summary, &pageFooter};
+        std::vector<CBand *> out = {&pageHeader, &reportTitle, &columnHeader, &detail,
+                                    &summary,    &pageFooter,  &firstPage,    &lastPage};
         for (CGroup &g : groups) {
             out.push_back(&g.header);
             out.push_back(&g.footer);
@@ -779,6 +782,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         if (source)
             source->rewind();
 
+        placeOwnPage(firstPage);
         startPage();
         std::vector<QVariant> bufA, bufB;
         std::vector<QVariant> *cur = &bufA, *prev = &bufB;
@@ -833,6 +837,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         }
         placeBand(summary, Role::Summary);
         endPage();
+        placeOwnPage(lastPage);
         if (target)
             target->finish();
         const int pages = page;
@@ -861,6 +866,26 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
                 placeBand(g.header, Role::Setup);
         }
         bodyTop = y;
+    }
+
+    // A band on a page of its own (ReportDefinition::firstPage, lastPage):
+    // no page header, column header or page footer; skipped when empty or
+    // not visible.
+    void placeOwnPage(CBand &b)
+    {
+        if (b.empty || (!b.visibleIf.isNull() && !b.visibleIf.isTrue(*this)))
+            return;
+        ++page;
+        resetAccumulators(Scope::Page);
+        if (target)
+            painter = target->beginPage(page);
+        y = def.margins.top();
+        bottomLimit = paper.height() - def.margins.bottom();
+        bodyTop = y;
+        placeBand(b, Role::Setup);
+        if (target)
+            target->endPage();
+        painter = nullptr;
     }
 
     void endPage()

@@ -15,6 +15,9 @@
 //   summary            once, after the last row
 //   page footer        bottom of every page
 //
+// and, when a template has them, a first and a last page of their own
+// (firstPage, lastPage) around all of it.
+//
 // Texts are templates: fixed text with expressions in brackets,
 // "Página [Page] de [TotalPages]", "[BDVALOR]", "Total: [SUM(BDVALOR)]"
 // (the expression language is described in ReportExpression.h). A template
@@ -207,6 +210,13 @@ struct ReportDefinition {
     ReportBand detail;
     ReportBand summary;                // SUM/COUNT here add up every row
     ReportBand pageFooter;             // SUM/COUNT here add up the page's rows
+    // Pages of their own, before the first page of the report and after its
+    // last (the opening and closing terms of a bound book): each band is
+    // drawn alone on its page, without page header, column header or page
+    // footer, and counts as a page (Page, TotalPages). Skipped when empty or
+    // when its visibleIf is false.
+    ReportBand firstPage;
+    ReportBand lastPage;
 
     // The export columns; when empty they are taken from the detail band's
     // text objects, left to right, titled by the column header's text above

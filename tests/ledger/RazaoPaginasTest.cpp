@@ -8,6 +8,7 @@
 // instead of comparing.
 
 #include "ledger/uRelRazao.h"
+#include "platform/accounting/TControleLivroMGR.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 
 #include "platform/accounting/DemoDatabase.h"
@@ -178,6 +179,37 @@ TEST_P(RazaoPaginasTest, StreamedPagesAreThoseOfTheWholeLedgerOnTheSampleCompany
                 tela->rgModelo->SetItemIndex(2);
                 d.click(QStringLiteral("cktotdia"));
             }));
+}
+
+// The sample company's year printed as a definitive book with its terms:
+// the opening term on the first page, the closing one on the last, both
+// counting every page of the file; the book records them.
+// ZORV_RAZAO_DEMO_PDF=<file> keeps the PDF.
+TEST_P(RazaoPaginasTest, ADefinitiveBookOfTheSampleCompanyCarriesItsTerms)
+{
+    const QString texto = imprime([](ScreenDriver &d, TfrRelRazao *tela) {
+        tela->PageControl1->setCurrentWidget(tela->tsTermos);
+        d.click(QStringLiteral("ckTermos"));
+        tela->edDtEncerraExeSocial->SetData(QDate(2024, 12, 31));
+        d.click(QStringLiteral("ckImpDefinitiva"));
+    });
+    QStringList paginas = texto.split(QLatin1Char('\f'));
+    while (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
+        paginas.removeLast();
+    ASSERT_GT(paginas.size(), 3);
+    const QString contem = QStringLiteral("Contém este livro %1 páginas numeradas eletronicamente de 1 a %1")
+                               .arg(paginas.size());
+    EXPECT_TRUE(paginas.first().simplified().startsWith(QStringLiteral("Página 1 TERMO DE ABERTURA")))
+        << paginas.first().simplified().toStdString();
+    EXPECT_TRUE(paginas.first().simplified().contains(contem)) << paginas.first().simplified().toStdString();
+    EXPECT_TRUE(paginas.last().simplified().contains(QStringLiteral("TERMO DE ENCERRAMENTO")));
+    EXPECT_TRUE(paginas.last().simplified().contains(contem));
+    EXPECT_EQ(TControleLivroMGR::UltimaPagina(conn(), 1, 1, TControleLivroMGR::kLivroRazao), paginas.size());
+    const QString destino = qEnvironmentVariable("ZORV_RAZAO_DEMO_PDF");
+    if (!destino.isEmpty()) {
+        QFile::remove(destino);
+        QFile::copy(m_dir.filePath(QStringLiteral("razao%1.pdf").arg(m_impressoes)), destino);
+    }
 }
 
 ZORV_ON_EACH_BACKEND(RazaoPaginasTest);

@@ -6,7 +6,9 @@
 
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "module/RelatoriosZorvanta.h"
+#include "platform/accounting/TConfigRelatoriosMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TControleLivroMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportLibrary.h"
@@ -556,6 +558,60 @@ TEST_P(RelRazaoTest, ContaCsvIsSplitAtTheSpreadsheetLimit)
     }
 }
 
+// The "Conta" model exported from the screen as CSV without page breaks:
+// split, then told, naming every part the person finds on disk.
+TEST_P(RelRazaoTest, ContaCsvSplitIsToldNamingEveryPart)
+{
+    auto linhasDe = [](const QString &arquivo) {
+        QFile f(arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringList();
+        return QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    contas(d, kCaixa, kCaixa);
+    tela->rgModelo->SetItemIndex(5);
+    tela->rgModeloClick();
+
+    TfrRelRazao::SetLimiteLinhasCSV(1000000);
+    const QString inteiro = m_dir.filePath(QStringLiteral("inteiro.csv"));
+    d.dialogs().answerFile(inteiro);
+    tela->spPreviaImpressaoClick(tela->spExportaCSVSemQuebraPag);
+    const QStringList todas = linhasDe(inteiro);
+    ASSERT_GE(todas.size(), 4) << d.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Relatório gerado no arquivo %1.").arg(inteiro)});
+
+    TfrRelRazao::SetLimiteLinhasCSV(3);
+    const QString csv = m_dir.filePath(QStringLiteral("razao.csv"));
+    d.dialogs().answerFile(csv);
+    tela->spPreviaImpressaoClick(tela->spExportaCSVSemQuebraPag);
+    const QStringList partes = tela->ArquivosGerados();
+    TfrRelRazao::SetLimiteLinhasCSV(0);
+    // The header plus two lines each; a part that reaches the limit is
+    // followed by the next one, the last one possibly the header alone.
+    const int esperadas = int((todas.size() - 1) / 2 + 1);
+    ASSERT_EQ(partes.size(), esperadas) << d.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFile::exists(csv));
+    QStringList juntas{todas.first()};
+    for (int i = 0; i < partes.size(); ++i) {
+        EXPECT_EQ(partes[i], m_dir.filePath(QStringLiteral("razao_%1.csv").arg(i + 1)));
+        const QStringList l = linhasDe(partes[i]);
+        ASSERT_FALSE(l.isEmpty());
+        EXPECT_EQ(l.first(), todas.first()) << "each part starts with the header";
+        juntas += l.mid(1);
+    }
+    EXPECT_EQ(juntas, todas);
+    EXPECT_EQ(tela->frxCSVExport.Arquivos, partes);
+    EXPECT_EQ(d.takeMessages(),
+              (QStringList{QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do "
+                                          "Excel.\rO relatório será dividido em mais de um arquivo para realizar a "
+                                          "exportação completa."),
+                           QStringLiteral("Relatório gerado em %1 arquivos: %2.")
+                               .arg(partes.size())
+                               .arg(partes.join(QStringLiteral(", ")))}));
+}
+
 // --- opening ----------------------------------------------------------------------------------------------------------
 
 // A secondary chart onto which only Caixa is mapped: Banco moves in the
@@ -641,45 +697,121 @@ protected:
     {
         contas(d, kCaixa, kCaixa);
         tela->PageControl1->setCurrentWidget(tela->tsTermos);
-        d.click(QStringLiteral("ckTermos"));
+        if (!tela->ckTermos->isChecked())
+            d.click(QStringLiteral("ckTermos"));
         tela->edDtEncerraExeSocial->SetData(QDate(2024, 12, 31));
         ASSERT_TRUE(tela->ckImpDefinitiva->isEnabled());
-        d.click(QStringLiteral("ckImpDefinitiva"));
+        if (!tela->ckImpDefinitiva->isChecked())
+            d.click(QStringLiteral("ckImpDefinitiva"));
         // No file is asked for when the print is refused before it runs.
         if (!arquivo.isEmpty())
             d.dialogs().answerFile(m_dir.filePath(arquivo));
         d.click(QStringLiteral("spPDF"));
     }
+
+    QString pdfDoArquivo(const QString &arquivo) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_dir.filePath(arquivo), QStringLiteral("-")});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The pages of a PDF's text (pdftotext ends each with a form feed).
+    QStringList paginasPdf(const QString &arquivo) const
+    {
+        QStringList p = pdfDoArquivo(arquivo).split(QLatin1Char('\f'));
+        if (!p.isEmpty() && p.last().trimmed().isEmpty())
+            p.removeLast();
+        return p;
+    }
+    static QString simples(QString t) { return t.simplified(); }
 };
 
-TEST_P(LivrosRazaoTest, TheBookMovesOnOnlyForwardAndKeepsEachPrint)
+TEST_P(LivrosRazaoTest, TheRegisterKeepsBooksPagesAndPeriodsApart)
 {
-    LivrosRazao livros(conn());
-    EXPECT_EQ(livros.Atual(kEmpresa).numero, 1) << "book 1, empty, before any definitive print";
-    EXPECT_EQ(livros.Atual(kEmpresa).ultimaPagina, 0);
-    livros.RegistraImpressao(kEmpresa, 1, 202401, 2, 9, 1);
-    livros.RegistraImpressao(kEmpresa, 1, 202402, 10, 14, 1);
-    // A print of earlier pages and months does not bring the book back.
-    livros.RegistraImpressao(kEmpresa, 1, 202312, 1, 1, 1);
-    LivroRazao l = livros.Atual(kEmpresa);
-    EXPECT_EQ(l.numero, 1);
-    EXPECT_EQ(l.ultimaPagina, 14);
-    EXPECT_EQ(l.ultimaReferencia, 202402);
-    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_LIVROS_RAZAO_IMPRESSOES WHERE BDCODEMP = ?"),
-                          {kEmpresa})
-                  .toInt(),
-              3);
-    // A new book is the current one; the old keeps its figures; other
-    // companies have their own.
-    livros.RegistraImpressao(kEmpresa, 2, 202403, 1, 3, 1);
-    EXPECT_EQ(livros.Atual(kEmpresa).numero, 2);
-    EXPECT_EQ(livros.Atual(kEmpresa).ultimaPagina, 3);
-    EXPECT_EQ(livros.Livro(kEmpresa, 1).ultimaPagina, 14);
-    EXPECT_EQ(livros.Atual(kIncorp).numero, 1);
-    EXPECT_EQ(livros.Atual(kIncorp).ultimaPagina, 0);
+    using L = TControleLivroMGR;
+    const int r = L::kLivroRazao;
+    L::SetInformacoesLivros(conn(), kEmpresa, 202401, 1, 1, 9, r, false, 202401);
+    L::SetInformacoesLivros(conn(), kEmpresa, 202403, 1, 10, 14, r, false, 202402);
+    EXPECT_EQ(L::UltimoLivro(conn(), kEmpresa, r), 1);
+    EXPECT_EQ(L::UltimaPagina(conn(), kEmpresa, 1, r), 14);
+    EXPECT_EQ(L::UltimaReferencia(conn(), kEmpresa, 1, r), 202403);
+
+    // What the register refuses, with nothing written.
+    const struct {
+        const char *caso;
+        int referenciaInicial, referencia, livro, paginaInicial, paginaFinal;
+        const char *mensagem;
+    } recusas[] = {
+        {"the same month again", 202401, 202401, 1, 15, 16,
+         "O período de 01/2024 já foi impresso em definitivo no livro razão número 1 (páginas 1 a 9) e não pode ser "
+         "impresso em definitivo novamente."},
+        {"a period overlapping one printed", 202403, 202404, 1, 15, 16,
+         "O período de 02/2024 a 03/2024 já foi impresso em definitivo no livro razão número 1 (páginas 10 a 14) e não "
+         "pode ser impresso em definitivo novamente."},
+        {"the same month in another book", 202402, 202402, 2, 1, 3,
+         "O período de 02/2024 a 03/2024 já foi impresso em definitivo no livro razão número 1 (páginas 10 a 14) e não "
+         "pode ser impresso em definitivo novamente."},
+        {"pages that do not come after the book's last", 202404, 202404, 1, 14, 20,
+         "O livro razão número 1 já tem as páginas até a 14 impressas em definitivo: a impressão das páginas 14 a 20 não "
+         "pode ser registrada."},
+    };
+    for (const auto &c : recusas) {
+        try {
+            L::SetInformacoesLivros(conn(), kEmpresa, c.referencia, c.livro, c.paginaInicial, c.paginaFinal, r, false,
+                                    c.referenciaInicial);
+            ADD_FAILURE() << c.caso << ": not refused";
+        } catch (const ELivroJaRegistrado &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem)) << c.caso;
+        }
+    }
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TLIVRO")).toInt(), 2);
+
+    // Another company and another kind of book have books of their own.
+    L::SetInformacoesLivros(conn(), kIncorp, 202401, 1, 1, 3, r, false);
+    L::SetInformacoesLivros(conn(), kEmpresa, 202401, 1, 0, 0, L::kLivroDiarioECD, false);
+    EXPECT_EQ(L::UltimaPagina(conn(), kIncorp, 1, r), 3);
+    EXPECT_EQ(L::UltimaPagina(conn(), kEmpresa, 1, r), 14);
+
+    // The numbering a screen proposes, and the books it may print in.
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    int livro = 0, pagina = 0;
+    L::GetNumeracaoLivro(tela, kEmpresa, QDate(2024, 4, 30), r, livro, pagina);
+    EXPECT_EQ(livro, 1);
+    EXPECT_EQ(pagina, 14);
+    EXPECT_EQ(tela->edNumLiv->text(), QStringLiteral("1"));
+    EXPECT_EQ(tela->FConfig.Pagina.NumeroInicial, 15);
+    const struct {
+        int livro;
+        QDate data;
+        const char *mensagem;   // empty: allowed
+    } livros[] = {
+        {1, QDate(2024, 4, 30), ""},
+        {2, QDate(2024, 4, 30), ""},
+        {0, QDate(2024, 4, 30), "Informe o número do livro razão."},
+        {3, QDate(2024, 4, 30), "O livro razão número 3 não pode ser usado: o próximo livro desta empresa é o número 2."},
+        {1, QDate(2024, 3, 31),
+         "O livro razão número 1 já tem impressão definitiva até 03/2024: a impressão até 03/2024 não pode ser incluída "
+         "nele."},
+    };
+    for (const auto &c : livros) {
+        const bool esperado = *c.mensagem == 0;
+        EXPECT_EQ(L::PermiteImpressaoLivros(tela, kEmpresa, c.data, c.livro, r), esperado) << c.livro;
+        EXPECT_EQ(d.takeMessages(), esperado ? QStringList() : QStringList{QString::fromUtf8(c.mensagem)}) << c.livro;
+    }
+    // Once a later book is used, or a book is closed by its closing term,
+    // the next print goes to the next book.
+    L::SetInformacoesLivros(conn(), kEmpresa, 202404, 2, 1, 5, r, false, 0, true);
+    L::GetNumeracaoLivro(tela, kEmpresa, QDate(2024, 5, 31), r, livro, pagina);
+    EXPECT_EQ(livro, 3);
+    EXPECT_EQ(pagina, 0);
+    EXPECT_FALSE(L::PermiteImpressaoLivros(tela, kEmpresa, QDate(2024, 5, 31), 1, r));
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("O livro razão número 1 já foi encerrado: a próxima impressão "
+                                                           "definitiva desta empresa vai para o livro número 3.")});
 }
 
-TEST_P(LivrosRazaoTest, ADefinitivePrintIsKeptForANewScreenAndANewConnection)
+TEST_P(LivrosRazaoTest, TermsOfADefinitiveBookGoOnAcrossRunsAndRefuseAPeriodTwice)
 {
     ScreenDriver d;
     auto *tela = abreRazao(d);
@@ -687,28 +819,43 @@ TEST_P(LivrosRazaoTest, ADefinitivePrintIsKeptForANewScreenAndANewConnection)
     impressaoDefinitiva(d, tela, QStringLiteral("livro1.pdf"));
     d.takeMessages();
     const int paginas = tela->FNrPaginaImp;
-    ASSERT_GT(paginas, 0);
+    const QStringList p1 = paginasPdf(QStringLiteral("livro1.pdf"));
+    ASSERT_EQ(p1.size(), paginas) << "the opening and closing terms are pages of the book";
+    ASSERT_GE(paginas, 3);
+    // The opening term on the first page, the closing one on the last, each
+    // naming the book's pages, the period and the company.
+    const QString abertura = simples(p1.first());
+    const QString encerramento = simples(p1.last());
+    EXPECT_TRUE(abertura.contains(QStringLiteral("TERMO DE ABERTURA"))) << abertura.toStdString();
+    EXPECT_TRUE(encerramento.contains(QStringLiteral("TERMO DE ENCERRAMENTO"))) << encerramento.toStdString();
+    const QString paginasTexto = QStringLiteral("Contém este livro %1 páginas numeradas eletronicamente de 1 a %1")
+                                     .arg(paginas);
+    for (const QString &t : {abertura, encerramento}) {
+        EXPECT_TRUE(t.contains(paginasTexto)) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Livro Razão número 1 da empresa Comercial Horizonte Ltda"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("referente ao período de 01/01/2024 a 29/02/2024"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("Saldo anterior"))) << "a term page holds the term alone";
+    }
+    EXPECT_TRUE(encerramento.contains(QStringLiteral("com encerramento do exercício social em 31/12/2024")));
+    EXPECT_TRUE(simples(p1.at(1)).contains(QStringLiteral("Caixa Geral")));
 
     // Another connection reads the book where the print left it.
     {
         std::unique_ptr<Connection> outra = db().connect();
-        const LivroRazao l = LivrosRazao(*outra).Atual(kEmpresa);
-        EXPECT_EQ(l.numero, 1);
-        EXPECT_EQ(l.ultimaPagina, paginas);
-        EXPECT_EQ(l.ultimaReferencia, 202402);
         QSqlQuery q = Sql::query(*outra,
-                                 QStringLiteral("SELECT BDPAGINICIAL, BDPAGFINAL, BDREF FROM ZORV_LIVROS_RAZAO_IMPRESSOES "
-                                                "WHERE BDCODEMP = ? AND BDNUMLIVRO = 1"),
+                                 QStringLiteral("SELECT BDCODLIVRO, BDREFINICIAL, BDREFERENCIA, BDPAGINICIAL, BDPAGFINAL "
+                                                "FROM TLIVRO WHERE BDCODEMP = ? AND BDCODREL = 1"),
                                  {kEmpresa});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 1);
-        EXPECT_EQ(q.value(1).toInt(), paginas);
+        EXPECT_EQ(q.value(1).toInt(), 202401);
         EXPECT_EQ(q.value(2).toInt(), 202402);
+        EXPECT_EQ(q.value(3).toInt(), 1);
+        EXPECT_EQ(q.value(4).toInt(), paginas);
         EXPECT_FALSE(q.next());
     }
 
-    // A new screen starts the book's next page, and refuses the months
-    // already printed in definitive.
+    // A new screen: the same period is refused, nothing printed or recorded.
     d.closeScreen();
     auto *nova = abreRazao(d);
     EXPECT_EQ(nova->edNumLiv->text(), QStringLiteral("1"));
@@ -717,9 +864,82 @@ TEST_P(LivrosRazaoTest, ADefinitivePrintIsKeptForANewScreenAndANewConnection)
     const std::size_t antes = saida->saidas().size();
     impressaoDefinitiva(d, nova, QString());
     EXPECT_EQ(d.takeMessages(),
-              QStringList{QStringLiteral("O livro razão número 1 já foi impresso em definitivo até 02/2024.")});
+              QStringList{QStringLiteral("O período de 01/2024 a 02/2024 já foi impresso em definitivo no livro razão "
+                                         "número 1 (páginas 1 a %1) e não pode ser impresso em definitivo novamente.")
+                              .arg(paginas)});
     EXPECT_EQ(saida->saidas().size(), antes);
-    EXPECT_EQ(LivrosRazao(conn()).Atual(kEmpresa).ultimaPagina, paginas);
+
+    // The next month goes on in the same book, after its last page.
+    lanca(QDate(2024, 3, 5), kCaixa, kReceita, "50.00", QStringLiteral("Venda de março"));
+    nova->edDatIni->SetData(QDate(2024, 3, 1));
+    nova->edDatFin->SetData(QDate(2024, 3, 31));
+    impressaoDefinitiva(d, nova, QStringLiteral("livro1b.pdf"));
+    d.takeMessages();
+    const QStringList p2 = paginasPdf(QStringLiteral("livro1b.pdf"));
+    ASSERT_GE(p2.size(), 3);
+    const int ultima2 = paginas + int(p2.size());
+    EXPECT_EQ(nova->FNrPaginaImp, ultima2);
+    EXPECT_TRUE(simples(p2.first())
+                    .contains(QStringLiteral("Contém este livro %1 páginas numeradas eletronicamente de %2 a %3")
+                                  .arg(p2.size())
+                                  .arg(paginas + 1)
+                                  .arg(ultima2)))
+        << simples(p2.first()).toStdString();
+    EXPECT_EQ(TControleLivroMGR::UltimaPagina(conn(), kEmpresa, 1, TControleLivroMGR::kLivroRazao), ultima2);
+    EXPECT_EQ(TControleLivroMGR::UltimaReferencia(conn(), kEmpresa, 1, TControleLivroMGR::kLivroRazao), 202403);
+
+    // Another company's book starts on its own.
+    d.closeScreen();
+    auto *outra = abreRazao(d, kIncorp);
+    EXPECT_EQ(outra->edNumLiv->text(), QStringLiteral("1"));
+    EXPECT_EQ(outra->FNrPagina, 0);
+}
+
+TEST_P(LivrosRazaoTest, TermsOnSheetsPrintedFrontAndBackCountTheFirstPageAlone)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    tela->FConfig.Pagina.Folha = true;
+    tela->FConfig.Pagina.FrenteVerso = true;
+    tela->ckTermos->setChecked(true);
+    tela->FConfig.Pagina.NumeroInicial = 1;
+    const int esperado[] = {1, 2, 2, 3, 3};
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(tela->getPagLivro(p), esperado[p - 1]) << p;
+    tela->ckTermos->setChecked(false);
+    tela->FConfig.Pagina.NumeroInicial = 15;
+    EXPECT_EQ(tela->getPagLivro(3), 17) << "without terms page n counts n - 1 + the first page number";
+    // The terms say sheets, and count them.
+    tela->FConfig.Pagina.NumeroInicial = 1;
+    tela->ckTermos->setChecked(true);
+    EXPECT_TRUE(tela->GetTextoTermo(true, 1, 3).startsWith(
+        QStringLiteral("Contém este livro 3 folhas numeradas eletronicamente de 1 a 3")));
+}
+
+TEST_P(LivrosRazaoTest, TheReportSettingsAreKeptPerCompany)
+{
+    ScreenDriver d;
+    auto *tela = abreRazao(d);
+    tela->miFolha->setChecked(true);
+    tela->miFrenteVerso->setChecked(true);
+    tela->SalvaConfiguracaoRelatorio();
+    tela->FNrPagina = 41;
+    tela->spConfiguracoesClick();
+    d.closeScreen();
+
+    TConfigRelatoriosMGR mgr(conn());
+    ASSERT_TRUE(mgr.SelectConfig(QStringLiteral("TfrRelRazao"), kEmpresa));
+    EXPECT_EQ(mgr.Config().GetPAGINICONREL(), 42);
+    EXPECT_TRUE(mgr.Config().GetFOLHA());
+    EXPECT_FALSE(mgr.SelectConfig(QStringLiteral("TfrRelRazao"), kIncorp));
+
+    auto *nova = abreRazao(d);
+    EXPECT_TRUE(nova->FConfig.Pagina.Folha);
+    EXPECT_TRUE(nova->FConfig.Pagina.FrenteVerso);
+    EXPECT_TRUE(nova->miFrenteVerso->isChecked());
+    d.closeScreen();
+    auto *outra = abreRazao(d, kIncorp);
+    EXPECT_FALSE(outra->FConfig.Pagina.Folha);
 }
 
 ZORV_ON_EACH_BACKEND(LivrosRazaoTest);

@@ -356,11 +356,22 @@ TEST_P(RelatoriosRazaoTest, ColumnsLeftOutGiveTheirWidthToTheHistory)
                 out << o.name;
         return out;
     };
+    // The amounts first take back their own width, the history the rest.
+    auto larguraValores = [](const ReportDefinition &def) {
+        qreal w = 0;
+        for (const ReportObject &o : def.detail.objects)
+            if (o.text == QLatin1String("[BDDEBITO]") || o.text == QLatin1String("[BDCREDITO]") ||
+                o.text.startsWith(QLatin1String("[IIF(BDSALDO < 0")))
+                w += o.rect.width();
+        return w;
+    };
     OpcoesModeloRazao sem = completo();
     sem.chave = sem.documento = sem.contrapartida = false;
     const ReportDefinition estreito = ModeloRazao(mrNormal, completo());
     const ReportDefinition largo = ModeloRazao(mrNormal, sem);
-    EXPECT_NEAR(larguraHistorico(largo) - larguraHistorico(estreito), 14 + 16 + 13, 0.01);
+    EXPECT_NEAR(larguraHistorico(largo) + larguraValores(largo) - larguraHistorico(estreito) - larguraValores(estreito),
+                14 + 16 + 13, 0.01);
+    EXPECT_GE(larguraHistorico(largo), larguraHistorico(estreito));
     EXPECT_EQ(nomes(estreito), (QStringList{QStringLiteral("mmColChave"), QStringLiteral("mmColDoc")}));
     EXPECT_TRUE(nomes(largo).isEmpty());
     // Every column ends inside the page, in the wide model too.
@@ -373,6 +384,91 @@ TEST_P(RelatoriosRazaoTest, ColumnsLeftOutGiveTheirWidthToTheHistory)
     consulta();
     const QString t = imprime(largo, QStringLiteral("largo")).join(QLatin1Char('\n'));
     EXPECT_LINHA(t, "10/01/2024", "Compl 10/01", "1.000,00", "6.000,00", "D");
+}
+
+// A ledger of the largest amounts a company posts, 9.999.999.999.999,99,
+// with every column laid out: on every printed line of every model no text
+// runs over another and none is cut; the bold totals print whole.
+TEST_P(RelatoriosRazaoTest, TheLargestAmountsFitTheirColumnsInEveryModel)
+{
+    lanca(QDate(2025, 1, 10), kCaixa, kVendas, "9999999999999.99", "NF 999999");
+    lanca(QDate(2025, 1, 11), kAluguel, kCaixa, "9999999999999.99", "REC 999999");
+    RazaoParametros p;
+    p.empresas = QStringLiteral("1");
+    p.empresa = 1;
+    p.contaInicial = kCaixa;
+    p.contaFinal = kCaixa;
+    p.dataInicial = QDate(2025, 1, 1);
+    p.dataFinal = QDate(2025, 1, 31);
+    p.contabilizacao = 1;
+    ASSERT_TRUE(razao->getRazao(nullptr, p));
+
+    OpcoesModeloRazao todas = completo();
+    todas.lote = todas.filial = todas.centroCusto = todas.transporte = true;
+    todas.totalDia = todas.totalAno = true;
+    for (int m = 0; m < kRelRazaoQuantidadeModelos; ++m) {
+        SCOPED_TRACE(m);
+        ReportEngine e(ModeloRazao(m, todas));
+        e.setDataSet(&razao->DataSet());
+        tela.instala(e);
+        e.setRecordTextBoxes(true);
+        const QString pdf = pasta.filePath(QStringLiteral("maiores_%1.pdf").arg(m));
+        ASSERT_GT(e.exportPdf(pdf), 0);
+        std::vector<ReportTextBox> caixas;
+        for (const ReportTextBox &b : e.textBoxes())
+            if (!b.text.trimmed().isEmpty())
+                caixas.push_back(b);
+        bool totalInteiro = false;
+        for (std::size_t i = 0; i < caixas.size(); ++i) {
+            const ReportTextBox &a = caixas[i];
+            EXPECT_FALSE(a.cut) << a.objectName.toStdString() << " '" << a.text.toStdString() << "'"
+                                << " (histories excepted: their cut mark is the point)";
+            totalInteiro = totalInteiro || (a.text.contains(QStringLiteral("9.999.999.999.999,99")) && !a.cut);
+            for (std::size_t j = i + 1; j < caixas.size(); ++j) {
+                const ReportTextBox &b = caixas[j];
+                if (a.page != b.page || a.band != b.band)
+                    continue;
+                const QRectF sobra = a.ink.intersected(b.ink);
+                EXPECT_FALSE(sobra.width() > 0.05 && sobra.height() > 0.05)
+                    << "'" << a.text.toStdString() << "' runs over '" << b.text.toStdString() << "'";
+            }
+        }
+        EXPECT_TRUE(totalInteiro);
+    }
+}
+
+// A history longer than its column ends with a visible cut mark on one
+// line, and wraps whole when asked.
+TEST_P(RelatoriosRazaoTest, ALongHistoryEndsInACutMarkOrWraps)
+{
+    Lancamento l = entry(1, QDate(2024, 2, 21), kCaixa, kVendas, "1,00", 0);
+    l.complemento = QStringLiteral("Um complemento bem mais longo do que cabe na coluna do histórico de uma linha só, e "
+                                   "que continua por mais algumas palavras para passar da largura de qualquer modelo");
+    mgr->Lancar(l);
+    consulta();
+    for (const bool quebra : {false, true}) {
+        OpcoesModeloRazao o = completo();
+        o.quebrarComplemento = quebra;
+        ReportEngine e(ModeloRazao(mrNormal, o));
+        e.setDataSet(&razao->DataSet());
+        tela.instala(e);
+        e.setRecordTextBoxes(true);
+        ASSERT_GT(e.exportPdf(pasta.filePath(QStringLiteral("historico.pdf"))), 0);
+        bool achou = false;
+        for (const ReportTextBox &b : e.textBoxes()) {
+            if (!b.text.contains(QStringLiteral("Um complemento")))
+                continue;
+            achou = true;
+            if (quebra) {
+                EXPECT_FALSE(b.cut);
+                EXPECT_TRUE(b.text.contains(QStringLiteral("qualquer modelo"))) << b.text.toStdString();
+            } else {
+                EXPECT_TRUE(b.cut);
+                EXPECT_TRUE(b.text.endsWith(QChar(0x2026))) << b.text.toStdString();
+            }
+        }
+        EXPECT_TRUE(achou) << quebra;
+    }
 }
 
 TEST_P(RelatoriosRazaoTest, APageBreakPerMonthRepeatsTheAccountWithTheBalanceBroughtForward)
