@@ -1295,6 +1295,7 @@ void TfrConsultaLancamento::SelectLancamento()
         FLancamentoDAO->Cancel();
     wDiferenca = false;
     try {
+        d->comandoAtual = TComandoSql();
         const TComandoSql comando = getSelectLancamentos_X();
         d->comandoAtual = comando;
         if (comando.isEmpty())
@@ -1311,6 +1312,10 @@ void TfrConsultaLancamento::SelectLancamento()
                 FLancamentoDAO->SelectVazio();
             } catch (const std::exception &) {
             }
+        }
+        if (d->propagaErroLista) {
+            AtualizaQuantidade();
+            throw;
         }
     }
     AtualizaQuantidade();
@@ -1598,23 +1603,50 @@ void TfrConsultaLancamento::TimerDelayedIncrementalSearchTimer()
     // The filtering search runs on the server through the entry manager:
     // the text typed is a bound value of its statement.
     TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
-    const QString campo = getCollumnSearch();
-    f.FFilterField = campo;
-    f.FFilterContent = edSearch->text();
-    f.FFilterStart = spPesquisaInicio->isChecked();
-    f.FFilterEnabled = !edSearch->text().isEmpty();
-    f.FTypeFilter = 0;
-    FOrderByNormal = true;
-    grGrid->setEnabled(false);
+    auto copiaPesquisa = [this, &f] {
+        f.FFilterField = getCollumnSearch();
+        f.FFilterContent = edSearch->text();
+        f.FFilterStart = spPesquisaInicio->isChecked();
+        f.FFilterEnabled = !edSearch->text().isEmpty();
+        f.FTypeFilter = 0;
+        FOrderByNormal = true;
+    };
+    // The grid stays frozen while the list is read again, whatever happens.
+    struct GradeCongelada {
+        QWidget *grade;
+        explicit GradeCongelada(QWidget *g) : grade(g) { grade->setEnabled(false); }
+        ~GradeCongelada() { grade->setEnabled(true); }
+    } congelada(grGrid);
+    const QScopedValueRollback<bool> propaga(d->propagaErroLista, true);
+    copiaPesquisa();
     try {
         recarrega();
     } catch (const std::exception &e) {
-        grGrid->setEnabled(true);
-        DlgErrOk(QStringLiteral("Não foi possível pesquisar: ") + QString::fromUtf8(e.what()));
-        return;
+        if (!RecuperaPesquisaHabilitada())
+            throw;
+        // The filter around the search may be what the server cannot run:
+        // the failure is recorded and the search tried once more on its own.
+        const QString primeira = QString::fromUtf8(e.what()).trimmed();
+        TLogEvent log(TAcaoLog::Erro, TLancamentoMGR::Tabela(), FCodEmpresa);
+        log.Add(QStringLiteral("Erro na consulta de lançamentos. SQL: ") + d->comandoAtual.sql());
+        log.Gravar(FLancamentoAlterando->GetConnection());
+        f.Clear();
+        copiaPesquisa();
+        try {
+            recarrega();
+        } catch (const std::exception &) {
+            throw EZorvanta(primeira + QStringLiteral(" SQL: ") + d->comandoAtual.sql());
+        }
     }
-    grGrid->setEnabled(true);
     grGrid->setFocus();
+}
+
+int TfrConsultaLancamento::FPersonalizacaoRecuperaPesquisa = 0;
+
+bool TfrConsultaLancamento::RecuperaPesquisaHabilitada()
+{
+    return FPersonalizacaoRecuperaPesquisa > 0 &&
+           hostGlobals().WP_PERSONALIZACAO_CODIGO == FPersonalizacaoRecuperaPesquisa;
 }
 
 // ---------------------------------------------------------------------------

@@ -167,6 +167,13 @@ public:
     // Enter or a click on a group row: expands or folds it; false on an entry row.
     bool expandeOuRecolheGrupo();
 
+    // The installation's customisation code (WP_PERSONALIZACAO_CODIGO) for
+    // which a failed incremental search is recovered: the failure goes to
+    // the audit log and the search runs again without the rest of the
+    // filter. 0 (the default): no installation; the failure is raised.
+    static int FPersonalizacaoRecuperaPesquisa;
+    static bool RecuperaPesquisaHabilitada();
+
     // The computer's date; tests fix it (an empty function restores it).
     static void SetDataAtual(std::function<QDate()> fn);
     static QDate hoje();

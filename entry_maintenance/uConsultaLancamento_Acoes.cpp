@@ -85,7 +85,7 @@ void TfrConsultaLancamento::setLancamentoConciliado()
 
     Connection &c = FLancamentoAlterando->GetConnection();
     TLogEvent log(TAcaoLog::Processo, TLancamentoMGR::Tabela(), FCodEmpresa);
-    log.Add(QStringLiteral("Usuário logado: ") + hostGlobals().WP_NOMEUSUARIO);
+    log.Add(QStringLiteral("Usuário logado: ") + hostGlobals().WP_NOMECOMPLETOUSUARIO);
     if (atual)
         log.Add(QStringLiteral("Usuário liberado: ") + FUsuarioDesconciliar);
     log.Add(QStringLiteral("Lançamento da chave: ") + QString::number(chave) +
@@ -112,9 +112,12 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         novo = true;
     }
     const QString texto = novo ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    const bool outroLado = consulta_lancamento::verdadeiro(valorLinha(debito ? "BDCONCC" : "BDCONCD").toString());
-    // Manual reconciliation (2) while a side stays ticked, none (0) otherwise.
-    const int tipo = (novo || outroLado) ? 2 : 0;
+    // The kind follows the flags as the entry will hold them; the other side
+    // keeps the way it was reconciled.
+    const QString outroLado = valorLinha(debito ? "BDCONCC" : "BDCONCD").toString();
+    const int tipo = TLancamentoMGR::getTipoConciliacao(this, false, debito ? outroLado : texto, debito ? texto : outroLado,
+                                                        QString::number(empresa), QString::number(chave), coluna, true,
+                                                        QString(), &c);
     int pendenteNovo = pendente;
     try {
         pendenteNovo = gravaConciliacaoLado(*FLancamentoAlterando, debito, novo, tipo, empresa, chave);
