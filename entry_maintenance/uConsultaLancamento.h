@@ -173,6 +173,9 @@ public:
     // filter. 0 (the default): no installation; the failure is raised.
     static int FPersonalizacaoRecuperaPesquisa;
     static bool RecuperaPesquisaHabilitada();
+    // The delayed search once typing pauses: with "Filtrar" down the list is
+    // read again from the server narrowed by the text (see above).
+    void TimerDelayedIncrementalSearchTimer() override;
 
     // The computer's date; tests fix it (an empty function restores it).
     static void SetDataAtual(std::function<QDate()> fn);
@@ -277,7 +280,6 @@ protected:
                                      const TColunaGrid &coluna, QString &texto) override;
     void grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &campo, bool focado, const QRect &rect,
                                            TCanvasGrid &canvas, const TColunaGrid &coluna, int &indice) override;
-    void TimerDelayedIncrementalSearchTimer() override;
     void Select_Consulta() override;
     void EscolheRegistro() override;
 
