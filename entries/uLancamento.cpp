@@ -58,6 +58,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -200,11 +201,6 @@ void TfrLancamento::montaToolbar()
                                     "complemento."));
     spConciliacaoAut = botao(tb1, "spConciliacaoAut", QStringLiteral("Conciliação"),
                              QStringLiteral("Busca conciliação automática"), true);
-    tb1->AddSeparator();
-    spConsultaTransacao = botao(tb1, "spConsultaTransacao", QStringLiteral("Transação"),
-                                QStringLiteral("Lançamentos por transação"), true);
-    spFiltroRapido = botao(tb1, "spFiltroRapido", QStringLiteral("Posicionar"),
-                           QStringLiteral("Posicionar o foco no lançamento na consulta de lançamentos"), true);
 
     spTotLan = botao(tb2, "spTotLan", QStringLiteral("Saldos"), QStringLiteral("Mostrar saldo da contas"), true);
     spFiliais = botao(tb2, "spFiliais", QStringLiteral("Filiais"), QStringLiteral("Detalhar por filiais"));
@@ -221,6 +217,12 @@ void TfrLancamento::montaToolbar()
     spTarifaBanDESIF = botao(tb2, "spTarifaBanDESIF", QStringLiteral("DES-IF"), QStringLiteral("DES-IF"));
     spProdutorRural = botao(tb2, "spProdutorRural", QStringLiteral("Produtor rural"),
                             QStringLiteral("Dados do produtor rural"));
+    // The toggles of the grid and of the search sit with the inquiries.
+    tb2->AddSeparator();
+    spConsultaTransacao = botao(tb2, "spConsultaTransacao", QStringLiteral("Transação"),
+                                QStringLiteral("Lançamentos por transação"), true);
+    spFiltroRapido = botao(tb2, "spFiltroRapido", QStringLiteral("Posicionar"),
+                           QStringLiteral("Posicionar o foco no lançamento na consulta de lançamentos"), true);
 
     LayoutTela()->insertWidget(1, tb1);
     LayoutTela()->insertWidget(2, tb2);
@@ -1297,8 +1299,24 @@ void TfrLancamento::DesabilitaConsultaDona()
 void TfrLancamento::AfterAddButtons()
 {
     TfrDigitacao_Padrao_QZM::AfterAddButtons();
-    // The framework's pictures of these buttons are not part of this
-    // product; the buttons show their captions.
+    // The six tools the eye looks for first get a picture of the product's
+    // set beside their caption; the row keeps the height of its text.
+    const struct {
+        QToolButton *botao;
+        QStyle::StandardPixmap imagem;
+    } imagens[] = {
+        {spConsultaDiferenca, QStyle::SP_FileDialogDetailedView}, // entries to manage: differences, transactions
+        {spContraPartidaFlutuante, QStyle::SP_BrowserReload},      // the counterpart that follows the entry
+        {spCC100, QStyle::SP_DirIcon},                            // the whole value to one cost centre
+        {spPlaLanc, QStyle::SP_DialogOpenButton},                 // a template brought into the books
+        {spLanIncorporadoras, QStyle::SP_DirHomeIcon},            // development and real-estate unit
+        {spRAS, QStyle::SP_FileDialogListView},                   // the subaccounts' own ledger
+    };
+    for (const auto &i : imagens) {
+        i.botao->setIcon(style()->standardIcon(i.imagem, nullptr, i.botao));
+        i.botao->setIconSize(QSize(16, 16));
+        i.botao->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
 }
 
 void TfrLancamento::FormShow()

@@ -25,6 +25,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TControleUsuario.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TScreenUserConfig.h"
@@ -64,9 +66,12 @@ QLabel *rotulo(QWidget *pai, const char *nome)
     return l;
 }
 
-// The grid's pictures, in the order of TIconsLancamentoIndex.
-QIcon desenhaIcone(int indice)
+// The grid's pictures.
+enum class FiguraConsultaLancamento { Checked, UnChecked, Warning, Plus, Minus, Checked_X_SB, Checked_SB };
+
+QIcon desenhaIcone(FiguraConsultaLancamento indice)
 {
+    using F = FiguraConsultaLancamento;
     QPixmap pm(14, 14);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -83,16 +88,16 @@ QIcon desenhaIcone(int indice)
         p.drawLine(QPointF(10, 4), QPointF(4, 10));
     };
     switch (indice) {
-    case icoChecked:
+    case F::Checked:
         p.setPen(QPen(Qt::darkGray, 1));
         p.drawRect(caixa);
         marca(QColor(0, 120, 0));
         break;
-    case icoUnChecked:
+    case F::UnChecked:
         p.setPen(QPen(Qt::darkGray, 1));
         p.drawRect(caixa);
         break;
-    case icoWarning: {
+    case F::Warning: {
         p.setPen(QPen(QColor(160, 110, 0), 1));
         p.setBrush(QColor(255, 210, 60));
         const QPointF tri[3] = {QPointF(7, 1), QPointF(13, 13), QPointF(1, 13)};
@@ -102,22 +107,20 @@ QIcon desenhaIcone(int indice)
         p.drawPoint(QPointF(7, 11));
         break;
     }
-    case icoPlus:
-    case icoMinus:
+    case F::Plus:
+    case F::Minus:
         p.setPen(QPen(Qt::darkGray, 1));
         p.drawRect(caixa);
         p.setPen(QPen(Qt::black, 1.5));
         p.drawLine(QPointF(4, 7), QPointF(10, 7));
-        if (indice == icoPlus)
+        if (indice == F::Plus)
             p.drawLine(QPointF(7, 4), QPointF(7, 10));
         break;
-    case icoCheckedXSB:
+    case F::Checked_X_SB:
         xis(QColor(180, 0, 0));
         break;
-    case icoCheckedSB:
+    case F::Checked_SB:
         marca(QColor(0, 120, 0));
-        break;
-    default:
         break;
     }
     return QIcon(pm);
@@ -471,9 +474,19 @@ void TfrConsultaLancamento::montaGrade()
             col.Width = 22;
     }
     {
+        using F = FiguraConsultaLancamento;
         QList<QIcon> icones;
-        for (int i = 0; i < icoQuantidade; ++i)
-            icones << desenhaIcone(i);
+        auto adiciona = [&icones](F f) {
+            icones << desenhaIcone(f);
+            return int(icones.size()) - 1;
+        };
+        FBMPIndex.Checked = adiciona(F::Checked);
+        FBMPIndex.UnChecked = adiciona(F::UnChecked);
+        FBMPIndex.Warning = adiciona(F::Warning);
+        FBMPIndex.Plus = adiciona(F::Plus);
+        FBMPIndex.Minus = adiciona(F::Minus);
+        FBMPIndex.Checked_X_SB = adiciona(F::Checked_X_SB);
+        FBMPIndex.Checked_SB = adiciona(F::Checked_SB);
         grGrid->SetImagens(icones);
     }
     grGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -608,11 +621,29 @@ TDAOFactory *TfrConsultaLancamento::SetDAOFactory()
     FLancamentoAlterando->setObjectName(QStringLiteral("FLancamentoAlterando"));
     // The list opens empty with the table's columns; the load of the show
     // (or of an opener's parameters) fills it.
-    FLancamentoDAO->SelectVazio();
+    CheckAbreDataSetInicial(FLancamentoDAO);
+    CheckAbreDataSetInicial(FLancamentoAlterando);
+    fieldsContainerLancamentos = new TFieldsContainer(this);
+    fieldsContainerLancamentos->setObjectName(QStringLiteral("fieldsContainerLancamentos"));
+    fieldsContainerLancamentos->SetPrivilegioForm(QStringLiteral("TfrLancamento"));
     FZORV_EMPRESAS_TRANSLAN = TZORV_EMPRESA_TTRANSLANMGR::CreateMgr(this);
     FZORV_EMPRESAS_TLANCARADAO = TZORV_EMPRESAS_TLANCARAMGR::CreateMgr(this);
     FLancamentoDAO->FFiltroLancamento.FTipoConsulta = GetTipoConsulta();
     return FLancamentoDAO;
+}
+
+void TfrConsultaLancamento::CheckAbreDataSetInicial(TLancamentoMGR *mgr)
+{
+    if (!mgr->Active())
+        mgr->SelectVazio();
+}
+
+bool TfrConsultaLancamento::getPermissaoExcluir()
+{
+    if (!TfrConsulta_Padrao_QZM::getPermissaoExcluir())
+        return false;
+    const QString privilegio = TControleUsuario::NomeTela(fieldsContainerLancamentos->GetPrivilegioForm());
+    return (TControleUsuario().PermissoesSessao(privilegio) & pmExcluir) == pmExcluir;
 }
 
 // ---------------------------------------------------------------------------
@@ -1296,6 +1327,7 @@ void TfrConsultaLancamento::SelectLancamento()
         FLancamentoDAO->Cancel();
     wDiferenca = false;
     try {
+        d->comandoAtual = TComandoSql();
         const TComandoSql comando = getSelectLancamentos_X();
         d->comandoAtual = comando;
         if (comando.isEmpty())
@@ -1312,6 +1344,10 @@ void TfrConsultaLancamento::SelectLancamento()
                 FLancamentoDAO->SelectVazio();
             } catch (const std::exception &) {
             }
+        }
+        if (d->propagaErroLista) {
+            AtualizaQuantidade();
+            throw;
         }
     }
     AtualizaQuantidade();
@@ -1599,23 +1635,50 @@ void TfrConsultaLancamento::TimerDelayedIncrementalSearchTimer()
     // The filtering search runs on the server through the entry manager:
     // the text typed is a bound value of its statement.
     TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
-    const QString campo = getCollumnSearch();
-    f.FFilterField = campo;
-    f.FFilterContent = edSearch->text();
-    f.FFilterStart = spPesquisaInicio->isChecked();
-    f.FFilterEnabled = !edSearch->text().isEmpty();
-    f.FTypeFilter = 0;
-    FOrderByNormal = true;
-    grGrid->setEnabled(false);
+    auto copiaPesquisa = [this, &f] {
+        f.FFilterField = getCollumnSearch();
+        f.FFilterContent = edSearch->text();
+        f.FFilterStart = spPesquisaInicio->isChecked();
+        f.FFilterEnabled = !edSearch->text().isEmpty();
+        f.FTypeFilter = 0;
+        FOrderByNormal = true;
+    };
+    // The grid stays frozen while the list is read again, whatever happens.
+    struct GradeCongelada {
+        QWidget *grade;
+        explicit GradeCongelada(QWidget *g) : grade(g) { grade->setEnabled(false); }
+        ~GradeCongelada() { grade->setEnabled(true); }
+    } congelada(grGrid);
+    const QScopedValueRollback<bool> propaga(d->propagaErroLista, true);
+    copiaPesquisa();
     try {
         recarrega();
     } catch (const std::exception &e) {
-        grGrid->setEnabled(true);
-        DlgErrOk(QStringLiteral("Não foi possível pesquisar: ") + QString::fromUtf8(e.what()));
-        return;
+        if (!RecuperaPesquisaHabilitada())
+            throw;
+        // The filter around the search may be what the server cannot run:
+        // the failure is recorded and the search tried once more on its own.
+        const QString primeira = QString::fromUtf8(e.what()).trimmed();
+        TLogEvent log(TAcaoLog::Erro, TLancamentoMGR::Tabela(), FCodEmpresa);
+        log.Add(QStringLiteral("Erro na consulta de lançamentos. SQL: ") + d->comandoAtual.sql());
+        log.Gravar(FLancamentoAlterando->GetConnection());
+        f.Clear();
+        copiaPesquisa();
+        try {
+            recarrega();
+        } catch (const std::exception &) {
+            throw EZorvanta(primeira + QStringLiteral(" SQL: ") + d->comandoAtual.sql());
+        }
     }
-    grGrid->setEnabled(true);
     grGrid->setFocus();
+}
+
+int TfrConsultaLancamento::FPersonalizacaoRecuperaPesquisa = 0;
+
+bool TfrConsultaLancamento::RecuperaPesquisaHabilitada()
+{
+    return FPersonalizacaoRecuperaPesquisa > 0 &&
+           hostGlobals().WP_PERSONALIZACAO_CODIGO == FPersonalizacaoRecuperaPesquisa;
 }
 
 // ---------------------------------------------------------------------------
@@ -1760,7 +1823,7 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &
                  campo.FN(QStringLiteral("BDCREDITO")).AsInteger() == e.Credito) ||
                 (e.Transacao > 0 && campo.FN(QStringLiteral("BDTRANSACAO")).AsInteger() == e.Transacao &&
                  campo.FN(QStringLiteral("BDDATA")).AsDate() == e.Data);
-            indice = expandido ? icoMinus : icoPlus;
+            indice = expandido ? FBMPIndex.Minus : FBMPIndex.Plus;
         }
         return;
     }
@@ -1772,11 +1835,11 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &
                                  : 0;
         const bool debito = nome == QLatin1String("BDCONCD");
         if ((debito && (pendente == 3 || pendente == 1)) || (!debito && (pendente == 3 || pendente == 2)))
-            indice = icoWarning;
+            indice = FBMPIndex.Warning;
         else
-            indice = consulta_lancamento::verdadeiro(campo.AsString()) ? icoChecked : icoUnChecked;
+            indice = consulta_lancamento::verdadeiro(campo.AsString()) ? FBMPIndex.Checked : FBMPIndex.UnChecked;
     } else if (nome == QLatin1String("BDTRANFECHADA")) {
-        indice = consulta_lancamento::verdadeiro(campo.AsString()) ? icoCheckedSB : icoCheckedXSB;
+        indice = consulta_lancamento::verdadeiro(campo.AsString()) ? FBMPIndex.Checked_SB : FBMPIndex.Checked_X_SB;
     }
 }
 
@@ -1836,7 +1899,7 @@ void TfrConsultaLancamento::pMostraDescricao_ContaHistorico()
                       lbEmpreendimentoDeb, lbUnidadeDeb, lbEmpreendimentoCre, lbUnidadeCre})
         l->clear();
     if (!temLinha() || !temCampo("BDOBSERVACAODEB") || linhaDeGrupo()) {
-        layoutDescricao();
+        pnContaHistoriocoResize();
         return;
     }
     lbDebito->setText(descricaoConta(valorLinha("BDDEBITO").toInt(), valorLinha("BDCODTERCEIROD").toInt()));
@@ -1878,10 +1941,10 @@ void TfrConsultaLancamento::pMostraDescricao_ContaHistorico()
         rotuloImob(lbEmpreendimentoCre, "Empreendimento a crédito: ", "BDCODEMPREENDIMENTOCRE");
         rotuloImob(lbUnidadeCre, "Unidade imobiliária a crédito: ", "BDCODINUSIMOBCRE");
     }
-    layoutDescricao();
+    pnContaHistoriocoResize();
 }
 
-void TfrConsultaLancamento::layoutDescricao()
+void TfrConsultaLancamento::pnContaHistoriocoResize()
 {
     const int largura = pnContaHistorico->width();
     auto ajusta = [](QLabel *l) {
@@ -2133,7 +2196,7 @@ bool TfrConsultaLancamento::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == pnContaHistorico && event->type() == QEvent::Resize)
-        layoutDescricao();
+        pnContaHistoriocoResize();
     if (watched == spFiliais && event->type() == QEvent::Enter && SelecionaFiliais)
         SelecionaFiliais->setSPFiliais();
     return TfrConsulta_Padrao_QZM::eventFilter(watched, event);

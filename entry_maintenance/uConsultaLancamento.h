@@ -64,16 +64,36 @@ class TTransacaoContabil;
 class TDadosLancamento;
 class TfrLancamento;
 
-// The grid's pictures (TIconsLancamentoIndex).
-enum TIconsLancamentoIndex {
-    icoChecked = 0,
-    icoUnChecked,
-    icoWarning,
-    icoPlus,
-    icoMinus,
-    icoCheckedXSB,
-    icoCheckedSB,
-    icoQuantidade
+// Where each of the grid's pictures stands in its list, filled when the
+// pictures are given to the grid (-1: not there).
+struct TIconsLancamentoIndex {
+    int Checked = -1;      // "iChecked": the side is reconciled
+    int UnChecked = -1;    // "iUnChecked": the side is not
+    int Warning = -1;      // "iPendente14": the side is pending
+    int Plus = -1;         // a folded group
+    int Minus = -1;        // the expanded group
+    int Checked_X_SB = -1; // "iChecked_X_SB": an open transaction
+    int Checked_SB = -1;   // "iChecked_SB": a closed transaction
+};
+
+// The kinds of change of the bulk alteration screen.
+enum TTipoTroca { tpLancamento = 0, tpProdutorRural = 1 };
+
+// What the query hands the bulk alteration screen, in this order of its
+// parameter list (the screen reads them by position).
+struct TParametrosAlteracaoLancamento {
+    TEdit_Codigo_Search_QZM *EditMaster = nullptr;
+    TTypeConsultas TipoConsulta = tcLancamentos;
+    int prTWControles = 0;             // twcNenhum: no control of the opener is changed
+    qint64 prChaveLan_Atual = 0;
+    QString prValorCampoF4;
+    int prCodEmp_Atual = 0;
+    TSelecionaFiliais_QZM *prSelecaoFiliais = nullptr;
+    QString prSegundoValorCampoF4;
+    TTipoTroca prTipoTroca = tpLancamento;
+    int prDebito = 0;                  // the row's accounts when one row is selected
+    int prCredito = 0;
+    TListaObj Lista() const;
 };
 
 // Which entries an apportionment viewer reads the split of.
@@ -84,6 +104,11 @@ class TfrConsultaLancamento : public TfrConsulta_Padrao_QZM {
     // Read by name by the entry screen (it knows the query only by class name).
     Q_PROPERTY(bool FConsultaParaCadastro READ GetConsultaParaCadastro WRITE SetConsultaParaCadastro)
     Q_PROPERTY(QObject *FLancamentoDAO READ GetLancamentoDAOObj)
+    // Read by name by the screens this query opens.
+    Q_PROPERTY(int CodPlano READ getCodPlano WRITE setCodPlano)
+    Q_PROPERTY(int CodHistorico READ getCodHistorico WRITE setCodHistorico)
+    Q_PROPERTY(bool ConsultaParaCadastro READ GetConsultaParaCadastro WRITE SetConsultaParaCadastro)
+    Q_PROPERTY(QObject *EditEmp READ GetEditEmp)
 public:
     explicit TfrConsultaLancamento(QWidget *parent = nullptr);
     ~TfrConsultaLancamento() override;
@@ -168,6 +193,16 @@ public:
     // Enter or a click on a group row: expands or folds it; false on an entry row.
     bool expandeOuRecolheGrupo();
 
+    // The installation's customisation code (WP_PERSONALIZACAO_CODIGO) for
+    // which a failed incremental search is recovered: the failure goes to
+    // the audit log and the search runs again without the rest of the
+    // filter. 0 (the default): no installation; the failure is raised.
+    static int FPersonalizacaoRecuperaPesquisa;
+    static bool RecuperaPesquisaHabilitada();
+    // The delayed search once typing pauses: with "Filtrar" down the list is
+    // read again from the server narrowed by the text (see above).
+    void TimerDelayedIncrementalSearchTimer() override;
+
     // The computer's date; tests fix it (an empty function restores it).
     static void SetDataAtual(std::function<QDate()> fn);
     static QDate hoje();
@@ -205,6 +240,10 @@ public:
     bool wDiferenca = false;
     bool FAbertoPeloMenuConsultas = false;
     bool FConsultaParaCadastro = false;
+    TIconsLancamentoIndex FBMPIndex;
+    // Binds the list to the entry screen's privileges ("TfrLancamento"):
+    // deleting from the query needs the right to delete entries.
+    TFieldsContainer *fieldsContainerLancamentos = nullptr;
 
     // --- controls ------------------------------------------------------------------------
     QToolButton *spAgruparLancamento = nullptr;
@@ -266,6 +305,8 @@ signals:
 
 protected:
     TDAOFactory *SetDAOFactory() override;
+    // Deleting needs the user's delete right on the entry screen as well.
+    bool getPermissaoExcluir() override;
     void SearchFilter(const QString &campo, const QString &texto) override;
     bool PodeDeletarRegistro() override;
     void grGridBeforeDeleteRecord(bool &cancelar) override;
@@ -276,7 +317,6 @@ protected:
                                            TCanvasGrid &canvas, const TColunaGrid &coluna, int &indice) override;
     // The complement cell of a folded group row of online entries: what the run was.
     QString ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto);
-    void TimerDelayedIncrementalSearchTimer() override;
     void Select_Consulta() override;
     void EscolheRegistro() override;
 
@@ -347,7 +387,10 @@ private:
     bool filtroDestaTela(QWidget *janela) const;
     void copiaFlagsCores();
     QString descricaoConta(int conta, int participante);
-    void layoutDescricao();
+    // Lays the description panel's labels out (also on each resize of the panel).
+    void pnContaHistoriocoResize();
+    // A manager's list opens empty with the table's columns.
+    void CheckAbreDataSetInicial(TLancamentoMGR *mgr);
     void mostraGradesCentroCusto();
     void atualizaGradesCentroCusto();
     void grGridKeyUp(int key, Qt::KeyboardModifiers mods);
@@ -358,6 +401,8 @@ private:
     void excluiLancamentos(const QList<int> &linhas);
     bool confirmaExclusao(int quantidade);
     void abreCopiaEmpresa();
+    // The bulk alteration screen for every listed entry.
+    void abreAlteracao(TTipoTroca tipo);
     void copiaNaEmpresa();
 
     struct Impl;

@@ -85,7 +85,7 @@ void TfrConsultaLancamento::setLancamentoConciliado()
 
     Connection &c = FLancamentoAlterando->GetConnection();
     TLogEvent log(TAcaoLog::Processo, TLancamentoMGR::Tabela(), FCodEmpresa);
-    log.Add(QStringLiteral("Usuário logado: ") + hostGlobals().WP_NOMEUSUARIO);
+    log.Add(QStringLiteral("Usuário logado: ") + hostGlobals().WP_NOMECOMPLETOUSUARIO);
     if (atual)
         log.Add(QStringLiteral("Usuário liberado: ") + FUsuarioDesconciliar);
     log.Add(QStringLiteral("Lançamento da chave: ") + QString::number(chave) +
@@ -112,9 +112,12 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         novo = true;
     }
     const QString texto = novo ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    const bool outroLado = consulta_lancamento::verdadeiro(valorLinha(debito ? "BDCONCC" : "BDCONCD").toString());
-    // Manual reconciliation (2) while a side stays ticked, none (0) otherwise.
-    const int tipo = (novo || outroLado) ? 2 : 0;
+    // The kind follows the flags as the entry will hold them; the other side
+    // keeps the way it was reconciled.
+    const QString outroLado = valorLinha(debito ? "BDCONCC" : "BDCONCD").toString();
+    const int tipo = TLancamentoMGR::getTipoConciliacao(this, false, debito ? outroLado : texto, debito ? texto : outroLado,
+                                                        QString::number(empresa), QString::number(chave), coluna, true,
+                                                        QString(), &c);
     int pendenteNovo = pendente;
     try {
         pendenteNovo = gravaConciliacaoLado(*FLancamentoAlterando, debito, novo, tipo, empresa, chave);
@@ -436,7 +439,7 @@ void TfrConsultaLancamento::AlterarOuCopiarLancamento()
         .AddInteger(tcLancamentos)
         .AddRef(grGrid)
         .AddRef(SelecionaFiliais)
-        .AddInteger(0)   // tpLancamento
+        .AddInteger(tpLancamento)
         .AddOwned(new TString_QZM(coluna))
         .AddInteger(empresa)
         .AddInteger(chave);
@@ -468,15 +471,8 @@ void TfrConsultaLancamento::copiaNaEmpresa()
         return;
     qint64 nova = 0;
     try {
-        std::optional<Lancamento> l = FLancamentoAlterando->Ler(empresa, chave);
-        if (!l)
-            return;
-        l->chave = 0;
-        l->transacao = 0;
-        nova = FLancamentoAlterando->Lancar(*l);
-    } catch (const ELancamento &e) {
-        DlgWarOk(e.mensagem());
-        return;
+        // A refusal of the entry rules is shown by the manager.
+        nova = FLancamentoAlterando->copiaLancamento(this, empresa, empresa, chave, true);
     } catch (const std::exception &e) {
         DlgErrOk(QStringLiteral("Não foi possível copiar o lançamento: ") + QString::fromUtf8(e.what()));
         return;
@@ -504,38 +500,37 @@ void TfrConsultaLancamento::pAbrirCopia(int prCopiar)
     TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCopiaLancamentoContabil"), this, params);
 }
 
-namespace {
-// The parameters of the bulk alteration: company edit, list kind, controls
-// (none), current key, F4 value, current company, branch selector, second
-// F4 value, kind of change (0 entries, 1 rural producer), debit, credit.
-TListaObj parametrosAlteracao(TEdit_Codigo_Search_QZM *ed, TSelecionaFiliais_QZM *filiais, int tipoTroca, int debito,
-                              int credito)
+TListaObj TParametrosAlteracaoLancamento::Lista() const
 {
     TListaObj p;
-    p.AddRef(ed)
-        .AddInteger(tcLancamentos)
-        .AddInteger(0)   // twcNenhum
-        .AddInteger(0)
-        .AddOwned(new TString_QZM(QString()))
-        .AddInteger(0)
-        .AddRef(filiais)
-        .AddOwned(new TString_QZM(QString()))
-        .AddInteger(tipoTroca)
-        .AddInteger(debito)
-        .AddInteger(credito);
+    p.AddRef(EditMaster)
+        .AddInteger(TipoConsulta)
+        .AddInteger(prTWControles)
+        .AddInteger(prChaveLan_Atual)
+        .AddOwned(new TString_QZM(prValorCampoF4))
+        .AddInteger(prCodEmp_Atual)
+        .AddRef(prSelecaoFiliais)
+        .AddOwned(new TString_QZM(prSegundoValorCampoF4))
+        .AddInteger(prTipoTroca)
+        .AddInteger(prDebito)
+        .AddInteger(prCredito);
     return p;
 }
-} // namespace
 
-void TfrConsultaLancamento::spTrocaGlobalFiltroClick()
+void TfrConsultaLancamento::abreAlteracao(TTipoTroca tipo)
 {
     const QList<int> linhas = grGrid->GetLinhasSelecionadas();
     const bool uma = linhas.size() == 1 && temLinha();
-    TPackagesUtil::CarregaFormParamsObj(
-        QStringLiteral("TfrAlteracaoCamposLancamentoNovo"), this,
-        parametrosAlteracao(EditEmpresaAcao(), SelecionaFiliais, 0, uma ? valorLinha("BDDEBITO").toInt() : 0,
-                            uma ? valorLinha("BDCREDITO").toInt() : 0));
+    TParametrosAlteracaoLancamento p;
+    p.EditMaster = EditEmpresaAcao();
+    p.prSelecaoFiliais = SelecionaFiliais;
+    p.prTipoTroca = tipo;
+    p.prDebito = uma ? valorLinha("BDDEBITO").toInt() : 0;
+    p.prCredito = uma ? valorLinha("BDCREDITO").toInt() : 0;
+    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrAlteracaoCamposLancamentoNovo"), this, p.Lista());
 }
+
+void TfrConsultaLancamento::spTrocaGlobalFiltroClick() { abreAlteracao(tpLancamento); }
 
 void TfrConsultaLancamento::spTrocaProdutorRuralClick()
 {
@@ -545,11 +540,7 @@ void TfrConsultaLancamento::spTrocaProdutorRuralClick()
                                 "lançamento extemporâneo."));
         return;
     }
-    const bool uma = linhas.size() == 1 && temLinha();
-    TPackagesUtil::CarregaFormParamsObj(
-        QStringLiteral("TfrAlteracaoCamposLancamentoNovo"), this,
-        parametrosAlteracao(EditEmpresaAcao(), SelecionaFiliais, 1, uma ? valorLinha("BDDEBITO").toInt() : 0,
-                            uma ? valorLinha("BDCREDITO").toInt() : 0));
+    abreAlteracao(tpProdutorRural);
 }
 
 void TfrConsultaLancamento::spGerarTransacaoClick()
@@ -582,7 +573,8 @@ void TfrConsultaLancamento::spY570Click()
     y570->setProperty("FCodEmp", valorLinha("BDCODEMP").toInt());
     y570->setProperty("FChave", valorLinha("BDCHAVE").toLongLong());
     y570->setProperty("FConta", valorLinha("BDCREDITO").toInt());
-    y570->setProperty("FValor", QVariant::fromValue(FLancamentoDAO->FN("BDVALOR").AsCurrency().toDouble()));
+    // Money goes over as money: a double would not hold every amount exactly.
+    y570->setProperty("FValor", QVariant::fromValue(FLancamentoDAO->FN("BDVALOR").AsCurrency()));
     TListaObj params;
     params.AddInteger(1);
     TPackagesUtil::CarregaFormParamsObjListaDAO(QStringLiteral("TfrLancamentoY570"), this, {y570, FLancamentoDAO},

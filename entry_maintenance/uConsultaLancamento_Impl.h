@@ -25,6 +25,7 @@ struct TfrConsultaLancamento::Impl {
     bool fecharDiferencas = false;
     bool teclaDaGrade = false;            // FormKeyDown runs for a key of the grid
     TComandoSql comandoAtual;             // the statement of the list shown
+    bool propagaErroLista = false;        // a list that cannot open raises (the search's recovery)
     QAction *mmIntEscFis = nullptr;
     QAction *mmIntRecHum = nullptr;
     QAction *mmIntGesFin = nullptr;

@@ -341,6 +341,33 @@ public:
     int getConciliacaoAutomatica(QObject *owner, int empresa, int conta, int participante, const QString &documento,
                                  int tipoConciliacao = 1, bool mostrarMensagem = true);
 
+    // The reconciliation kind (BDTIPOCONC) an entry takes when the side named
+    // by prColuna ("BDCONCD"/"BDCONCC", any case) has just been reconciled or
+    // released. prConcC and prConcD are the entry's flags as they will be
+    // stored ('TRUE' reconciles a side; anything else does not). The kind
+    // keeps, per side, how it was reconciled: 0 neither; 1, 2, 3 debit,
+    // credit, both by hand (or by other means); 4, 5, 6 the same
+    // automatically; 7 debit automatically and credit by hand; 8 debit by
+    // hand and credit automatically. The changed side is by hand unless
+    // prAutomatica; the other side keeps its way from the current kind
+    // (prTipoAtual; when blank and prLerTipoAtual, the stored entry's
+    // BDTIPOCONC, read on c or the default connection), by hand when the
+    // current kind does not know it as reconciled. Implemented in
+    // TLancamentoMGR_Conciliacao.cpp.
+    static int getTipoConciliacao(QObject *owner, bool prAutomatica, const QString &prConcC, const QString &prConcD,
+                                  const QString &prCodEmp, const QString &prChave, const QString &prColuna,
+                                  bool prLerTipoAtual, const QString &prTipoAtual, Connection *c = nullptr);
+
+    // Copies the entry prChave of prEmpresaOrigem into prEmpresaDestino under
+    // a new key: same date, accounts, participants, value, history,
+    // document, full complement and splits; no SPED transaction and no
+    // reconciliation marks. Returns the new key. A copy the entry rules
+    // refuse (ELancamento) is shown as a warning and answers 0 when
+    // prMostrarMensagem, else raised; 0 also when the entry does not exist.
+    // Implemented in TLancamentoMGR_Copia.cpp.
+    qint64 copiaLancamento(QObject *owner, int prEmpresaOrigem, int prEmpresaDestino, qint64 prChave,
+                           bool prMostrarMensagem = true);
+
     // Copies a rural-producer entry to the partners of the producer's
     // exploitation contracts, each with its share of valor. This database
     // keeps no exploitation contracts, so there is no partner to copy to:

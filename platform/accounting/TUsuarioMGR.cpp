@@ -199,6 +199,15 @@ QString TUsuarioMGR::NomeUsuario(int codUsuario, Connection *c)
     return r ? r->nome : QString();
 }
 
+QString TUsuarioMGR::NomeCompletoUsuario(int codUsuario, Connection *c)
+{
+    const QString completo =
+        Sql::scalar(conexao(c), QStringLiteral("SELECT BDNOMECOMPLETO FROM TUSUARIO WHERE BDCODUSU = ?"), {codUsuario})
+            .toString()
+            .trimmed();
+    return completo.isEmpty() ? NomeUsuario(codUsuario, c) : completo;
+}
+
 bool TUsuarioMGR::EhAdministrador(int codUsuario, Connection *c)
 {
     const std::optional<Registro> r = porCodigo(conexao(c), codUsuario);

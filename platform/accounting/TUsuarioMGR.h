@@ -80,6 +80,8 @@ public:
 
     // Reading a user (0 / empty / false when unknown).
     static QString NomeUsuario(int codUsuario, Connection *c = nullptr);
+    // The full name (BDNOMECOMPLETO); the login name when it is blank.
+    static QString NomeCompletoUsuario(int codUsuario, Connection *c = nullptr);
     static bool EhAdministrador(int codUsuario, Connection *c = nullptr);
     // Marks a user inactive (kept for the history of who did what) or active again.
     static void SetInativo(int codUsuario, bool inativo, Connection *c = nullptr);

@@ -43,6 +43,8 @@ private:
 struct HostGlobals {
     int WP_CODIGOUSUARIO = 0;
     QString WP_NOMEUSUARIO;
+    QString WP_NOMECOMPLETOUSUARIO; // the logged user's full name (the login name when none is registered)
+    int WP_PERSONALIZACAO_CODIGO = 0; // this installation's customisation code (0: none)
     int WP_EMPRESA = 0;          // current company code (0: none chosen)
     QString WP_NOMEEMPRESA;
     int WP_REFERENCIA = 0;       // current reference month, yyyymm

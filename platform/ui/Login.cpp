@@ -21,6 +21,7 @@ void preencheGlobais(int codigo)
 {
     hostGlobals().WP_CODIGOUSUARIO = codigo;
     hostGlobals().WP_NOMEUSUARIO = TUsuarioMGR::NomeUsuario(codigo);
+    hostGlobals().WP_NOMECOMPLETOUSUARIO = TUsuarioMGR::NomeCompletoUsuario(codigo);
     // From a login on, the screens obey the user's permissions.
     TControleUsuario::SetAplicaPermissoes(true);
 }

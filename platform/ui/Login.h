@@ -35,7 +35,7 @@ bool CriaAdministradorDeArquivo(const QString &nomeUsuario, const QString &arqui
 
 // Asks for user and password through the dialog service until they are right
 // or the person cancels (three wrong tries end it); on success fills
-// hostGlobals().WP_CODIGOUSUARIO and WP_NOMEUSUARIO, and from then on the
+// hostGlobals().WP_CODIGOUSUARIO, WP_NOMEUSUARIO and WP_NOMECOMPLETOUSUARIO, and from then on the
 // screens obey that user's permissions (TControleUsuario::AplicaPermissoes).
 bool EfetuaLogin(QWidget *parent);
 

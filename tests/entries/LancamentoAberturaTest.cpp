@@ -105,6 +105,12 @@ TEST_P(LancamentoAberturaTest, TelaVaziaProntaParaDigitar)
                        static_cast<QWidget *>(t->edTransacao), static_cast<QWidget *>(t->edDESCRICAO),
                        static_cast<QWidget *>(t->cbTipoLancFilial)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    // The first tools carry a picture beside their caption.
+    for (QToolButton *b : {t->spConsultaDiferenca, t->spContraPartidaFlutuante, t->spCC100, t->spPlaLanc,
+                           t->spLanIncorporadoras, t->spRAS}) {
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon) << b->objectName().toStdString();
+    }
     // Tidy at 1024x700: everything fits without clipping.
     EXPECT_LE(t->minimumSizeHint().width(), 1024);
     EXPECT_LE(t->minimumSizeHint().height(), 700);

@@ -147,14 +147,14 @@ TEST_P(ConsultaLancamentoTest, ReconciliationIconsFollowThePendingSides)
     altera(a, QStringLiteral("BDCONCC"), QStringLiteral("TRUE"));
     ScreenDriver d;
     TfrConsultaLancamento *q = abre(d);
-    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCD")), icoWarning);
-    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCC")), icoChecked);
+    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCD")), q->FBMPIndex.Warning);
+    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCC")), q->FBMPIndex.Checked);
     altera(a, QStringLiteral("BDCONCILIACAOPENDENTE"), 3);
     q->RepeteConsultaNoRegistro();
-    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCC")), icoWarning);
+    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCC")), q->FBMPIndex.Warning);
     altera(a, QStringLiteral("BDCONCILIACAOPENDENTE"), 0);
     q->RepeteConsultaNoRegistro();
-    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCD")), icoUnChecked);
+    EXPECT_EQ(icone(q, a, QStringLiteral("BDCONCD")), q->FBMPIndex.UnChecked);
 }
 
 TEST_P(ConsultaLancamentoTest, DescriptionPanelNamesAccountsAndHistory)
