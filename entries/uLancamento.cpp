@@ -239,8 +239,8 @@ void TfrLancamento::montaMenusToolbar()
     miTransacoesAbertas->setObjectName(QStringLiteral("miTransacoesAbertas"));
     miGerarTransacao = pmGerencial->addAction(QStringLiteral("Gerar transação manual"));
     miGerarTransacao->setObjectName(QStringLiteral("miGerarTransacao"));
-    miRecuperacaoLancamentos = pmGerencial->addAction(QStringLiteral("Recuperação de lançamentos"));
-    miRecuperacaoLancamentos->setObjectName(QStringLiteral("miRecuperacaoLancamentos"));
+    spRecuperacaoLancamentos = pmGerencial->addAction(QStringLiteral("Recuperação de lançamentos"));
+    spRecuperacaoLancamentos->setObjectName(QStringLiteral("spRecuperacaoLancamentos"));
     spConsultaDiferenca->setMenu(pmGerencial);
     spConsultaDiferenca->setPopupMode(QToolButton::InstantPopup);
 
@@ -989,7 +989,7 @@ void TfrLancamento::ligaEventos()
     connect(miConsultarDiferencas, &QAction::triggered, this, [this] { spConsultaDiferencaClick(); });
     connect(miTransacoesAbertas, &QAction::triggered, this, [this] { spTransacaoAbertaClick(); });
     connect(miGerarTransacao, &QAction::triggered, this, [this] { spGerarTransacaoClick(); });
-    connect(miRecuperacaoLancamentos, &QAction::triggered, this, [this] { spRecuperacaoLancamentosClick(); });
+    connect(spRecuperacaoLancamentos, &QAction::triggered, this, [this] { spRecuperacaoLancamentosClick(); });
     connect(miRASD, &QAction::triggered, this, [this] { spRASdClick(); });
     connect(miRASC, &QAction::triggered, this, [this] { spRAScClick(); });
     connect(miLancIncD, &QAction::triggered, this, [this] { miLancIncDClick(); });

@@ -821,7 +821,7 @@ public:
     QAction *miConsultarDiferencas = nullptr;
     QAction *miTransacoesAbertas = nullptr;
     QAction *miGerarTransacao = nullptr;
-    QAction *miRecuperacaoLancamentos = nullptr;
+    QAction *spRecuperacaoLancamentos = nullptr;
     QMenu *pmAtalho = nullptr;
     QList<QAction *> FAtalhos;   // the items of pmAtalho by tag (0 to 24)
     QMenu *pmRAS = nullptr;

@@ -15,6 +15,7 @@
 // that of the chart and the months, not of the entries. Synthetic accounts
 // are totalled here from their analytic accounts, in exact Currency.
 
+#include "platform/rtl/Documentos.h"
 #include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 
@@ -189,15 +190,6 @@ void vincula(QVariantList &params, const QList<int> &valores)
 {
     for (int v : valores)
         params << v;
-}
-
-QString somenteDigitos(const QString &s)
-{
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 } // namespace
@@ -716,7 +708,7 @@ std::vector<LinhaParticipante> Montador::participantes(const Bloco &b, int conta
              it != m_base.end() && std::get<0>(it->first) == e && std::get<1>(it->first) == conta; ++it) {
             const int terceiro = std::get<2>(it->first);
             const DadosParticipante &d = participante(terceiro);
-            const QString doc = somenteDigitos(d.documento);
+            const QString doc = fSohNumeros(d.documento);
             QString chave = QStringLiteral("%1").arg(terceiro, 10, 10, QLatin1Char('0'));
             QString raiz;
             if (terceiro > 0 && m_p.agruparPorCNPJ != 0 && doc.size() == 14) {

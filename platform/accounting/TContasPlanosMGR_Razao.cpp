@@ -15,6 +15,7 @@
 // (SetTamanhoPacoteRazao) the dataset receives one packet and the rest
 // follows as the reader moves the window (pAtualizaDao).
 
+#include "platform/rtl/Documentos.h"
 #include "platform/rtl/ListaInteiros.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 
@@ -268,15 +269,6 @@ QDate dataDaColuna(const QVariant &v)
             return QDate(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
     }
     return Dialect::toDate(v);
-}
-
-QString somenteDigitos(const QString &s)
-{
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 class MontadorRazao {
@@ -740,7 +732,7 @@ private:
         if (terceiro <= 0)
             return QString();
         if (m_p.agruparPorCNPJ || m_p.agruparPorCPF) {
-            const QString doc = somenteDigitos(participante(terceiro).documento);
+            const QString doc = fSohNumeros(participante(terceiro).documento);
             if (m_p.agruparPorCNPJ && doc.size() == 14)
                 return QStringLiteral("CNPJ") + doc.left(8);
             if (m_p.agruparPorCPF && doc.size() == 11)
