@@ -597,8 +597,13 @@ public:
         if (!m_gatilhosTexto.isEmpty()) {
             // The batch's complements into the index in one statement, then
             // the triggers back, all inside the batch's transaction.
+            // In key order: the index appends to its pending postings only
+            // while keys rise, and writes them out as a segment of their own
+            // at each key lower than the last, so rows in date order of a
+            // batch typed out of order would leave it thousands of segments
+            // to merge.
             executaTexto("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
-                         "temp.ZORV_TMP_TLAN_TEXTO");
+                         "temp.ZORV_TMP_TLAN_TEXTO ORDER BY BDCHAVETEXTO");
             executaTexto("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO");
             const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
             for (const QString &sql : gatilhos)
@@ -791,8 +796,9 @@ public:
         if (c.kind() != DatabaseKind::SQLite || lancamentos < 10000)
             return;
         const qint64 atual = Sql::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
-        // Negative sizes are KiB, positive ones pages (of 4 KiB here).
-        const qint64 kib = atual < 0 ? -atual : atual * 4;
+        // Negative sizes are KiB, positive ones pages (of the file's size).
+        const qint64 pagina = Sql::scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 kib = atual < 0 ? -atual : atual * std::max<qint64>(pagina, 512) / 1024;
         if (kib >= kKiB)
             return;
         m_anterior = atual;
