@@ -97,10 +97,6 @@ public:
     using TConsultaRazao = std::function<bool(TContasPlanosMGR &mgr, const RazaoParametros &p)>;
     void SetConsultaRazao(TConsultaRazao consulta) { m_consulta = std::move(consulta); }
     RazaoParametros UltimosParametros() const { return m_ultimos; }
-    // The CSV post-processing of the "Conta" model: files of at most this many
-    // lines (1,048,576 unless a test sets a smaller size; 0 restores it).
-    static void SetLimiteLinhasCSV(qint64 linhas);
-    static qint64 LimiteLinhasCSV();
     // The report reads the ledger in packets of this many rows (the dataset
     // holds no more, but for accounts without movement merged into it while
     // the report reads); 0 restores the default. Tests set it small.
@@ -112,11 +108,6 @@ public:
     // The CSV split of the "Conta" model, announced by the base with every
     // part file.
     QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos) override;
-    // Splits an exported CSV of the "Conta" model: blank and separator-only
-    // lines dropped, parts of LimiteLinhasCSV() lines each starting with the
-    // header, the original removed only after every part is written;
-    // returns the files that hold it.
-    QStringList DivideCSVConta(const QString &arquivo);
 
     // --- handlers -----------------------------------------------------------------------
     void edCODEMPEnter() override;

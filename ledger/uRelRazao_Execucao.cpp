@@ -41,17 +41,11 @@ namespace zorv {
 
 namespace {
 
-qint64 g_limiteLinhasCSV = kSpreadsheetMaxLines;
-
 // Rows of the ledger held at once while the report reads it.
 constexpr int kTamanhoPacoteRazao = 5000;
 int g_tamanhoPacoteRazao = kTamanhoPacoteRazao;
 
 } // namespace
-
-void TfrRelRazao::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 1 ? linhas : kSpreadsheetMaxLines; }
-
-qint64 TfrRelRazao::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
 
 void TfrRelRazao::SetTamanhoPacoteRazao(int linhas) { g_tamanhoPacoteRazao = linhas > 0 ? linhas : kTamanhoPacoteRazao; }
 
@@ -455,34 +449,9 @@ QStringList TfrRelRazao::PosProcessaExportacao(TPrintType tipo, const QStringLis
     // The CSV of the "Conta" model in files a spreadsheet opens whole; the
     // base then names every part it left on disk.
     if ((tipo == ptCSV || tipo == ptExportCSV) && m_csvConta && arquivos.size() == 1)
-        return DivideCSVConta(arquivos.first());
+        return DivideCSVEmPartes(arquivos.first());
     return TfrRelatorio_Contas_Zorvanta::PosProcessaExportacao(tipo, arquivos);
 }
 
-QStringList TfrRelRazao::DivideCSVConta(const QString &arquivo)
-{
-    const qint64 limite = LimiteLinhasCSV();
-    qint64 linhas = 0;
-    {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly))
-            return {arquivo};
-        while (!f.atEnd()) {
-            f.readLine();
-            ++linhas;
-        }
-    }
-    if (linhas >= limite)
-        MessageDlgQZM(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\r"
-                                     "O relatório será dividido em mais de um arquivo para realizar a exportação "
-                                     "completa."),
-                      mtInformation, mbOK);
-    try {
-        return splitCsvFile(arquivo, limite, true, frxCSVExport.Separator).files;
-    } catch (const EReport &e) {
-        DlgErrOk(e.message());
-        return {arquivo};
-    }
-}
 
 } // namespace zorv

@@ -122,17 +122,10 @@ public:
     // True when the message was a report function called without its
     // argument; the warning was shown.
     bool TrataExceptionExtenso(const QString &mensagem);
-    // Drops separator-only lines of an exported CSV and splits it into files
-    // of LimiteLinhasCSV() lines, each starting with the title line; every
-    // part is written before the original goes. linhasReservadas: lines each
-    // part keeps free for a header put on top afterwards. Returns the files.
-    QStringList PosProcessaCSV(const QString &arquivo, int linhasReservadas = 0);
-    // A CSV export once written: the one without page breaks goes through
-    // PosProcessaCSV, and "Exportar CSV com cabeçalho" puts its header on top
+    // A CSV export once written: the one without page breaks is split into
+    // parts (DivideCSVEmPartes, less the header's lines), and "Exportar CSV com cabeçalho" puts its header on top
     // of every file.
     QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos) override;
-    static void SetLimiteLinhasCSV(qint64 linhas);
-    static qint64 LimiteLinhasCSV();
     // The referential-preparation warnings (step 8 of the run): the analytic
     // accounts of the run's rows with a balance or movement and no
     // preparation for the start year.

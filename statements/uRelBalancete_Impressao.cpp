@@ -43,13 +43,10 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include <atomic>
 
 namespace zorv {
 
 namespace {
-
-std::atomic<qint64> g_limiteLinhasCSV{kSpreadsheetMaxLines};
 
 QString aspas(const QString &texto)
 {
@@ -532,10 +529,6 @@ void TfrRelBalancete::ListaContasSemReferencial()
 
 // --- CSV ------------------------------------------------------------------------------------------------------------------
 
-void TfrRelBalancete::SetLimiteLinhasCSV(qint64 linhas) { g_limiteLinhasCSV = linhas > 0 ? linhas : kSpreadsheetMaxLines; }
-
-qint64 TfrRelBalancete::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
-
 QStringList TfrRelBalancete::PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos)
 {
     if (tipo != ptCSV && tipo != ptExportCSV)
@@ -545,25 +538,13 @@ QStringList TfrRelBalancete::PosProcessaExportacao(TPrintType tipo, const QStrin
     const QStringList cabecalho = marcado(ckCsvCabecalho) ? CabecalhoCSV() : QStringList();
     QStringList saida = arquivos;
     if (m_posProcessarCSV && arquivos.size() == 1)
-        saida = PosProcessaCSV(arquivos.first(), int(cabecalho.size()));
+        saida = DivideCSVEmPartes(arquivos.first(), cabecalho.size());
     if (!cabecalho.isEmpty())
         for (const QString &arquivo : saida)
             AcrescentaCabecalhoCSV(arquivo, cabecalho);
     return saida;
 }
 
-QStringList TfrRelBalancete::PosProcessaCSV(const QString &arquivo, int linhasReservadas)
-{
-    // splitCsvFile writes every part before it removes the original, and
-    // counts records (a quoted field's line breaks stay in its record). The
-    // person is told once the parts exist; the base then names them.
-    const qint64 limite = std::max<qint64>(2, LimiteLinhasCSV() - linhasReservadas);
-    const CsvSplitResult partes = splitCsvFile(arquivo, limite, true, frxCSVExport.Separator);
-    if (partes.linesRead >= limite)
-        DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
-                                "será dividido em mais de um arquivo para realizar a exportação completa."));
-    return partes.files;
-}
 
 bool TfrRelBalancete::TrataExceptionExtenso(const QString &mensagem)
 {

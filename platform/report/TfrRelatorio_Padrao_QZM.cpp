@@ -34,6 +34,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -546,6 +547,35 @@ void TfrRelatorio_Padrao_QZM::executaSaida(TPrintType tipo)
     }
     setReportEndDoc();
     setAfterExportPrint_Preview();
+}
+
+namespace {
+std::atomic<qint64> g_limiteLinhasCSV{kSpreadsheetMaxLines};
+} // namespace
+
+void TfrRelatorio_Padrao_QZM::SetLimiteLinhasCSV(qint64 linhas)
+{
+    g_limiteLinhasCSV = linhas > 1 ? linhas : kSpreadsheetMaxLines;
+}
+
+qint64 TfrRelatorio_Padrao_QZM::LimiteLinhasCSV() { return g_limiteLinhasCSV; }
+
+QStringList TfrRelatorio_Padrao_QZM::DivideCSVEmPartes(const QString &arquivo, qint64 linhasReservadas)
+{
+    // splitCsvFile writes every part before it removes the original, and
+    // counts records: a quoted field's line breaks stay in its record.
+    const qint64 limite = std::max<qint64>(2, LimiteLinhasCSV() - linhasReservadas);
+    CsvSplitResult partes;
+    try {
+        partes = splitCsvFile(arquivo, limite, true, frxCSVExport.Separator);
+    } catch (const EReport &e) {
+        DlgErrOk(e.message());
+        return {arquivo};
+    }
+    if (partes.linesRead >= limite)
+        DlgInfOk(QStringLiteral("O arquivo que está sendo exportado ultrapassa o limite de linhas do ^Excel.\rO relatório "
+                                "será dividido em mais de um arquivo para realizar a exportação completa."));
+    return partes.files;
 }
 
 QStringList TfrRelatorio_Padrao_QZM::PosProcessaExportacao(TPrintType, const QStringList &arquivos)

@@ -184,6 +184,15 @@ public:
     // and announced: a screen that reworks them (splits a CSV into parts)
     // answers the files that remain, in order. The base keeps them as they are.
     virtual QStringList PosProcessaExportacao(TPrintType tipo, const QStringList &arquivos);
+    // The most lines of one CSV file a spreadsheet opens whole (0 or 1: the
+    // spreadsheet's own limit); tests lower it to see the parts.
+    static void SetLimiteLinhasCSV(qint64 linhas);
+    static qint64 LimiteLinhasCSV();
+    // Splits a CSV export into parts of at most LimiteLinhasCSV() less
+    // linhasReservadas records, each starting with the file's first line, and
+    // tells the person once the parts exist. A failed split is shown and the
+    // whole file kept. Answers the files left on disk, in order.
+    QStringList DivideCSVEmPartes(const QString &arquivo, qint64 linhasReservadas = 0);
     // Asks the wide-report question (limite + ", para imprimir mais ... exportar?")
     // unless the output is already a spreadsheet; Yes switches to the Excel
     // export. False when the person said No.

@@ -539,7 +539,7 @@ TEST_P(RelRazaoTest, ContaCsvIsSplitAtTheSpreadsheetLimit)
                 s << ";;;\r\n";   // separator-only lines are dropped
             }
         }
-        const QStringList arquivos = tela->DivideCSVConta(arquivo);
+        const QStringList arquivos = tela->DivideCSVEmPartes(arquivo);
         ASSERT_EQ(arquivos.size(), c.partes.size());
         for (int i = 0; i < arquivos.size(); ++i) {
             QFile f(arquivos[i]);

@@ -672,7 +672,7 @@ TEST_P(RelBalanceteTest, TheCsvWithoutPageBreaksIsSplitAtTheLimitWithTheTitleOnE
         SCOPED_TRACE(c.caso);
         const QString arquivo = dir.filePath(QStringLiteral("balancete%1.csv").arg(++n));
         escreveLinhas(arquivo, c.linhas);
-        const QStringList arquivos = tela->PosProcessaCSV(arquivo);
+        const QStringList arquivos = tela->DivideCSVEmPartes(arquivo);
         ASSERT_EQ(arquivos.size(), c.partes.size());
         for (int i = 0; i < arquivos.size(); ++i)
             EXPECT_EQ(linhasDoArquivo(arquivos[i]), c.partes[i]) << arquivos[i].toStdString();
