@@ -11,6 +11,7 @@
 // code comes from its own insert. Each line written marks its plan as owing
 // a new validation.
 
+#include "platform/db/LinhasFormula.h"
 #include "platform/db/TDAOFactory.h"
 
 #include <QList>
@@ -21,27 +22,6 @@
 namespace zorv {
 
 class Connection;
-
-// The formula text the module writes for an account: "CONTA(<code>)".
-QString FormulaDaConta(int codigoConta);
-// A line's nature from an account's group: 1 (credit) for groups 1, 2 and
-// 3, 0 (debit) for any other.
-int NaturezaDoGrupoConta(const QVariant &grupo);
-// The level of a dotted classification: points + 1 (0 for an empty text).
-int NivelDaClassificacao(const QString &classificacao);
-
-// One line to insert.
-struct TLinhaFormula {
-    int plano = 0;
-    QString classificacao;
-    QString nome;
-    QString apelido;          // empty: null
-    int tipo = 1;             // 0 title, 1 analytic
-    QString formula;          // empty: null
-    int natureza = 0;         // 0 debit, 1 credit
-    QVariant contaReferencia; // BDCODTPLA, null when none
-    QVariant planoContas;     // BDCODPLAPADRAO, null when none
-};
 
 // A line as stored.
 struct TFormula {
