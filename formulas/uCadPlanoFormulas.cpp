@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace zorv {
 
@@ -70,11 +71,12 @@ void TfrCadPlanoFormulas::montaPainelPlano()
 
     edCODPFOR = new TEdit_Codigo_Search_ZorvantA(p);
     edCODPFOR->setObjectName(QStringLiteral("edCODPFOR"));
-    edCODPFOR->SetTypeCodeZorvantA(tcPlanoFormula);
+    // Any code goes: one not yet registered starts a new plan; the search
+    // (F9, the manager's) lists the plans.
+    edCODPFOR->SetTypeCodeZorvantA(tcNenhum);
+    edCODPFOR->SetAceitaRetornoNulo(true);
     edCODPFOR->SetDigitos(6);
     edCODPFOR->setFixedWidth(80);
-    // A code not yet registered starts a new plan.
-    edCODPFOR->AfterSearch = [](TEdit_Codigo_Search_QZM &, TDAOFactory *, bool &inconsistente) { inconsistente = false; };
     lbCODPFOR = rotuloPlano(p, "lbCODPFOR", QStringLiteral("Código:"), edCODPFOR);
     connect(edCODPFOR, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind) {
         FInserindo = false;
@@ -161,13 +163,13 @@ void TfrCadPlanoFormulas::montaPainelOpcoes()
     imAjudaTotalizadorECD->setToolTip(QStringLiteral(
         "Nível mais profundo das linhas totalizadoras que ficam no topo da DRE (registro J150 a partir do leiaute 8)."));
 
-    g->addWidget(ckESTRUTURADMPLCPC26, 5, 1, 1, 2);
-    g->addWidget(ckDRELeiaute8, 6, 1, 1, 2);
-    g->addWidget(ckNaturezaTitulo, 7, 1, 1, 2);
+    g->addWidget(ckESTRUTURADMPLCPC26, 5, 1, 1, 2, Qt::AlignLeft);
+    g->addWidget(ckDRELeiaute8, 6, 1, 1, 2, Qt::AlignLeft);
+    g->addWidget(ckNaturezaTitulo, 7, 1, 1, 2, Qt::AlignLeft);
     g->addWidget(lbCopiaPlano, 8, 0);
     g->addWidget(edCopiaPlano, 8, 1);
     g->addWidget(pnNomCopiaPlano, 8, 2);
-    g->addWidget(ckCadAutomatico, 9, 1, 1, 2);
+    g->addWidget(ckCadAutomatico, 9, 1, 1, 2, Qt::AlignLeft);
     g->addWidget(lbTotalizadorECD, 10, 0);
     auto *linha = new QHBoxLayout;
     linha->addWidget(cbTotalizadorECD, 1);
@@ -261,6 +263,7 @@ void TfrCadPlanoFormulas::habilitaChaveNova(bool novo)
 
 void TfrCadPlanoFormulas::aplicaOpcoes()
 {
+
     formulas::TSituacaoPlano s;
     s.tipo = edTIPFOR->currentIndex();
     s.inserindo = FInserindo;
@@ -341,11 +344,15 @@ void TfrCadPlanoFormulas::edCODPLAPADRAOExit() { aplicaOpcoes(); }
 
 void TfrCadPlanoFormulas::edCopiaPlanoEnter()
 {
-    edCopiaPlano->SetTypeCodeZorvantA(GetTipoFormulaParaTipoCodigoZorvanta(edTIPFOR->currentIndex()));
+    // A DMPL source may have either structure: the save refuses a CPC 26
+    // source for a CPC 26 plan with its own message.
+    const int k = edTIPFOR->currentIndex();
+    edCopiaPlano->SetTypeCodeZorvantA(k == tpfDMPL ? tcPlanoFormulaDMPLeCPC26 : GetTipoFormulaParaTipoCodigoZorvanta(k));
 }
 
 void TfrCadPlanoFormulas::ckESTRUTURADMPLCPC26Click()
 {
+
     if (!ckESTRUTURADMPLCPC26->isEnabled())
         return;
     // A plan is never both: the CPC 26 grid has no title lines.
@@ -372,9 +379,12 @@ void TfrCadPlanoFormulas::ckCadAutomaticoClick()
     const int r = MessageDlgQZMBotoes(
         QStringLiteral("Ao habilitar esse parâmetro, o mesmo não poderá ser desabilitado. Deseja continuar?"),
         mtConfirmation, {{QStringLiteral("&Sim"), mrYes}, {QStringLiteral("&Não"), mrNo}}, mrNo);
-    if (r == mrYes)
+    if (r == mrYes) {
+        // Off the box before it goes disabled, so that its leaving does not
+        // count as leaving the last edit forwards.
+        ckCadAutomatico->clearFocus();
         ckCadAutomatico->setEnabled(false);
-    else
+    } else
         ckCadAutomatico->setChecked(false);
     defineUltimoEdit();
 }
@@ -405,8 +415,9 @@ void TfrCadPlanoFormulas::validaGravacao(bool &inconsistente)
     if (!r.recusada())
         return;
     inconsistente = true;
+    // After the container has put the focus back where a refusal leaves it.
     if (r.foco == formulas::TFocoRecusa::CopiaPlano)
-        edCopiaPlano->setFocus();
+        QTimer::singleShot(0, edCopiaPlano, [this] { edCopiaPlano->setFocus(); });
     if (r.informacao)
         DlgInfOk(r.mensagem);
     else
@@ -415,6 +426,9 @@ void TfrCadPlanoFormulas::validaGravacao(bool &inconsistente)
 
 void TfrCadPlanoFormulas::antesDeGravar(bool &abortar)
 {
+    // Saving moves the focus to the code edit, whose entering clears the
+    // inserting flag: what happens after the save is decided now.
+    FNovoGravado = FInserindo;
     // A copy source that does not exist takes the save back.
     if (edCopiaPlano->isEnabled() && !edCopiaPlano->IsBlank() && !edCopiaPlano->Vale()) {
         DlgWarOk(edCopiaPlano->GetMensagemInconsistencia());
@@ -425,7 +439,6 @@ void TfrCadPlanoFormulas::antesDeGravar(bool &abortar)
 
 void TfrCadPlanoFormulas::depoisDeGravar()
 {
-    FNovoGravado = FInserindo;
     if (FDeletando)
         return;
     const int plano = codigoPlano();
@@ -440,7 +453,7 @@ void TfrCadPlanoFormulas::depoisDeGravar()
         FCriaPlanoCopia->CriarCopia();
     }
     // A new plan tied to a chart takes its first lines from the chart.
-    if (FInserindo && plano > 0 && !edCODPLAPADRAO->IsBlank() && !ckESTRUTURADMPLCPC26->isChecked()) {
+    if (FNovoGravado && plano > 0 && !edCODPLAPADRAO->IsBlank() && !ckESTRUTURADMPLCPC26->isChecked()) {
         auto *selecao = new TfrSelecionaContasFormulas(this, plano, edCODPLAPADRAO->ValorInteger());
         if (TPackagesUtil::Exibe(selecao, nullptr, TListaObj(), {}))
             FSelecaoContas = selecao;
