@@ -18,7 +18,20 @@
 namespace zorv::test {
 namespace {
 
-using namespace zorv::formulas;
+using formulas::AvisoPlanoContasDaCopia;
+using formulas::ConsultaPlanos;
+using formulas::OpcoesDoPlano;
+using formulas::TConsultaPlanos;
+using formulas::TControlesHabilitados;
+using formulas::TDadosGravacaoPlano;
+using formulas::TFocoRecusa;
+using formulas::TOpcaoPlano;
+using formulas::TOpcoesPlano;
+using formulas::TRecusaPlano;
+using formulas::TSituacaoPlano;
+using formulas::TUltimoEdit;
+using formulas::UltimoEdit;
+using formulas::ValidaGravacaoPlano;
 
 // "T" enabled, "-" disabled, "c" disabled and cleared: totalizer, link,
 // CPC 26, layout 8, nature.
