@@ -19,6 +19,10 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "formulas/uCadPlanoFormulas.h"
+#include "formulas/uConsultaPlanoFormulas.h"
+#include "formulas/uImportaFormulas.h"
+#include "formulas/uSelecionaContasFormulas.h"
 #include "ledger/uConsultaRazao.h"
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
@@ -61,6 +65,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
+                                  // Formula plans
+                                  ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
+                                  ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
+                                  ZORV_UNIT(uSelecionaContasFormulas, grupo::Formulas),
+                                  ZORV_UNIT(uImportaFormulas, grupo::Formulas),
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
