@@ -12,6 +12,7 @@
 // passes it only when "Ignora zeramento" is ticked.
 
 #include "platform/accounting/BalanceteParametros.h"
+#include "platform/accounting/TFiltroConsulta.h"
 
 #include <QDate>
 #include <QList>
@@ -66,15 +67,6 @@ private:
     QString m_campoCodigo;
     QSet<ZeramentoSelecionado> m_pares;
     std::optional<QSet<ZeramentoSelecionado>> m_inicio;
-};
-
-// The filter under which a selection of closings was made.
-struct TFiltroConsulta {
-    QList<int> Empresas;      // the company, its ticked branches or the companies of an economic group
-    QDate DatIni;             // start of the trial balance
-    QDate DatFin;             // end of the trial balance
-    int Contabilizacao = 0;   // book: 1 fiscal, 2 corporate (0: any)
-    bool IgnoraZer = false;   // "Ignora zeramento" ticked
 };
 
 class TDadosSelecaoEncerramento : public QObject {

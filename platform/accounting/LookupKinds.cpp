@@ -231,6 +231,56 @@ std::map<int, LookupKind> buildTable()
                       "BDNOMCTA", "BDCODPLAPADRAO_SEC, BDCTALON", kColsConta));
     }
 
+    // Formula plans, every kind or those of one statement, and the lines of a plan.
+    {
+        const Cols colsPlano{{"BDCODPFOR", "Código", 70},
+                             {"BDAPEPFOR", "Apelido", 120},
+                             {"BDNOMPFOR", "Nome", 280},
+                             {"BDCODPLAPADRAO", "Plano de contas", 90},
+                             {"BDTIPFOR", "Relatório", 60}};
+        const QString planos = QStringLiteral(
+            "SELECT BDCODPFOR, BDAPEPFOR, BDNOMPFOR, BDCODPLAPADRAO, BDTIPFOR, BDESTRUTURADMPLCPC26 "
+            "FROM ZORV_BASE_TFORMULA WHERE 1 = 1");
+        add(withQuery(make(tcPlanoFormula, "tcPlanoFormula", "Planos de fórmulas"), "ZORV_BASE_TFORMULA", planos,
+                      "BDCODPFOR", "BDNOMPFOR", "BDCODPFOR", colsPlano));
+        struct PorTipo {
+            TTipoCodigo kind;
+            const char *name;
+            const char *condicao;
+        };
+        const PorTipo porTipo[] = {
+            {tcPlanoFormulaDID, "tcPlanoFormulaDID", " AND BDTIPFOR IN (0)"},
+            {tcPlanoFormulaDRE, "tcPlanoFormulaDRE", " AND BDTIPFOR IN (1)"},
+            {tcPlanoFormulaDLPA, "tcPlanoFormulaDLPA", " AND BDTIPFOR IN (2)"},
+            {tcPlanoFormulaDMPL, "tcPlanoFormulaDMPL",
+             " AND BDTIPFOR IN (3) AND ((UPPER(BDESTRUTURADMPLCPC26) = 'FALSE') OR (BDESTRUTURADMPLCPC26 IS NULL))"},
+            {tcPlanoFormulaDMPL_CPC26, "tcPlanoFormulaDMPL_CPC26",
+             " AND BDTIPFOR IN (3) AND (UPPER(BDESTRUTURADMPLCPC26) = 'TRUE')"},
+            {tcPlanoFormulaDMPLeCPC26, "tcPlanoFormulaDMPLeCPC26", " AND BDTIPFOR IN (3)"},
+            {tcPlanoFormulaDOAR, "tcPlanoFormulaDOAR", " AND BDTIPFOR IN (4)"},
+            {tcPlanoFormulaDFC, "tcPlanoFormulaDFC", " AND BDTIPFOR IN (5)"},
+            {tcPlanoFormulaDVA, "tcPlanoFormulaDVA", " AND BDTIPFOR IN (6)"},
+            {tcPlanoFormulaResEconomico, "tcPlanoFormulaResEconomico", " AND BDTIPFOR IN (7)"},
+            {tcPlanoFormulaDRA, "tcPlanoFormulaDRA", " AND BDTIPFOR IN (8)"},
+            {tcPlanoFormulaDemonstracaoMensal, "tcPlanoFormulaDemonstracaoMensal", " AND BDTIPFOR IN (9)"},
+            {tcPlanoFormulaBalancoPatrimonial, "tcPlanoFormulaBalancoPatrimonial", " AND BDTIPFOR IN (10)"},
+            {tcPlanoFormulaCMV, "tcPlanoFormulaCMV", " AND BDTIPFOR IN (11)"},
+            {tcPlanoFormulaCPV, "tcPlanoFormulaCPV", " AND BDTIPFOR IN (12)"},
+            {tcPlanoFormulaCSV, "tcPlanoFormulaCSV", " AND BDTIPFOR IN (13)"},
+            {tcPlanoFormulaDREeBalancoPatrimonial, "tcPlanoFormulaDREeBalancoPatrimonial", " AND BDTIPFOR IN (1, 10)"},
+        };
+        for (const PorTipo &p : porTipo)
+            add(withQuery(make(p.kind, p.name, QStringLiteral("Planos de fórmulas")), "ZORV_BASE_TFORMULA",
+                          planos + QString::fromLatin1(p.condicao), "BDCODPFOR", "BDNOMPFOR", "BDCODPFOR", colsPlano));
+        add(withMaster(withQuery(make(tcFormulaPlanoFormula, "tcFormulaPlanoFormula", "Fórmulas do plano de fórmulas"),
+                                 "ZORV_BASE_TFORMULA_TPFO",
+                                 "SELECT BDCODPFOR, BDCODFOR, BDCLAFOR, BDNOMFOR, BDTIPFOR FROM ZORV_BASE_TFORMULA_TPFO "
+                                 "WHERE 1 = 1",
+                                 "BDCODFOR", "BDNOMFOR", "BDCLAFOR",
+                                 {{"BDCODFOR", "Código", 70}, {"BDCLAFOR", "Classificação", 120}, {"BDNOMFOR", "Nome", 300}}),
+                       TMasterLookup::CodigoMaster, "BDCODPFOR = ?"));
+    }
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -246,8 +296,6 @@ std::map<int, LookupKind> buildTable()
          TMasterLookup::PlanoContas},
         {tcPrepIncorporadora, "tcPrepIncorporadora", "Preparações de incorporadoras", TMasterLookup::CodigoMaster},
         {tcPlanosTrocaContabil, "tcPlanosTrocaContabil", "Planos de troca", TMasterLookup::None},
-        {tcFormulaPlanoFormula, "tcFormulaPlanoFormula", "Fórmulas do plano de fórmulas",
-         TMasterLookup::CodigoMaster},
         {tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine", "Planos de troca on-line",
          TMasterLookup::CodigoMaster},
         {tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde",
@@ -261,7 +309,6 @@ std::map<int, LookupKind> buildTable()
          TMasterLookup::CodigoMaster},
         {tcSocio, "tcSocio", "Sócios", TMasterLookup::CodigoMaster},
         {tcNatSubCta, "tcNatSubCta", "Naturezas de subconta", TMasterLookup::None},
-        {tcPlanoFormula, "tcPlanoFormula", "Planos de fórmulas", TMasterLookup::None},
         {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
          TMasterLookup::CodigoMaster},
         {tcContasPlanoContasDemonstracao, "tcContasPlanoContasDemonstracao", "Contas de demonstração",

@@ -91,6 +91,25 @@ enum TTipoCodigo : int {
     tcGeradorImportPlanoContas,
     tcGeradorPlanocontas,
     tcGeradorCentroCusto,
+    // Formula plans of one kind (or of the kinds named), for the plan edits
+    // of the statement screens; tcPlanoFormula lists every plan.
+    tcPlanoFormulaDID,
+    tcPlanoFormulaDRE,
+    tcPlanoFormulaDLPA,
+    tcPlanoFormulaDMPL,
+    tcPlanoFormulaDMPL_CPC26,
+    tcPlanoFormulaDMPLeCPC26,
+    tcPlanoFormulaDOAR,
+    tcPlanoFormulaDFC,
+    tcPlanoFormulaDVA,
+    tcPlanoFormulaResEconomico,
+    tcPlanoFormulaDRA,
+    tcPlanoFormulaDemonstracaoMensal,
+    tcPlanoFormulaBalancoPatrimonial,
+    tcPlanoFormulaCMV,
+    tcPlanoFormulaCPV,
+    tcPlanoFormulaCSV,
+    tcPlanoFormulaDREeBalancoPatrimonial,
 };
 
 // What a kind needs from its master edit before it can look a code up.

@@ -1,6 +1,7 @@
 #include "platform/db/StoredProcedures.h"
 
 #include "platform/db/Dialect.h"
+#include "platform/db/LinhasFormula.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/Currency.h"
 
@@ -150,6 +151,19 @@ ResultRows diferencasLancamentos(Connection &c, const QVariantList &args)
     return r;
 }
 
+// ZORV_SP_IMPORTAFORMULA(chart, plan, level above which, last level, first
+// classification, last classification, quadro): the chart's accounts into
+// lines of the formula plan (LinhasFormula.h). Answers the lines made.
+ResultRows importaFormulas(Connection &c, const QVariantList &args)
+{
+    if (args.size() != 7)
+        throw EDatabase(QStringLiteral("ZORV_SP_IMPORTAFORMULA espera 7 parâmetros, recebeu %1.").arg(args.size()));
+    const int feitas = ImportaFormulasDoPlanoContas(c, args.at(0).toInt(), args.at(1).toInt(), args.at(2).toInt(),
+                                                    args.at(3).toInt(), args.at(4).toString(), args.at(5).toString(),
+                                                    args.at(6).toInt());
+    return ResultRows::single(QStringLiteral("QUANTIDADE"), feitas);
+}
+
 // Keyed by the upper-cased name; the framework's own routines are there
 // from the first use on.
 QMap<QString, Registered> &procedimentosRegistrados()
@@ -158,6 +172,8 @@ QMap<QString, Registered> &procedimentosRegistrados()
         QMap<QString, Registered> m;
         const QString diferencas = QStringLiteral("SP_RETORNA_DIFERENCAS_ZORV_TLAN");
         m.insert(key(diferencas), Registered{diferencas, diferencasLancamentos});
+        const QString importaFormula = QStringLiteral("ZORV_SP_IMPORTAFORMULA");
+        m.insert(key(importaFormula), Registered{importaFormula, importaFormulas});
         return m;
     }();
     return r;
