@@ -33,7 +33,8 @@
 //   2 Caixa      202402 D 10,00
 //   2 Vendas     202403 C 40,00
 //
-// The period of the tests is 01/02/2024 to 31/03/2024, fiscal book.
+// ZORV_SALDOS_ANO holds their yearly sums. The period of the tests is
+// 01/02/2024 to 31/03/2024, fiscal book.
 
 #include "platform/accounting/TParserZorvanta.h"
 #include "platform/db/Sql.h"
@@ -98,6 +99,12 @@ protected:
         for (const Saldo &s : saldos)
             Sql::exec(c, saldo,
                       {s.empresa, s.conta, s.terceiro, s.anoMes, s.livro, valor(s.debito).raw(), valor(s.credito).raw()});
+        // The yearly sums kept beside the months (the trial balance reads the
+        // years before the period from them).
+        Sql::exec(c, QStringLiteral("INSERT INTO ZORV_SALDOS_ANO (BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANO, BDCONTABILIZACAO, "
+                                    "BDVLRDEB, BDVLRCRE) SELECT BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANOMES / 100, "
+                                    "BDCONTABILIZACAO, SUM(BDVLRDEB), SUM(BDVLRCRE) FROM ZORV_SALDOS "
+                                    "GROUP BY BDCODEMP, BDCODTPLA, BDCODTERCEIRO, BDANOMES / 100, BDCONTABILIZACAO"));
     }
 
     static Currency valor(const char *texto) { return Currency::parseDb(QString::fromLatin1(texto)); }
