@@ -217,8 +217,10 @@ struct TParserZorvanta::Impl {
     // The plan being evaluated and its parsed formulas.
     std::optional<TPlanoFormulas> plano;
     std::unordered_map<int, std::size_t> indiceLinha;   // code -> position in plano->linhas
-    std::unordered_map<int, std::shared_ptr<pzg::Leitura>> arvores;   // code -> formula tree
-    std::unordered_map<int, std::shared_ptr<pzg::Leitura>> condicoes; // code -> condition tree
+    // Trees read, by text (formulas and conditions apart): a plan read again
+    // after a line changed parses only what changed.
+    QHash<QString, std::shared_ptr<pzg::Leitura>> arvores;
+    QHash<QString, std::shared_ptr<pzg::Leitura>> condicoes;
 
     // Values of lines computed (code, kind, companies key) -> value.
     QHash<QString, Currency> calculadas;
@@ -232,7 +234,10 @@ struct TParserZorvanta::Impl {
 
     const std::unordered_map<int, pzd::ContaPlano> &planoContasLido(int plano);
     void carregaPlanoFormulas(int codigo);
+    std::shared_ptr<pzg::Leitura> leitura(const QString &texto, bool condicao);
     std::shared_ptr<pzg::Leitura> arvore(const TLinhaPlanoFormula &l);
+    TErroFormula validaTexto(const QString &texto, int planoContas, const TPlanoFormulas *p, int codigoLinha,
+                             bool condicao, std::unordered_map<int, std::vector<int>> &dependencias);
 
     // The evaluation.
     struct Contexto {
@@ -275,12 +280,10 @@ const std::unordered_map<int, pzd::ContaPlano> &TParserZorvanta::Impl::planoCont
 
 void TParserZorvanta::Impl::carregaPlanoFormulas(int codigo)
 {
-    if (plano && plano->codigo == codigo)
-        return;
+    // Read again at every evaluation: the lines may have changed since
+    // (the line editor closes and the query recomputes).
     plano = fonte->Plano(codigo);
     indiceLinha.clear();
-    arvores.clear();
-    condicoes.clear();
     calculadas.clear();
     if (!plano)
         throw EZorvanta(QStringLiteral("Plano de fórmulas %1 não encontrado.").arg(codigo));
@@ -288,15 +291,22 @@ void TParserZorvanta::Impl::carregaPlanoFormulas(int codigo)
         indiceLinha.emplace(plano->linhas[i].codigo, i);
 }
 
+std::shared_ptr<pzg::Leitura> TParserZorvanta::Impl::leitura(const QString &texto, bool condicao)
+{
+    QHash<QString, std::shared_ptr<pzg::Leitura>> &cache = condicao ? condicoes : arvores;
+    auto it = cache.constFind(texto);
+    if (it != cache.constEnd())
+        return *it;
+    auto a = std::make_shared<pzg::Leitura>(pzg::ler(texto, condicao));
+    cache.insert(texto, a);
+    return a;
+}
+
 std::shared_ptr<pzg::Leitura> TParserZorvanta::Impl::arvore(const TLinhaPlanoFormula &l)
 {
-    auto it = arvores.find(l.codigo);
-    if (it != arvores.end())
-        return it->second;
-    auto a = std::make_shared<pzg::Leitura>(pzg::ler(l.formula, false));
+    auto a = leitura(l.formula, false);
     if (!a->ok())
         throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
-    arvores.emplace(l.codigo, a);
     return a;
 }
 
@@ -822,16 +832,12 @@ bool TParserZorvanta::Execute(bool agrupaEmpresas, const QString &niveis, bool s
             }
             bool imprime = true;
             if (!l.condicao.trimmed().isEmpty()) {
-                auto it = d->condicoes.find(l.codigo);
-                if (it == d->condicoes.end()) {
-                    auto a = std::make_shared<pzg::Leitura>(pzg::ler(l.condicao, true));
-                    if (!a->ok())
-                        throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
-                    it = d->condicoes.emplace(l.codigo, a).first;
-                }
+                const auto a = d->leitura(l.condicao, true);
+                if (!a->ok())
+                    throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
                 cx.tipo = tipos.first();
                 cx.chave = chaveGrupo;
-                imprime = !d->avalia(cx, it->second->raiz.get(), &l).isZero();
+                imprime = !d->avalia(cx, a->raiz.get(), &l).isZero();
             }
             poe("BDIMPRIME", imprime);
             FResult->AppendRecord(r);
@@ -892,7 +898,7 @@ Currency TParserZorvanta::Run()
         partes << QString::number(e);
     cx.chave = partes.join(QLatin1Char(',')) + QStringLiteral("|%1-%2").arg(cx.mesIni).arg(cx.mesFim);
     const int codigoPlano = CalcParams.Plano_Formula > 0 ? CalcParams.Plano_Formula : DREFields.bdCODPLAFOR;
-    if (codigoPlano > 0) {
+    if (codigoPlano > 0 && (!d->plano || d->plano->codigo != codigoPlano)) {
         Fonte();
         d->carregaPlanoFormulas(codigoPlano);
     }
@@ -908,15 +914,23 @@ void TParserZorvanta::pLimpaFormCalculadas() { d->calculadas.clear(); }
 TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoContas, int plano, int codigoLinha,
                                             bool condicao)
 {
-    const pzg::Leitura lida = pzg::ler(texto, condicao);
-    if (!lida.ok())
-        return {lida.posicao, lida.mensagem};
-    std::vector<const pzg::No *> funcoes;
-    pzg::chamadas(lida.raiz.get(), funcoes);
-
     std::optional<TPlanoFormulas> p;
     if (plano > 0)
         p = Fonte()->Plano(plano);
+    std::unordered_map<int, std::vector<int>> dependencias;
+    return d->validaTexto(texto, planoContas, p ? &*p : nullptr, codigoLinha, condicao, dependencias);
+}
+
+TErroFormula TParserZorvanta::Impl::validaTexto(const QString &texto, int planoContas, const TPlanoFormulas *p,
+                                                int codigoLinha, bool condicao,
+                                                std::unordered_map<int, std::vector<int>> &dependencias)
+{
+    const std::shared_ptr<pzg::Leitura> lida = leitura(texto, condicao);
+    if (!lida->ok())
+        return {lida->posicao, lida->mensagem};
+    std::vector<const pzg::No *> funcoes;
+    pzg::chamadas(lida->raiz.get(), funcoes);
+
     std::unordered_map<int, const TLinhaPlanoFormula *> linhas;
     if (p)
         for (const TLinhaPlanoFormula &l : p->linhas)
@@ -928,7 +942,7 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
             if (fn && fn->contas) {
                 if (planoContas <= 0)
                     continue;
-                const auto &contas = d->planoContasLido(planoContas);
+                const auto &contas = planoContasLido(planoContas);
                 if (contas.find(cod.valor) == contas.end())
                     return {cod.posicao, QStringLiteral("A conta %1 não existe no plano de contas %2 do plano de fórmulas.")
                                              .arg(cod.valor)
@@ -949,7 +963,8 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
 
     // A cycle: from each line this text names, can the lines' own formulas
     // (and the titles' sums of their direct lines) lead back to this line?
-    std::unordered_map<int, std::vector<int>> dependencias;
+    // dependencias (line -> lines it reads) is shared by the calls of one
+    // validation; the line being written is read from its new text.
     const auto dependenciasDe = [&](const TLinhaPlanoFormula &l) -> const std::vector<int> & {
         auto it = dependencias.find(l.codigo);
         if (it != dependencias.end())
@@ -962,9 +977,9 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
                 if (f.classificacao.startsWith(prefixo) && f.classificacao.indexOf(QLatin1Char('.'), prefixo.size()) < 0)
                     v.push_back(f.codigo);
         } else {
-            const pzg::Leitura outra = pzg::ler(l.formula, false);
+            const std::shared_ptr<pzg::Leitura> outra = leitura(l.formula, false);
             std::vector<const pzg::No *> fs;
-            pzg::chamadas(outra.raiz.get(), fs);
+            pzg::chamadas(outra->raiz.get(), fs);
             for (const pzg::No *f : fs) {
                 const TFuncaoFormula *fn = FuncaoPorCodigo(f->funcao);
                 if (fn && !fn->contas)
@@ -1027,6 +1042,7 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
         return false;
     }
     const TLinhaPlanoFormula *lucro = nullptr;
+    std::unordered_map<int, std::vector<int>> dependencias;
     for (const TLinhaPlanoFormula &l : p->linhas) {
         if (l.lucroPrejuizo)
             lucro = &l;
@@ -1041,7 +1057,7 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
                              .arg(planoContas));
             }
         } else if (!l.formula.trimmed().isEmpty()) {
-            const TErroFormula e = ValidaFormula(l.formula, planoContas, plano, l.codigo, false);
+            const TErroFormula e = d->validaTexto(l.formula, planoContas, &*p, l.codigo, false, dependencias);
             if (!e.valido())
                 erro(QStringLiteral("Linha %1 (código %2), posição %3: %4")
                          .arg(l.classificacao)
@@ -1050,7 +1066,7 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
                          .arg(e.mensagem));
         }
         if (!l.condicao.trimmed().isEmpty()) {
-            const TErroFormula e = ValidaFormula(l.condicao, planoContas, plano, l.codigo, true);
+            const TErroFormula e = d->validaTexto(l.condicao, planoContas, &*p, l.codigo, true, dependencias);
             if (!e.valido())
                 erro(QStringLiteral("Linha %1 (código %2), condição de impressão, posição %3: %4")
                          .arg(l.classificacao)

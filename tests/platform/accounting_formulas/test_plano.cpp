@@ -213,6 +213,23 @@ TEST_P(PlanoFormulas, RecalculaSemRelerOsSaldos)
     EXPECT_EQ(p->FResult->FN("BDSALATU").AsCurrency(), valor("2259.25"));
 }
 
+TEST_P(PlanoFormulas, UmaLinhaAlteradaEntraNoRecalculo)
+{
+    // The line query recomputes after the editor closes: the plan is read
+    // again, the balances are not.
+    gravaPlano(conn(), planoDoze());
+    auto p = preparado(nullptr);
+    ASSERT_TRUE(p->Execute());
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_BASE_TFORMULA_TPFO SET BDDESCFOR = 'CONTA(25)' "
+                                     "WHERE BDCODPFOR = 10 AND BDCODFOR = 2"));
+    p->ClearResult();
+    ASSERT_TRUE(p->Execute());
+    ASSERT_TRUE(p->FResult->Locate(QStringLiteral("BDCLAFOR"), QStringLiteral("1.01")));
+    EXPECT_EQ(p->FResult->FN("BDSALATU").AsCurrency(), valor("325.55"));
+    ASSERT_TRUE(p->FResult->Locate(QStringLiteral("BDCLAFOR"), QStringLiteral("1")));
+    EXPECT_EQ(p->FResult->FN("BDSALATU").AsCurrency(), valor("2015.05"));   // 325.55 + 350 + 1339.50
+}
+
 TEST_P(PlanoFormulas, FaixaDeLinhasENiveis)
 {
     TFonteFormulasMemoria memoria;
