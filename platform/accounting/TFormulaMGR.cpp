@@ -76,9 +76,9 @@ void TFormulaMGR::SetCODPLAPADRAO(const QVariant &plano)
         FN("BDCODPLAPADRAO").SetAsInteger(plano.toInt());
 }
 
-int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormula &linha)
+int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormulaNova &linha)
 {
-    TLinhaFormula l = linha;
+    TLinhaFormulaNova l = linha;
     l.quadro = -1;
     return InsereLinhaFormula(c, l);
 }
@@ -93,7 +93,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
         return 0;
     Transaction tx(c);
     ReservaPlanoFormulas(c, plano);
-    std::vector<TLinhaFormula> linhas;
+    std::vector<TLinhaFormulaNova> linhas;
     {
         QVariantList p{planoContas};
         for (const QString &cla : procuradas)
@@ -109,7 +109,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
                                           q.value(2).toString(), q.value(3).toString(), q.value(4).toInt(),
                                           q.value(5)));
     }
-    for (TLinhaFormula &l : linhas) {
+    for (TLinhaFormulaNova &l : linhas) {
         if (l.nome.trimmed().isEmpty())
             l.nome = l.classificacao;
         InsereLinhaFormula(c, l);
