@@ -11,6 +11,10 @@
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
+#include "formulas/uCadFormulasPlanoFormulas.h"
+#include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
+#include "formulas/uConsultaFormulasPlanoFormulas.h"
+#include "formulas/uSelecionaEmpresaValorFormula.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -61,6 +65,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
+                                  // Formula plans
+                                  ZORV_UNIT(uCadFormulasPlanoFormulas, grupo::Formulas, MENU(TfrCadFormulasPlanoFormulas, "Cadastro de fórmulas")),
+                                  ZORV_UNIT(uConsultaFormulasPlanoFormulas, grupo::Formulas, SO(TfrConsultaFormulasPlanoFormulas)),
+                                  ZORV_UNIT(uSelecionaEmpresaValorFormula, grupo::Formulas, SO(TfrSelecionaEmpresaValorFormula)),
+                                  ZORV_UNIT(uConfiguracaoFormulasContabilFormulasSaldo, grupo::Formulas, SO(TfrConfiguracaoFormulasContabilFormulasSaldo)),
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),

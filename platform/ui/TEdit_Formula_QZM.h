@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QPointer>
 
 #include <functional>
