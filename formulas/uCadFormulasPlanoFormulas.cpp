@@ -232,6 +232,9 @@ TDAOFactory *TfrCadFormulasPlanoFormulas::SetDAOFactory()
 void TfrCadFormulasPlanoFormulas::FormShow()
 {
     TfrDigitacao_Padrao_QZM::FormShow();
+    // A new record started on show empties the plan given by the opener.
+    if (FPlano && edCODPFOR->ValorInteger() == 0)
+        edCODPFOR->SetValorInteger(FPlano->codigo);
     aplicaRegrasDoPlano();
 }
 
