@@ -188,6 +188,9 @@ void TfrConsultaFormulasPlanoFormulas::grGridMostraDado(const TCampoGrid &campo,
         texto = TextoNaturezaFormula(int(campo.AsInteger()));
     else if (f == QLatin1String("BDTIPFOR_TERC"))
         texto = TextoTipoFormulaParticipante(campo.FN(QStringLiteral("BDTERCEIRO")).AsBoolean(), int(campo.AsInteger()));
+    else if (f == QLatin1String("BDNEGFOR") || f == QLatin1String("BDSUBLFOR") || f == QLatin1String("BDLINSEMVALFOR")
+             || f == QLatin1String("BDTERCEIRO"))
+        texto = campo.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
     else if (f == QLatin1String("BDDLPAECD"))
         texto = TextoIndicadorSaldo(int(campo.AsInteger()));
     else if (f == QLatin1String("BDVALOR") || f == QLatin1String("BDDC"))

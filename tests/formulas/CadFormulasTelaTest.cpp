@@ -16,6 +16,7 @@
 #include "platform/ui/TEdit_Formula_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -224,6 +225,7 @@ TEST_P(CadFormulasTelaTest, ConsultaMostraValoresDaEmpresaEscolhida)
         EXPECT_EQ(q->grGrid->TextoCelula(r, cNat), QString::fromUtf8(linhas[r].natureza)) << r;
     }
     EXPECT_FALSE(q->grGrid->Coluna(q->grGrid->GetColunaPorNome(QStringLiteral("BDDLPAECD"))).Visible);
+    q->grGrid->scrollTo(q->grGrid->model()->index(1, cValor));
     d.screenshot(QStringLiteral("formulas_consulta_valores"));
 }
 
