@@ -23,6 +23,10 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "formulas/uCadPlanoFormulas.h"
+#include "formulas/uConsultaPlanoFormulas.h"
+#include "formulas/uImportaFormulas.h"
+#include "formulas/uSelecionaContasFormulas.h"
 #include "ledger/uConsultaRazao.h"
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
@@ -66,6 +70,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
                                   // Formula plans
+                                  ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
+                                  ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
+                                  ZORV_UNIT(uSelecionaContasFormulas, grupo::Formulas),
+                                  ZORV_UNIT(uImportaFormulas, grupo::Formulas),
                                   ZORV_UNIT(uCadFormulasPlanoFormulas, grupo::Formulas, MENU(TfrCadFormulasPlanoFormulas, "Cadastro de fórmulas")),
                                   ZORV_UNIT(uConsultaFormulasPlanoFormulas, grupo::Formulas, SO(TfrConsultaFormulasPlanoFormulas)),
                                   ZORV_UNIT(uSelecionaEmpresaValorFormula, grupo::Formulas, SO(TfrSelecionaEmpresaValorFormula)),

@@ -79,12 +79,6 @@ TBalanceteMontagem::~TBalanceteMontagem()
         m_daoCC->DataSet().SetMasterSource(nullptr, QString(), QString());
 }
 
-QString TBalanceteMontagem::mensagemFormulas()
-{
-    return QStringLiteral("As linhas de fórmula ainda não estão disponíveis neste sistema. Desmarque as opções "
-                          "\"Fórmulas\" e \"Somar fórmulas as títulos\" para gerar o balancete.");
-}
-
 QString TBalanceteMontagem::mensagemContasObrigatorias()
 {
     return QStringLiteral("O controle de contas obrigatórias ainda não está disponível neste sistema: o cadastro de "
@@ -247,7 +241,9 @@ BalanceteParametros TBalanceteMontagem::parametros(TChamada chamada, const QDate
     p.detalharParticipante = o.ckDetalharParticipante ? 1 : 0;
     p.agruparPorCNPJ = o.ckAgruparPorCNPJ ? 1 : 0;
     p.constante22 = false;
-    p.niveis = o.planoSecundario > 0 ? QStringLiteral("9999") : o.niveis;
+    // Summing formulas into the titles needs every title: the levels are
+    // then kept after the sum (aplicarFormulas).
+    p.niveis = o.planoSecundario > 0 || (o.ckFormulas && o.ckSomarFormulas) ? QStringLiteral("9999") : o.niveis;
     p.somarFormulas = o.ckSomarFormulas;
     p.todasContas = o.ckTodasContas;
     p.detalheCentroCusto = false;
@@ -326,8 +322,6 @@ BalanceteParametros TBalanceteMontagem::parametros(TChamada chamada, const QDate
 
 bool TBalanceteMontagem::Executar(const QString &prCodEmp, const QString &prCodTPCC)
 {
-    if (m_op.ckFormulas || m_op.ckSomarFormulas)
-        throw EBalancete(mensagemFormulas());
     m_dados = false;
     m_paisagem = false;
     m_paradoSecundario = false;
@@ -365,6 +359,8 @@ bool TBalanceteMontagem::passeMensal()
         const QDate ini = periodos.GetDataInicial();
         const QDate fim = periodos.GetDataFinal();
         const bool dados = m_dao->getBalancete(nullptr, parametros(chMensal, ini, fim));
+        if (dados && m_op.ckFormulas)
+            aplicarFormulas(true);
         if (m_op.ckContasReferenciais)
             m_dao->getBalanceteContasRefereciais(m_plano, m_op.edDatIni.year(), m_op.planoReferencial, m_op.rgOrdemContas);
         if (m_op.planoSecundario > 0 && dados &&
@@ -479,6 +475,12 @@ bool TBalanceteMontagem::passeNormal(const QString &filiaisPassadas, const QStri
         if (!m_dados)
             return false;
     }
+    if (m_dados && m_op.ckFormulas) {
+        ClientDataSet &ds = m_dao->DataSet();
+        const QString indice = ds.IndexFieldNames();
+        aplicarFormulas(m_op.ckFilial && m_op.ckFilialEnabled);
+        ds.SetIndexFieldNames(indice);
+    }
     montarDetalheCC(modelo1 && m_op.ckCC);
     return true;
 }
@@ -553,6 +555,17 @@ QString TBalanceteMontagem::ultimaClassificacaoSob(const QString &classificacao)
     TContasPlanosMGR aux(nullptr, QString(), QString());
     aux.SetConnection(&m_conn);
     return aux.getLastCtaLon(m_plano, classificacao) ? aux.GetCTALON() : classificacao;
+}
+
+void TBalanceteMontagem::aplicarFormulas(bool detalheTotaliza)
+{
+    const bool detalharFilial = m_op.ckFilial && m_op.ckFilialEnabled;
+    m_dao->getBalanceteParser(nullptr, m_op.edDatIni, m_op.edDatFin, m_op.contabilizacao(), nullptr, detalharFilial);
+    if (!m_op.ckSomarFormulas)
+        return;
+    m_dao->getBalanceteParserTotaliza(nullptr, detalheTotaliza);
+    m_dao->getBalanceteNiveisConta(nullptr, m_op.todosNiveisMarcados ? QString() : m_op.niveisMarcados.join(QLatin1Char(',')),
+                                   m_plano);
 }
 
 void TBalanceteMontagem::regraParaFormulas()

@@ -121,9 +121,8 @@ public:
     ClientDataSet *CreateCloneDAO();
     ClientDataSet *FCloneDAO() const { return m_clone.get(); }
 
-    // The messages refusing the options whose registers or evaluator this
-    // system does not have yet.
-    static QString mensagemFormulas();
+    // The messages refusing the options whose registers this system does
+    // not have yet.
     static QString mensagemContasObrigatorias();
     static QString mensagemContasReferenciais();
     static QString mensagemTomador();
@@ -138,6 +137,10 @@ private:
     bool passeNormal(const QString &filiaisPassadas, const QString &ccPassados);
     void posProcessar();
     void montarDetalheCC(bool modelo1ComCC);
+    // "Fórmulas": the formula accounts of the engine's rows evaluated over
+    // the screen's whole period; with "Somar fórmulas as títulos" added into
+    // their synthetic accounts, and only then the levels ticked kept.
+    void aplicarFormulas(bool detalheTotaliza);
     void contasObrigatorias();
     void removerSemCCUnico();
     void montarFiliais();

@@ -429,18 +429,6 @@ void TfrRelBalancete::FormDestroy()
 
 void TfrRelBalancete::ckFilialClick() { segue(ckCNPJFil, marcado(ckFilial)); }
 
-bool TfrRelBalancete::RecusaOpcoesFormulas()
-{
-    if (!marcado(ckFormulas))
-        return false;
-    QString texto = TBalanceteMontagem::mensagemFormulas();
-    if (texto.isEmpty())
-        texto = QStringLiteral("As fórmulas ainda não estão disponíveis no balancete: o avaliador de fórmulas "
-                               "não faz parte deste sistema. Desmarque a opção \"Fórmulas\".");
-    DlgWarOk(texto);
-    return true;
-}
-
 bool TfrRelBalancete::RecusaContasObrigatorias()
 {
     if (!marcado(ckControlaCtaObrig))
@@ -459,9 +447,6 @@ bool TfrRelBalancete::RecusaContasReferenciais()
 
 void TfrRelBalancete::ckFormulasClick()
 {
-    // Formula lines need the formula evaluator, which this system does not have yet.
-    if (RecusaOpcoesFormulas())
-        ckFormulas->setChecked(false);
     segue(ckSomarFormulas, marcado(ckFormulas));
     pControlaSomaForResumo();
 }

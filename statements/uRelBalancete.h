@@ -221,8 +221,6 @@ protected:
     virtual bool MontaDados(const OpcoesBalancete &opcoes);
     // The company has cost centres (the cost-centre options can be used).
     bool ckCCPossivel() const;
-    // Options the formula evaluator would need; refused until it exists.
-    bool RecusaOpcoesFormulas();
     // "Controlar contas obrigatórias" needs the company's register of
     // mandatory accounts, which this system does not keep yet: refused
     // (message shown, true) while it is ticked.

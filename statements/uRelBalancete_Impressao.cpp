@@ -238,7 +238,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
         ckControlaCtaObrig->setChecked(false);
         ckControlaCtaObrigClick();
     }
-    if (RecusaOpcoesFormulas() || RecusaContasObrigatorias() || RecusaContasReferenciais())
+    if (RecusaContasObrigatorias() || RecusaContasReferenciais())
         return false;
 
     // 4.

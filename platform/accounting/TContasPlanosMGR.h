@@ -275,9 +275,18 @@ public:
                       bool empreendimentosEscolhidos, int constante51, const QString &tiposLancamento,
                       const QString &texto53);
 
-    // Formula lines. Their evaluator is not part of this system yet: both
-    // leave the rows as they are and answer whether there are rows (the
-    // trial-balance screen refuses its formula options meanwhile).
+    // Formula accounts (BDFORMULA) of the rows of the last getBalancete
+    // (TContasPlanosMGR_Formulas.cpp): each row's formula is evaluated by
+    // TParserZorvanta over the kept balances of the row's companies (its
+    // branch with detalharFilial, else the trial balance's companies) and
+    // cost centre, for the period and book given; the previous and current
+    // balances are the formula's values read on the account's nature, the
+    // movement their difference (on the debit or credit column by its
+    // sign). A wrong formula is reported in inconsistencias (an error line
+    // naming the account) and its row keeps zeros; without a list it raises
+    // EFormula. ParserTotaliza adds the formula accounts' figures into the
+    // synthetic accounts above them, block by block. Both answer whether
+    // there are rows.
     bool getBalanceteParser(QObject *owner, const QDate &dataInicial, const QDate &dataFinal, int contabilizacao,
                             TInconsistencias_QZM *inconsistencias, bool detalharFilial);
     bool getBalanceteParserTotaliza(QObject *owner, bool detalharFilial);

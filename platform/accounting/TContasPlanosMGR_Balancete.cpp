@@ -885,7 +885,10 @@ int Montador::preencher(ClientDataSet &ds)
                 if (!naFaixa(ct.classificacao) || !nivelSelecionado(ct.tipo == 1 ? 1 : 0, ct.nivel))
                     continue;
                 const Figuras &f = b.figuras[i];
-                if (!mantem(f, m_p.todasContas))
+                // A formula account has no kept balances of its own: with the
+                // formulas asked for it stays, for getBalanceteParser to fill.
+                const bool formula = m_p.formulas && !ct.formula.trimmed().isEmpty();
+                if (!formula && !mantem(f, m_p.todasContas))
                     continue;
                 QVariantList r(cNumCols);
                 r[cMatriz] = tela.matriz > 0 ? tela.matriz : m_empresaTela;
@@ -1225,25 +1228,6 @@ QString posicoesDasLegendas(const QString &legendas)
 }
 
 } // namespace
-
-bool TContasPlanosMGR::getBalanceteParser(QObject *owner, const QDate &dataInicial, const QDate &dataFinal,
-                                          int contabilizacao, TInconsistencias_QZM *inconsistencias, bool detalharFilial)
-{
-    Q_UNUSED(owner);
-    Q_UNUSED(dataInicial);
-    Q_UNUSED(dataFinal);
-    Q_UNUSED(contabilizacao);
-    Q_UNUSED(inconsistencias);
-    Q_UNUSED(detalharFilial);
-    return temLinhas(DataSet());
-}
-
-bool TContasPlanosMGR::getBalanceteParserTotaliza(QObject *owner, bool detalharFilial)
-{
-    Q_UNUSED(owner);
-    Q_UNUSED(detalharFilial);
-    return temLinhas(DataSet());
-}
 
 bool TContasPlanosMGR::getBalanceteNiveisConta(QObject *owner, const QString &niveis, int plano)
 {

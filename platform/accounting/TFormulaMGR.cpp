@@ -109,13 +109,17 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
                                           q.value(2).toString(), q.value(3).toString(), q.value(4).toInt(),
                                           q.value(5)));
     }
+    int feitas = 0;
     for (TLinhaFormulaNova &l : linhas) {
+        if (ClassificacaoExiste(c, plano, -1, l.classificacao))
+            continue;
         if (l.nome.trimmed().isEmpty())
             l.nome = l.classificacao;
         InsereLinhaFormula(c, l);
+        ++feitas;
     }
     tx.commit();
-    return int(linhas.size());
+    return feitas;
 }
 
 QObject *TFormulaMGR::AdicionaNovaConta(QObject *owner, int plano, const QString &classificacao, int natureza, int tipo)

@@ -72,7 +72,9 @@ public:
     // The lines made from the chart's accounts with these classifications
     // (BDCTALON), in classification order: synthetic accounts give title
     // lines without formula, analytic ones "CONTA(code)"; nature from the
-    // account's group. One transaction: all lines or none. Returns how many.
+    // account's group. Classifications the plan already has (lines a copy
+    // brought) are skipped. One transaction: all lines or none. Returns how
+    // many were made.
     static int AdicionaContasDoPlano(Connection &c, int plano, int planoContas, const QStringList &classificacoes);
 
     // Opens the line editor for a new line next to the current one: [0]

@@ -3,6 +3,7 @@
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TParserZorvanta_Gramatica.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/services/TInconsistencias_QZM.h"
 
@@ -20,16 +21,6 @@ namespace pzg = formula_gramatica;
 
 namespace parser_zorvanta_detalhe {
 
-bool textoVerdadeiro(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    const QString t = v.toString().trimmed().toUpper();
-    return t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("1") || t == QLatin1String("S");
-}
-
 QList<int> listaCodigos(const QString &texto)
 {
     QList<int> out;
@@ -45,7 +36,7 @@ QList<int> listaCodigos(const QString &texto)
 int anoMes(const QDate &d) { return d.isValid() ? d.year() * 100 + d.month() : 0; }
 
 // "linha 1.01 (código 5)"
-QString nomeLinha(const TLinhaFormula &l)
+QString nomeLinha(const TLinhaPlanoFormula &l)
 {
     return QStringLiteral("linha %1 (código %2)").arg(l.classificacao).arg(l.codigo);
 }
@@ -128,7 +119,7 @@ EFormula::EFormula(const QString &mensagem, int posicao, int linha, const QStrin
 void TFonteFormulasMemoria::Adiciona(TPlanoFormulas plano)
 {
     std::stable_sort(plano.linhas.begin(), plano.linhas.end(),
-                     [](const TLinhaFormula &a, const TLinhaFormula &b) { return a.classificacao < b.classificacao; });
+                     [](const TLinhaPlanoFormula &a, const TLinhaPlanoFormula &b) { return a.classificacao < b.classificacao; });
     const int codigo = plano.codigo;
     m_planos[codigo] = std::move(plano);
 }
@@ -153,7 +144,7 @@ std::optional<TPlanoFormulas> TFonteFormulasBanco::Plano(int plano)
     out.codigo = plano;
     out.tipo = p.value(0).toInt();
     out.planoContas = p.value(1).toInt();
-    out.desconsideraNaturezaTitulo = pzd::textoVerdadeiro(p.value(2));
+    out.desconsideraNaturezaTitulo = Dialect::toBool(p.value(2));
 
     QHash<int, QList<int>> participantes;
     QSqlQuery t = Sql::query(m_c,
@@ -170,7 +161,7 @@ std::optional<TPlanoFormulas> TFonteFormulasBanco::Plano(int plano)
                                             "WHERE BDCODPFOR = ? ORDER BY BDCLAFOR"),
                              {plano});
     while (q.next()) {
-        TLinhaFormula l;
+        TLinhaPlanoFormula l;
         l.codigo = q.value(0).toInt();
         l.classificacao = q.value(1).toString().trimmed();
         l.tipo = q.value(2).toInt();
@@ -179,11 +170,11 @@ std::optional<TPlanoFormulas> TFonteFormulasBanco::Plano(int plano)
         l.formula = q.value(5).toString();
         l.condicao = q.value(6).toString();
         l.natureza = q.value(7).toInt() == 0 ? 0 : 1;
-        l.negrito = pzd::textoVerdadeiro(q.value(8));
-        l.sublinhado = pzd::textoVerdadeiro(q.value(9));
-        l.semValor = pzd::textoVerdadeiro(q.value(10));
-        l.lucroPrejuizo = pzd::textoVerdadeiro(q.value(11));
-        l.participante = pzd::textoVerdadeiro(q.value(12));
+        l.negrito = Dialect::toBool(q.value(8));
+        l.sublinhado = Dialect::toBool(q.value(9));
+        l.semValor = Dialect::toBool(q.value(10));
+        l.lucroPrejuizo = Dialect::toBool(q.value(11));
+        l.participante = Dialect::toBool(q.value(12));
         l.tipoParticipante = q.value(13).toInt();
         l.contaParticipante = q.value(14).toInt();
         l.notaExplicativa = q.value(15).toString();
@@ -193,7 +184,7 @@ std::optional<TPlanoFormulas> TFonteFormulasBanco::Plano(int plano)
     // The database's collation may order classifications otherwise; the
     // evaluator reads them in plain text order.
     std::stable_sort(out.linhas.begin(), out.linhas.end(),
-                     [](const TLinhaFormula &a, const TLinhaFormula &b) { return a.classificacao < b.classificacao; });
+                     [](const TLinhaPlanoFormula &a, const TLinhaPlanoFormula &b) { return a.classificacao < b.classificacao; });
     return out;
 }
 
@@ -226,8 +217,10 @@ struct TParserZorvanta::Impl {
     // The plan being evaluated and its parsed formulas.
     std::optional<TPlanoFormulas> plano;
     std::unordered_map<int, std::size_t> indiceLinha;   // code -> position in plano->linhas
-    std::unordered_map<int, std::shared_ptr<pzg::Leitura>> arvores;   // code -> formula tree
-    std::unordered_map<int, std::shared_ptr<pzg::Leitura>> condicoes; // code -> condition tree
+    // Trees read, by text (formulas and conditions apart): a plan read again
+    // after a line changed parses only what changed.
+    QHash<QString, std::shared_ptr<pzg::Leitura>> arvores;
+    QHash<QString, std::shared_ptr<pzg::Leitura>> condicoes;
 
     // Values of lines computed (code, kind, companies key) -> value.
     QHash<QString, Currency> calculadas;
@@ -241,7 +234,10 @@ struct TParserZorvanta::Impl {
 
     const std::unordered_map<int, pzd::ContaPlano> &planoContasLido(int plano);
     void carregaPlanoFormulas(int codigo);
-    std::shared_ptr<pzg::Leitura> arvore(const TLinhaFormula &l);
+    std::shared_ptr<pzg::Leitura> leitura(const QString &texto, bool condicao);
+    std::shared_ptr<pzg::Leitura> arvore(const TLinhaPlanoFormula &l);
+    TErroFormula validaTexto(const QString &texto, int planoContas, const TPlanoFormulas *p, int codigoLinha,
+                             bool condicao, std::unordered_map<int, std::vector<int>> &dependencias);
 
     // The evaluation.
     struct Contexto {
@@ -252,10 +248,10 @@ struct TParserZorvanta::Impl {
     };
     pzd::Somas somas(const QList<int> &emps, int conta, int mesIni, int mesFim, const QList<int> *terceiros);
     Currency conta(const Contexto &cx, int codigo, const QDate &ini, const QDate &fim);
-    Currency avalia(const Contexto &cx, const pzg::No *no, const TLinhaFormula *linha);
-    Currency linha(const Contexto &cx, int codigo, int posicao, const TLinhaFormula *quem);
-    Currency participante(const Contexto &cx, const TLinhaFormula &l);
-    void avisaDivisao(const TLinhaFormula *linha);
+    Currency avalia(const Contexto &cx, const pzg::No *no, const TLinhaPlanoFormula *linha);
+    Currency linha(const Contexto &cx, int codigo, int posicao, const TLinhaPlanoFormula *quem);
+    Currency participante(const Contexto &cx, const TLinhaPlanoFormula &l);
+    void avisaDivisao(const TLinhaPlanoFormula *linha);
 };
 
 const std::unordered_map<int, pzd::ContaPlano> &TParserZorvanta::Impl::planoContasLido(int plano)
@@ -284,12 +280,10 @@ const std::unordered_map<int, pzd::ContaPlano> &TParserZorvanta::Impl::planoCont
 
 void TParserZorvanta::Impl::carregaPlanoFormulas(int codigo)
 {
-    if (plano && plano->codigo == codigo)
-        return;
+    // Read again at every evaluation: the lines may have changed since
+    // (the line editor closes and the query recomputes).
     plano = fonte->Plano(codigo);
     indiceLinha.clear();
-    arvores.clear();
-    condicoes.clear();
     calculadas.clear();
     if (!plano)
         throw EZorvanta(QStringLiteral("Plano de fórmulas %1 não encontrado.").arg(codigo));
@@ -297,15 +291,22 @@ void TParserZorvanta::Impl::carregaPlanoFormulas(int codigo)
         indiceLinha.emplace(plano->linhas[i].codigo, i);
 }
 
-std::shared_ptr<pzg::Leitura> TParserZorvanta::Impl::arvore(const TLinhaFormula &l)
+std::shared_ptr<pzg::Leitura> TParserZorvanta::Impl::leitura(const QString &texto, bool condicao)
 {
-    auto it = arvores.find(l.codigo);
-    if (it != arvores.end())
-        return it->second;
-    auto a = std::make_shared<pzg::Leitura>(pzg::ler(l.formula, false));
+    QHash<QString, std::shared_ptr<pzg::Leitura>> &cache = condicao ? condicoes : arvores;
+    auto it = cache.constFind(texto);
+    if (it != cache.constEnd())
+        return *it;
+    auto a = std::make_shared<pzg::Leitura>(pzg::ler(texto, condicao));
+    cache.insert(texto, a);
+    return a;
+}
+
+std::shared_ptr<pzg::Leitura> TParserZorvanta::Impl::arvore(const TLinhaPlanoFormula &l)
+{
+    auto a = leitura(l.formula, false);
     if (!a->ok())
         throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
-    arvores.emplace(l.codigo, a);
     return a;
 }
 
@@ -362,7 +363,7 @@ Currency TParserZorvanta::Impl::conta(const Contexto &cx, int codigo, const QDat
     return pzd::valorDoTipo(cx.tipo, credora, somas(cx.empresas, codigo, mi, mf, nullptr));
 }
 
-void TParserZorvanta::Impl::avisaDivisao(const TLinhaFormula *l)
+void TParserZorvanta::Impl::avisaDivisao(const TLinhaPlanoFormula *l)
 {
     const int chave = l ? l->codigo : 0;
     if (avisadasDivisao.contains(chave))
@@ -374,7 +375,7 @@ void TParserZorvanta::Impl::avisaDivisao(const TLinhaFormula *l)
     inconsistencias->Add_Atencao(QStringLiteral("Divisão por zero %1: o valor considerado é zero.").arg(onde));
 }
 
-Currency TParserZorvanta::Impl::avalia(const Contexto &cx, const pzg::No *no, const TLinhaFormula *quem)
+Currency TParserZorvanta::Impl::avalia(const Contexto &cx, const pzg::No *no, const TLinhaPlanoFormula *quem)
 {
     if (!no)
         return Currency();
@@ -433,7 +434,7 @@ Currency TParserZorvanta::Impl::avalia(const Contexto &cx, const pzg::No *no, co
     return Currency();
 }
 
-Currency TParserZorvanta::Impl::participante(const Contexto &cx, const TLinhaFormula &l)
+Currency TParserZorvanta::Impl::participante(const Contexto &cx, const TLinhaPlanoFormula &l)
 {
     const auto ct = contas.find(l.contaParticipante);
     const bool credora = ct != contas.end() && ct->second.credora();
@@ -472,7 +473,7 @@ Currency TParserZorvanta::Impl::participante(const Contexto &cx, const TLinhaFor
     return total;
 }
 
-Currency TParserZorvanta::Impl::linha(const Contexto &cx, int codigo, int posicao, const TLinhaFormula *quem)
+Currency TParserZorvanta::Impl::linha(const Contexto &cx, int codigo, int posicao, const TLinhaPlanoFormula *quem)
 {
     const auto pos = indiceLinha.find(codigo);
     if (pos == indiceLinha.end()) {
@@ -483,7 +484,7 @@ Currency TParserZorvanta::Impl::linha(const Contexto &cx, int codigo, int posica
     const auto feita = calculadas.constFind(chave);
     if (feita != calculadas.constEnd())
         return *feita;
-    const TLinhaFormula &l = plano->linhas[pos->second];
+    const TLinhaPlanoFormula &l = plano->linhas[pos->second];
     if (emCalculo.contains(codigo)) {
         throw EFormula(QStringLiteral("Referência circular: a %1 depende do próprio valor.").arg(pzd::nomeLinha(l)), posicao,
                        quem ? quem->codigo : 0, quem ? quem->classificacao : QString());
@@ -496,7 +497,7 @@ Currency TParserZorvanta::Impl::linha(const Contexto &cx, int codigo, int posica
         // A title adds its direct lines, those of the other nature subtracted.
         const QString prefixo = l.classificacao + QLatin1Char('.');
         for (std::size_t i = pos->second + 1; i < plano->linhas.size(); ++i) {
-            const TLinhaFormula &f = plano->linhas[i];
+            const TLinhaPlanoFormula &f = plano->linhas[i];
             if (!f.classificacao.startsWith(prefixo))
                 continue;
             if (f.classificacao.indexOf(QLatin1Char('.'), prefixo.size()) >= 0)
@@ -724,6 +725,7 @@ bool TParserZorvanta::Execute(bool agrupaEmpresas, const QString &niveis, bool s
     Fonte();
     d->carregaPlanoFormulas(codigoPlano);
     d->calculadas.clear();
+    d->emCalculo.clear();
     d->avisadasDivisao.clear();
     const TPlanoFormulas &plano = *d->plano;
 
@@ -780,7 +782,13 @@ bool TParserZorvanta::Execute(bool agrupaEmpresas, const QString &niveis, bool s
     const int mesIni = pzd::anoMes(DREFields.bdDATINI);
     const int mesFim = DREFields.bdDATFIN.isValid() ? pzd::anoMes(DREFields.bdDATFIN) : 999912;
     int linhas = 0;
-    FResult->DisableControls();
+    struct SemControles {
+        ClientDataSet *ds;
+        explicit SemControles(ClientDataSet *d_) : ds(d_) { ds->DisableControls(); }
+        ~SemControles() { ds->EnableControls(); }
+        SemControles(const SemControles &) = delete;
+        SemControles &operator=(const SemControles &) = delete;
+    } semControles(FResult);
     for (const QList<int> &grupo : grupos) {
         Impl::Contexto cx;
         cx.empresas = grupo;
@@ -792,7 +800,7 @@ bool TParserZorvanta::Execute(bool agrupaEmpresas, const QString &niveis, bool s
         const QString chaveGrupo = partes.join(QLatin1Char(','));
         const int empresa = grupo.isEmpty() ? 0 : grupo.first();
         const auto dados = d->dadosEmpresa.value(empresa);
-        for (const TLinhaFormula &l : plano.linhas) {
+        for (const TLinhaPlanoFormula &l : plano.linhas) {
             if (!naFaixa(l.classificacao) || (!todosNiveis && !niveisPedidos.contains(l.nivel())))
                 continue;
             QVariantList r(FResult->FieldCount());
@@ -824,23 +832,18 @@ bool TParserZorvanta::Execute(bool agrupaEmpresas, const QString &niveis, bool s
             }
             bool imprime = true;
             if (!l.condicao.trimmed().isEmpty()) {
-                auto it = d->condicoes.find(l.codigo);
-                if (it == d->condicoes.end()) {
-                    auto a = std::make_shared<pzg::Leitura>(pzg::ler(l.condicao, true));
-                    if (!a->ok())
-                        throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
-                    it = d->condicoes.emplace(l.codigo, a).first;
-                }
+                const auto a = d->leitura(l.condicao, true);
+                if (!a->ok())
+                    throw EFormula(a->mensagem, a->posicao, l.codigo, l.classificacao);
                 cx.tipo = tipos.first();
                 cx.chave = chaveGrupo;
-                imprime = !d->avalia(cx, it->second->raiz.get(), &l).isZero();
+                imprime = !d->avalia(cx, a->raiz.get(), &l).isZero();
             }
             poe("BDIMPRIME", imprime);
             FResult->AppendRecord(r);
             ++linhas;
         }
     }
-    FResult->EnableControls();
     FResult->First();
     return linhas > 0;
 }
@@ -864,7 +867,7 @@ QString TParserZorvanta::GetClassFormula(int codigo)
     const auto p = Fonte()->Plano(DREFields.bdCODPLAFOR);
     if (!p)
         return QString();
-    for (const TLinhaFormula &l : p->linhas)
+    for (const TLinhaPlanoFormula &l : p->linhas)
         if (l.codigo == codigo)
             return l.classificacao;
     return QString();
@@ -895,10 +898,11 @@ Currency TParserZorvanta::Run()
         partes << QString::number(e);
     cx.chave = partes.join(QLatin1Char(',')) + QStringLiteral("|%1-%2").arg(cx.mesIni).arg(cx.mesFim);
     const int codigoPlano = CalcParams.Plano_Formula > 0 ? CalcParams.Plano_Formula : DREFields.bdCODPLAFOR;
-    if (codigoPlano > 0) {
+    if (codigoPlano > 0 && (!d->plano || d->plano->codigo != codigoPlano)) {
         Fonte();
         d->carregaPlanoFormulas(codigoPlano);
     }
+    d->emCalculo.clear();
     FVResult = d->avalia(cx, d->fonteArvore->raiz.get(), nullptr);
     return FVResult;
 }
@@ -910,18 +914,26 @@ void TParserZorvanta::pLimpaFormCalculadas() { d->calculadas.clear(); }
 TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoContas, int plano, int codigoLinha,
                                             bool condicao)
 {
-    const pzg::Leitura lida = pzg::ler(texto, condicao);
-    if (!lida.ok())
-        return {lida.posicao, lida.mensagem};
-    std::vector<const pzg::No *> funcoes;
-    pzg::chamadas(lida.raiz.get(), funcoes);
-
     std::optional<TPlanoFormulas> p;
     if (plano > 0)
         p = Fonte()->Plano(plano);
-    std::unordered_map<int, const TLinhaFormula *> linhas;
+    std::unordered_map<int, std::vector<int>> dependencias;
+    return d->validaTexto(texto, planoContas, p ? &*p : nullptr, codigoLinha, condicao, dependencias);
+}
+
+TErroFormula TParserZorvanta::Impl::validaTexto(const QString &texto, int planoContas, const TPlanoFormulas *p,
+                                                int codigoLinha, bool condicao,
+                                                std::unordered_map<int, std::vector<int>> &dependencias)
+{
+    const std::shared_ptr<pzg::Leitura> lida = leitura(texto, condicao);
+    if (!lida->ok())
+        return {lida->posicao, lida->mensagem};
+    std::vector<const pzg::No *> funcoes;
+    pzg::chamadas(lida->raiz.get(), funcoes);
+
+    std::unordered_map<int, const TLinhaPlanoFormula *> linhas;
     if (p)
-        for (const TLinhaFormula &l : p->linhas)
+        for (const TLinhaPlanoFormula &l : p->linhas)
             linhas.emplace(l.codigo, &l);
 
     for (const pzg::No *f : funcoes) {
@@ -930,7 +942,7 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
             if (fn && fn->contas) {
                 if (planoContas <= 0)
                     continue;
-                const auto &contas = d->planoContasLido(planoContas);
+                const auto &contas = planoContasLido(planoContas);
                 if (contas.find(cod.valor) == contas.end())
                     return {cod.posicao, QStringLiteral("A conta %1 não existe no plano de contas %2 do plano de fórmulas.")
                                              .arg(cod.valor)
@@ -951,8 +963,9 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
 
     // A cycle: from each line this text names, can the lines' own formulas
     // (and the titles' sums of their direct lines) lead back to this line?
-    std::unordered_map<int, std::vector<int>> dependencias;
-    const auto dependenciasDe = [&](const TLinhaFormula &l) -> const std::vector<int> & {
+    // dependencias (line -> lines it reads) is shared by the calls of one
+    // validation; the line being written is read from its new text.
+    const auto dependenciasDe = [&](const TLinhaPlanoFormula &l) -> const std::vector<int> & {
         auto it = dependencias.find(l.codigo);
         if (it != dependencias.end())
             return it->second;
@@ -960,13 +973,13 @@ TErroFormula TParserZorvanta::ValidaFormula(const QString &texto, int planoConta
         if (l.participante) {
         } else if (l.tipo == 0 && l.formula.trimmed().isEmpty()) {
             const QString prefixo = l.classificacao + QLatin1Char('.');
-            for (const TLinhaFormula &f : p->linhas)
+            for (const TLinhaPlanoFormula &f : p->linhas)
                 if (f.classificacao.startsWith(prefixo) && f.classificacao.indexOf(QLatin1Char('.'), prefixo.size()) < 0)
                     v.push_back(f.codigo);
         } else {
-            const pzg::Leitura outra = pzg::ler(l.formula, false);
+            const std::shared_ptr<pzg::Leitura> outra = leitura(l.formula, false);
             std::vector<const pzg::No *> fs;
-            pzg::chamadas(outra.raiz.get(), fs);
+            pzg::chamadas(outra->raiz.get(), fs);
             for (const pzg::No *f : fs) {
                 const TFuncaoFormula *fn = FuncaoPorCodigo(f->funcao);
                 if (fn && !fn->contas)
@@ -1028,8 +1041,9 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
         erro(QStringLiteral("Plano de fórmulas %1 não encontrado.").arg(plano));
         return false;
     }
-    const TLinhaFormula *lucro = nullptr;
-    for (const TLinhaFormula &l : p->linhas) {
+    const TLinhaPlanoFormula *lucro = nullptr;
+    std::unordered_map<int, std::vector<int>> dependencias;
+    for (const TLinhaPlanoFormula &l : p->linhas) {
         if (l.lucroPrejuizo)
             lucro = &l;
         if (l.participante) {
@@ -1043,7 +1057,7 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
                              .arg(planoContas));
             }
         } else if (!l.formula.trimmed().isEmpty()) {
-            const TErroFormula e = ValidaFormula(l.formula, planoContas, plano, l.codigo, false);
+            const TErroFormula e = d->validaTexto(l.formula, planoContas, &*p, l.codigo, false, dependencias);
             if (!e.valido())
                 erro(QStringLiteral("Linha %1 (código %2), posição %3: %4")
                          .arg(l.classificacao)
@@ -1052,7 +1066,7 @@ bool TParserZorvanta::ValidaPlanoFormulaDRE(TInconsistencias_QZM *inconsistencia
                          .arg(e.mensagem));
         }
         if (!l.condicao.trimmed().isEmpty()) {
-            const TErroFormula e = ValidaFormula(l.condicao, planoContas, plano, l.codigo, true);
+            const TErroFormula e = d->validaTexto(l.condicao, planoContas, &*p, l.codigo, true, dependencias);
             if (!e.valido())
                 erro(QStringLiteral("Linha %1 (código %2), condição de impressão, posição %3: %4")
                          .arg(l.classificacao)

@@ -101,7 +101,7 @@ struct TErroFormula {
 };
 
 // One line of a formula plan as the evaluator reads it.
-struct TLinhaFormula {
+struct TLinhaPlanoFormula {
     int codigo = 0;                   // BDCODFOR
     QString classificacao;            // BDCLAFOR, dotted
     int tipo = 1;                     // BDTIPFOR: 0 title, 1 analytic
@@ -129,7 +129,7 @@ struct TPlanoFormulas {
     int tipo = 0;                            // BDTIPFOR (plan kind)
     int planoContas = 0;                     // BDCODPLAPADRAO (0: not tied to a chart)
     bool desconsideraNaturezaTitulo = false; // BDDESCONSNATTITULO
-    std::vector<TLinhaFormula> linhas;       // in classification order
+    std::vector<TLinhaPlanoFormula> linhas;       // in classification order
 };
 
 // Where the lines come from.

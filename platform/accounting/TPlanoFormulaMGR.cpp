@@ -49,8 +49,6 @@ const QStringList &colunasPlano()
     return c;
 }
 
-bool verdadeiro(const QVariant &v) { return !v.isNull() && v.toString().trimmed().toUpper() == QLatin1String("TRUE"); }
-
 TPlanoFormula planoDaLinha(const QVariantList &v)
 {
     TPlanoFormula p;
@@ -59,12 +57,12 @@ TPlanoFormula planoDaLinha(const QVariantList &v)
     p.NOMPFOR = v.at(2).toString();
     p.CODPLAPADRAO = v.at(3).isNull() ? 0 : v.at(3).toInt();
     p.TIPFOR = v.at(4).toInt();
-    p.CADAUTOMATICO = verdadeiro(v.at(5));
-    p.ESTRUTURADMPLCPC26 = verdadeiro(v.at(6));
-    p.DRELEIAUTE8 = verdadeiro(v.at(7));
+    p.CADAUTOMATICO = Dialect::toBool(v.at(5));
+    p.ESTRUTURADMPLCPC26 = Dialect::toBool(v.at(6));
+    p.DRELEIAUTE8 = Dialect::toBool(v.at(7));
     p.TOTALIZADORECD = v.at(8).toInt();
-    p.DESCONSNATTITULO = verdadeiro(v.at(9));
-    p.REALIZOUVALIDACAO = verdadeiro(v.at(10));
+    p.DESCONSNATTITULO = Dialect::toBool(v.at(9));
+    p.REALIZOUVALIDACAO = Dialect::toBool(v.at(10));
     return p;
 }
 

@@ -412,6 +412,51 @@ TEST_P(BalanceteMontagemTest, ContasObrigatoriasSemMovimento)
     EXPECT_EQ(restantes, QStringList({"2.1", "5.2"}));
 }
 
+// "Fórmulas": a formula account of the chart gets the figures of its
+// formula; "Somar fórmulas as títulos" adds them into the titles above it.
+TEST_P(BalanceteMontagemTest, ContaDeFormulaESomaNosTitulos)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA, "
+                                     "BDGRUPOCTA, BDNIVEL, BDFORMULA) VALUES (10, 60, '1.1.03', 'Disponível', 1, 0, 3, ?)"),
+              {QStringLiteral("CONTA(%1)+CONTA(%2)").arg(kCaixa).arg(kBanco)});
+    // Caixa 1000,00 D before, 1340,00 D now; Banco (fiscal) 120,00 D now.
+    const QString formula = QStringLiteral("1.1.03 1 1000.00 460.00 0.00 1460.00 D");
+    const auto linhasDe = [](ClientDataSet &ds, const QStringList &cls) {
+        QStringList out;
+        for (const QString &cl : cls)
+            out << (ds.Locate(QStringLiteral("BDCTALON"), cl) ? linhaBalancete(ds) : cl + QStringLiteral(" (sem linha)"));
+        return out;
+    };
+
+    OpcoesBalancete o = trimestre();
+    o.ckFormulas = true;
+    {
+        TBalanceteMontagem m(conn(), o);
+        ASSERT_TRUE(m.Executar());
+        EXPECT_EQ(linhasDe(m.Dados(), {"1.1.03", "1.1", "1"}),
+                  QStringList({formula, "1.1 0 1000.00 990.00 390.00 1600.00 D", "1 0 1000.00 990.00 390.00 1600.00 D"}));
+    }
+    o.ckSomarFormulas = true;
+    {
+        TBalanceteMontagem m(conn(), o);
+        ASSERT_TRUE(m.Executar());
+        EXPECT_EQ(linhasDe(m.Dados(), {"1.1.03", "1.1", "1", "1.1.01"}),
+                  QStringList({formula, "1.1 0 2000.00 1450.00 390.00 3060.00 D", "1 0 2000.00 1450.00 390.00 3060.00 D",
+                               "1.1.01 0 1000.00 690.00 230.00 1460.00 D"}));
+    }
+    // The titles are summed before the levels are kept: with only the first
+    // level ticked, "1" still carries the formula account.
+    o.niveis = QStringLiteral("2");
+    o.niveisMarcados = {QStringLiteral("Nível 2")};   // the synthetic accounts of level 1
+    o.todosNiveisMarcados = false;
+    {
+        TBalanceteMontagem m(conn(), o);
+        ASSERT_TRUE(m.Executar());
+        EXPECT_EQ(linhasDe(m.Dados(), {"1", "1.1.03"}),
+                  QStringList({"1 0 2000.00 1450.00 390.00 3060.00 D", "1.1.03 (sem linha)"}));
+    }
+}
+
 TEST_P(BalanceteMontagemTest, OpcoesRecusadas)
 {
     struct Recusa {
@@ -421,8 +466,6 @@ TEST_P(BalanceteMontagemTest, OpcoesRecusadas)
         QString mensagem; // "" : any
     };
     const std::vector<Recusa> casos{
-        {"fórmulas", [](OpcoesBalancete &o) { o.ckFormulas = true; }, {}, TBalanceteMontagem::mensagemFormulas()},
-        {"somar fórmulas", [](OpcoesBalancete &o) { o.ckSomarFormulas = true; }, {}, TBalanceteMontagem::mensagemFormulas()},
         {"filiais que não são códigos", [](OpcoesBalancete &) {}, QStringLiteral("1) OR (1=1"), {}},
         {"empreendimentos que não são códigos", [](OpcoesBalancete &o) { o.edEmpreendimento = QStringLiteral("1;2"); },
          {}, {}},

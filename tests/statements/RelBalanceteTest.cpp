@@ -272,16 +272,20 @@ TEST_P(RelBalanceteTest, OptionRulesEnableAndClearWhatFollows)
     }
 }
 
-TEST_P(RelBalanceteTest, FormulasAreRefusedUntilTheEvaluatorExists)
+TEST_P(RelBalanceteTest, FormulasOfferTheirSumAndPassTheChecks)
 {
     ScreenDriver d;
     auto *tela = abre(d);
     clica(d, QStringLiteral("ckFormulas"));
-    const QStringList msgs = d.takeMessages();
-    ASSERT_EQ(msgs.size(), 1);
-    EXPECT_TRUE(msgs[0].contains(QStringLiteral("Fórmulas")) || msgs[0].contains(QStringLiteral("fórmulas")))
-        << msgs[0].toStdString();
-    EXPECT_FALSE(tela->ckFormulas->isChecked());
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_TRUE(tela->ckFormulas->isChecked());
+    EXPECT_TRUE(tela->ckSomarFormulas->isEnabled());
+    clica(d, QStringLiteral("ckSomarFormulas"));
+    tela->edCODCTAINI->SetValorInteger(kAtivo);
+    tela->edCODCTAFIN->SetValorInteger(kSalarios);
+    EXPECT_TRUE(tela->getInconsistencias(tela->SelecionaFiliais->getCheckedItens(), QString()));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    clica(d, QStringLiteral("ckFormulas"));
     EXPECT_FALSE(tela->ckSomarFormulas->isEnabled());
 }
 
@@ -330,7 +334,6 @@ TEST_P(RelBalanceteTest, OptionsWithoutTheirRegisterAreRefusedOnClickAndAtTheRun
          [](TfrRelBalancete *t) { return t->ckSomenteContasObrigatorias; }},
         {"ckContasReferenciais", TBalanceteMontagem::mensagemContasReferenciais(),
          [](TfrRelBalancete *t) { return t->ckMostraContaComp; }},
-        {"ckFormulas", TBalanceteMontagem::mensagemFormulas(), [](TfrRelBalancete *t) { return t->ckSomarFormulas; }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caixa);
@@ -524,9 +527,6 @@ TEST_P(RelBalanceteTest, EachRefusalOfTheChecksEndsWithNothingToPrint)
          {QStringLiteral("Verificar o cadastro da filial \n2 - Empresa 2\nela está com plano de contas diferente do "
                          "cadastrado na matriz"),
           kSemDados}},
-        {"formulas (set by a saved setting)",
-         [](ScreenDriver &, TfrRelBalancete *t) { t->ckFormulas->setChecked(true); },
-         {QString(), kSemDados}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
