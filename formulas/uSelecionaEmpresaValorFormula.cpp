@@ -49,7 +49,7 @@ TfrSelecionaEmpresaValorFormula::TfrSelecionaEmpresaValorFormula(QWidget *parent
     edDataInicial->setObjectName(QStringLiteral("edDataInicial"));
     edDataFinal = new TEdit_Date_Padrao_QZM(pnCadastro_Padrao);
     edDataFinal->setObjectName(QStringLiteral("edDataFinal"));
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = TEdit_Date_Padrao_QZM::Hoje();
     edDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     edDataFinal->SetData(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
     auto rotulo = [this](const char *nome, const QString &texto, QWidget *buddy) {

@@ -12,7 +12,10 @@
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/accounting/TFiltroConsulta.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TEdit_Formula_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -227,6 +230,69 @@ TEST_P(CadFormulasTelaTest, ConsultaMostraValoresDaEmpresaEscolhida)
     EXPECT_FALSE(q->grGrid->Coluna(q->grGrid->GetColunaPorNome(QStringLiteral("BDDLPAECD"))).Visible);
     q->grGrid->scrollTo(q->grGrid->model()->index(1, cValor));
     d.screenshot(QStringLiteral("formulas_consulta_valores"));
+}
+
+TEST_P(CadFormulasTelaTest, EscolhaDeEmpresaServeAsPreparacoesI157)
+{
+    const QString dePara = QStringLiteral("Verifica e configura automaticamente o de/para de contas contábeis");
+    const QString incorporadora =
+        QStringLiteral("Seleciona a empresa para mostrar saldo da conta destino incorporadora");
+    const struct {
+        const char *caso;
+        const char *nomeDono;
+        QString texto;
+        bool empresaDoDono;   // [2] is the opener's company edit (else a chart)
+        bool travada;
+    } casos[] = {
+        {"incorporação pelo nome do dono", "frConfiguraPreparacaoI157Incorp", dePara, true, true},
+        {"incorporação pelo texto", "frOutraTela", incorporadora, true, true},
+        {"plano de contas", "frConfiguraPreparacaoECDI157", dePara, false, false},
+    };
+    for (const auto &c : casos) {
+        ScreenDriver d;
+        auto *dono = d.adopt(new QWidget);
+        dono->setObjectName(QString::fromLatin1(c.nomeDono));
+        auto *empresaDono = new TEdit_Codigo_Search_ZorvantA(dono);
+        empresaDono->SetTipoCodigo(tcEmpresas);
+        empresaDono->SetCodigo(QStringLiteral("2"));
+        auto *nomeTela = new TEdit_Codigo_Search_QZM(dono);
+        nomeTela->setText(c.texto);
+        TFiltroConsulta filtro;
+        TListaObj p;
+        p.AddRef(&filtro);
+        p.AddRef(nomeTela);
+        if (c.empresaDoDono)
+            p.AddRef(empresaDono);
+        else
+            p.AddNew<TInteger_QZM>(10);
+        auto *esc = qobject_cast<TfrSelecionaEmpresaValorFormula *>(
+            TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrSelecionaEmpresaValorFormula"), dono, p));
+        ASSERT_NE(esc, nullptr) << c.caso;
+        d.adopt(esc);
+        EXPECT_EQ(esc->windowTitle(), c.texto) << c.caso;
+        EXPECT_EQ(!esc->edCODEMP->isEnabled(), c.travada) << c.caso;
+        EXPECT_EQ(esc->PlanoContasAceito(), c.empresaDoDono ? 0 : 10) << c.caso;
+        if (!c.travada)
+            d.fill(QStringLiteral("edCODEMP"), QStringLiteral("2"));
+        d.click(QStringLiteral("spConfirmar"));
+        EXPECT_EQ(filtro.Empresas, QList<int>{2}) << c.caso;
+        EXPECT_EQ(filtro.PlanoContas, 10) << c.caso;
+        EXPECT_TRUE(filtro.IgnoraZer) << c.caso;
+        EXPECT_EQ(filtro.Contabilizacao, 0) << c.caso;
+        EXPECT_EQ(filtro.DatIni, QDate(2024, 1, 1)) << c.caso;
+        EXPECT_EQ(filtro.DatFin, QDate(2024, 1, 31)) << c.caso;
+    }
+
+    // Cancelling empties the companies the opener would read.
+    ScreenDriver d;
+    TFiltroConsulta filtro;
+    filtro.Empresas = {1};
+    TListaObj p;
+    p.AddRef(&filtro);
+    p.AddNew<TString_QZM>(QStringLiteral("Seleciona empresa para visualizar o valor da fórmula"));
+    d.open(QStringLiteral("TfrSelecionaEmpresaValorFormula"), p);
+    d.click(QStringLiteral("spCancelar"));
+    EXPECT_TRUE(filtro.Empresas.isEmpty());
 }
 
 ZORV_ON_EACH_BACKEND(CadFormulasTelaTest);
