@@ -214,12 +214,12 @@ TEST_P(CadFormulasTelaTest, ConsultaMostraValoresDaEmpresaEscolhida)
     const struct {
         const char *valor, *dc, *tipo, *natureza;
     } linhas[] = {
-        {"", "", "T", "Devedor"},            // 1: a title without a formula of its own sums nothing here
+        {"380,00", "D", "T", "Devedor"},      // 1: 380 + 500 (opposite nature) - 500
         {"380,00", "D", "", "Devedor"},      // 1.01 CONTA(11)
         {"500,00", "D", "", "Credor"},       // 1.02 credit nature, negative
         {"500,00", "C", "", "Devedor"},      // 1.03 debit nature, negative
     };
-    for (int r = 1; r < 4; ++r) {
+    for (int r = 0; r < 4; ++r) {
         EXPECT_EQ(q->grGrid->TextoCelula(r, cValor), QString::fromLatin1(linhas[r].valor)) << r;
         EXPECT_EQ(q->grGrid->TextoCelula(r, cDC), QString::fromLatin1(linhas[r].dc)) << r;
     }
@@ -228,7 +228,7 @@ TEST_P(CadFormulasTelaTest, ConsultaMostraValoresDaEmpresaEscolhida)
         EXPECT_EQ(q->grGrid->TextoCelula(r, cNat), QString::fromUtf8(linhas[r].natureza)) << r;
     }
     EXPECT_FALSE(q->grGrid->Coluna(q->grGrid->GetColunaPorNome(QStringLiteral("BDDLPAECD"))).Visible);
-    q->grGrid->scrollTo(q->grGrid->model()->index(1, cValor));
+    q->grGrid->scrollTo(q->grGrid->model()->index(1, cDC));
     d.screenshot(QStringLiteral("formulas_consulta_valores"));
 }
 
