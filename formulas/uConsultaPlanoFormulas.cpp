@@ -39,7 +39,9 @@ void TfrConsultaPlanoFormulas::FormCreate()
     grGrid->AddColuna(QStringLiteral("BDAPEPFOR"), QStringLiteral("Apelido"), 140);
     grGrid->AddColuna(QStringLiteral("BDNOMPFOR"), QStringLiteral("Nome"), 280);
     grGrid->AddColuna(QStringLiteral("BDCODPLAPADRAO"), QStringLiteral("Plano de Contas"), 100);
-    grGrid->AddColuna(QStringLiteral("BDTIPFOR"), QStringLiteral("Relatório"), 320);
+    // The kind's text, not its number: read as text.
+    grGrid->AddColuna(QStringLiteral("BDTIPFOR"), QStringLiteral("Relatório"), 320).Alignment =
+        Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 void TfrConsultaPlanoFormulas::grGridMostraDado(const TCampoGrid &campo, bool focado, const QRect &rect,

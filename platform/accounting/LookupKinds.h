@@ -112,6 +112,9 @@ enum TTipoCodigo : int {
     tcPlanoFormulaDREeBalancoPatrimonial,
 };
 
+// The module's edits name the same kinds by this name.
+using TTypeCodeZorvantA = TTipoCodigo;
+
 // What a kind needs from its master edit before it can look a code up.
 enum class TMasterLookup {
     None,               // no master: the code alone identifies the row

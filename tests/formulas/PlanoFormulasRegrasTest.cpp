@@ -7,6 +7,7 @@
 #include "formulas/PlanoFormulasRegras.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
+#include "platform/accounting/TFiltroConsulta.h"
 #include "platform/accounting/TFormulaMGR.h"
 #include "platform/accounting/TPlanoFormulaMGR.h"
 #include "platform/db/DataModule.h"
@@ -18,7 +19,20 @@
 namespace zorv::test {
 namespace {
 
-using namespace zorv::formulas;
+using formulas::AvisoPlanoContasDaCopia;
+using formulas::ConsultaPlanos;
+using formulas::OpcoesDoPlano;
+using formulas::TConsultaPlanos;
+using formulas::TControlesHabilitados;
+using formulas::TDadosGravacaoPlano;
+using formulas::TFocoRecusa;
+using formulas::TOpcaoPlano;
+using formulas::TOpcoesPlano;
+using formulas::TRecusaPlano;
+using formulas::TSituacaoPlano;
+using formulas::TUltimoEdit;
+using formulas::UltimoEdit;
+using formulas::ValidaGravacaoPlano;
 
 // "T" enabled, "-" disabled, "c" disabled and cleared: totalizer, link,
 // CPC 26, layout 8, nature.
@@ -74,6 +88,27 @@ TEST(RegrasPlanoFormulas, LastEditIsTheFirstEnabledInItsOrder)
     h.totalizador = true;
     h.vinculo = true;
     EXPECT_EQ(UltimoEdit(h), TUltimoEdit::Totalizador);
+}
+
+TEST(FiltroConsulta, CompanyListAsText)
+{
+    TFiltroConsulta f;
+    const struct {
+        const char *texto;
+        bool aceito;
+        const char *resultado;
+    } casos[] = {
+        {"1, 2,3", true, "1,2,3"}, {"7,7, 2", true, "7,2"},
+        {"1,x", false, "7,2"}, // refused: the list stays as it was
+        {"0", false, "7,2"},      {"-3", false, "7,2"},   {"", true, ""},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(f.SetEmpresasTexto(QString::fromLatin1(c.texto)), c.aceito) << c.texto;
+        EXPECT_EQ(f.EmpresasTexto(), QString::fromLatin1(c.resultado)) << c.texto;
+    }
+    f.Limpa();
+    EXPECT_TRUE(f.Empresas.isEmpty());
+    EXPECT_FALSE(f.DatIni.isValid());
 }
 
 class RegrasPlanoFormulasBanco : public PlanoFormulasTest {};
