@@ -11,6 +11,10 @@
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
+#include "formulas/uCadFormulasPlanoFormulas.h"
+#include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
+#include "formulas/uConsultaFormulasPlanoFormulas.h"
+#include "formulas/uSelecionaEmpresaValorFormula.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -70,6 +74,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
                                   ZORV_UNIT(uSelecionaContasFormulas, grupo::Formulas),
                                   ZORV_UNIT(uImportaFormulas, grupo::Formulas),
+                                  ZORV_UNIT(uCadFormulasPlanoFormulas, grupo::Formulas, MENU(TfrCadFormulasPlanoFormulas, "Cadastro de fórmulas")),
+                                  ZORV_UNIT(uConsultaFormulasPlanoFormulas, grupo::Formulas, SO(TfrConsultaFormulasPlanoFormulas)),
+                                  ZORV_UNIT(uSelecionaEmpresaValorFormula, grupo::Formulas, SO(TfrSelecionaEmpresaValorFormula)),
+                                  ZORV_UNIT(uConfiguracaoFormulasContabilFormulasSaldo, grupo::Formulas, SO(TfrConfiguracaoFormulasContabilFormulasSaldo)),
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),

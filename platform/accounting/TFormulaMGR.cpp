@@ -76,9 +76,9 @@ void TFormulaMGR::SetCODPLAPADRAO(const QVariant &plano)
         FN("BDCODPLAPADRAO").SetAsInteger(plano.toInt());
 }
 
-int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormula &linha)
+int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormulaNova &linha)
 {
-    TLinhaFormula l = linha;
+    TLinhaFormulaNova l = linha;
     l.quadro = -1;
     return InsereLinhaFormula(c, l);
 }
@@ -93,7 +93,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
         return 0;
     Transaction tx(c);
     ReservaPlanoFormulas(c, plano);
-    std::vector<TLinhaFormula> linhas;
+    std::vector<TLinhaFormulaNova> linhas;
     {
         QVariantList p{planoContas};
         for (const QString &cla : procuradas)
@@ -110,7 +110,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
                                           q.value(5)));
     }
     int feitas = 0;
-    for (TLinhaFormula &l : linhas) {
+    for (TLinhaFormulaNova &l : linhas) {
         if (ClassificacaoExiste(c, plano, -1, l.classificacao))
             continue;
         if (l.nome.trimmed().isEmpty())

@@ -106,6 +106,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
         {"uSelecionaContasFormulas", {}},
         {"uImportaFormulas", {}},
+        {"uCadFormulasPlanoFormulas", {"TfrCadFormulasPlanoFormulas"}},
+        {"uConsultaFormulasPlanoFormulas", {"TfrConsultaFormulasPlanoFormulas"}},
+        {"uSelecionaEmpresaValorFormula", {"TfrSelecionaEmpresaValorFormula"}},
+        {"uConfiguracaoFormulasContabilFormulasSaldo", {"TfrConfiguracaoFormulasContabilFormulasSaldo"}},
         // Trial balance and financial statements
         {"uRelBalancete", {"TfrRelBalancete"}},
         {"uConsultaSelecaoEncExercicio", {"TfrConsultaSelecaoEncExercicio"}},
