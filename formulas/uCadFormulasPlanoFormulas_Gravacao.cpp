@@ -231,7 +231,7 @@ int GravaLinhaFormula(Connection &c, const TLinhaEdicaoFormula &linha, const QSt
         throw EDatabase(QStringLiteral("Plano de fórmulas ~%1~ não cadastrado.").arg(linha.plano));
     const QVariant planoContas = plano->planoContas > 0 ? QVariant(plano->planoContas) : QVariant();
     if (codigo <= 0) {
-        TLinhaFormulaNova nova;
+        TLinhaFormula nova;
         nova.plano = linha.plano;
         nova.classificacao = cla;
         nova.nome = linha.nome;

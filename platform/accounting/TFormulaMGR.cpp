@@ -76,9 +76,9 @@ void TFormulaMGR::SetCODPLAPADRAO(const QVariant &plano)
         FN("BDCODPLAPADRAO").SetAsInteger(plano.toInt());
 }
 
-int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormulaNova &linha)
+int TFormulaMGR::InsereLinha(Connection &c, const TLinhaFormula &linha)
 {
-    TLinhaFormulaNova l = linha;
+    TLinhaFormula l = linha;
     l.quadro = -1;
     return InsereLinhaFormula(c, l);
 }
@@ -93,7 +93,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
         return 0;
     Transaction tx(c);
     ReservaPlanoFormulas(c, plano);
-    std::vector<TLinhaFormulaNova> linhas;
+    std::vector<TLinhaFormula> linhas;
     {
         QVariantList p{planoContas};
         for (const QString &cla : procuradas)
@@ -110,7 +110,7 @@ int TFormulaMGR::AdicionaContasDoPlano(Connection &c, int plano, int planoContas
                                           q.value(5)));
     }
     int feitas = 0;
-    for (TLinhaFormulaNova &l : linhas) {
+    for (TLinhaFormula &l : linhas) {
         if (ClassificacaoExiste(c, plano, -1, l.classificacao))
             continue;
         if (l.nome.trimmed().isEmpty())

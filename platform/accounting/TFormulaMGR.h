@@ -68,7 +68,7 @@ public:
     // Inserts one line and returns the code its own insert took (the
     // plan's highest + 1). A classification already in the plan is refused
     // (EDatabase). Joins the caller's transaction, or runs in its own.
-    static int InsereLinha(Connection &c, const TLinhaFormulaNova &linha);
+    static int InsereLinha(Connection &c, const TLinhaFormula &linha);
     // The lines made from the chart's accounts with these classifications
     // (BDCTALON), in classification order: synthetic accounts give title
     // lines without formula, analytic ones "CONTA(code)"; nature from the

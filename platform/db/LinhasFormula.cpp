@@ -54,10 +54,10 @@ int NivelDaClassificacao(const QString &classificacao)
     return t.isEmpty() ? 0 : int(t.count(QLatin1Char('.'))) + 1;
 }
 
-TLinhaFormulaNova LinhaDaConta(int plano, int quadro, int planoContas, int codigoConta, const QString &classificacao,
+TLinhaFormula LinhaDaConta(int plano, int quadro, int planoContas, int codigoConta, const QString &classificacao,
                            const QString &nome, const QString &apelido, int tipoConta, const QVariant &grupo)
 {
-    TLinhaFormulaNova l;
+    TLinhaFormula l;
     l.plano = plano;
     l.quadro = quadro;
     l.classificacao = classificacao.trimmed();
@@ -91,7 +91,7 @@ bool ClassificacaoExiste(Connection &c, int plano, int quadro, const QString &cl
                 .isNull();
 }
 
-int InsereLinhaFormula(Connection &c, const TLinhaFormulaNova &linha)
+int InsereLinhaFormula(Connection &c, const TLinhaFormula &linha)
 {
     const QString cla = linha.classificacao.trimmed();
     if (cla.isEmpty())
@@ -292,7 +292,7 @@ int ImportaFormulasDoPlanoContas(Connection &c, int planoContas, int plano, int 
     for (const Conta &ct : contas) {
         if (ClassificacaoExiste(c, plano, destino, ct.classificacao))
             continue;
-        TLinhaFormulaNova l = LinhaDaConta(plano, destino, planoContas, ct.codigo, ct.classificacao, ct.nome, ct.apelido,
+        TLinhaFormula l = LinhaDaConta(plano, destino, planoContas, ct.codigo, ct.classificacao, ct.nome, ct.apelido,
                                        ct.tipo, ct.grupo);
         if (l.nome.trimmed().isEmpty())
             l.nome = ct.classificacao;

@@ -23,7 +23,7 @@ int NaturezaDoGrupoConta(const QVariant &grupo);
 int NivelDaClassificacao(const QString &classificacao);
 
 // One line to insert.
-struct TLinhaFormulaNova {
+struct TLinhaFormula {
     int plano = 0;
     int quadro = -1;          // -1: a line of the plan; 0/1: a monthly line of that quadro
     QString classificacao;
@@ -40,7 +40,7 @@ struct TLinhaFormulaNova {
 // name (cut to the line's widths; empty texts stay null), a title line for
 // a synthetic account (type 0) and an analytic one reading the account's
 // balance otherwise, and the nature of its group.
-TLinhaFormulaNova LinhaDaConta(int plano, int quadro, int planoContas, int codigoConta, const QString &classificacao,
+TLinhaFormula LinhaDaConta(int plano, int quadro, int planoContas, int codigoConta, const QString &classificacao,
                            const QString &nome, const QString &apelido, int tipoConta, const QVariant &grupo);
 
 // Marks the plan as owing a validation and holds its row; EDatabase when
@@ -51,7 +51,7 @@ bool ClassificacaoExiste(Connection &c, int plano, int quadro, const QString &cl
 // Inserts the line and returns its code (the plan's, or quadro's, highest +
 // 1). A classification already taken is refused with EDatabase. Runs in the
 // caller's transaction or in its own.
-int InsereLinhaFormula(Connection &c, const TLinhaFormulaNova &linha);
+int InsereLinhaFormula(Connection &c, const TLinhaFormula &linha);
 
 // Moves the lines under the old classification (and, with incluiPropria,
 // the line of that classification itself) to the new prefix, their levels

@@ -68,7 +68,7 @@ TEST_P(LinhasDeContas, AClassificationIsUniqueInItsPlan)
 {
     novoPlano(1, tpfDRE);
     novoPlano(2, tpfDRE);
-    TLinhaFormulaNova l;
+    TLinhaFormula l;
     l.plano = 1;
     l.classificacao = QStringLiteral("1.01");
     l.nome = QStringLiteral("Caixa");
