@@ -7,6 +7,7 @@
 #include "platform/accounting/TPlanoFormulaMGR.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/Caixas.h"
 #include "platform/ui/TComboBox_FormulaRelatorio.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -22,16 +23,6 @@
 namespace zorv {
 
 namespace {
-
-QLabel *painelNomePlano(QWidget *parent, const char *nome)
-{
-    auto *p = new QLabel(parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return p;
-}
 
 QLabel *rotuloPlano(QWidget *parent, const char *nome, const QString &texto, QWidget *buddy)
 {
@@ -102,7 +93,7 @@ void TfrCadPlanoFormulas::montaPainelPlano()
     edCODPLAPADRAO->SetTypeCodeZorvantA(tcPlanoContas);
     edCODPLAPADRAO->SetAceitaRetornoNulo(true);
     edCODPLAPADRAO->setFixedWidth(80);
-    pnNomPlaPadrao = painelNomePlano(p, "pnNomPlaPadrao");
+    pnNomPlaPadrao = novoPainelNome(p, "pnNomPlaPadrao");
     edCODPLAPADRAO->SetPainelDescricao(pnNomPlaPadrao);
     lbCODPLAPADRAO = rotuloPlano(p, "lbCODPLAPADRAO", QStringLiteral("Plano de contas base:"), edCODPLAPADRAO);
     connect(edCODPLAPADRAO, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODPLAPADRAOExit(); });
@@ -145,7 +136,7 @@ void TfrCadPlanoFormulas::montaPainelOpcoes()
     edCopiaPlano->SetSearchClass(QStringLiteral("TfrConsultaPlanoFormulas"));
     edCopiaPlano->setProperty("Tag", 1); // the copy source lists plans of every chart
     edCopiaPlano->setFixedWidth(80);
-    pnNomCopiaPlano = painelNomePlano(p, "pnNomCopiaPlano");
+    pnNomCopiaPlano = novoPainelNome(p, "pnNomCopiaPlano");
     edCopiaPlano->SetPainelDescricao(pnNomCopiaPlano);
     lbCopiaPlano = rotuloPlano(p, "lbCopiaPlano", QStringLiteral("Copiar fórmulas de qual plano?"), edCopiaPlano);
     connect(edCopiaPlano, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind) { edCopiaPlanoEnter(); });

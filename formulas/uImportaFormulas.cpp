@@ -4,6 +4,7 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/StoredProcedures.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/Caixas.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 
 #include <QFrame>
@@ -15,20 +16,6 @@
 #include <QVBoxLayout>
 
 namespace zorv {
-
-namespace {
-
-QLabel *painelNomeImporta(QWidget *parent, const char *nome)
-{
-    auto *p = new QLabel(parent);
-    p->setObjectName(QString::fromLatin1(nome));
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return p;
-}
-
-} // namespace
 
 TfrImportaFormulas::TfrImportaFormulas(QWidget *owner, int planoContas, int plano, int quadro)
     : TfrProcesso_Padrao_QZM(owner), FPlanoContas(planoContas), FPlano(plano), FQuadro(quadro)
@@ -56,7 +43,7 @@ void TfrImportaFormulas::montaPainelPlano()
     edCODPLAPADRAO->setObjectName(QStringLiteral("edCODPLAPADRAO"));
     edCODPLAPADRAO->SetTypeCodeZorvantA(tcPlanoContas);
     edCODPLAPADRAO->setFixedWidth(80);
-    pnNomPlano = painelNomeImporta(pnCadastro_Padrao, "pnNomPlano");
+    pnNomPlano = novoPainelNome(pnCadastro_Padrao, "pnNomPlano");
     edCODPLAPADRAO->SetPainelDescricao(pnNomPlano);
     lbCODPLAPADRAO->setBuddy(edCODPLAPADRAO);
     linha->addWidget(lbCODPLAPADRAO);
@@ -87,7 +74,7 @@ void TfrImportaFormulas::montaPainelContas()
         edit->SetEditMaster(edCODPLAPADRAO);
         edit->SetAceitaRetornoNulo(true);
         edit->setFixedWidth(90);
-        painel = painelNomeImporta(pnCadastro_Padrao, nomePainel);
+        painel = novoPainelNome(pnCadastro_Padrao, nomePainel);
         edit->SetPainelDescricao(painel);
         rotulo->setBuddy(edit);
         grade->addWidget(rotulo, linha, 0);

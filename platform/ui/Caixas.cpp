@@ -1,6 +1,8 @@
 #include "platform/ui/Caixas.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLayout>
 
 namespace zorv {
@@ -16,5 +18,15 @@ QCheckBox *novaCaixa(QWidget *parent, const char *nome, const QString &caption, 
 }
 
 bool marcado(const QAbstractButton *c) { return c && c->isChecked(); }
+
+QLabel *novoPainelNome(QWidget *parent, const char *nome)
+{
+    auto *p = new QLabel(parent);
+    p->setObjectName(QString::fromLatin1(nome));
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return p;
+}
 
 } // namespace zorv
