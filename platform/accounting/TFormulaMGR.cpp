@@ -25,8 +25,7 @@ TFormulaMGR *TFormulaMGR::CreateMgr(QObject *owner, bool editing)
 {
     const QString dm = editing ? TModuloInstance::DMZORVANTA : TModuloInstance::DMZORVANTACONSULTA;
     const QString ds = QStringLiteral("tbTFormulaTPFO");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TFormulaMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TFormulaMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TFormulaMGR::Select_Plano(int plano)

@@ -47,8 +47,7 @@ TPLANOS_TPLA_SECUNDARIOMGR *TPLANOS_TPLA_SECUNDARIOMGR::CreateMgr(QObject *owner
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmQZM"), QStringLiteral("dmQZMConsulta"));
     const QString ds = QStringLiteral("tbPLANOS_TPLA_SECUNDARIO");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TPLANOS_TPLA_SECUNDARIOMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TPLANOS_TPLA_SECUNDARIOMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TPLANOS_TPLA_SECUNDARIOMGR::SelectContas(int planoSecundario, int ano)

@@ -126,8 +126,7 @@ TPlanoFormulaMGR *TPlanoFormulaMGR::CreateMgr(QObject *owner, bool editing)
 {
     const QString dm = editing ? TModuloInstance::DMZORVANTA : TModuloInstance::DMZORVANTACONSULTA;
     const QString ds = QStringLiteral("tbTFormulas");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TPlanoFormulaMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TPlanoFormulaMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TPlanoFormulaMGR::Select_Edit(int plano)

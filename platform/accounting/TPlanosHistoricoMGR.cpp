@@ -22,8 +22,7 @@ TPlanosHistoricoMGR *TPlanosHistoricoMGR::CreateMgr(QObject *owner, bool editing
 {
     const QString dm = frameworkDataModule(editing);
     const QString ds = QStringLiteral("tbTPHI");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TPlanosHistoricoMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TPlanosHistoricoMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TPlanosHistoricoMGR::Select_Consulta(int planoHistorico, int planoConfOnline, int planoContas, const QVariant &debito,

@@ -26,8 +26,7 @@ TZORV_BASE_LINK_CONT_ONLINEMGR *TZORV_BASE_LINK_CONT_ONLINEMGR::CreateMgr(QObjec
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantA"), QStringLiteral("dmZorvantaConsulta"));
     const QString ds = QStringLiteral("tbZORV_BASE_LINK_CONT_ONLINE");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_BASE_LINK_CONT_ONLINEMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_BASE_LINK_CONT_ONLINEMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 TZORV_BASE_LINK_CONT_ONLINEMGR *TZORV_BASE_LINK_CONT_ONLINEMGR::CreateMgrFirst0(QObject *owner, bool editing)

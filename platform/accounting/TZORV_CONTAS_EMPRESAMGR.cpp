@@ -23,8 +23,7 @@ TZORV_CONTAS_EMPRESAMGR *TZORV_CONTAS_EMPRESAMGR::CreateMgr(QObject *owner, bool
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_CONTAS_EMPRESA");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_CONTAS_EMPRESAMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_CONTAS_EMPRESAMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 TZORV_CONTAS_EMPRESAMGR *TZORV_CONTAS_EMPRESAMGR::CreateMgrFirst0(QObject *owner, bool editing)

@@ -35,8 +35,7 @@ TZORV_EMPRESAS_TLANCARAMGR *TZORV_EMPRESAS_TLANCARAMGR::CreateMgr(QObject *owner
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_EMPRESAS_TLANCARA");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_EMPRESAS_TLANCARAMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_EMPRESAS_TLANCARAMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TZORV_EMPRESAS_TLANCARAMGR::GetLancadoEntreEmpresas(int empresa, qint64 chave)

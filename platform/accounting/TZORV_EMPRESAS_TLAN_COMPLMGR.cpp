@@ -39,8 +39,7 @@ TZORV_EMPRESAS_TLAN_COMPLMGR *TZORV_EMPRESAS_TLAN_COMPLMGR::CreateMgr(QObject *o
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_EMPRESAS_TLAN_COMPL");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_EMPRESAS_TLAN_COMPLMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_EMPRESAS_TLAN_COMPLMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 QString TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplementoCampoSelect(const QString &aliasLancamento,

@@ -66,8 +66,7 @@ TZORV_EMPRESAS_TVINCTRANSACAOMGR *TZORV_EMPRESAS_TVINCTRANSACAOMGR::CreateMgr(QO
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_EMPRESAS_TVINCTRANSACAO");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_EMPRESAS_TVINCTRANSACAOMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_EMPRESAS_TVINCTRANSACAOMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 qint64 TZORV_EMPRESAS_TVINCTRANSACAOMGR::GetNovaChaveVinc(int n)

@@ -26,8 +26,7 @@ TZORV_EMPRESA_TTRANSLANMGR *TZORV_EMPRESA_TTRANSLANMGR::CreateMgr(QObject *owner
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_EMPRESAS_TRANSLAN");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_EMPRESA_TTRANSLANMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_EMPRESA_TTRANSLANMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TZORV_EMPRESA_TTRANSLANMGR::getTransferido(int empresa, qint64 chave)

@@ -34,8 +34,7 @@ TZORV_PREPARACAO_TPLA_SECUNDARIOMGR *TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::Create
 {
     const QString dm = dataModuleFor(editing, QStringLiteral("dmZorvantaEmpresas"), QStringLiteral("dmZorvantaConsultaEmpresas"));
     const QString ds = QStringLiteral("tbZORV_PREPARACAO_TPLA_SECUNDARIO");
-    auto *m = TModuloInstance::findDataModule<TDataModule>(dm);
-    return new TZORV_PREPARACAO_TPLA_SECUNDARIOMGR(owner, (m && m->Template(ds)) ? dm : QString(), ds);
+    return new TZORV_PREPARACAO_TPLA_SECUNDARIOMGR(owner, TDataModule::ComTemplate(dm, ds), ds);
 }
 
 bool TZORV_PREPARACAO_TPLA_SECUNDARIOMGR::SelectConfiguracao(int empresa, int plano, int planoSecundario,

@@ -1,4 +1,5 @@
 #include "platform/db/DataModule.h"
+#include "platform/db/TModuloInstance.h"
 
 namespace zorv {
 
@@ -43,6 +44,12 @@ void TDataModule::applyPacketSettings(int packetRecords)
         t->PacketRecords = packetRecords;
         t->FetchOnDemand = true;
     }
+}
+
+QString TDataModule::ComTemplate(const QString &dataModuleName, const QString &dataSetName)
+{
+    auto *m = TModuloInstance::findDataModule<TDataModule>(dataModuleName);
+    return (m && m->Template(dataSetName)) ? dataModuleName : QString();
 }
 
 } // namespace zorv

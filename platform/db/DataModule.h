@@ -40,6 +40,10 @@ public:
     TClientDataSet *Template(const QString &name) const;
     QList<TClientDataSet *> Templates() const;
     TDataSource *DataSourceNamed(const QString &name) const;
+    // dataModuleName when the registered module of that name holds the
+    // template dataSetName, else empty: a manager then binds to the
+    // template, or works on its table alone.
+    static QString ComTemplate(const QString &dataModuleName, const QString &dataSetName);
 
     // Builders for the stored form of a module.
     TClientDataSet *addTemplate(const QString &name, const QString &provider, const QString &remoteServer,
