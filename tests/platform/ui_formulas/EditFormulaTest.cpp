@@ -109,6 +109,9 @@ TEST(DialogoFormula, EscreveAChamadaNoCursorComOPeriodoSoQuandoDefinido)
     ed->SetTexto(QStringLiteral("1+"));
     ed->moveCursor(QTextCursor::End);
     auto *dlg = d.exibe(new DialogoFormulaTeste(ed));
+    // The dialog deletes itself on closing: its result is read as it closes.
+    int resultado = -1;
+    dlg->AddAfterClose([&](TfrSimples_QZM &s) { resultado = static_cast<DialogoFormulaTeste &>(s).ModalResult(); });
     ASSERT_EQ(dlg->EditFormula(), ed);
     ASSERT_GT(dlg->cbTipoFormula->count(), 0);
     ASSERT_TRUE(dlg->SelecionaFuncao(156));
@@ -129,10 +132,11 @@ TEST(DialogoFormula, EscreveAChamadaNoCursorComOPeriodoSoQuandoDefinido)
     dlg->recusa = true;
     d.click(QStringLiteral("spConfirmar"));
     EXPECT_EQ(ed->Texto(), QStringLiteral("1+"));
+    EXPECT_EQ(resultado, -1);
     dlg->recusa = false;
     d.click(QStringLiteral("spConfirmar"));
     EXPECT_EQ(ed->Texto(), QStringLiteral("1+") + chamada);
-    EXPECT_EQ(dlg->ModalResult(), mrOk);
+    EXPECT_EQ(resultado, mrOk);
 }
 
 } // namespace
