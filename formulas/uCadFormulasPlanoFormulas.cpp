@@ -14,11 +14,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace zorv {
 
@@ -55,6 +58,12 @@ TfrCadFormulasPlanoFormulas::TfrCadFormulasPlanoFormulas(QWidget *parent) : TfrD
     spImportaPlanLan = tlbCadastro_Padrao->AddButton(QStringLiteral("spImportaPlanLan"), QStringLiteral("Importar"),
                                                     QStringLiteral("Importa contas do plano de contas e transforma em fórmulas"));
     connect(spImportaPlanLan, &QToolButton::clicked, this, [this] { spImportaPlanLanClick(); });
+    // The line is saved by ConfirmaLinha (one transaction with its
+    // participants and subordinates), never by the container's own post:
+    // the last edit is watched here.
+    FieldsContainer->SetExitLastEdit(false);
+    ckTerceiro->installEventFilter(this);
+    ckLINSEMVALFOR->installEventFilter(this);
 }
 
 TfrCadFormulasPlanoFormulas::~TfrCadFormulasPlanoFormulas() = default;
@@ -170,7 +179,7 @@ void TfrCadFormulasPlanoFormulas::montaPainelParticipante()
     cbTIPFOR_TERC->addItems({QStringLiteral("Saldo atual"), QStringLiteral("Saldo anterior"), QStringLiteral("Movimento"),
                              QStringLiteral("Saldo a débito"), QStringLiteral("Saldo a crédito")});
     edCODTPLA_TERC = controleCadFormula<TEdit_Codigo_Search_ZorvantA>(p, QStringLiteral("edCODTPLA_TERC"));
-    edCODTPLA_TERC->SetTipoCodigo(tcContasPlanoContas);
+    edCODTPLA_TERC->SetTipoCodigo(tcContasPlanoContasParticipantes);
     edCODTPLA_TERC->SetAceitaRetornoNulo(true);
     edParticipante = controleCadFormula<TEdit_Codigo_Search_ZorvantA>(p, QStringLiteral("edParticipante"));
     edParticipante->SetTipoCodigo(tcParticipante);
@@ -186,9 +195,47 @@ void TfrCadFormulasPlanoFormulas::montaPainelParticipante()
     g->setRowStretch(r, 1);
     connect(ckTerceiro, &QCheckBox::clicked, this, [this] { ckTerceiroClick(); });
     connect(edParticipante, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind k) {
-        if (isForwardExit(k))
-            edParticipanteExit();
+        if (isForwardExit(k) && !edParticipante->GetInconsistencia() && edParticipanteExit())
+            saiuDoEdit(edParticipante);
     });
+    connect(edCODTPLA_TERC, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind k) {
+        if (isForwardExit(k) && !edCODTPLA_TERC->GetInconsistencia())
+            saiuDoEdit(edCODTPLA_TERC);
+    });
+}
+
+QWidget *TfrCadFormulasPlanoFormulas::UltimoEdit() const
+{
+    if (edParticipante->isEnabled())
+        return edParticipante;
+    if (edCODTPLA_TERC->isEnabled())
+        return edCODTPLA_TERC;
+    if (ckTerceiro->isEnabled())
+        return ckTerceiro;
+    return ckLINSEMVALFOR;
+}
+
+bool TfrCadFormulasPlanoFormulas::eventFilter(QObject *watched, QEvent *event)
+{
+    // The boxes are left forwards by Tab or Enter (which moves on as Tab).
+    if (event->type() == QEvent::FocusOut && (watched == ckTerceiro || watched == ckLINSEMVALFOR)
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason)
+        saiuDoEdit(static_cast<QWidget *>(watched));
+    return TfrDigitacao_Padrao_QZM::eventFilter(watched, event);
+}
+
+void TfrCadFormulasPlanoFormulas::saiuDoEdit(QWidget *edit)
+{
+    if (edit != UltimoEdit() || FConfirmacaoAgendada)
+        return;
+    FConfirmacaoAgendada = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FConfirmacaoAgendada = false;
+            spOKClick();
+        },
+        Qt::QueuedConnection);
 }
 
 Connection &TfrCadFormulasPlanoFormulas::conexao() const { return ConexaoDoDono(const_cast<TfrCadFormulasPlanoFormulas *>(this)); }
@@ -370,20 +417,38 @@ QList<int> TfrCadFormulasPlanoFormulas::participantesDigitados() const
     return edParticipante->codigosSelecionados();
 }
 
-void TfrCadFormulasPlanoFormulas::edParticipanteExit()
+bool TfrCadFormulasPlanoFormulas::confirmaParticipantesInativos(const QList<int> &participantes)
 {
-    const QList<int> inativos = ParticipantesInativos(conexao(), participantesDigitados());
-    if (!inativos.isEmpty() && FieldsContainer->IsNovo()) {
+    const QList<int> inativos = ParticipantesInativos(conexao(), participantes);
+    if (inativos.isEmpty())
+        return true;
+    bool segue = false;
+    if (FieldsContainer->IsNovo())
         DlgWarOk(MensagemParticipantesInativosNovo(inativos));
+    else
+        segue = DlgConfSimNao(MensagemParticipantesInativosAlteracao(inativos)) == mrYes;
+    if (!segue) {
         edParticipante->setFocus();
         edParticipante->selectAll();
     }
+    return segue;
+}
+
+bool TfrCadFormulasPlanoFormulas::edParticipanteExit()
+{
+    FInativosAceitos.clear();
+    const QList<int> participantes = participantesDigitados();
+    if (!confirmaParticipantesInativos(participantes))
+        return false;
+    FInativosAceitos = ParticipantesInativos(conexao(), participantes);
+    return true;
 }
 
 void TfrCadFormulasPlanoFormulas::aposCarregar()
 {
     FClassificacaoAntiga = FieldsContainer->IsNovo() ? QString() : edCLAFOR->text().trimmed();
     FNaturezaAntiga = FieldsContainer->IsNovo() ? -1 : cbGRUPOFOR->currentIndex();
+    FInativosAceitos.clear();
     edParticipante->clear();
     edParticipante->LimparMultiSelecao();
     if (!FieldsContainer->IsNovo()) {
@@ -455,7 +520,17 @@ bool TfrCadFormulasPlanoFormulas::ConfirmaLinha()
         edCODPFOR->setFocus();
         return false;
     }
+    // The answer given on leaving the participant edit holds for this save only.
+    const QList<int> inativosAceitos = std::exchange(FInativosAceitos, {});
     const TLinhaEdicaoFormula linha = LinhaDosControles();
+    if (linha.tipo == 1 && !linha.classificacao.contains(QLatin1Char('.'))) {
+        // An analytic line cannot stand at level 1: the type is shown, then
+        // the line is taken back to its code, as a confirmation rolled back.
+        DlgWarOk(QStringLiteral("Verifique a classificação da conta!"));
+        cbTIPFOR->setFocus();
+        edCODFOR->setFocus();
+        return false;
+    }
     if (linha.nome.trimmed().isEmpty() || linha.classificacao.isEmpty()) {
         DlgWarOk(QStringLiteral("Informe a classificação e o nome da fórmula."));
         (linha.classificacao.isEmpty() ? static_cast<QWidget *>(edCLAFOR) : edNOMFOR)->setFocus();
@@ -464,28 +539,25 @@ bool TfrCadFormulasPlanoFormulas::ConfirmaLinha()
     const QString recusa = ValidaLinhaFormula(conexao(), *FPlano, linha);
     if (!recusa.isEmpty()) {
         DlgWarOk(recusa);
-        (recusa == QLatin1String("Verifique a classificação da conta!") ? static_cast<QWidget *>(cbTIPFOR) : edCLAFOR)
+        (recusa == QLatin1String("Informe a conta participante") ? static_cast<QWidget *>(edCODTPLA_TERC) : edCLAFOR)
             ->setFocus();
+        return false;
+    }
+    if (linha.participante && !edCODTPLA_TERC->Vale()) {
+        // Not an account of the chart that controls participants.
+        DlgWarOk(edCODTPLA_TERC->GetMensagemInconsistencia());
+        edCODTPLA_TERC->setFocus();
         return false;
     }
     if (!linha.participante && !mmDESCFOR->Valida())
         return false;
     if (!edCondicao->Valida())
         return false;
-    if (linha.participante) {
+    if (linha.participante && edParticipante->isEnabled()) {
         const QList<int> inativos = ParticipantesInativos(conexao(), linha.participantes);
-        if (!inativos.isEmpty()) {
-            bool segue = false;
-            if (linha.codigo == 0)
-                DlgWarOk(MensagemParticipantesInativosNovo(inativos));
-            else
-                segue = DlgConfSimNao(MensagemParticipantesInativosAlteracao(inativos)) == mrYes;
-            if (!segue) {
-                edParticipante->setFocus();
-                edParticipante->selectAll();
-                return false;
-            }
-        }
+        if (!inativos.isEmpty() && (inativos != inativosAceitos || FieldsContainer->IsNovo())
+            && !confirmaParticipantesInativos(linha.participantes))
+            return false;
     }
     int codigo = 0;
     try {

@@ -6,7 +6,7 @@
 // owner is the line query, refreshed after the save); 5 = [the query, plan,
 // classification, type, nature] for a new line beside the query's row.
 //
-// Saving (spOK, Page Down) checks the line's rules (formulas/
+// Saving (spOK, Page Down, or leaving the last edit forwards) checks the line's rules (formulas/
 // uCadFormulasPlanoFormulas_Gravacao.h), both formula texts through the
 // evaluator (the first mistake is shown with its position) and inactive
 // participants, then writes the line, its participants and, for a title
@@ -42,6 +42,10 @@ public:
 
     // The line as the controls describe it.
     TLinhaEdicaoFormula LinhaDosControles();
+    // The control whose forward exit saves the line, as the OK button: the
+    // participant edit when enabled, else the participant account when
+    // enabled, else the participant box when enabled, else "Linha sem valor".
+    QWidget *UltimoEdit() const;
     // Saves the line (see above); true when it was written.
     bool ConfirmaLinha();
 
@@ -49,7 +53,9 @@ public:
     void cbTIPFORChange();
     void ckTerceiroClick();
     void edCODTPLAExit();
-    void edParticipanteExit();
+    // The inactive-participant check on leaving the participant edit; false
+    // when it stopped the operation (refused, or the user kept the edit).
+    bool edParticipanteExit();
     void spImportaPlanLanClick();
 
     TEdit_Codigo_Search_ZorvantA *edCODPFOR = nullptr;
@@ -81,6 +87,7 @@ public:
 protected:
     TDAOFactory *SetDAOFactory() override;
     void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void montaPainelLinha();
@@ -91,6 +98,12 @@ private:
     void aplicaRegraParticipante();
     void aplicaRegraReferencia();
     QList<int> participantesDigitados() const;
+    // Leaving the last edit forwards: the save runs from the event loop,
+    // once the focus has moved.
+    void saiuDoEdit(QWidget *edit);
+    // Asks about the inactive participants (see edParticipanteExit); false
+    // when the operation stops.
+    bool confirmaParticipantesInativos(const QList<int> &participantes);
     Connection &conexao() const;
 
     TFormulaMGR *FFormulaMGR = nullptr;
@@ -98,6 +111,10 @@ private:
     QPointer<TfrConsulta_Padrao_QZM> FConsultaOrigem;
     QString FClassificacaoAntiga;
     int FNaturezaAntiga = -1;
+    bool FConfirmacaoAgendada = false;
+    // The inactive participants the user chose to keep on leaving the
+    // participant edit: the save that leaving starts does not ask again.
+    QList<int> FInativosAceitos;
 };
 
 void uCadFormulasPlanoFormulas_Initialization();

@@ -68,6 +68,9 @@ TfrConsultaFormulasPlanoFormulas::TfrConsultaFormulasPlanoFormulas(QWidget *pare
     connect(spValidaDRE, &QToolButton::clicked, this, [this] { spValidaDREClick(); });
     connect(spTrocaGrupoConta, &QToolButton::clicked, this, [this] { spTrocaGrupoContaClick(); });
     connect(spConsultaDiferenca, &QToolButton::clicked, this, [this] { spConsultaDiferencaClick(); });
+    // Wide enough at its default size for every tool-bar caption to show whole.
+    const QMargins margens = layout() ? layout()->contentsMargins() : QMargins();
+    resize(qMax(width(), tbBarraConsulta->sizeHint().width() + margens.left() + margens.right()), height());
 }
 
 TfrConsultaFormulasPlanoFormulas::~TfrConsultaFormulasPlanoFormulas() = default;
@@ -302,17 +305,15 @@ void TfrConsultaFormulasPlanoFormulas::spTrocaGrupoContaClick()
 {
     if (!FFormulaMGR || FFormulaMGR->IsEmpty() || !spTrocaGrupoConta->isEnabled())
         return;
-    // The new classification is typed in the search line, the way the
-    // grid's column search takes text.
-    const QString nova = edSearch->text().trimmed();
-    if (nova.isEmpty()) {
-        DlgInfOk(QStringLiteral("Digite a nova classificação na pesquisa e tecle F4."));
-        return;
-    }
-    try {
-        FFormulaMGR->GetTrocaClassificacao(nova);
-    } catch (const EZorvanta &e) {
-        DlgErrOk(e.message());
+    // The change screen takes the new classification over the current row
+    // and moves it through this manager, which then stands on the moved line.
+    QObject *tela = FFormulaMGR->GetTrocaClassificacao();
+    if (auto *t = qobject_cast<TfrSimples_QZM *>(tela)) {
+        QPointer<TfrConsultaFormulasPlanoFormulas> eu(this);
+        t->AddAfterClose([eu](TfrSimples_QZM &) {
+            if (eu)
+                eu->atualizaMemo();
+        });
     }
 }
 
@@ -320,13 +321,19 @@ void TfrConsultaFormulasPlanoFormulas::spConsultaDiferencaClick()
 {
     if (!FFormulaMGR || FFormulaMGR->IsEmpty())
         return;
-    auto *edit = qobject_cast<TEdit_Codigo_Search_QZM *>(parent());
+    const QString tela =
+        TEdit_Codigo_Search_ZorvantA::GetChamaRelatorio(GetTipoFormulaParaTipoCodigoZorvanta(FTipoPlano));
+    if (tela.isEmpty())
+        return;
+    // The report reads its plan from the plan edit the query was opened
+    // from; a query given its plan directly hands the code itself.
     TListaObj params;
+    auto *edit = qobject_cast<TEdit_Codigo_Search_QZM *>(parent());
     if (edit && edit->EditMaster())
         params.AddRef(edit->EditMaster());
-    const TTipoCodigo tipo = GetTipoFormulaParaTipoCodigoZorvanta(FTipoPlano);
-    Q_UNUSED(tipo);
-    DlgInfOk(QStringLiteral("Relatório do plano de fórmulas ainda não disponível."));
+    else
+        params.AddNew<TInteger_QZM>(FPlano);
+    TPackagesUtil::CarregaFormParamsObj(tela, this, params);
 }
 
 void TfrConsultaFormulasPlanoFormulas::FormKeyDown(QKeyEvent *event)

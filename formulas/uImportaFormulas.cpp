@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace zorv {
 
 TfrImportaFormulas::TfrImportaFormulas(QWidget *owner, int planoContas, int plano, int quadro)
@@ -128,26 +130,28 @@ void TfrImportaFormulas::edContaInicialExit()
 {
     if (!edContaInicial->IsBlank())
         return;
-    auto *contas = TContasPlanosMGR::CreateMgr(this, false);
+    std::unique_ptr<TContasPlanosMGR> contas(TContasPlanosMGR::CreateMgr(this, false));
     if (contas->getContaGrupo(FPlanoContas, 0))
-        edContaInicial->SetValorInteger(contas->GetCODTPLA());
-    delete contas;
+        edContaInicial->SetValorInteger(contas->GetContaAtual().GetCODTPLA());
+}
+
+QString TfrImportaFormulas::classificacaoDaConta(int conta)
+{
+    std::unique_ptr<TContasPlanosMGR> contas(TContasPlanosMGR::CreateMgr(this, false));
+    return contas->getConta(FPlanoContas, conta) ? contas->GetContaAtual().GetCTALON().trimmed() : QString();
 }
 
 void TfrImportaFormulas::edContaFinalExit()
 {
     if (edContaFinal->IsBlank()) {
-        auto *contas = TContasPlanosMGR::CreateMgr(this, false);
-        const bool temConta = contas->getLast(FPlanoContas);
-        if (temConta)
-            edContaFinal->SetValorInteger(contas->GetCODTPLA());
-        delete contas;
-        if (!temConta)
+        std::unique_ptr<TContasPlanosMGR> contas(TContasPlanosMGR::CreateMgr(this, false));
+        if (!contas->getLast(FPlanoContas))
             return;
+        edContaFinal->SetValorInteger(contas->GetContaAtual().GetCODTPLA());
     }
     if (edContaInicial->IsBlank())
         return;
-    if (classificacao(edContaInicial) > classificacao(edContaFinal)) {
+    if (classificacaoDaConta(edContaInicial->ValorInteger()) > classificacaoDaConta(edContaFinal->ValorInteger())) {
         DlgInfOk(QStringLiteral("A conta final deve ser posterior ou igual à conta inicial."));
         edContaFinal->setFocus();
     }

@@ -56,6 +56,8 @@ private:
     void montaPainelContas();
     void montaPainelNiveis();
     QString classificacao(TEdit_Codigo_Search_ZorvantA *edit) const;
+    // The classification of an account of the chart, through an account row.
+    QString classificacaoDaConta(int conta);
 
     int FPlanoContas = 0;
     int FPlano = 0;

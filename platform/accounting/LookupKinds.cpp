@@ -130,6 +130,8 @@ std::map<int, LookupKind> buildTable()
          " AND (BDCTAEMPREENDIMENTOSIMOB = 'TRUE' OR BDCTAUNIDADEIMOB = 'TRUE')"},
         {tcContasPlanoContasTituloEmpreendimentos, "tcContasPlanoContasTituloEmpreendimentos",
          "Contas sintéticas de empreendimentos", " AND BDTIPCTA = 0 AND BDCTAEMPREENDIMENTOSIMOB = 'TRUE'"},
+        {tcContasPlanoContasParticipantes, "tcContasPlanoContasParticipantes",
+         "Contas do plano de contas que controlam participantes", " AND BDPARTICIPANTE = 1"},
     };
     for (const auto &c : contaKinds)
         add(withMaster(withQuery(make(c.kind, c.name, QString::fromUtf8(c.titulo)), "PLANOS_TPLA",

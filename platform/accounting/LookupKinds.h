@@ -110,6 +110,8 @@ enum TTipoCodigo : int {
     tcPlanoFormulaCPV,
     tcPlanoFormulaCSV,
     tcPlanoFormulaDREeBalancoPatrimonial,
+    // Accounts of the chart that control participants (BDPARTICIPANTE 1).
+    tcContasPlanoContasParticipantes,
 };
 
 // The module's edits name the same kinds by this name.

@@ -118,6 +118,31 @@ bool TContasPlanosMGR::GetPlanoContasEmpresas(const QString &empresas, int refer
     return GetPlanoContasEmpresas(TEmpresasMGR::ListaEmpresas(empresas), referencia);
 }
 
+TContasPlanos TContasPlanosMGR::GetContaAtual() const
+{
+    TContasPlanos conta;
+    if (IsEmpty())
+        return conta;
+    // Positionings other than the account ones may lack a column: it stays empty.
+    const auto inteiroSeHouver = [this](const char *coluna) {
+        const std::optional<Field> f = DataSet().FindField(QString::fromLatin1(coluna));
+        return f ? int(f->AsInteger()) : 0;
+    };
+    const auto textoSeHouver = [this](const char *coluna) {
+        const std::optional<Field> f = DataSet().FindField(QString::fromLatin1(coluna));
+        return f ? f->AsString() : QString();
+    };
+    conta.CODPLAPADRAO = inteiroSeHouver("BDCODPLAPADRAO");
+    conta.CODTPLA = inteiroSeHouver("BDCODTPLA");
+    conta.CTALON = textoSeHouver("BDCTALON");
+    conta.NOMCTA = textoSeHouver("BDNOMCTA");
+    conta.APECTA = textoSeHouver("BDAPECTA");
+    conta.TIPCTA = inteiroSeHouver("BDTIPCTA");
+    conta.GRUPOCTA = inteiroSeHouver("BDGRUPOCTA");
+    conta.PARTICIPANTE = inteiroSeHouver("BDPARTICIPANTE");
+    return conta;
+}
+
 int TContasPlanosMGR::GetCODPLAPADRAO() const { return inteiro(*this, "BDCODPLAPADRAO"); }
 int TContasPlanosMGR::GetCODTPLA() const { return inteiro(*this, "BDCODTPLA"); }
 QString TContasPlanosMGR::GetCTALON() const { return IsEmpty() ? QString() : FN("BDCTALON").AsString(); }

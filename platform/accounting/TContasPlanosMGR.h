@@ -19,6 +19,7 @@
 
 #include "platform/accounting/BalanceteParametros.h"
 #include "platform/accounting/RazaoParametros.h"
+#include "platform/accounting/TContasPlanos.h"
 #include "platform/db/TDAOFactory.h"
 
 #include <QList>
@@ -66,6 +67,8 @@ public:
     bool GetPlanoContasEmpresas(const QString &empresas, int referencia = 0);
 
     // --- the current account -----------------------------------------------------
+    // The current row as a value (an empty account when there is none).
+    TContasPlanos GetContaAtual() const;
     int GetCODPLAPADRAO() const;
     int GetCODTPLA() const;
     QString GetCTALON() const;

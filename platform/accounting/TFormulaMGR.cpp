@@ -148,15 +148,28 @@ int TFormulaMGR::AlteraGrupoFormulasSubordinadas(Connection &c, int plano, const
     return AlteraNaturezaSubordinadas(c, plano, -1, classificacao, natureza);
 }
 
-bool TFormulaMGR::GetTrocaClassificacao(const QString &nova)
+QObject *TFormulaMGR::GetTrocaClassificacao()
 {
-    const TFormula atual = FormulaAtual();
+    TListaObj params;
+    params.AddRef(this);
+    return AbreTelaPorNome(QStringLiteral("TfrTrocaClassificacao"), this, params);
+}
+
+bool TFormulaMGR::SetTrocaClassificacao(const QString &atual, const QString &nova)
+{
+    const int plano = GetCODPFOR();
+    const QString de = atual.trimmed();
     const QString para = nova.trimmed();
-    if (atual.CODPFOR == 0 || para.isEmpty() || para == atual.CLAFOR)
+    if (plano == 0 || de.isEmpty() || para.isEmpty() || para == de)
         return false;
-    MoveClassificacoes(GetConnection(), atual.CODPFOR, -1, atual.CLAFOR, para, true);
+    const int codigo = Sql::scalar(GetConnection(),
+                                   QStringLiteral("SELECT BDCODFOR FROM ZORV_BASE_TFORMULA_TPFO WHERE BDCODPFOR = ? "
+                                                  "AND BDCLAFOR = ?"),
+                                   {plano, de})
+                           .toInt();
+    MoveClassificacoes(GetConnection(), plano, -1, de, para, true);
     Reload();
-    SearchKey(QStringLiteral("BDCODPFOR;BDCODFOR"), {atual.CODPFOR, atual.CODFOR});
+    SearchKey(QStringLiteral("BDCODPFOR;BDCODFOR"), {plano, codigo});
     return true;
 }
 

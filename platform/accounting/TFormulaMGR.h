@@ -93,11 +93,17 @@ public:
     static int AlteraFormulasSubordinadas(Connection &c, int plano, const QString &antiga, const QString &nova);
     // Gives every line under the classification the nature, in one transaction.
     static int AlteraGrupoFormulasSubordinadas(Connection &c, int plano, const QString &classificacao, int natureza);
-    // Renames the current row's classification to nova, with its
-    // subordinates, in one transaction (refused when nova is taken); the
-    // manager is reloaded and positioned on the line. Returns false when
-    // nova is empty or equal to the current one.
-    bool GetTrocaClassificacao(const QString &nova);
+    // Opens the classification change ("TfrTrocaClassificacao", by class
+    // name) over this manager, positioned on the line to move: [0] this
+    // manager. The screen takes the new classification and calls
+    // SetTrocaClassificacao. Returns the screen, or null when it could not
+    // be opened (the launcher has told the user why).
+    QObject *GetTrocaClassificacao();
+    // Renames the line classified atual in the current row's plan to nova,
+    // with its subordinates, in one transaction (refused when nova is taken);
+    // the manager is reloaded and positioned on the line. Returns false when
+    // either is empty or they are equal.
+    bool SetTrocaClassificacao(const QString &atual, const QString &nova);
 };
 
 } // namespace zorv

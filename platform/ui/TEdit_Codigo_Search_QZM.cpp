@@ -793,4 +793,23 @@ void TEdit_Codigo_Search_QZM::keyPressEvent(QKeyEvent *event)
 
 TEdit_Codigo_Search_ZorvantA::TEdit_Codigo_Search_ZorvantA(QWidget *parent) : TEdit_Codigo_Search_QZM(parent) {}
 
+QString TEdit_Codigo_Search_ZorvantA::GetChamaRelatorio(TTipoCodigo tipoPlano)
+{
+    switch (tipoPlano) {
+    case tcPlanoFormulaDID: return QStringLiteral("TfrRelDID");
+    case tcPlanoFormulaDRE: return QStringLiteral("TfrRelDRE");
+    case tcPlanoFormulaDLPA: return QStringLiteral("TfrRelDLPA");
+    case tcPlanoFormulaDMPL: return QStringLiteral("TfrRelDMPL");
+    case tcPlanoFormulaDMPL_CPC26: return QStringLiteral("TfrRelDMPLCPC26");
+    case tcPlanoFormulaDOAR: return QStringLiteral("TfrRelDOAR");
+    case tcPlanoFormulaDFC: return QStringLiteral("TfrRelDFC");
+    case tcPlanoFormulaDVA: return QStringLiteral("TfrRelDVA");
+    case tcPlanoFormulaResEconomico: return QStringLiteral("TfrRelBalancoResultadoEconomico");
+    case tcPlanoFormulaDRA: return QStringLiteral("TfrRelDRA");
+    case tcPlanoFormulaDemonstracaoMensal: return QStringLiteral("TfrRelDMP");
+    case tcPlanoFormulaBalancoPatrimonial: return QStringLiteral("TfrRelBalancoPatrimonial");
+    default: return QString();
+    }
+}
+
 } // namespace zorv

@@ -302,6 +302,10 @@ public:
     // Whether the reports opened from this edit's screen are called by it.
     bool GetChamaRelatorio() const { return m_chamaRelatorio; }
     void SetChamaRelatorio(bool on) { m_chamaRelatorio = on; }
+    // The class name of the report screen that prints formula plans of a
+    // plan code kind (tcPlanoFormulaDRE: "TfrRelDRE", ...); empty for a kind
+    // no report prints.
+    static QString GetChamaRelatorio(TTipoCodigo tipoPlano);
 
 private:
     bool m_chamaRelatorio = false;

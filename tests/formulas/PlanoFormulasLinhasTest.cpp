@@ -347,17 +347,17 @@ TEST_P(SubordinadasFormulas, RenamingALineCarriesItsSubordinatesEvenIntoADeeperP
     mgr.SetConnection(&conn());
     ASSERT_TRUE(mgr.Select_Edit(1, 2));
     // 1.02 is another line's.
-    EXPECT_THROW(mgr.GetTrocaClassificacao(QStringLiteral("1.02")), EDatabase);
+    EXPECT_THROW(mgr.SetTrocaClassificacao(mgr.GetCLAFOR(), QStringLiteral("1.02")), EDatabase);
     ASSERT_TRUE(mgr.Select_Edit(1, 2));
-    EXPECT_TRUE(mgr.GetTrocaClassificacao(QStringLiteral("1.05")));
+    EXPECT_TRUE(mgr.SetTrocaClassificacao(mgr.GetCLAFOR(), QStringLiteral("1.05")));
     EXPECT_EQ(mgr.GetCODFOR(), 2);
     EXPECT_EQ(mgr.GetCLAFOR(), QStringLiteral("1.05"));
     EXPECT_TRUE(codigos(1).contains(QStringLiteral("1.05.002=4")));
-    EXPECT_FALSE(mgr.GetTrocaClassificacao(QStringLiteral("1.05")));
+    EXPECT_FALSE(mgr.SetTrocaClassificacao(mgr.GetCLAFOR(), QStringLiteral("1.05")));
     // Into a deeper prefix of itself: 1 -> 1.1 takes 1.05 to 1.1.05 and so on,
     // names the moving lines held before.
     ASSERT_TRUE(mgr.Select_Edit(1, 1));
-    EXPECT_TRUE(mgr.GetTrocaClassificacao(QStringLiteral("1.1")));
+    EXPECT_TRUE(mgr.SetTrocaClassificacao(mgr.GetCLAFOR(), QStringLiteral("1.1")));
     EXPECT_TRUE(codigos(1).contains(QStringLiteral("1.1.05.001=3")));
     EXPECT_TRUE(codigos(1).contains(QStringLiteral("1.1=1")));
 }
