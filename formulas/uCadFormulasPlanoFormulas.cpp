@@ -430,6 +430,15 @@ bool TfrCadFormulasPlanoFormulas::confirmaParticipantesInativos(const QList<int>
     if (!segue) {
         edParticipante->setFocus();
         edParticipante->selectAll();
+        // Asked while the edit was being left: select again once the focus
+        // has settled back in it.
+        QMetaObject::invokeMethod(
+            edParticipante,
+            [e = QPointer<QLineEdit>(edParticipante)] {
+                if (e && e->hasFocus())
+                    e->selectAll();
+            },
+            Qt::QueuedConnection);
     }
     return segue;
 }

@@ -2,8 +2,7 @@
 // wrong formula and saving a right one, the balance-function dialog, and
 // the line query with the values of a company chosen in the chooser.
 
-#include "tests/formulas/FormulasTelasFixture.h"
-#include "tests/support/ScreenDriver.h"
+#include "tests/formulas/FormulasTelasUiFixture.h"
 
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
@@ -26,45 +25,7 @@
 namespace zorv::test {
 namespace {
 
-class CadFormulasTelaTest : public FormulasTelasTest {
-protected:
-    void SetUp() override
-    {
-        FormulasTelasTest::SetUp();
-        Connection::setDefaultConnection(&conn());
-        m_modulos = std::make_unique<QObject>();
-        createFrameworkDataModules(m_modulos.get());
-        TfrStatusProcesso::SetVisivel(false);
-        TEdit_Date_Padrao_QZM::SetHoje(QDate(2024, 1, 31));
-        hostGlobals().WP_CODIGOUSUARIO = 7;
-        auto &reg = ClassRegistry::instance();
-        if (!reg.isRegistered(QStringLiteral("TfrCadFormulasPlanoFormulas"))) {
-            uCadFormulasPlanoFormulas_Initialization();
-            uConsultaFormulasPlanoFormulas_Initialization();
-            uSelecionaEmpresaValorFormula_Initialization();
-            uConfiguracaoFormulasContabilFormulasSaldo_Initialization();
-        }
-    }
-    void TearDown() override
-    {
-        m_modulos.reset();
-        Connection::setDefaultConnection(nullptr);
-        FormulasTelasTest::TearDown();
-    }
-    TfrCadFormulasPlanoFormulas *abreEditor(ScreenDriver &d, int plano)
-    {
-        TListaObj p;
-        p.AddNew<TInteger_QZM>(plano);
-        return d.open<TfrCadFormulasPlanoFormulas>(QStringLiteral("TfrCadFormulasPlanoFormulas"), p);
-    }
-    int linhasDoPlano(int plano)
-    {
-        return Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_BASE_TFORMULA_TPFO WHERE BDCODPFOR = ?"),
-                           {plano})
-            .toInt();
-    }
-    std::unique_ptr<QObject> m_modulos;
-};
+class CadFormulasTelaTest : public FormulasTelasUiTest {};
 
 TEST_P(CadFormulasTelaTest, EditorRecusaFormulaComPosicaoEGravaACorrigida)
 {
@@ -101,8 +62,12 @@ TEST_P(CadFormulasTelaTest, EditorRecusaAnaliticaNoNivel1EPlanoMensal)
     d.type(QStringLiteral("edCLAFOR"), QStringLiteral("3"));
     s->cbTIPFOR->setCurrentIndex(1);
     d.type(QStringLiteral("edNOMFOR"), QStringLiteral("Lucro"));
-    d.click(QStringLiteral("spOK"));
+    // The type is shown, then the line goes back to its code, where it stays.
+    const QStringList focos = focosDurante([&] { d.click(QStringLiteral("spOK")); });
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Verifique a classificação da conta!")});
+    EXPECT_EQ(focos, (QStringList{QStringLiteral("cbTIPFOR"), QStringLiteral("edCODFOR")}));
+    EXPECT_EQ(d.focusedName(), QStringLiteral("edCODFOR"));
+    EXPECT_EQ(s->edCLAFOR->text(), QStringLiteral("3"));
     EXPECT_EQ(linhasDoPlano(2), 0);
 
     d.fill(QStringLiteral("edCODPFOR"), QStringLiteral("5"));
