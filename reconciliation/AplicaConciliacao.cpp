@@ -73,9 +73,10 @@ QStringList CortaChavesLog(const QString &chaves, int tamanho)
 
 int EstadoGravadoLado(const QVariant &flag, int pendente, int lado)
 {
-    // Not reconciled: NULL, or a text beginning with F.
-    const QString texto = flag.isNull() ? QString() : flag.toString().trimmed().toUpper();
-    if (!texto.isEmpty() && !texto.startsWith(u'F'))
+    // Not reconciled: NULL, empty, or a text beginning with F (as the
+    // centre's select reads it).
+    const QString texto = flag.isNull() ? QString() : flag.toString();
+    if (!texto.isEmpty() && texto.at(0).toUpper() != u'F')
         return scConciliadoBase;
     if (pendente & (lado + 1))
         return scPendenteBase;
