@@ -23,6 +23,7 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "formulas/uCadPlanoFormulas.h"
 #include "formulas/uConsultaPlanoFormulas.h"
 #include "formulas/uImportaFormulas.h"
@@ -81,6 +82,8 @@ PackageUnits &moduleUnits()
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
+                                  // Reconciliation and bank statements
+                                  ZORV_UNIT(uFiltroCentralConciliacoes, grupo::Conciliacao, MENU(TfrFiltroCentralConciliacoes, "Central de Conciliações")),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
                               });
