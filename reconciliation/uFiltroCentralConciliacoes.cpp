@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace zorv {
 
 namespace {
@@ -368,7 +370,9 @@ bool TfrFiltroCentralConciliacoes::PodeIniciarProcesso()
     const bool temEmpresa = !edCODEMP->IsBlank() && edCODEMP->Vale();
     const bool temDataIni = edDataIni->GetData().isValid();
     const bool temDataFim = edDataFim->GetData().isValid();
-    const bool temConta = !edConta->IsBlank() && edConta->Vale();
+    // Without a company there is no chart to look the account up in: only
+    // the company is then missing.
+    const bool temConta = !edConta->IsBlank() && (!temEmpresa || edConta->Vale());
     if (!temEmpresa)
         lista.Add_Atencao(QStringLiteral("O campo empresa é obrigatório!"), edCODEMP);
     if (!temDataIni)
@@ -393,17 +397,26 @@ bool TfrFiltroCentralConciliacoes::PodeIniciarProcesso()
 
 bool TfrFiltroCentralConciliacoes::centralAberta()
 {
-    const int conta = edConta->ValorInteger();
-    const int participante = edParticipante->ValorInteger();
-    const QDate ini = edDataIni->GetData();
-    const QDate fim = edDataFim->GetData();
+    ChaveBloqueioCentral chave;
+    chave.conta = edConta->ValorInteger();
+    chave.participante = edParticipante->isEnabled() ? edParticipante->ValorInteger() : 0;
+    chave.dataIni = edDataIni->GetData();
+    chave.dataFim = edDataFim->GetData();
     TVerificaBloqueio verifica = verificaBloqueioTeste();
-    if (!verifica)
-        verifica = [](int, int, int, const QDate &, const QDate &) { return false; };
+    std::unique_ptr<TBloqueioCentralConciliacao> servico;
+    if (!verifica) {
+        servico = std::make_unique<TBloqueioCentralConciliacao>(edCODEMP->GetConnection());
+        verifica = [&servico](const ChaveBloqueioCentral &k) {
+            return servico->VerifyBloqueio_CentralConciliacoes(k) > 0;
+        };
+    }
+    // Company by company of the selection; the first one held is enough.
     const QStringList empresas = FEmpresas().split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &empresa : empresas)
-        if (verifica(empresa.trimmed().toInt(), conta, participante, ini, fim))
+    for (const QString &empresa : empresas) {
+        chave.empresa = empresa.trimmed().toInt();
+        if (verifica(chave))
             return true;
+    }
     return false;
 }
 

@@ -30,6 +30,8 @@
 
 #include "reconciliation/uParametersList.h"
 
+#include "platform/accounting/TBloqueioCentralConciliacao.h"
+
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
 #include <QDate>
@@ -74,12 +76,12 @@ public:
     // list included).
     TParametersList CriaParametros();
 
-    // Asks whether a centre already holds (company, account, participant,
-    // first day, last day). The default asks the centre lock service on the
-    // session's connection; tests put their own (an empty function restores
-    // the default).
-    using TVerificaBloqueio =
-        std::function<bool(int empresa, int conta, int participante, const QDate &dataIni, const QDate &dataFim)>;
+    // Asks whether a centre already holds the key (company, account,
+    // participant, first day, last day). The default asks the centre lock
+    // service (TBloqueioCentralConciliacao) on the company edit's connection;
+    // tests may watch the questions through their own function (an empty
+    // function restores the default).
+    using TVerificaBloqueio = std::function<bool(const ChaveBloqueioCentral &chave)>;
     static void SetVerificaBloqueio(TVerificaBloqueio verifica);
 
     // --- handlers ---------------------------------------------------------------------
