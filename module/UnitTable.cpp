@@ -8,6 +8,7 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLancamento.h"
 #include "entry_maintenance/uConsultaLancamento.h"
+#include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
@@ -23,6 +24,7 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "formulas/uCadPlanoFormulas.h"
 #include "formulas/uConsultaPlanoFormulas.h"
 #include "formulas/uImportaFormulas.h"
@@ -69,6 +71,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
+                                  ZORV_UNIT(uConsultaLancamentoAtual, grupo::ManutencaoLancamentos, SO(TfrConsultaLancamentoAtual)),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
@@ -81,6 +84,8 @@ PackageUnits &moduleUnits()
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
+                                  // Reconciliation and bank statements
+                                  ZORV_UNIT(uFiltroCentralConciliacoes, grupo::Conciliacao, MENU(TfrFiltroCentralConciliacoes, "Filtro da Central de Conciliações")),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
                               });

@@ -101,6 +101,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaLixeiraLancamento", {"TfrConsultaLixeiraLancamento"}},
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
+        {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
@@ -113,6 +114,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Trial balance and financial statements
         {"uRelBalancete", {"TfrRelBalancete"}},
         {"uConsultaSelecaoEncExercicio", {"TfrConsultaSelecaoEncExercicio"}},
+        // Reconciliation and bank statements
+        {"uFiltroCentralConciliacoes", {"TfrFiltroCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };
