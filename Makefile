@@ -23,7 +23,7 @@ test: build
 # The framework and its tests under the address and undefined-behaviour sanitizers.
 sanitize: deps
 	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORV_SANITIZE=ON -DZORV_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD)-asan -j $(JOBS) --target $$(cd tests && ls -d platform/*/ | sed 's|/$$||; s|/|_|g; s|^|test_|')
+	@cmake --build $(BUILD)-asan -j $(JOBS) --target testes_plataforma
 	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS) -R '^test_platform_'
 
 clean:

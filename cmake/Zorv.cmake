@@ -142,12 +142,17 @@ function(zorv_test_flags target)
   target_compile_definitions(${target} PRIVATE ZORV_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
-# One test binary per folder of tests/. layer is CORE (core support, a
-# QCoreApplication, no widget), GUI (the same with a QGuiApplication, for
-# tests that paint) or UI (screen support, the product's QApplication); the
-# core layers share one precompiled header, the screens another.
-function(zorv_test name dir layer)
-  file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+# One test binary for one or more folders of tests/ (dirs: a list). layer
+# is CORE (core support, a QCoreApplication, no widget), GUI (the same with
+# a QGuiApplication, for tests that paint) or UI (screen support, the
+# product's QApplication); the core layers share one precompiled header, the
+# screens another.
+function(zorv_test name dirs layer)
+  set(_src)
+  foreach(_dir ${dirs})
+    file(GLOB _dsrc CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+    list(APPEND _src ${_dsrc})
+  endforeach()
   add_executable(${name} ${_src})
   if(layer STREQUAL "CORE" OR layer STREQUAL "GUI")
     string(TOLOWER ${layer} _main)
@@ -162,13 +167,33 @@ function(zorv_test name dir layer)
   # header into it would cost more than compiling it plain.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  # The files of one folder compile together: each file alone spends most of
+  # The files of one binary compile together: each file alone spends most of
   # its time instantiating the same test and Qt templates again.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
-    TIMEOUT 900)
+  # A large binary runs as several ctest entries, each a slice of its tests
+  # (Google Test's shards), so that the run keeps every core busy. Each
+  # slice writes its own results file when GTEST_OUTPUT names a folder.
+  list(FILTER _src INCLUDE REGEX "\\.cpp$")
+  list(LENGTH _src _n)
+  math(EXPR _shards "(${_n} + 7) / 8")
+  set(_env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo")
+  if(_shards LESS_EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+  else()
+    math(EXPR _last "${_shards} - 1")
+    foreach(_i RANGE ${_last})
+      add_test(NAME ${name}_${_i}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/shard.sh $<TARGET_FILE:${name}> ${_i} ${_shards})
+      set_tests_properties(${name}_${_i} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 900)
+    endforeach()
+  endif()
+endfunction()
+
+# A core test binary must not reach a widget, printing or chart library.
+function(zorv_check_no_widgets name)
+  add_test(NAME ${name}_sem_widgets
+    COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${name}> -P ${CMAKE_SOURCE_DIR}/cmake/CheckNoWidgets.cmake)
 endfunction()
 
 # The migration files of one owner (<dir>/schema/NNNN_name.sql), embedded in

@@ -109,6 +109,10 @@ protected:
         env.insert(QString::fromLatin1(kEnvUrl), db().url());
         env.insert(QString::fromLatin1(kEnvTarefa), tarefa);
         env.insert(QString::fromLatin1(kEnvChaves), chaves);
+        // The child runs its one test whatever slice of the tests this run is.
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_OUTPUT"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),

@@ -14,8 +14,8 @@ using zorv::TNumeric_QZM;
 namespace {
 
 // Amounts in tables are written in the machine form, which is exact and
-// easy to read: money("1234.56").
-Currency money(const char *text) { return Currency::parseDb(QString::fromLatin1(text)); }
+// easy to read: doBanco("1234.56").
+Currency doBanco(const char *text) { return Currency::parseDb(QString::fromLatin1(text)); }
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
@@ -84,7 +84,7 @@ TEST(Currency, ConstructionFromUnitsCentsRawAndDouble)
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.raw);
     }
-    EXPECT_DOUBLE_EQ(money("1234.5678").toDouble(), 1234.5678);
+    EXPECT_DOUBLE_EQ(doBanco("1234.5678").toDouble(), 1234.5678);
 
     EXPECT_THROW(Currency::fromDouble(std::nan("")), std::invalid_argument);
     EXPECT_THROW(Currency::fromDouble(std::numeric_limits<double>::infinity()), std::invalid_argument);
@@ -96,23 +96,23 @@ TEST(Currency, SumsAreExactAndOrderingIsByValue)
 {
     Currency total;
     for (int i = 0; i < 10; ++i)
-        total += money("0.1");
+        total += doBanco("0.1");
     EXPECT_EQ(total, Currency(1));
-    EXPECT_EQ(money("0.1") + money("0.2"), money("0.3"));
-    EXPECT_EQ(money("10") - money("10.0001"), money("-0.0001"));
-    EXPECT_EQ(-money("5.5"), money("-5.5"));
+    EXPECT_EQ(doBanco("0.1") + doBanco("0.2"), doBanco("0.3"));
+    EXPECT_EQ(doBanco("10") - doBanco("10.0001"), doBanco("-0.0001"));
+    EXPECT_EQ(-doBanco("5.5"), doBanco("-5.5"));
 
-    EXPECT_LT(money("-1"), money("0"));
-    EXPECT_LT(money("1.2344"), money("1.2345"));
+    EXPECT_LT(doBanco("-1"), doBanco("0"));
+    EXPECT_LT(doBanco("1.2344"), doBanco("1.2345"));
     EXPECT_GT(Currency::max(), Currency::min());
-    EXPECT_EQ(money("1.50") <=> money("1.5"), std::strong_ordering::equal);
+    EXPECT_EQ(doBanco("1.50") <=> doBanco("1.5"), std::strong_ordering::equal);
 
-    EXPECT_EQ(money("-3.25").abs(), money("3.25"));
-    EXPECT_EQ(money("3.25").abs(), money("3.25"));
+    EXPECT_EQ(doBanco("-3.25").abs(), doBanco("3.25"));
+    EXPECT_EQ(doBanco("3.25").abs(), doBanco("3.25"));
     EXPECT_TRUE(Currency().isZero());
-    EXPECT_EQ(money("-0.0001").sign(), -1);
-    EXPECT_TRUE(money("-0.0001").isNegative());
-    EXPECT_TRUE(money("0.0001").isPositive());
+    EXPECT_EQ(doBanco("-0.0001").sign(), -1);
+    EXPECT_TRUE(doBanco("-0.0001").isNegative());
+    EXPECT_TRUE(doBanco("0.0001").isPositive());
 }
 
 TEST(Currency, OverflowThrowsInsteadOfWrapping)
@@ -131,7 +131,7 @@ TEST(Currency, OverflowThrowsInsteadOfWrapping)
     EXPECT_THROW(Currency::fromUnits(kMax), std::overflow_error);
     EXPECT_THROW(Currency(std::numeric_limits<quint64>::max()), std::overflow_error);
     EXPECT_THROW(Currency::fromCents(kMax / 10), std::overflow_error);
-    EXPECT_THROW(money("1") * std::numeric_limits<quint64>::max(), std::overflow_error);
+    EXPECT_THROW(doBanco("1") * std::numeric_limits<quint64>::max(), std::overflow_error);
 
     // Right at the edges nothing is lost.
     EXPECT_EQ((Currency::max() - one) + one, Currency::max());
@@ -173,8 +173,8 @@ TEST(Currency, RatesAndDivisionRoundHalfAwayFromZeroToFourPlaces)
     };
     for (const MulCase &c : mul) {
         SCOPED_TRACE(std::string(c.amount) + " * " + std::to_string(c.rate));
-        EXPECT_EQ(money(c.amount) * c.rate, money(c.expected));
-        EXPECT_EQ(c.rate * money(c.amount), money(c.expected));
+        EXPECT_EQ(doBanco(c.amount) * c.rate, doBanco(c.expected));
+        EXPECT_EQ(c.rate * doBanco(c.amount), doBanco(c.expected));
     }
 
     struct DivCase {
@@ -195,38 +195,38 @@ TEST(Currency, RatesAndDivisionRoundHalfAwayFromZeroToFourPlaces)
     };
     for (const DivCase &c : div) {
         SCOPED_TRACE(std::string(c.amount) + " / " + std::to_string(c.rate));
-        EXPECT_EQ(money(c.amount) / c.rate, money(c.expected));
+        EXPECT_EQ(doBanco(c.amount) / c.rate, doBanco(c.expected));
     }
 
     // By integers.
-    EXPECT_EQ(money("1.2345") * 3, money("3.7035"));
-    EXPECT_EQ(-2 * money("1.5"), money("-3"));
-    EXPECT_EQ(money("100") / 3, money("33.3333"));
-    EXPECT_EQ(money("200") / 3, money("66.6667"));
-    EXPECT_EQ(money("-0.0001") / 2, money("-0.0001"));
-    EXPECT_EQ(money("-0.0001") / -2, money("0.0001"));
+    EXPECT_EQ(doBanco("1.2345") * 3, doBanco("3.7035"));
+    EXPECT_EQ(-2 * doBanco("1.5"), doBanco("-3"));
+    EXPECT_EQ(doBanco("100") / 3, doBanco("33.3333"));
+    EXPECT_EQ(doBanco("200") / 3, doBanco("66.6667"));
+    EXPECT_EQ(doBanco("-0.0001") / 2, doBanco("-0.0001"));
+    EXPECT_EQ(doBanco("-0.0001") / -2, doBanco("0.0001"));
 
     // By a rate held as Currency.
-    EXPECT_EQ(money("10") * money("0.5"), money("5"));
-    EXPECT_EQ(money("0.0003") * money("0.5"), money("0.0002"));
-    EXPECT_EQ(money("-0.0003") * money("0.5"), money("-0.0002"));
-    EXPECT_EQ(money("10") / Currency(4), money("2.5"));
-    EXPECT_EQ(money("1") / Currency(3), money("0.3333"));
-    EXPECT_EQ(money("2") / Currency(3), money("0.6667"));
+    EXPECT_EQ(doBanco("10") * doBanco("0.5"), doBanco("5"));
+    EXPECT_EQ(doBanco("0.0003") * doBanco("0.5"), doBanco("0.0002"));
+    EXPECT_EQ(doBanco("-0.0003") * doBanco("0.5"), doBanco("-0.0002"));
+    EXPECT_EQ(doBanco("10") / Currency(4), doBanco("2.5"));
+    EXPECT_EQ(doBanco("1") / Currency(3), doBanco("0.3333"));
+    EXPECT_EQ(doBanco("2") / Currency(3), doBanco("0.6667"));
 
-    Currency c = money("10");
+    Currency c = doBanco("10");
     c *= 3;
     c /= Currency(4);
     c *= 0.5;
-    EXPECT_EQ(c, money("3.75"));
+    EXPECT_EQ(c, doBanco("3.75"));
 
-    EXPECT_THROW(money("1") / 0, std::domain_error);
-    EXPECT_THROW(money("1") / 0.0, std::domain_error);
-    EXPECT_THROW(money("1") / Currency(), std::domain_error);
-    EXPECT_THROW(money("1") * std::nan(""), std::invalid_argument);
-    EXPECT_THROW(money("1") / std::numeric_limits<double>::infinity(), std::invalid_argument);
-    EXPECT_THROW(money("1") / 1e-20, std::overflow_error);
-    EXPECT_THROW(money("1") * 1e300, std::overflow_error);
+    EXPECT_THROW(doBanco("1") / 0, std::domain_error);
+    EXPECT_THROW(doBanco("1") / 0.0, std::domain_error);
+    EXPECT_THROW(doBanco("1") / Currency(), std::domain_error);
+    EXPECT_THROW(doBanco("1") * std::nan(""), std::invalid_argument);
+    EXPECT_THROW(doBanco("1") / std::numeric_limits<double>::infinity(), std::invalid_argument);
+    EXPECT_THROW(doBanco("1") / 1e-20, std::overflow_error);
+    EXPECT_THROW(doBanco("1") * 1e300, std::overflow_error);
 }
 
 // --- text -------------------------------------------------------------------
@@ -265,14 +265,14 @@ TEST(Currency, FormatsInBrazilianFormRoundingForDisplay)
         EXPECT_EQ(v.format(4), QString::fromUtf8(c.four));
         EXPECT_EQ(v.toDbString(), QString::fromUtf8(c.db));
     }
-    EXPECT_EQ(money("1.2345").format(3), QStringLiteral("1,235"));
-    EXPECT_EQ(money("-1.2345").format(1), QStringLiteral("-1,2"));
-    EXPECT_EQ(money("1.2345").toDbString(2), QStringLiteral("1.23"));
-    EXPECT_EQ(money("1.235").toDbString(2), QStringLiteral("1.24"));
+    EXPECT_EQ(doBanco("1.2345").format(3), QStringLiteral("1,235"));
+    EXPECT_EQ(doBanco("-1.2345").format(1), QStringLiteral("-1,2"));
+    EXPECT_EQ(doBanco("1.2345").toDbString(2), QStringLiteral("1.23"));
+    EXPECT_EQ(doBanco("1.235").toDbString(2), QStringLiteral("1.24"));
 
-    EXPECT_THROW(money("1").format(5), std::out_of_range);
-    EXPECT_THROW(money("1").format(-1), std::out_of_range);
-    EXPECT_THROW(money("1").toDbString(5), std::out_of_range);
+    EXPECT_THROW(doBanco("1").format(5), std::out_of_range);
+    EXPECT_THROW(doBanco("1").format(-1), std::out_of_range);
+    EXPECT_THROW(doBanco("1").toDbString(5), std::out_of_range);
 }
 
 TEST(Currency, ParsesBrazilianTexts)
@@ -403,7 +403,7 @@ TEST(Currency, TextRoundTripsAtFourPlaces)
 
 TEST(Currency, TextDoesNotDependOnTheDefaultLocale)
 {
-    const Currency v = money("-1234567.891");
+    const Currency v = doBanco("-1234567.891");
     const QLocale locales[] = {
         QLocale(QLocale::German, QLocale::Germany),
         QLocale(QLocale::English, QLocale::UnitedStates),
@@ -445,14 +445,14 @@ TEST(TNumeric_QZM, GetArredondaRoundsCurrencyHalfAwayFromZero)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " @" + std::to_string(c.decimals));
-        EXPECT_EQ(TNumeric_QZM::GetArredonda(money(c.value), c.decimals), money(c.expected));
-        EXPECT_EQ(money(c.value).rounded(c.decimals), money(c.expected));
+        EXPECT_EQ(TNumeric_QZM::GetArredonda(doBanco(c.value), c.decimals), doBanco(c.expected));
+        EXPECT_EQ(doBanco(c.value).rounded(c.decimals), doBanco(c.expected));
     }
-    EXPECT_EQ(TNumeric_QZM::GetArredonda(money("2.675")), money("2.68")); // two places by default
-    EXPECT_THROW(TNumeric_QZM::GetArredonda(money("1"), 5), std::out_of_range);
-    EXPECT_THROW(TNumeric_QZM::GetArredonda(money("1"), -1), std::out_of_range);
+    EXPECT_EQ(TNumeric_QZM::GetArredonda(doBanco("2.675")), doBanco("2.68")); // two places by default
+    EXPECT_THROW(TNumeric_QZM::GetArredonda(doBanco("1"), 5), std::out_of_range);
+    EXPECT_THROW(TNumeric_QZM::GetArredonda(doBanco("1"), -1), std::out_of_range);
     EXPECT_THROW(TNumeric_QZM::GetArredonda(Currency::max(), 0), std::overflow_error);
-    EXPECT_EQ(TNumeric_QZM::GetArredonda(Currency::max(), 2), money("922337203685477.58"));
+    EXPECT_EQ(TNumeric_QZM::GetArredonda(Currency::max(), 2), doBanco("922337203685477.58"));
 }
 
 TEST(TNumeric_QZM, GetArredondaRoundsDoublesAsTheDecimalsTheyShow)
@@ -520,14 +520,14 @@ TEST(TNumeric_QZM, GetArredondaAcimaAbaixo)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.value) + " @" + std::to_string(c.decimals)
                      + (c.tipo == taAcima ? " acima" : " abaixo"));
-        EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(money(c.value), c.decimals, c.tipo), money(c.expected));
-        EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(money(c.value).toDouble(), c.decimals, c.tipo),
-                  money(c.expected).toDouble());
+        EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(doBanco(c.value), c.decimals, c.tipo), doBanco(c.expected));
+        EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(doBanco(c.value).toDouble(), c.decimals, c.tipo),
+                  doBanco(c.expected).toDouble());
     }
     // Double noise does not push a value past a boundary it only seems to cross.
     EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(0.1 + 0.2, 2, taAcima), 0.3);    // 0.30000000000000004
     EXPECT_EQ(TNumeric_QZM::GetArredondaAcimaAbaixo(0.7 * 3, 1, taAbaixo), 2.1);     // 2.0999999999999996
-    EXPECT_THROW(TNumeric_QZM::GetArredondaAcimaAbaixo(money("1"), 5, taAcima), std::out_of_range);
+    EXPECT_THROW(TNumeric_QZM::GetArredondaAcimaAbaixo(doBanco("1"), 5, taAcima), std::out_of_range);
 }
 
 TEST(TNumeric_QZM, ValueTexts)
@@ -550,7 +550,7 @@ TEST(TNumeric_QZM, ValueTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(TNumeric_QZM::GetValorToStrBD(money(c.value)), QString::fromLatin1(c.bd));
-        EXPECT_EQ(TNumeric_QZM::GetValorToStr(money(c.value)), QString::fromLatin1(c.shown));
+        EXPECT_EQ(TNumeric_QZM::GetValorToStrBD(doBanco(c.value)), QString::fromLatin1(c.bd));
+        EXPECT_EQ(TNumeric_QZM::GetValorToStr(doBanco(c.value)), QString::fromLatin1(c.shown));
     }
 }
