@@ -2,6 +2,7 @@
 // participant and period, across connections and processes, gone with the
 // connection or process that held it.
 
+#include "tests/support/ProcessoFilho.h"
 #include "platform/accounting/TBloqueioCentralConciliacao.h"
 #include "tests/support/TestDatabase.h"
 
@@ -150,7 +151,7 @@ protected:
     // Starts the helper; its first line of output.
     QString inicia(QProcess &p, bool segura)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ambienteProcessoFilho();
         env.insert(QStringLiteral("ZORV_BLOQUEIO_URL"), db().url());
         env.insert(QStringLiteral("ZORV_BLOQUEIO_SEGURA"), segura ? QStringLiteral("1") : QStringLiteral("0"));
         p.setProcessEnvironment(env);

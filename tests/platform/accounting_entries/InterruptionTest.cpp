@@ -3,6 +3,7 @@
 // that opens a transaction, writes, says so on its output and waits; the
 // parent kills it (SIGKILL) and then finds the database as it was.
 
+#include "tests/support/ProcessoFilho.h"
 #include "EntriesFixture.h"
 
 #include "platform/db/Transaction.h"
@@ -105,14 +106,10 @@ protected:
     void runAndKill(const QString &tarefa, const QString &chaves = QString())
     {
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = ambienteProcessoFilho();
         env.insert(QString::fromLatin1(kEnvUrl), db().url());
         env.insert(QString::fromLatin1(kEnvTarefa), tarefa);
         env.insert(QString::fromLatin1(kEnvChaves), chaves);
-        // The child runs its one test whatever slice of the tests this run is.
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_OUTPUT"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
