@@ -31,6 +31,7 @@
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
+#include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConsultaTransacoes.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
@@ -81,6 +82,8 @@ PackageUnits &moduleUnits()
                                   // Trial balance and financial statements
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
+                                  // Reconciliation and bank statements
+                                  ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
                               });
