@@ -12,6 +12,8 @@
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
+#include <QSqlQuery>
+
 namespace zorv::test {
 
 void CentralFixture::SetUp()
@@ -64,11 +66,15 @@ void CentralFixture::SetUp()
               {kFilial, QStringLiteral("Horizonte Filial Londrina"), QStringLiteral("HORIZONTE LDA"),
                QStringLiteral("11.222.333/0002-62"), kEmpresa});
 
+    Sql::exec(c, QStringLiteral("INSERT INTO TTERCEIRO (BDCODTER, BDNOMETER, BDAPELIDOTER, BDCGCTER, BDCODPAIS) VALUES "
+                                "(100, 'Comercial Alfa Ltda', 'ALFA', '12.345.678/0001-95', 30), "
+                                "(101, 'Comercial Beta Ltda', 'BETA', '98.765.432/0001-10', 30)"));
+
     e0 = lanca(QDate(2024, 2, 10), kBanco, kCapital, "1000.00");
     e1 = lanca(QDate(2024, 3, 4), kBanco, kReceita, "500.00", QStringLiteral("DEP-1"));
     e2 = lanca(QDate(2024, 3, 4), kAluguel, kBanco, "200.00", QStringLiteral("ALU-3"));
     e3 = lanca(QDate(2024, 3, 15), kBanco, kCaixa, "300.00", QStringLiteral("DEP-2"));
-    e4 = lanca(QDate(2024, 3, 20), kBanco, kBanco, "50.00", QStringLiteral("TRF-1"));
+    e4 = lanca(QDate(2024, 3, 20), kBanco, kBanco, "50.00", QStringLiteral("TRF-1"), 100, 101);
     e5 = lanca(QDate(2024, 3, 28), kFornecedores, kBanco, "120.00", QStringLiteral("PAG-9"));
     e6 = lanca(QDate(2024, 3, 5), kAluguel, kFornecedores, "400.00", QStringLiteral("NF-77"));
     concilia(e0, false, false);
@@ -92,7 +98,8 @@ void CentralFixture::TearDown()
     DbBackendTest::TearDown();
 }
 
-qint64 CentralFixture::lanca(QDate data, int debito, int credito, const char *valor, const QString &documento)
+qint64 CentralFixture::lanca(QDate data, int debito, int credito, const char *valor, const QString &documento,
+                             int terceiroDebito, int terceiroCredito)
 {
     TLancamentoMGR mgr(nullptr);
     Lancamento l;
@@ -100,6 +107,8 @@ qint64 CentralFixture::lanca(QDate data, int debito, int credito, const char *va
     l.data = data;
     l.debito = debito;
     l.credito = credito;
+    l.terceiroDebito = terceiroDebito;
+    l.terceiroCredito = terceiroCredito;
     l.valor = *Currency::tryParseDb(QString::fromLatin1(valor));
     l.complemento = QStringLiteral("Lançamento ") + documento;
     l.documento = documento;
@@ -163,13 +172,14 @@ int CentralFixture::estadoBase(TfrCentralConciliacoes *t)
 
 QString CentralFixture::armazenado(qint64 chave)
 {
-    const auto r = Sql::queryRow(conn(),
-                                 QStringLiteral("SELECT BDCONCD, BDCONCC, BDCONCILIACAOPENDENTE, BDTIPOCONC FROM "
-                                                "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                                 {kEmpresa, chave});
+    QSqlQuery q = Sql::query(conn(),
+                             QStringLiteral("SELECT BDCONCD, BDCONCC, BDCONCILIACAOPENDENTE, BDTIPOCONC FROM "
+                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                             {kEmpresa, chave});
     QStringList out;
-    for (const QVariant &v : r)
-        out << v.toString();
+    if (q.next())
+        for (int i = 0; i < 4; ++i)
+            out << q.value(i).toString();
     return out.join(QLatin1Char('|'));
 }
 

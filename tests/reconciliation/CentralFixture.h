@@ -13,6 +13,7 @@
 //   E2 04/03/2024 D Aluguel C Banco        200,00  Banco side not reconciled (1)
 //   E3 15/03/2024 D Banco C Caixa          300,00  Banco side pending (2)
 //   E4 20/03/2024 D Banco C Banco           50,00  debit reconciled, credit not
+//                 (participants 100 and 101 on the sides)
 //   E5 28/03/2024 D Fornecedores C Banco   120,00  both sides not reconciled
 //   E6 05/03/2024 D Aluguel C Fornecedores 400,00  not reconciled
 //
@@ -52,7 +53,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    qint64 lanca(QDate data, int debito, int credito, const char *valor, const QString &documento = QString());
+    qint64 lanca(QDate data, int debito, int credito, const char *valor, const QString &documento = QString(),
+                 int terceiroDebito = 0, int terceiroCredito = 0);
     // Stores the reconciliation of an entry: each side's flag and the pending sides (1 debit, 2 credit).
     void concilia(qint64 chave, bool debito, bool credito, int pendente = 0);
 
