@@ -215,9 +215,6 @@ void TfrCentralConciliacoes::FormKeyDown(QKeyEvent *event)
     if (event->key() == Qt::Key_F9) {
         TPackagesUtil::CarregaForm(this, QStringLiteral("TfrConsultaLancamentoAtual"));
         event->accept();
-    } else if (event->key() == Qt::Key_C && (event->modifiers() & Qt::ControlModifier)) {
-        copiaValorCelula();
-        event->accept();
     }
 }
 

@@ -124,9 +124,10 @@ void TfrCentralConciliacoes::recarregaGrade()
     TZORV_EMPRESAS_TOBSMGR::AbrirSelect(*FDAOFactory, FObsDAO->GetSelect(true, FSaldos->FSaldoAnterior, true));
     ClientDataSet &ds = FDAOFactory->DataSet();
     ds.SetLogChanges(false);
-    if (ds.FieldIndex(u"BDVALORDEB") >= 0) {
+    if (!m_agregadosCriados) {
         ds.AddAggregate(QStringLiteral("BDSOMADEB"), QStringLiteral("SUM(BDVALORDEB)"));
         ds.AddAggregate(QStringLiteral("BDSOMACRE"), QStringLiteral("SUM(BDVALORCRE)"));
+        m_agregadosCriados = true;
     }
     AtualizaRotulos();
     SumSelected();

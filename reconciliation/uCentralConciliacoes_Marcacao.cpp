@@ -144,6 +144,14 @@ void TfrCentralConciliacoes::MarcarLinhas(TComandoConciliacao comando, bool sele
 
 bool TfrCentralConciliacoes::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grGrid && event->type() == QEvent::KeyPress) {
+        // The grid's own copy would take the cell's text with its separators.
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_C && (k->modifiers() & Qt::ControlModifier)) {
+            copiaValorCelula();
+            return true;
+        }
+    }
     if (watched == grGrid && event->type() == QEvent::KeyPress && grGrid->GetSelectedField() == QLatin1String("BDCONCILIADO")) {
         auto *k = static_cast<QKeyEvent *>(event);
         const bool navegacao = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Left ||
