@@ -94,6 +94,7 @@ public:
 private:
     TZORV_EMPRESAS_TOBSMGR *m_obs;
     Connection *m_connection = nullptr;
+    bool m_indices = false;
 };
 
 } // namespace zorv

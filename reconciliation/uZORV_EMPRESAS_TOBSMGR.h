@@ -102,11 +102,13 @@ public:
 private:
     QString sqlLados(bool grid, QVariantList &params, QList<int> &empresas);
     void abrirVazio();
+    void indexarObservacoes();
     bool localizar(int empresa, int chave, int debCre);
     void gravarLog(const ChangeLog &log);
 
     int m_grupoConta = -1;
     bool m_aguardandoConfirmacao = false;
+    bool m_indiceObservacoes = false;
 };
 
 } // namespace zorv
