@@ -2,6 +2,7 @@
 
 #include "reconciliation/uParametersList.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
+#include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -10,6 +11,8 @@
 #include "platform/db/SqlProvider.h"
 #include "platform/db/TLogEvent.h"
 #include "platform/db/Transaction.h"
+
+#include <QScopedValueRollback>
 
 #include <exception>
 #include <map>
@@ -70,9 +73,10 @@ QStringList CortaChavesLog(const QString &chaves, int tamanho)
 
 int EstadoGravadoLado(const QVariant &flag, int pendente, int lado)
 {
-    // Not reconciled: NULL, or a text beginning with F.
-    const QString texto = flag.isNull() ? QString() : flag.toString().trimmed().toUpper();
-    if (!texto.isEmpty() && !texto.startsWith(u'F'))
+    // Not reconciled: NULL, empty, or a text beginning with F (as the
+    // centre's select reads it).
+    const QString texto = flag.isNull() ? QString() : flag.toString();
+    if (!texto.isEmpty() && texto.at(0).toUpper() != u'F')
         return scConciliadoBase;
     if (pendente & (lado + 1))
         return scPendenteBase;
@@ -120,6 +124,7 @@ TPlanoAplicacao TAplicaConciliacao::Prepara(const std::vector<TLinhaAplicacao> &
 {
     TPlanoAplicacao plano;
     plano.pendentesVaziosNoInicio = m_pendentes.Count() == 0;
+    plano.notasAlteradas = m_notas && m_notas->HasChanges();
     const QHash<QString, int> &pendentes = m_pendentes.Valores();
     const int total = int(linhas.size());
     int n = 0;
@@ -158,6 +163,7 @@ bool TAplicaConciliacao::PerguntarDiferenca(const TPlanoAplicacao &plano)
 void TAplicaConciliacao::GravaLog(Connection &c, const TListaLogConciliacao &lista, TLogEvent &log)
 {
     Transaction tx(c);
+    log.ClearAcao();
     for (int i = 0; i < lista.Count(); ++i) {
         const TObjChaves &obj = lista.Item(i);
         if (obj.FChaves.trimmed().isEmpty())
@@ -299,15 +305,23 @@ QString TAplicaConciliacao::Aplica(const TPlanoAplicacao &plano)
 {
     try {
         Transaction tx(m_c);
-        // Notes first: their cache is committed inside this transaction.
-        // (the notes manager hook)
+        // The cached notes go in with the marks; their own audit stays off
+        // (the apply's records describe the change).
+        if (m_notas && m_notas->HasChanges()) {
+            progresso(QStringLiteral("Salvando os lançamentos..."), 0, 0);
+            QScopedValueRollback<bool> semLog(m_notas->FGravaLog, false);
+            m_notas->CommitRetanning();
+        }
         TLogEvent proprio(TAcaoLog::Alteracao, QStringLiteral("ZORV_EMPRESAS_TLAN"), 0);
-        GravaLog(m_c, plano.log, m_log ? *m_log : proprio);
+        TLogEvent &log = m_log ? *m_log : m_notas ? m_notas->FLogEvent : proprio;
+        GravaLog(m_c, plano.log, log);
         aplicaNaTransacao(plano);
         tx.commit();
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
+    if (m_notas)
+        m_notas->ConfirmarCommitRetanning();
     m_pendentes.RemoveDoDicionario(plano.chaves);
     return QString();
 }

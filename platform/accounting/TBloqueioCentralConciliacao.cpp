@@ -115,9 +115,10 @@ QString nomeArquivoBloqueio(const QString &pasta, const ChaveBloqueioCentral &k)
 // --- the mechanism of one connection ----------------------------------------
 
 struct TBloqueioCentralConciliacao::Mecanismo {
-    explicit Mecanismo(Connection &conexao) : c(conexao)
+    explicit Mecanismo(Connection &conexao)
+        : c(conexao), pg(conexao.kind() == DatabaseKind::PostgreSQL), nomeConexao(conexao.db().connectionName())
     {
-        if (c.kind() == DatabaseKind::PostgreSQL) {
+        if (pg) {
             espaco = Sql::scalar(c, QStringLiteral("SELECT current_database() || '.' || current_schema()")).toString();
             return;
         }
@@ -142,7 +143,7 @@ struct TBloqueioCentralConciliacao::Mecanismo {
         estado = novo;
     }
 
-    bool postgres() const { return c.kind() == DatabaseKind::PostgreSQL; }
+    bool postgres() const { return pg; }
 
     static QVariantList partes(qint64 n)
     {
@@ -234,12 +235,12 @@ struct TBloqueioCentralConciliacao::Mecanismo {
         estado->arquivos.erase(it);
     }
 
-    // The state is still the connection's (it is gone once the connection
-    // closed, and the locks with it).
+    // The connection is still open (once it closed, its locks went with
+    // it, and c must not be touched any more).
     bool conexaoViva() const
     {
         if (postgres())
-            return c.db().isOpen();
+            return QSqlDatabase::contains(nomeConexao);
         std::lock_guard lock(mutexBloqueios());
         auto &mapa = bloqueiosPorConexao();
         auto it = mapa.find(handle);
@@ -247,6 +248,8 @@ struct TBloqueioCentralConciliacao::Mecanismo {
     }
 
     Connection &c;
+    bool pg;
+    QString nomeConexao;
     QString espaco;
     sqlite3 *handle = nullptr;
     BloqueiosConexaoSqlite *estado = nullptr;

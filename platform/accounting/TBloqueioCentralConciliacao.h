@@ -54,8 +54,9 @@ struct ChaveBloqueioCentral {
 
 class TBloqueioCentralConciliacao {
 public:
-    // c: the connection the locks belong to (the session's, normally). It
-    // must outlive this object.
+    // c: the connection the locks belong to (the session's, normally).
+    // Closing it gives its locks back; this object then only forgets them
+    // (it must not be asked anything more).
     explicit TBloqueioCentralConciliacao(Connection &c);
     // Releases every key this object still holds.
     ~TBloqueioCentralConciliacao();
