@@ -23,6 +23,7 @@
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "formulas/uCadPlanoFormulas.h"
 #include "formulas/uConsultaPlanoFormulas.h"
 #include "formulas/uImportaFormulas.h"
@@ -83,6 +84,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelBalancete, grupo::Demonstracoes, MENU(TfrRelBalancete, "Balancete")),
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
                                   // Reconciliation and bank statements
+                                  ZORV_UNIT(uFiltroCentralConciliacoes, grupo::Conciliacao, MENU(TfrFiltroCentralConciliacoes, "Central de Conciliações")),
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),

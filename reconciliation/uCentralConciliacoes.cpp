@@ -16,6 +16,7 @@
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/Toolbar.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "reconciliation/uSaldosCentralConciliacao.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
@@ -100,10 +101,10 @@ void TfrCentralConciliacoes::SetListaObj(const TListaObj &lista)
 
 void TfrCentralConciliacoes::abreCentral(const TListaObj &lista)
 {
-    auto *recebidos = lista.As<TParametersList_QZM>(0);
+    auto *recebidos = lista.As<TParametersListObj>(0);
     if (!recebidos)
         throw EConciliacao(QStringLiteral("A central de conciliações é aberta pelo filtro da central."));
-    FObsDAO->FParametersList = recebidos->FValor;
+    FObsDAO->FParametersList = recebidos->Parametros;
     m_parametros = &FObsDAO->FParametersList;
     m_parametros->Central = m_central;
     m_empresa = m_parametros->Empresa;

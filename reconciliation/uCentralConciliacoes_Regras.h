@@ -8,7 +8,6 @@
 
 #include "reconciliation/uParametersList.h"
 
-#include <QObject>
 #include <QString>
 
 #include <optional>
@@ -46,17 +45,5 @@ struct TContaCentral {
     int grupo = 0;
 };
 TContaCentral LeContaCentral(Connection &c, int planoContas, int conta, int participante);
-
-// The parameters of a centre as the filter hands them over ([0] of the
-// opening list).
-class TParametersList_QZM : public QObject {
-    Q_OBJECT
-public:
-    explicit TParametersList_QZM(const TParametersList &valor = TParametersList(), QObject *parent = nullptr)
-        : QObject(parent), FValor(valor)
-    {
-    }
-    TParametersList FValor;
-};
 
 } // namespace zorv

@@ -113,6 +113,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Trial balance and financial statements
         {"uRelBalancete", {"TfrRelBalancete"}},
         {"uConsultaSelecaoEncExercicio", {"TfrConsultaSelecaoEncExercicio"}},
+        // Reconciliation and bank statements
+        {"uFiltroCentralConciliacoes", {"TfrFiltroCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };

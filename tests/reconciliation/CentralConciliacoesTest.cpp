@@ -11,6 +11,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "reconciliation/uSaldosCentralConciliacao.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
 
@@ -332,7 +333,7 @@ TEST_P(CentralConciliacoesTest, SegundaCentralNaMesmaChaveERecusada)
     ASSERT_NE(primeira, nullptr);
 
     TListaObj lista;
-    lista.AddOwned(new TParametersList_QZM(parametros()));
+    lista.AddOwned(new TParametersListObj(parametros()));
     EXPECT_EQ(TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCentralConciliacoes"), nullptr, lista), nullptr);
     EXPECT_EQ(d.takeMessages(), QStringList{kMsgCentralAberta});
 
@@ -340,7 +341,7 @@ TEST_P(CentralConciliacoesTest, SegundaCentralNaMesmaChaveERecusada)
     fevereiro.DataIni = QDate(2024, 2, 1);
     fevereiro.DataFim = QDate(2024, 2, 29);
     TListaObj outra;
-    outra.AddOwned(new TParametersList_QZM(fevereiro));
+    outra.AddOwned(new TParametersListObj(fevereiro));
     auto *segunda = qobject_cast<TfrCentralConciliacoes *>(
         TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCentralConciliacoes"), nullptr, outra));
     ASSERT_NE(segunda, nullptr);
@@ -361,7 +362,7 @@ TEST_P(CentralConciliacoesTest, AberturaQueFalhaNaoSeguraNada)
     TParametersList ambas = parametros();
     ambas.ListaFiliais = QStringLiteral("1,2");
     TListaObj lista;
-    lista.AddOwned(new TParametersList_QZM(ambas));
+    lista.AddOwned(new TParametersListObj(ambas));
     EXPECT_EQ(TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCentralConciliacoes"), nullptr, lista), nullptr);
     EXPECT_EQ(d.takeMessages(), QStringList{kMsgCentralAberta});
 
@@ -376,7 +377,7 @@ TEST_P(CentralConciliacoesTest, AberturaQueFalhaNaoSeguraNada)
     TParametersList ruim = parametros();
     ruim.Participantes = QStringLiteral("abc");
     TListaObj lista2;
-    lista2.AddOwned(new TParametersList_QZM(ruim));
+    lista2.AddOwned(new TParametersListObj(ruim));
     EXPECT_EQ(TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCentralConciliacoes"), nullptr, lista2), nullptr);
     EXPECT_EQ(d.takeMessages().size(), 1);
     EXPECT_EQ(verifica.VerifyBloqueioEmpresas({kEmpresa}, chave), 0);

@@ -11,6 +11,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 
 #include <QSqlQuery>
 
@@ -141,7 +142,7 @@ TParametersList CentralFixture::parametros(int conta) const
 TfrCentralConciliacoes *CentralFixture::abre(ScreenDriver &d, const TParametersList &p)
 {
     TListaObj lista;
-    lista.AddOwned(new TParametersList_QZM(p));
+    lista.AddOwned(new TParametersListObj(p));
     lista.AddNil();
     lista.AddNil();
     lista.AddNil();
