@@ -138,7 +138,8 @@ FieldType TZORV_EMPRESAS_TOBSMGR::TipoColuna(const QString &coluna)
 
 int TZORV_EMPRESAS_TOBSMGR::GetGrupoConta()
 {
-    if (m_grupoConta >= 0)
+    // Read once per account: the centre keeps one account for its life.
+    if (m_grupoConta >= 0 && (m_grupoContaDe == FParametersList.Conta || m_grupoContaDe < 0))
         return m_grupoConta;
     Connection &c = GetConnection();
     int plano = FParametersList.PlanoContas;
@@ -150,6 +151,7 @@ int TZORV_EMPRESAS_TOBSMGR::GetGrupoConta()
     const QVariant g = Sql::scalar(c, QStringLiteral("SELECT BDGRUPOCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
                                    {plano, FParametersList.Conta});
     m_grupoConta = g.isNull() ? 0 : g.toInt();
+    m_grupoContaDe = FParametersList.Conta;
     return m_grupoConta;
 }
 

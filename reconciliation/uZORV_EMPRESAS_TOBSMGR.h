@@ -59,7 +59,11 @@ public:
     // Account group (BDGRUPOCTA 0..5) of the centre's account; read from the
     // chart on first use unless set. 1, 2 and 3 are credit-natured.
     int GetGrupoConta();
-    void SetGrupoConta(int grupo) { m_grupoConta = grupo; }
+    void SetGrupoConta(int grupo)
+    {
+        m_grupoConta = grupo;
+        m_grupoContaDe = -1; // kept whatever the account
+    }
     static bool GrupoCredor(int grupo) { return grupo == 1 || grupo == 2 || grupo == 3; }
 
     // grid true: one row per entry side of the account with the grid columns
@@ -107,6 +111,7 @@ private:
     void gravarLog(const ChangeLog &log);
 
     int m_grupoConta = -1;
+    int m_grupoContaDe = -1; // the account m_grupoConta was read for
     bool m_aguardandoConfirmacao = false;
     bool m_indiceObservacoes = false;
 };
