@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace zorv {
@@ -63,6 +64,8 @@ TfrCentralConciliacoes::TfrCentralConciliacoes(QWidget *parent) : TfrConsulta_Pa
         if (secao >= 0 && secao < grGrid->ColunaCount())
             grGridTitleClick(grGrid->Coluna(secao).FieldName);
     });
+    pnGrupo->setMinimumWidth(220);
+    spDivisao->setSizes({240, 960});
     // Typing searches on the server; a reload per pause, not per key.
     SetDelayedIncrementalSearch(true);
 }
@@ -187,7 +190,6 @@ void TfrCentralConciliacoes::liberaBloqueios()
 void TfrCentralConciliacoes::FormShow()
 {
     TfrConsulta_Padrao_TreeView_QZM::FormShow();
-    grGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EnableSaveButton();
     CentralizaCampos();

@@ -109,8 +109,10 @@ const QStringList &legendasNaturezaCentral()
 QList<QIcon> imagensCentral()
 {
     QList<QIcon> out;
+    // A side marked pending in the centre shows the pending picture (its red
+    // text tells it apart from one stored pending).
     for (int e = 0; e <= 6; ++e)
-        out << iconeEstadoCentral(e);
+        out << iconeEstadoCentral(e == 5 ? 2 : e);
     for (int n = 0; n < 4; ++n)
         out << iconeNaturezaCentral(n);
     return out;
@@ -178,7 +180,7 @@ QLabel *TfrCentralConciliacoes::rotulo(QFrame *painel, QGridLayout *grade, int l
     auto *valor = new QLabel(QStringLiteral("0,00"), painel);
     valor->setObjectName(QStringLiteral("lbValor") + nome);
     valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    valor->setMinimumWidth(90);
+    valor->setMinimumWidth(70);
     grade->addWidget(lb, linha, coluna);
     grade->addWidget(valor, linha, coluna + 1);
     m_valores.insert(nome, valor);
