@@ -46,6 +46,8 @@ TfrCentralConciliacoes::TfrCentralConciliacoes(QWidget *parent) : TfrConsulta_Pa
     montaMenus();
 
     grGrid->installEventFilter(this);
+    grGrid->viewport()->installEventFilter(this);
+    connect(grGrid, &TDBGrid_Padrao_QZM::LinhaAlterada, this, [this] { DAOAfterScroll(); });
     connect(grGrid, &TDBGrid_Padrao_QZM::CellClick, this, [this](int coluna) {
         if (coluna >= 0 && coluna < grGrid->ColunaCount() &&
             grGrid->Coluna(coluna).FieldName == QLatin1String("BDCONCILIADO"))
@@ -246,6 +248,21 @@ void TfrCentralConciliacoes::EnableCommentButton(bool habilitar)
     if (habilitar && grGrid->hasFocus() && FDAOFactory && FDAOFactory->Active() && !FDAOFactory->IsEmpty())
         pendente = EstadoPendente(int(FDAOFactory->DataSet().FN("BDCONCILIADO").AsInteger()));
     btComentario->setEnabled(pendente);
+}
+
+void TfrCentralConciliacoes::grGridMouseUp()
+{
+    EnableCommentButton(true);
+}
+
+void TfrCentralConciliacoes::grGridExit()
+{
+    EnableCommentButton(true);
+}
+
+void TfrCentralConciliacoes::DAOAfterScroll()
+{
+    EnableCommentButton(true);
 }
 
 void TfrCentralConciliacoes::spAtualizarClick()

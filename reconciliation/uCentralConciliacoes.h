@@ -88,6 +88,10 @@ public:
     void imCloseClick() override;
     void spAtualizarClick() override;
     void grGridTitleClick(const QString &campo);
+    void grGridMouseUp();
+    void grGridExit();
+    // The grid moved to another row: the notes button follows it.
+    void DAOAfterScroll();
     // The display menu changed: rebuild the shown stored states and refresh.
     void pmExibirLancamentosClick();
 

@@ -144,6 +144,10 @@ void TfrCentralConciliacoes::MarcarLinhas(TComandoConciliacao comando, bool sele
 
 bool TfrCentralConciliacoes::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == grGrid->viewport() && event->type() == QEvent::MouseButtonRelease)
+        grGridMouseUp();
+    if (watched == grGrid && event->type() == QEvent::FocusOut)
+        grGridExit();
     if (watched == grGrid && event->type() == QEvent::KeyPress) {
         // The grid's own copy would take the cell's text with its separators.
         auto *k = static_cast<QKeyEvent *>(event);

@@ -88,8 +88,6 @@ QIcon iconeNaturezaCentral(int indice)
     return QIcon(pm);
 }
 
-} // namespace
-
 const QStringList &legendasEstadoCentral()
 {
     static const QStringList l{QStringLiteral("Conciliado na base"),     QStringLiteral("Desconciliado na base"),
@@ -106,17 +104,31 @@ const QStringList &legendasNaturezaCentral()
     return l;
 }
 
-QList<QIcon> imagensCentral()
+// The state pictures, by state. A side marked pending in the centre shows the
+// pending picture (its red text tells it apart from one stored pending).
+QList<QIcon> ImageListConciliacao()
 {
     QList<QIcon> out;
-    // A side marked pending in the centre shows the pending picture (its red
-    // text tells it apart from one stored pending).
     for (int e = 0; e <= 6; ++e)
         out << iconeEstadoCentral(e == 5 ? 2 : e);
+    return out;
+}
+
+QList<QIcon> ImageListNaturezas()
+{
+    QList<QIcon> out;
     for (int n = 0; n < 4; ++n)
         out << iconeNaturezaCentral(n);
     return out;
 }
+
+// The grid's pictures: the states (0..6), then the natures (7..10).
+QList<QIcon> imagensCentral()
+{
+    return ImageListConciliacao() + ImageListNaturezas();
+}
+
+} // namespace
 
 void TfrCentralConciliacoes::montaBarraRazao()
 {
