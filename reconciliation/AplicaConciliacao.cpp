@@ -248,7 +248,6 @@ void TAplicaConciliacao::aplicaNaTransacao(const TPlanoAplicacao &plano)
         lista.push_back(&a);
     }
 
-    progresso(QStringLiteral("Salvando os lançamentos..."), 0, int(ordem.size()));
     std::map<std::pair<int, qint64>, ConciliacaoGravada> gravadas;
     for (const auto &[empresa, chaves] : chavesPorEmpresa)
         leConciliacaoGravada(m_c, empresa, chaves, gravadas);
@@ -304,11 +303,11 @@ void TAplicaConciliacao::aplicaNaTransacao(const TPlanoAplicacao &plano)
 QString TAplicaConciliacao::Aplica(const TPlanoAplicacao &plano)
 {
     try {
+        progresso(QStringLiteral("Salvando os lançamentos..."), 0, int(plano.alteracoes.size()));
         Transaction tx(m_c);
         // The cached notes go in with the marks; their own audit stays off
         // (the apply's records describe the change).
         if (m_notas && m_notas->HasChanges()) {
-            progresso(QStringLiteral("Salvando os lançamentos..."), 0, 0);
             QScopedValueRollback<bool> semLog(m_notas->FGravaLog, false);
             m_notas->CommitRetanning();
         }
@@ -317,6 +316,7 @@ QString TAplicaConciliacao::Aplica(const TPlanoAplicacao &plano)
         GravaLog(m_c, plano.log, log);
         aplicaNaTransacao(plano);
         tx.commit();
+        progresso(QStringLiteral("Conciliação gravada."), int(plano.chaves.size()), int(plano.chaves.size()));
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace zorv {
 
 namespace {
@@ -223,6 +225,14 @@ QStringList TStringList_CentralConciliacao::FilaSQL() const
 void TStringList_CentralConciliacao::ExcluiDaTabela(const QStringList &keys)
 {
     Transaction tx(m_c);
+    // Every mark of the centre (the keys are distinct and all of them in the
+    // dictionary): one statement instead of one per side.
+    if (!FTransaction && keys.size() == Count() && std::all_of(keys.cbegin(), keys.cend(), [&](const QString &k) { return ContainsKey(k); }) &&
+        QSet<QString>(keys.cbegin(), keys.cend()).size() == keys.size()) {
+        Sql::exec(m_c, QStringLiteral("delete from TMP_ZORV_CENTRAL_CONCILIACAO where BDCENTRAL = ?"), {FCodigoCentral});
+        tx.commit();
+        return;
+    }
     Sql::Statement &del = Sql::prepared(m_c, sqlDeletePendente());
     for (const QString &key : keys) {
         const TChaveLadoConciliacao k = TChaveLadoConciliacao::Parse(key);
