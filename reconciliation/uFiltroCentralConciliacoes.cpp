@@ -214,6 +214,7 @@ void TfrFiltroCentralConciliacoes::montaPainelConta()
     edCentroCusto->SetEditMaster(edCODEMP);
     edCentroCusto->setEnabled(false);
     grade->setColumnStretch(3, 1);
+    grade->setColumnMinimumWidth(0, 110);
     qobject_cast<QVBoxLayout *>(pnCadastro_Padrao->layout())->addLayout(grade);
 }
 
@@ -273,6 +274,7 @@ void TfrFiltroCentralConciliacoes::montaPainelOpcoes()
     grade->addWidget(lbValorMaximo, 2, 2, Qt::AlignRight);
     grade->addWidget(edValorMaximo, 2, 3, Qt::AlignLeft);
     grade->setColumnStretch(3, 1);
+    grade->setColumnMinimumWidth(0, 110);
     pai->addLayout(grade);
 }
 

@@ -101,6 +101,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaLixeiraLancamento", {"TfrConsultaLixeiraLancamento"}},
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
+        {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},

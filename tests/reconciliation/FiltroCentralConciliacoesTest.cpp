@@ -413,6 +413,7 @@ TEST_P(FiltroCentralConciliacoesTest, OpensTheCentreWithTheParametersOfEveryCont
     f->edValorMaximo->SetValor(Currency::parse(QStringLiteral("999,99")));
     f->ckConciliado->SetChecked(false);
     f->rgSinais->SetItemIndex(2);
+    d.screenshot(QStringLiteral("FiltroCentralConciliacoes"));
 
     d.click(QStringLiteral("spOK"));
     EXPECT_TRUE(d.takeMessages().isEmpty());
