@@ -27,9 +27,11 @@
 #include <QDate>
 #include <QPointer>
 #include <QSet>
+#include <QMap>
 #include <QStringList>
 
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,8 +42,9 @@ class QFrame;
 class QGridLayout;
 
 namespace zorv {
+class ClientDataSet;
 class Connection;
-}
+} // namespace zorv
 
 namespace zorv {
 
@@ -170,6 +173,8 @@ private:
     bool bloqueada(int empresa, qint64 chave, int estado, const QDate &data);
     void marcaLinhaAtual(TComandoConciliacao comando);
     void aplicaEstado(int novo);
+    void saldoLinha(const ClientDataSet &ds, int multiplicador);
+    void aplicaDeltasSaldo();
 
     // --- labels ---
     void AtualizaRotulos();
@@ -199,6 +204,20 @@ private:
     bool m_abrindo = false;
     bool m_liberado = false;
     bool m_agregadosCriados = false;
+    // Work-table changes of a command over many rows, by date, stored
+    // state, state and side.
+    struct TChaveSaldoLote {
+        QDate data;
+        int base = 0;
+        int estado = 0;
+        int lado = 0;
+        bool operator<(const TChaveSaldoLote &o) const
+        {
+            return std::tie(data, base, estado, lado) < std::tie(o.data, o.base, o.estado, o.lado);
+        }
+    };
+    QMap<TChaveSaldoLote, Currency> m_deltas;
+    bool m_lote = false;
     QHash<QString, QLabel *> m_valores;
     QHash<QString, QLabel *> m_legendas;
 };

@@ -72,7 +72,7 @@ void TfrCentralConciliacoes::aplicaEstado(int novo)
     const int b = int(ds.FN("BDCONCILIADOBASE").AsInteger());
     const int lado = int(ds.FN("BDDEBCRE").AsInteger());
 
-    FSaldos->AtualizarSaldoLinha(ds, -1);
+    saldoLinha(ds, -1);
     if (ds.LogChanges())
         ds.SetLogChanges(false);
     ds.Edit();
@@ -87,7 +87,32 @@ void TfrCentralConciliacoes::aplicaEstado(int novo)
         FMantemConciliacao->Delete(chave);
     else
         FMantemConciliacao->SetValue(chave, novo);
-    FSaldos->AtualizarSaldoLinha(ds, +1);
+    saldoLinha(ds, +1);
+}
+
+// One row in or out of the balances. A command over many rows gathers the
+// work-table changes by (date, side, states) and applies each sum once at
+// the end: the same table, without one patch per row.
+void TfrCentralConciliacoes::saldoLinha(const ClientDataSet &ds, int multiplicador)
+{
+    if (!m_lote) {
+        FSaldos->AtualizarSaldoLinha(ds, multiplicador);
+        return;
+    }
+    const int lado = int(ds.FN("BDDEBCRE").AsInteger());
+    const int estado = int(ds.FN("BDCONCILIADO").AsInteger());
+    const Currency valor = ds.FN("BDVALOR").AsCurrency();
+    const TChaveSaldoLote chave{ds.FN("BDDATA").AsDate(), int(ds.FN("BDCONCILIADOBASE").AsInteger()), estado, lado};
+    m_deltas[chave] += multiplicador < 0 ? -valor : valor;
+    FSaldos->AtualizarTotais(estado, lado, valor, multiplicador);
+}
+
+void TfrCentralConciliacoes::aplicaDeltasSaldo()
+{
+    for (auto it = m_deltas.cbegin(); it != m_deltas.cend(); ++it)
+        if (!it.value().isZero())
+            FSaldos->InsertSaldo(it.key().data, it.key().base, it.key().estado, it.key().lado, it.value());
+    m_deltas.clear();
 }
 
 void TfrCentralConciliacoes::marcaLinhaAtual(TComandoConciliacao comando)
@@ -119,11 +144,12 @@ void TfrCentralConciliacoes::MarcarLinhas(TComandoConciliacao comando, bool sele
     {
         // Every row of a command goes to the pending changes in one queue,
         // flushed in pieces; the grid repaints once at the end.
-        if (!selecionados)
-            ds.DisableControls();
+        ds.DisableControls();
+        m_lote = true;
         auto fim = aoSair([&] {
-            if (!selecionados)
-                ds.EnableControls();
+            m_lote = false;
+            aplicaDeltasSaldo();
+            ds.EnableControls();
         });
         FMantemConciliacao->StartTransaction();
         int n = 0;

@@ -10,7 +10,9 @@
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "reconciliation/uSaldosCentralConciliacao.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
@@ -432,6 +434,25 @@ TEST_P(CentralConciliacoesTest, PesquisaDataCopiaValorESomaSelecionados)
     t->SumSelected();
     EXPECT_EQ(t->ValorRotulo(QStringLiteral("Lançamentos selecionados:")), QStringLiteral("6"));
     EXPECT_EQ(t->ValorRotulo(QStringLiteral("Soma dos lançamentos selecionados:")), QStringLiteral("1.220,00"));
+}
+
+// F9 in the grid shows the stored entry of the current row, with the centre
+// disabled while the view is open.
+TEST_P(CentralConciliacoesTest, F9MostraOLancamentoDaLinhaAtual)
+{
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaLancamentoAtual")))
+        uConsultaLancamentoAtual_Initialization();
+    ScreenDriver d;
+    TfrCentralConciliacoes *t = abre(d);
+    ASSERT_TRUE(vaiPara(t, e3, 0));
+    t->grGrid->setFocus();
+    d.key(Qt::Key_F9);
+    QWidget *vista = d.switchTo(QStringLiteral("TfrConsultaLancamentoAtual"));
+    ASSERT_NE(vista, nullptr);
+    EXPECT_EQ(d.find<QLineEdit>(QStringLiteral("edCHAVE"))->text(), QString::number(e3));
+    EXPECT_FALSE(t->isEnabled());
+    EXPECT_TRUE(d.closeScreen());
+    EXPECT_TRUE(t->isEnabled());
 }
 
 ZORV_ON_EACH_BACKEND(CentralConciliacoesTest);
