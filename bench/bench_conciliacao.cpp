@@ -8,6 +8,10 @@
 //                            everything written in one transaction (entries,
 //                            audit records, removal of the applied marks).
 //                            Target: 3 s at most (33,000 marks/s).
+//   depois de aplicar        what the centre does next to show the result (for
+//                            reference, no target of its own): the balance
+//                            work table reloaded (SetSaldo) and the grid
+//                            reloaded on the whole year.
 //
 // Each run first marks every side (reconciled and not reconciled in turn, so
 // every run changes all 100,000) through the pending changes' queue, untimed,
@@ -47,6 +51,7 @@
 #include "reconciliation/AplicaConciliacao.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "reconciliation/uFiltroCentralConciliacoes.h"
+#include "reconciliation/uSaldosCentralConciliacao.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
@@ -283,6 +288,9 @@ int main(int argc, char **argv)
     const bool telaOk = medeAberturaEConciliarTodos(c, conta, runs);
 
     Centro centro(c, conta);
+    TSaldosCentralConciliacao saldos(nullptr, &centro.notas);
+    saldos.SetConnection(&c);
+    std::vector<double> depois;
     int rodada = 0;
     bool ok = true;
     const double mediana = bench::runMedian("aplicar 100.000 marcas", "ms", [&] {
@@ -320,8 +328,19 @@ int main(int argc, char **argv)
         std::printf("   carga %lld ms, percurso %lld ms, gravação %.0f ms (%s); %d marcas; pico de memória %ld kB\n",
                     carga, preparo, total - double(carga + preparo), qPrintable(etapas.join(QStringLiteral(", "))),
                     marcados, picoMemoriaKb());
+        // The screen then shows the stored states again.
+        QElapsedTimer recarga;
+        recarga.start();
+        saldos.SetSaldo();
+        TSQLMGR grade2(nullptr);
+        grade2.SetConnection(&c);
+        TZORV_EMPRESAS_TOBSMGR::AbrirSelect(grade2, centro.notas.GetSelect(true, Currency(), true));
+        depois.push_back(double(recarga.elapsed()));
+        std::printf("   depois de aplicar: saldos e grade recarregados em %.0f ms (%d linhas)\n", depois.back(),
+                    grade2.DataSet().RecordCount());
         return total;
     }, runs);
+    std::printf("depois de aplicar: mediana de %zu execuções: %.0f ms\n", depois.size(), bench::median(depois));
     std::printf("meta: %.0f ms (%s); %.0f marcas/s\n", kMetaAplicarMs, mediana <= kMetaAplicarMs ? "cumprida" : "NÃO cumprida",
                 mediana > 0 ? kLados * 1000.0 / mediana : 0.0);
     Connection::setDefaultConnection(nullptr);

@@ -106,8 +106,10 @@ QString LinhaLogConciliacao(int empresa, int base, int novo);
 // then to just before the next comma (to the end when none follows); the
 // next starts after that comma.
 QStringList CortaChavesLog(const QString &chaves, int tamanho = C_TAM_LOG);
-// The stored state of a side from the entry's columns: 0 reconciled ('TRUE'),
-// 2 pending (its bit of BDCONCILIACAOPENDENTE, 1 debit / 2 credit), else 1.
+// The stored state of a side from the entry's columns, as the centre's
+// select reads it: 0 reconciled (a flag neither NULL, empty nor beginning
+// with F), 2 pending (its bit of BDCONCILIACAOPENDENTE, 1 debit / 2 credit),
+// else 1.
 int EstadoGravadoLado(const QVariant &flag, int pendente, int lado);
 
 class TAplicaConciliacao {
