@@ -198,11 +198,8 @@ private:
     QSet<std::pair<int, qint64>> FBloqueados;
     // Period locks: company -> [start, end] pairs.
     std::vector<std::tuple<int, QDate, QDate>> m_periodosBloqueados;
-    QString m_ordemCampo;
-    bool m_ordemAsc = true;
     bool m_carregando = false;
     bool m_abrindo = false;
-    bool m_liberado = false;
     bool m_agregadosCriados = false;
     // Work-table changes of a command over many rows, by date, stored
     // state, state and side.

@@ -147,8 +147,12 @@ void TfrCentralConciliacoes::carregaBloqueiosPeriodo()
     filtro.sistema = TBloqLanMGR::kSistemaContabil;
     filtro.usuario = hostGlobals().WP_CODIGOUSUARIO;
     filtro.participante = -1;
-    for (const TBloqueioEncontrado &b : TBloqLanMGR::Bloqueios(conexaoCentral(), filtro))
-        m_periodosBloqueados.emplace_back(b.empresa, b.dataInicial, b.dataFinal);
+    if (!FBloqueioLanc->getBloqueio(filtro))
+        return;
+    for (FBloqueioLanc->First(); !FBloqueioLanc->EOF(); FBloqueioLanc->Next())
+        m_periodosBloqueados.emplace_back(int(FBloqueioLanc->FN("BDCODEMP").AsInteger()),
+                                          FBloqueioLanc->FN("BDDATAINICIAL").AsDate(),
+                                          FBloqueioLanc->FN("BDDATAFINAL").AsDate());
 }
 
 void TfrCentralConciliacoes::SetSaldo(TfrStatusProcesso *status)
