@@ -101,9 +101,6 @@ void TSaldosCentralConciliacao::SetSaldo()
         m_indices = true;
     }
     ds.SetIndexName(ixDebito());
-    // The read is complete: nothing of it stays open on the connection.
-    if (ds.Provider())
-        ds.Provider()->close();
 }
 
 bool TSaldosCentralConciliacao::TemSaldos() const

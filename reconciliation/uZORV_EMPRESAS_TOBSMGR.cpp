@@ -405,7 +405,6 @@ void TZORV_EMPRESAS_TOBSMGR::CarregarObservacoes()
 {
     const TParametersList &p = FParametersList;
     const QList<int> empresas = p.GetEmpresas();
-    m_aguardandoConfirmacao = false;
     if (DataSet().Active())
         RollBack();
     if (empresas.isEmpty() || p.Conta <= 0 || !p.DataIni.isValid() || !p.DataFim.isValid()) {
@@ -509,9 +508,7 @@ int TZORV_EMPRESAS_TOBSMGR::CommitRetanning()
     }
     // Inside the caller's transaction the rows may still be rolled back:
     // the cache stays pending until the caller confirms.
-    if (transacaoDoChamador)
-        m_aguardandoConfirmacao = true;
-    else
+    if (!transacaoDoChamador)
         ds.MergeChangeLog();
     return int(log.size());
 }
@@ -520,14 +517,12 @@ void TZORV_EMPRESAS_TOBSMGR::ConfirmarCommitRetanning()
 {
     if (DataSet().Active())
         DataSet().MergeChangeLog();
-    m_aguardandoConfirmacao = false;
 }
 
 void TZORV_EMPRESAS_TOBSMGR::DescartarObservacoes()
 {
     if (DataSet().Active())
         RollBack();
-    m_aguardandoConfirmacao = false;
 }
 
 void TZORV_EMPRESAS_TOBSMGR::gravarLog(const ChangeLog &log)

@@ -112,7 +112,6 @@ private:
 
     int m_grupoConta = -1;
     int m_grupoContaDe = -1; // the account m_grupoConta was read for
-    bool m_aguardandoConfirmacao = false;
     bool m_indiceObservacoes = false;
 };
 
