@@ -14,13 +14,20 @@ namespace zorv {
 
 namespace {
 
+// The ASCII digits of a text, in order.
+QString GetRetornaSoNumeros(QStringView texto)
+{
+    QString d;
+    for (QChar ch : texto)
+        if (ch.isDigit() && ch.unicode() < 128)
+            d.append(ch);
+    return d;
+}
+
 // The digits of a key part, as a number; nullopt when it has none.
 std::optional<qint64> digitosDaParte(QStringView parte)
 {
-    QString d;
-    for (QChar ch : parte)
-        if (ch.isDigit() && ch.unicode() < 128)
-            d.append(ch);
+    const QString d = GetRetornaSoNumeros(parte);
     if (d.isEmpty())
         return std::nullopt;
     bool ok = false;
