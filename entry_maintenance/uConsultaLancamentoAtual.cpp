@@ -263,12 +263,15 @@ void TfrConsultaLancamentoAtual::FormCreate()
     if (m_dono)
         m_dono->setEnabled(false);
 
-    FLancamentoDAO = TLancamentoMGR::CreateMgr(this, false);
+    // A manager of its own, without the data module's template: the row
+    // carries BDLANORIGINAL besides the entry table's columns.
+    FLancamentoDAO = new TLancamentoMGR(this, QString(), QString());
     int empresa = 0;
     qint64 chave = 0;
     // Without an entry the view opens empty (the query reads no row).
     lancamentoDoDono(empresa, chave);
     FLancamentoDAO->CommandText(SelectLancamentoAtual(), eaNone, false, {empresa, chave});
+    FCDSLancamentos = &FLancamentoDAO->DataSet();
     preenche();
     for (QWidget *w : pnCadastro_Padrao->findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
@@ -277,7 +280,7 @@ void TfrConsultaLancamentoAtual::FormCreate()
 
 void TfrConsultaLancamentoAtual::preenche()
 {
-    ClientDataSet &ds = FLancamentoDAO->DataSet();
+    ClientDataSet &ds = *FCDSLancamentos;
     const bool tem = !ds.IsEmpty();
     spRateioDebito->setEnabled(tem && GetHabilitaRateio(0));
     spRateioCredito->setEnabled(tem && GetHabilitaRateio(1));
@@ -354,9 +357,9 @@ void TfrConsultaLancamentoAtual::mostraContrapartidaFiliais(int empresa, qint64 
 
 bool TfrConsultaLancamentoAtual::GetHabilitaRateio(int lado)
 {
-    ClientDataSet &ds = FLancamentoDAO->DataSet();
-    if (ds.IsEmpty())
+    if (!FCDSLancamentos || FCDSLancamentos->IsEmpty())
         return false;
+    ClientDataSet &ds = *FCDSLancamentos;
     return LancamentoAtualTemRateio(FLancamentoDAO->GetConnection(), int(ds.FN("BDCODEMP").AsInteger()),
                                     ds.FN("BDCHAVE").AsInteger(), lado);
 }
@@ -370,7 +373,7 @@ void TfrConsultaLancamentoAtual::spRateioCreditoClick() { abreRateio(spRateioCre
 void TfrConsultaLancamentoAtual::abreRateio(QToolButton *botao)
 {
     TListaObj lista;
-    lista.AddRef(&FLancamentoDAO->DataSet()).AddRef(botao);
+    lista.AddRef(FCDSLancamentos).AddRef(botao);
     TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kClasseRateioLancamento), this, lista);
 }
 

@@ -31,6 +31,7 @@ class QToolButton;
 
 namespace zorv {
 
+class ClientDataSet;
 class TComboBox_Padrao_QZM;
 class TEdit_Codigo_Search_ZorvantA;
 class TLancamentoMGR;
@@ -49,8 +50,10 @@ public:
     explicit TfrConsultaLancamentoAtual(QWidget *owner = nullptr);
     ~TfrConsultaLancamentoAtual() override;
 
-    // The entry shown (one row, or none when the owner had no entry).
+    // The entry shown (one row, or none when the owner had no entry) and
+    // its dataset.
     TLancamentoMGR *FLancamentoDAO = nullptr;
+    ClientDataSet *FCDSLancamentos = nullptr;
     // Whether the entry has cost-centre rows on the side (0 debit, 1 credit).
     bool GetHabilitaRateio(int lado);
 

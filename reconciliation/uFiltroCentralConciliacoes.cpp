@@ -345,9 +345,10 @@ void TfrFiltroCentralConciliacoes::edParticipanteExit() { aplicaRegraRaizCNPJ();
 
 void TfrFiltroCentralConciliacoes::aplicaRegraRaizCNPJ()
 {
-    bool pode = edParticipante->isEnabled() && !edParticipante->IsBlank();
-    // Only a participant of the home country has a CNPJ to take the root of.
-    if (pode && edParticipante->Encontrado()) {
+    // Only a participant found, of the home country, has a CNPJ to take
+    // the root of.
+    bool pode = edParticipante->isEnabled() && !edParticipante->IsBlank() && edParticipante->Encontrado();
+    if (pode) {
         const QVariant pais = edParticipante->Campo(QStringLiteral("BDCODPAIS"));
         pode = pais.isNull() || pais.toInt() == kPaisBrasil;
     }

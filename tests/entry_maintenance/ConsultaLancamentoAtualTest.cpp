@@ -37,6 +37,23 @@ public:
     int perguntas = 0;
 };
 
+// Stands in for the apportionment viewer: keeps what it was handed.
+class RateioLancamentoAtualStub : public TfrSimples_QZM {
+    Q_OBJECT
+public:
+    using TfrSimples_QZM::TfrSimples_QZM;
+    void SetListaObj(const TListaObj &lista) override
+    {
+        TfrSimples_QZM::SetListaObj(lista);
+        if (auto *ds = lista.As<ClientDataSet>(0))
+            chave = ds->FN("BDCHAVE").AsInteger();
+        if (QObject *botao = lista.Obj(1))
+            lado = botao->property("Tag").toInt();
+    }
+    static inline qint64 chave = 0;
+    static inline int lado = -1;
+};
+
 class ConsultaLancamentoAtualTest : public ConsultaLancamentoFixture {
 protected:
     void SetUp() override
@@ -179,6 +196,31 @@ TEST_P(ConsultaLancamentoAtualTest, AnyOtherOwnerIsReadThroughTheCurrentRowOfIts
     QPointer<TfrConsultaLancamentoAtual> vivo(v);
     delete dono;
     EXPECT_TRUE(vivo.isNull());
+}
+
+TEST_P(ConsultaLancamentoAtualTest, EachApportionmentButtonOpensTheViewerOnItsSide)
+{
+    const qint64 chave = lanca(QDate(2024, 3, 5), kCaixa, kAluguel, QStringLiteral("90,00"), QStringLiteral("x"),
+                               kEmpresa, 1,
+                               {RateioCentroCusto{1, 0, 1, Currency::parse(QStringLiteral("90,00")), 100.0}});
+    ScreenDriver d;
+    auto *dono = d.adopt(new DonoComLancamentoAtual);
+    dono->FEmpresa = kEmpresa;
+    dono->FChave = chave;
+    const QString nome = QStringLiteral("TfrConsultaRateioLancamento");
+    ASSERT_FALSE(ClassRegistry::instance().isRegistered(nome));
+    ClassRegistry::Scope escopo(QStringLiteral("teste_lancamento_atual"));
+    RegisterClass<RateioLancamentoAtualStub>(nome);
+    TfrConsultaLancamentoAtual *v = abreVisao(d, dono);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(v->spRateioDebito->isEnabled());
+    ASSERT_TRUE(v->spRateioCredito->isEnabled());
+    RateioLancamentoAtualStub::chave = 0;
+    RateioLancamentoAtualStub::lado = -1;
+    d.click(QStringLiteral("spRateioCredito"));
+    UnRegisterClass(nome);
+    EXPECT_EQ(RateioLancamentoAtualStub::chave, chave);
+    EXPECT_EQ(RateioLancamentoAtualStub::lado, 1);
 }
 
 ZORV_ON_EACH_BACKEND(ConsultaLancamentoAtualTest);

@@ -363,6 +363,11 @@ TEST_P(FiltroCentralConciliacoesTest, CompanyAccountAndParticipantEnableWhatFoll
     EXPECT_FALSE(f->ckBuscarParticipantes->isEnabled());
     EXPECT_FALSE(f->ckBuscarParticipantes->Checked());
 
+    // A code no participant has cannot be searched by root either.
+    d.type(QStringLiteral("edParticipante"), QStringLiteral("999"));
+    d.shiftTab();
+    EXPECT_FALSE(f->ckBuscarParticipantes->isEnabled());
+
     // Back to a domestic one, ticked; then an account without participants
     // clears the participant and closes the box.
     d.fill(QStringLiteral("edParticipante"), QStringLiteral("101"));
