@@ -18,9 +18,12 @@
 // then applies. The peak memory of the process is printed after each run: it
 // must stay flat from run to run.
 //
-// The opening of the centre on the year and "Conciliar todos" over its
-// 100,000 rows are measured by the centre screen's own steps: see
-// medeAberturaEConciliarTodos below, where they go.
+// Before that, the centre screen itself (medeAberturaEConciliarTodos):
+//
+//   abrir a central no ano   opened through the launcher on the year until
+//                            it is shown. Target: 2 s at most.
+//   Conciliar todos          the pop-up command over the 100,000 rows.
+//                            Target: 2 s at most.
 //
 //     bench_conciliacao [--runs N]
 //
@@ -39,12 +42,22 @@
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrStatusProcesso.h"
 #include "reconciliation/AplicaConciliacao.h"
+#include "reconciliation/uCentralConciliacoes.h"
+#include "reconciliation/uFiltroCentralConciliacoes.h"
 #include "reconciliation/uSaldosCentralConciliacao.h"
 #include "reconciliation/uStringList_CentralConciliacao.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -168,16 +181,90 @@ int marcaTodos(Connection &c, Centro &centro, int conta, int estado)
 }
 
 // --- opening the centre and "Conciliar todos" --------------------------------------
-// Measured through the centre screen's own steps (opening on the year with
-// its grid, tree and balances; "Conciliar todos" over the 100,000 rows),
-// each against its 2 s target, once that screen drives them here.
-void medeAberturaEConciliarTodos(Connection &, int) {}
+// The centre screen itself, offscreen: opened through the launcher on the
+// year as the filter opens it (lock, names, prior balance, work table, tree,
+// grid of the 100,000 sides with their running balance, labels) until it is
+// shown; then "Conciliar todos" from its pop-up menu over every row (pending
+// changes queued and flushed, balances patched, grid repainted once). Each
+// against its 2 s target.
+constexpr double kMetaTelaMs = 2000.0;
+
+bool medeAberturaEConciliarTodos(Connection &c, int conta, int runs)
+{
+    QObject modulos;
+    createFrameworkDataModules(&modulos);
+    TfrStatusProcesso::SetVisivel(false);
+    auto servicoAnterior = setDialogService(std::make_unique<ScriptedDialogs>());
+    HostGlobals &g = hostGlobals();
+    g.WP_CODIGOUSUARIO = 1;
+    g.WP_NOMEUSUARIO = QStringLiteral("bench");
+    g.WP_EMPRESA = 1;
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrCentralConciliacoes")))
+        uCentralConciliacoes_Initialization();
+
+    TParametersList p;
+    p.Empresa = 1;
+    p.ListaFiliais = QStringLiteral("1");
+    p.PlanoContas = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = 1")).toInt();
+    p.Conta = conta;
+    p.DataIni = QDate(2024, 1, 1);
+    p.DataFim = QDate(2024, 12, 31);
+    p.ExibirLancamentos = {scConciliadoBase, scNaoConciliadoBase, scPendenteBase};
+    auto abre = [&]() -> TfrCentralConciliacoes * {
+        TListaObj lista;
+        lista.AddNew<TParametersListObj>(p);
+        return qobject_cast<TfrCentralConciliacoes *>(
+            TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrCentralConciliacoes"), nullptr, lista));
+    };
+
+    bool ok = true;
+    const double abertura = bench::runMedian("abrir a central no ano (100.000 lados)", "ms", [&] {
+        QElapsedTimer relogio;
+        relogio.start();
+        std::unique_ptr<TfrCentralConciliacoes> tela(abre());
+        QCoreApplication::processEvents();
+        const double ms = double(relogio.elapsed());
+        if (!tela || tela->GetDAOFactory()->DataSet().RecordCount() != kLados) {
+            std::fprintf(stderr, "falhou: a central não abriu com os %d lados\n", kLados);
+            ok = false;
+        }
+        return ms;
+    }, runs);
+    const double conciliar = bench::runMedian("Conciliar todos (100.000 linhas)", "ms", [&] {
+        std::unique_ptr<TfrCentralConciliacoes> tela(abre());
+        if (!tela)
+            return 0.0;
+        QCoreApplication::processEvents();
+        QAction *acao = nullptr;
+        for (QAction *a : tela->pmOpcoesTodos->actions())
+            if (a->text() == QLatin1String("Conciliar todos"))
+                acao = a;
+        QElapsedTimer relogio;
+        relogio.start();
+        acao->trigger();
+        QCoreApplication::processEvents();
+        const double ms = double(relogio.elapsed());
+        if (tela->MantemConciliacao()->Count() != kLados) {
+            std::fprintf(stderr, "falhou: %d marcas de %d\n", tela->MantemConciliacao()->Count(), kLados);
+            ok = false;
+        }
+        // Deleted without closing: the marks go with it, nobody is asked.
+        return ms;
+    }, runs);
+    std::printf("meta da tela: %.0f ms cada (abertura %s, Conciliar todos %s)\n", kMetaTelaMs,
+                abertura <= kMetaTelaMs ? "cumprida" : "NÃO cumprida", conciliar <= kMetaTelaMs ? "cumprida" : "NÃO cumprida");
+    setDialogService(std::move(servicoAnterior));
+    return ok && abertura <= kMetaTelaMs && conciliar <= kMetaTelaMs;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The centre screen is measured too: widgets, offscreen unless a display is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     int runs = 5;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0)
@@ -198,7 +285,7 @@ int main(int argc, char **argv)
                 Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(), conta, kLados,
                 double(t.elapsed()) / 1000.0);
 
-    medeAberturaEConciliarTodos(c, conta);
+    const bool telaOk = medeAberturaEConciliarTodos(c, conta, runs);
 
     Centro centro(c, conta);
     TSaldosCentralConciliacao saldos(nullptr, &centro.notas);
@@ -257,5 +344,5 @@ int main(int argc, char **argv)
     std::printf("meta: %.0f ms (%s); %.0f marcas/s\n", kMetaAplicarMs, mediana <= kMetaAplicarMs ? "cumprida" : "NÃO cumprida",
                 mediana > 0 ? kLados * 1000.0 / mediana : 0.0);
     Connection::setDefaultConnection(nullptr);
-    return ok && mediana <= kMetaAplicarMs ? 0 : 1;
+    return ok && telaOk && mediana <= kMetaAplicarMs ? 0 : 1;
 }

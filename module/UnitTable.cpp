@@ -33,6 +33,7 @@
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
+#include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConsultaTransacoes.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
@@ -86,6 +87,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaSelecaoEncExercicio, grupo::Demonstracoes, SO(TfrConsultaSelecaoEncExercicio)),
                                   // Reconciliation and bank statements
                                   ZORV_UNIT(uFiltroCentralConciliacoes, grupo::Conciliacao, MENU(TfrFiltroCentralConciliacoes, "Filtro da Central de Conciliações")),
+                                  ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
                               });

@@ -809,7 +809,9 @@ bool TDBGrid_Padrao_QZM::Localizar(const QString &fieldName, const QString &text
 
 void TDBGrid_Padrao_QZM::syncFromDataSet()
 {
-    if (m_syncing)
+    // While the dataset's controls are disabled its cursor moves freely; the
+    // grid catches up once when they are enabled again.
+    if (m_syncing || (m_ds && m_ds->ControlsDisabled()))
         return;
     const int row = LinhaAtual();
     if (row < 0 || row >= m_model->rowCount() || m_cols.empty())

@@ -116,6 +116,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaSelecaoEncExercicio", {"TfrConsultaSelecaoEncExercicio"}},
         // Reconciliation and bank statements
         {"uFiltroCentralConciliacoes", {"TfrFiltroCentralConciliacoes"}},
+        {"uCentralConciliacoes", {"TfrCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
     };
