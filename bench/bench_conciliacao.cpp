@@ -27,7 +27,7 @@
 //
 //     bench_conciliacao [--runs N]
 //
-// The database is ref_100000.db of ZORV_BENCH_DIR, extended in a copy (the
+// The database is ref_1000000.db of ZORV_BENCH_DIR, extended in a copy (the
 // account and its 100,000 entries are posted through the entry manager's
 // batch path); without it the generators beside this program make a base in
 // a temporary folder. Median of N runs (at least 5). Exits with 1 when the
@@ -81,7 +81,7 @@ constexpr double kMetaAplicarMs = 3000.0;
 QString copiaDaReferencia(QTemporaryDir &tmp)
 {
     const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR");
-    const QString ref = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ref_100000.db"));
+    const QString ref = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ref_1000000.db"));
     if (!ref.isEmpty() && QFileInfo::exists(ref)) {
         const QString copia = tmp.filePath(QStringLiteral("ref.db"));
         return QFile::copy(ref, copia) ? copia : QString();
