@@ -38,7 +38,7 @@ endfunction()
 # time goes to parsing and instantiating the same Qt headers and templates.
 # File-local helpers of one library must therefore have distinct names.
 function(zorv_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # Fires on every class of a unit that holds a member of an anonymous
   # namespace's type, once the unit is compiled inside the batch file.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
@@ -169,7 +169,7 @@ function(zorv_test name dirs layer)
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # The files of one binary compile together: each file alone spends most of
   # its time instantiating the same test and Qt templates again.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   # A large binary runs as several ctest entries, each a slice of its tests
   # (Google Test's shards), so that the run keeps every core busy. Each
   # slice writes its own results file when GTEST_OUTPUT names a folder.

@@ -14,13 +14,6 @@ namespace zorv {
 
 namespace {
 
-Currency moeda(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromRaw(v.toLongLong());
-}
-
 // The entries of the splits, read once per key while a change log is applied.
 class CacheLancamentos {
 public:
@@ -155,7 +148,7 @@ struct IndicesRateio {
         r.r.centro = v[std::size_t(centro)].toInt();
         r.r.tpcc = v[std::size_t(tpcc)].toInt();
         if (valor >= 0)
-            r.r.valor = moeda(v[std::size_t(valor)]);
+            r.r.valor = moedaDaColuna(v[std::size_t(valor)]);
         return r;
     }
 };

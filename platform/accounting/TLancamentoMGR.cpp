@@ -46,13 +46,6 @@ VerificaPeriodo &verificaPeriodoPadrao()
     return f;
 }
 
-Currency moeda(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromRaw(v.toLongLong());
-}
-
 QVariant nuloSeZero(qint64 v) { return v == 0 ? QVariant() : QVariant(v); }
 QVariant nuloSeVazio(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
@@ -493,7 +486,7 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
     if (ix.terc >= 0)
         out.img.terceiroCredito = at(ix.terc).toInt();
     if (ix.valor >= 0)
-        out.img.valor = moeda(at(ix.valor));
+        out.img.valor = moedaDaColuna(at(ix.valor));
     if (ix.livro >= 0)
         out.img.contabilizacao = livroSaldo(at(ix.livro));
     if (ix.plano >= 0)
@@ -1592,7 +1585,7 @@ int TLancamentoMGR::getConciliacaoAutomatica(QObject *owner, int empresa, int co
                                                 "ORDER BY BDCHAVE"),
                                  {empresa, conta, conta, doc});
         while (q.next()) {
-            const Currency valor = moeda(q.value(5));
+            const Currency valor = moedaDaColuna(q.value(5));
             const bool deb = q.value(1).toInt() == conta && (participante <= 0 || q.value(2).toInt() == participante) &&
                              !Dialect::toBool(q.value(6));
             const bool cre = q.value(3).toInt() == conta && (participante <= 0 || q.value(4).toInt() == participante) &&

@@ -32,13 +32,6 @@ qint64 numeroTransacao(const QString &texto)
     return n;
 }
 
-Currency moeda(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return Currency::fromRaw(v.toLongLong());
-}
-
 bool fechada(const QVariant &v) { return v.toString().trimmed().toUpper() == QLatin1String("TRUE"); }
 
 } // namespace
@@ -77,7 +70,7 @@ TotaisTransacao TTransacaoContabil::Totais(Connection &c, const QList<int> &empr
     while (q.next()) {
         ++t.quantidade;
         companhias.insert(q.value(0).toInt());
-        const Currency valor = moeda(q.value(4));
+        const Currency valor = moedaDaColuna(q.value(4));
         if (q.value(2).toInt() > 0)
             t.debito += valor;
         if (q.value(3).toInt() > 0)

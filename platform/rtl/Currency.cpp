@@ -583,6 +583,11 @@ bool isCurrency(const QVariant &v)
     return v.metaType() == tipo;
 }
 
+Currency moedaDaColuna(const QVariant &v)
+{
+    return isCurrency(v) ? v.value<Currency>() : Currency::fromRaw(v.toLongLong());
+}
+
 QString letraDC(Currency debitoMenosCredito)
 {
     if (debitoMenosCredito.isPositive())

@@ -174,6 +174,10 @@ std::ostream &operator<<(std::ostream &out, Currency value);
 // Whether a variant holds a Currency (reports and exports treat money apart).
 bool isCurrency(const QVariant &v);
 
+// An amount column as a query hands it back: a Currency, or the stored
+// integer of ten-thousandths.
+Currency moedaDaColuna(const QVariant &v);
+
 // The side of a balance kept as debit minus credit: "D", "C", or "" at zero.
 QString letraDC(Currency debitoMenosCredito);
 
