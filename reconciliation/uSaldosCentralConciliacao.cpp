@@ -4,6 +4,7 @@
 #include "reconciliation/uSP_Retorna_Saldo.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <memory>
@@ -41,13 +42,16 @@ void TSaldosCentralConciliacao::SetConnection(Connection *c)
 void TSaldosCentralConciliacao::CalcularSaldoAnterior()
 {
     const TParametersList &p = m_obs->FParametersList;
-    std::unique_ptr<TSP_Retorna_Saldo> sp(TSP_Retorna_Saldo::Create(nullptr));
-    sp->SetConnection(&m_obs->GetConnection());
+    // The procedure lives only while the prior balance is computed, and is
+    // freed whatever the outcome.
+    FRetornaSaldo.reset(TSP_Retorna_Saldo::Create(nullptr));
+    const auto libera = qScopeGuard([this] { FRetornaSaldo.reset(); });
+    FRetornaSaldo->SetConnection(&m_obs->GetConnection());
     const QString data = p.DataIni.toString(QStringLiteral("dd/MM/yyyy"));
     const QString empresas = p.ListaFiliais.trimmed().isEmpty() ? QString::number(p.Empresa) : p.ListaFiliais;
-    sp->ExecutarSQL(empresas, p.Conta, data, data, p.Contabilizacao + 1, false, QString(), p.Participante, 0, 0,
-                    false, QString(), false, p.Participantes);
-    FSaldoAnteriorTotal = sp->GetSaldoAnterior();
+    FRetornaSaldo->ExecutarSQL(empresas, p.Conta, data, data, p.Contabilizacao + 1, false, QString(), p.Participante,
+                               0, 0, false, QString(), false, p.Participantes);
+    FSaldoAnteriorTotal = FRetornaSaldo->GetSaldoAnterior();
 }
 
 void TSaldosCentralConciliacao::SetSaldo()

@@ -13,8 +13,10 @@
 
 #include "platform/db/TSQLMGR.h"
 #include "reconciliation/uParametersList.h"
+#include "reconciliation/uSP_Retorna_Saldo.h"
 
 #include <QDate>
+#include <memory>
 #include <QObject>
 
 namespace zorv {
@@ -47,6 +49,8 @@ public:
 
     // The work table (owned).
     TSQLMGR *FSaldosDAO = nullptr;
+    // The balance procedure, only while CalcularSaldoAnterior runs.
+    std::unique_ptr<TSP_Retorna_Saldo> FRetornaSaldo;
 
     void SetConnection(Connection *c);
 
