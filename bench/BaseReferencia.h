@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -42,6 +43,20 @@ inline QString baseReferencia(QTemporaryDir &dir)
         !executa(QStringLiteral("post_entries"), {chart, entries, db, QStringLiteral("1")}))
         return QString();
     return db;
+}
+
+// A copy in `dir` of the reference base of 1,000,000 entries kept in
+// ZORV_BENCH_DIR (ref_1000000.db, never written), or baseReferencia when
+// there is none; empty when neither could be had.
+inline QString copiaDaReferencia(QTemporaryDir &dir)
+{
+    const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR");
+    const QString ref = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ref_1000000.db"));
+    if (!ref.isEmpty() && QFileInfo::exists(ref)) {
+        const QString copia = dir.filePath(QStringLiteral("ref.db"));
+        return QFile::copy(ref, copia) ? copia : QString();
+    }
+    return baseReferencia(dir);
 }
 
 } // namespace zorv::bench

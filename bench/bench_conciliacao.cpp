@@ -78,17 +78,6 @@ namespace {
 constexpr int kLados = 100000;
 constexpr double kMetaAplicarMs = 3000.0;
 
-QString copiaDaReferencia(QTemporaryDir &tmp)
-{
-    const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR");
-    const QString ref = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ref_1000000.db"));
-    if (!ref.isEmpty() && QFileInfo::exists(ref)) {
-        const QString copia = tmp.filePath(QStringLiteral("ref.db"));
-        return QFile::copy(ref, copia) ? copia : QString();
-    }
-    return bench::baseReferencia(tmp);
-}
-
 long picoMemoriaKb()
 {
     rusage u{};
@@ -271,7 +260,7 @@ int main(int argc, char **argv)
             runs = std::max(5, std::atoi(argv[i + 1]));
     bench::printMachine();
     QTemporaryDir tmp;
-    const QString db = copiaDaReferencia(tmp);
+    const QString db = bench::copiaDaReferencia(tmp);
     if (db.isEmpty())
         return 1;
     auto conn = std::make_unique<Connection>(db);

@@ -47,18 +47,6 @@ namespace {
 
 constexpr int kPlano = 900;
 
-QString copiaDaReferencia(QTemporaryDir &tmp)
-{
-    const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR");
-    const QString ref = pasta.isEmpty() ? QString() : QDir(pasta).filePath(QStringLiteral("ref_1000000.db"));
-    if (!ref.isEmpty() && QFileInfo::exists(ref)) {
-        // Never written: the run works on a copy.
-        const QString copia = tmp.filePath(QStringLiteral("ref.db"));
-        return QFile::copy(ref, copia) ? copia : QString();
-    }
-    return bench::baseReferencia(tmp);
-}
-
 // The plan: 40 titles "k" (alternating natures), each with four lines:
 //   k.01 CONTA(analytic)                         an account with balances
 //   k.02 CONTA(synthetic)+CONTA(analytic)        a subtree and an account
@@ -140,7 +128,7 @@ int main(int argc, char **argv)
 
     bench::printMachine();
     QTemporaryDir tmp;
-    const QString db = copiaDaReferencia(tmp);
+    const QString db = bench::copiaDaReferencia(tmp);
     if (db.isEmpty())
         return 2;
     Connection c(db);
