@@ -127,6 +127,20 @@ int criaContaBancaria(Connection &c)
     return conta;
 }
 
+// The centre's parameters: company 1, the account, the whole of 2024, every stored state.
+TParametersList parametrosDoAno(Connection &c, int conta)
+{
+    TParametersList p;
+    p.Empresa = 1;
+    p.ListaFiliais = QStringLiteral("1");
+    p.PlanoContas = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = 1")).toInt();
+    p.Conta = conta;
+    p.DataIni = QDate(2024, 1, 1);
+    p.DataFim = QDate(2024, 12, 31);
+    p.ExibirLancamentos = {scConciliadoBase, scNaoConciliadoBase, scPendenteBase};
+    return p;
+}
+
 // One open centre on the account over the year (what the screen holds).
 struct Centro {
     Centro(Connection &c, int conta)
@@ -134,13 +148,7 @@ struct Centro {
     {
         notas.SetConnection(&c);
         TParametersList &p = notas.FParametersList;
-        p.Empresa = 1;
-        p.ListaFiliais = QStringLiteral("1");
-        p.PlanoContas = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = 1")).toInt();
-        p.Conta = conta;
-        p.DataIni = QDate(2024, 1, 1);
-        p.DataFim = QDate(2024, 12, 31);
-        p.ExibirLancamentos = {scConciliadoBase, scNaoConciliadoBase, scPendenteBase};
+        p = parametrosDoAno(c, conta);
         p.Central = numero.numero();
         notas.CarregarObservacoes();
     }
@@ -191,14 +199,7 @@ bool medeAberturaEConciliarTodos(Connection &c, int conta, int runs)
     if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrCentralConciliacoes")))
         uCentralConciliacoes_Initialization();
 
-    TParametersList p;
-    p.Empresa = 1;
-    p.ListaFiliais = QStringLiteral("1");
-    p.PlanoContas = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = 1")).toInt();
-    p.Conta = conta;
-    p.DataIni = QDate(2024, 1, 1);
-    p.DataFim = QDate(2024, 12, 31);
-    p.ExibirLancamentos = {scConciliadoBase, scNaoConciliadoBase, scPendenteBase};
+    const TParametersList p = parametrosDoAno(c, conta);
     auto abre = [&]() -> TfrCentralConciliacoes * {
         TListaObj lista;
         lista.AddNew<TParametersListObj>(p);

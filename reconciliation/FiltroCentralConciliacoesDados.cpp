@@ -1,5 +1,6 @@
 #include "reconciliation/FiltroCentralConciliacoesDados.h"
 
+#include "platform/rtl/Documentos.h"
 #include "platform/db/Sql.h"
 
 #include <QSqlQuery>
@@ -13,15 +14,8 @@ constexpr int kDigitosRaizCNPJ = 8;
 
 QString RaizCNPJ(const QString &documento)
 {
-    QString raiz;
-    for (const QChar ch : documento) {
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) {
-            raiz.append(ch);
-            if (raiz.size() == kDigitosRaizCNPJ)
-                return raiz;
-        }
-    }
-    return QString();
+    const QString digitos = fSohNumeros(documento);
+    return digitos.size() >= kDigitosRaizCNPJ ? digitos.left(kDigitosRaizCNPJ) : QString();
 }
 
 QString ParticipantesMesmaRaizCNPJ(Connection &c, int participante)

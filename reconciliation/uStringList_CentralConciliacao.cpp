@@ -2,6 +2,7 @@
 
 #include "reconciliation/uParametersList.h"
 
+#include "platform/rtl/Documentos.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/services/Dialogs.h"
@@ -14,20 +15,11 @@ namespace zorv {
 
 namespace {
 
-// The ASCII digits of a text, in order.
-QString GetRetornaSoNumeros(QStringView texto)
-{
-    QString d;
-    for (QChar ch : texto)
-        if (ch.isDigit() && ch.unicode() < 128)
-            d.append(ch);
-    return d;
-}
-
 // The digits of a key part, as a number; nullopt when it has none.
 std::optional<qint64> digitosDaParte(QStringView parte)
 {
-    const QString d = GetRetornaSoNumeros(parte);
+    // The framework's digits-only helper (TString_QZM's GetRetornaSoNumeros).
+    const QString d = fSohNumeros(parte.toString());
     if (d.isEmpty())
         return std::nullopt;
     bool ok = false;
