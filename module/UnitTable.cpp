@@ -96,10 +96,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
-                                  ZORV_UNIT(uPreparacaoContasSped, grupo::SpedEcd, MENU(TfrPreparacaoContasSped, "Preparação de contas para o Sped")),
+                                  ZORV_UNIT(uPreparacaoContasSped, grupo::SpedEcd, MENU(TfrPreparacaoContasSped, "Preparação de exportação para Receita Federal  - Sped")),
                                   ZORV_UNIT(uConfiguraPreparacaoContasSped, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasSped)),
                                   ZORV_UNIT(uCopiaPreparacaoContasSped, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasSped)),
-                                  ZORV_UNIT(uPreparacaoContasFCont, grupo::SpedEcd, MENU(TfrPreparacaoContasFCont, "Preparação de contas para o FCont")),
+                                  ZORV_UNIT(uPreparacaoContasFCont, grupo::SpedEcd, MENU(TfrPreparacaoContasFCont, "Preparação de exportação para Receita Federal  - FCont")),
                                   ZORV_UNIT(uConfiguraPreparacaoContasFCont, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasFCont)),
                                   ZORV_UNIT(uCopiaPreparacaoContasFCont, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasFCont)),
                               });

@@ -6,7 +6,8 @@
 
 namespace zorv {
 
-TfrConfiguraPreparacaoContasSped::TfrConfiguraPreparacaoContasSped(QWidget *parent) : TfrConfiguraPreparacaoContas_Base(familiaTelaSped(), parent)
+TfrConfiguraPreparacaoContasSped::TfrConfiguraPreparacaoContasSped(QWidget *parent)
+    : TfrConfiguraPreparacaoContas_Base(familiaTelaSped(), parent)
 {
     setObjectName(QStringLiteral("frConfiguraPreparacaoContasSped"));
 }
@@ -19,27 +20,36 @@ TDAOFactory *TfrConfiguraPreparacaoContasSped::CriaManager()
 
 QString TfrConfiguraPreparacaoContasSped::SelectGrade(QVariantList &params)
 {
-    return TPLANOS_TPLA_SPEDMGR::SelectConsultaPlanoEmpresa(FMgr->GetConnection(), FCodPlanoEmp, FAno, FExportacao, params);
+    return TPLANOS_TPLA_SPEDMGR::SelectConsultaPlanoEmpresa(FMgr->GetConnection(), FCodPlanoEmp, FAno, FExportacao,
+                                                            params);
 }
 
 void TfrConfiguraPreparacaoContasSped::AbreGrade() { FMgr->GetConsultaPlanoEmpresa(FCodPlanoEmp, FAno, FExportacao); }
 
-void TfrConfiguraPreparacaoContasSped::GravaCelula(bool contaReferencial, int conta, const QString &classificacao, int tipo,
-                                                   const QString &texto)
+void TfrConfiguraPreparacaoContasSped::GravaCelula(bool contaReferencial, int conta, const QString &classificacao,
+                                                   int tipo, const QString &texto)
 {
     // Any account that is not analytic carries its value to the accounts below it.
     const bool sintetica = tipo == 0 || tipo == 2;
     if (contaReferencial)
-        FMgr->UpdateCampoCodTPlaContaSped(FCodPlanoEmp, FCodPlaPadraoSped.toInt(), conta, FAno, classificacao, texto, sintetica);
+        FMgr->UpdateCampoCodTPlaContaSped(FCodPlanoEmp, FCodPlaPadraoSped.toInt(), conta, FAno, classificacao, texto,
+                                          sintetica);
     else
-        FMgr->UpdateCampoGrupoContaSped(FCodPlanoEmp, FCodPlaPadraoSped.toInt(), conta, FAno, classificacao, texto, sintetica);
+        FMgr->UpdateCampoGrupoContaSped(FCodPlanoEmp, FCodPlaPadraoSped.toInt(), conta, FAno, classificacao, texto,
+                                        sintetica);
 }
 
-QStringList TfrConfiguraPreparacaoContasSped::ContasReferenciais() { return TPLANOS_TPLA_SPEDMGR::ContasReferenciais(FMgr->GetConnection(), FCodPlaPadraoSped.toInt()); }
+QStringList TfrConfiguraPreparacaoContasSped::ContasReferenciais()
+{
+    return TPLANOS_TPLA_SPEDMGR::ContasReferenciais(FMgr->GetConnection(), FCodPlaPadraoSped.toInt());
+}
 
 QStringList TfrConfiguraPreparacaoContasSped::Grupos() { return TPLANOS_TPLA_SPEDMGR::Grupos(FMgr->GetConnection()); }
 
-int TfrConfiguraPreparacaoContasSped::ExcluiPreparacao() { return TPLANOS_TPLA_SPEDMGR::ExcluirPreparacao(FMgr->GetConnection(), FCodPlanoEmp, FAno); }
+int TfrConfiguraPreparacaoContasSped::ExcluiPreparacao()
+{
+    return TPLANOS_TPLA_SPEDMGR::ExcluirPreparacao(FMgr->GetConnection(), FCodPlanoEmp, FAno);
+}
 
 void uConfiguraPreparacaoContasSped_Initialization()
 {

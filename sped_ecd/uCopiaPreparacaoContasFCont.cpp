@@ -6,7 +6,8 @@
 
 namespace zorv {
 
-TfrCopiaPreparacaoContasFCont::TfrCopiaPreparacaoContasFCont(QWidget *parent) : TfrCopiaPreparacaoContas_Base(familiaTelaFCont(), parent)
+TfrCopiaPreparacaoContasFCont::TfrCopiaPreparacaoContasFCont(QWidget *parent)
+    : TfrCopiaPreparacaoContas_Base(familiaTelaFCont(), parent)
 {
     setObjectName(QStringLiteral("frCopiaPreparacaoContasFCont"));
 }

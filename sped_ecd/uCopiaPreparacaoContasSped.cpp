@@ -7,7 +7,8 @@
 
 namespace zorv {
 
-TfrCopiaPreparacaoContasSped::TfrCopiaPreparacaoContasSped(QWidget *parent) : TfrCopiaPreparacaoContas_Base(familiaTelaSped(), parent)
+TfrCopiaPreparacaoContasSped::TfrCopiaPreparacaoContasSped(QWidget *parent)
+    : TfrCopiaPreparacaoContas_Base(familiaTelaSped(), parent)
 {
     setObjectName(QStringLiteral("frCopiaPreparacaoContasSped"));
 }
@@ -16,8 +17,8 @@ bool TfrCopiaPreparacaoContasSped::Copia(int plano, int anoAtual, int novoAno)
 {
     TfrStatusProcesso *status = AbreStatusProcesso(TfrStatusProcesso::kTextoCancelar, windowTitle());
     status->setPrimaryStatusLabel(QStringLiteral("Importando preparação..."));
-    const ResultadoCopiaPreparacao r = TPLANOS_TPLA_SPEDMGR::CopiaPreparacao(
-        ConexaoDoDono(this), plano, anoAtual, novoAno, [status](int linhas) {
+    const ResultadoCopiaPreparacao r =
+        TPLANOS_TPLA_SPEDMGR::CopiaPreparacao(ConexaoDoDono(this), plano, anoAtual, novoAno, [status](int linhas) {
             status->setPrimaryStatusProgress(linhas);
             return !status->getCancel();
         });
@@ -30,9 +31,6 @@ void uCopiaPreparacaoContasSped_Initialization()
     RegisterClass<TfrCopiaPreparacaoContasSped>(QStringLiteral("TfrCopiaPreparacaoContasSped"));
 }
 
-void uCopiaPreparacaoContasSped_Finalization()
-{
-    UnRegisterClass(QStringLiteral("TfrCopiaPreparacaoContasSped"));
-}
+void uCopiaPreparacaoContasSped_Finalization() { UnRegisterClass(QStringLiteral("TfrCopiaPreparacaoContasSped")); }
 
 } // namespace zorv

@@ -5,7 +5,8 @@
 
 namespace zorv {
 
-TfrPreparacaoContasFCont::TfrPreparacaoContasFCont(QWidget *parent) : TfrPreparacaoContasSpedFCont_Base(familiaTelaFCont(), parent)
+TfrPreparacaoContasFCont::TfrPreparacaoContasFCont(QWidget *parent)
+    : TfrPreparacaoContasSpedFCont_Base(familiaTelaFCont(), parent)
 {
     setObjectName(QStringLiteral("frPreparacaoContasFCont"));
 }
@@ -17,9 +18,6 @@ void uPreparacaoContasFCont_Initialization()
     RegisterClass<TfrPreparacaoContasFCont>(QStringLiteral("TfrPreparacaoContasFCont"));
 }
 
-void uPreparacaoContasFCont_Finalization()
-{
-    UnRegisterClass(QStringLiteral("TfrPreparacaoContasFCont"));
-}
+void uPreparacaoContasFCont_Finalization() { UnRegisterClass(QStringLiteral("TfrPreparacaoContasFCont")); }
 
 } // namespace zorv

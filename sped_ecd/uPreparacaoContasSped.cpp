@@ -5,7 +5,8 @@
 
 namespace zorv {
 
-TfrPreparacaoContasSped::TfrPreparacaoContasSped(QWidget *parent) : TfrPreparacaoContasSpedFCont_Base(familiaTelaSped(), parent)
+TfrPreparacaoContasSped::TfrPreparacaoContasSped(QWidget *parent)
+    : TfrPreparacaoContasSpedFCont_Base(familiaTelaSped(), parent)
 {
     setObjectName(QStringLiteral("frPreparacaoContasSped"));
 }
@@ -17,9 +18,6 @@ void uPreparacaoContasSped_Initialization()
     RegisterClass<TfrPreparacaoContasSped>(QStringLiteral("TfrPreparacaoContasSped"));
 }
 
-void uPreparacaoContasSped_Finalization()
-{
-    UnRegisterClass(QStringLiteral("TfrPreparacaoContasSped"));
-}
+void uPreparacaoContasSped_Finalization() { UnRegisterClass(QStringLiteral("TfrPreparacaoContasSped")); }
 
 } // namespace zorv
