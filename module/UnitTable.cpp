@@ -34,7 +34,13 @@
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
+#include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
+#include "sped_ecd/uConfiguraPreparacaoContasSped.h"
 #include "sped_ecd/uConsultaTransacoes.h"
+#include "sped_ecd/uCopiaPreparacaoContasFCont.h"
+#include "sped_ecd/uCopiaPreparacaoContasSped.h"
+#include "sped_ecd/uPreparacaoContasFCont.h"
+#include "sped_ecd/uPreparacaoContasSped.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -90,6 +96,12 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
+                                  ZORV_UNIT(uPreparacaoContasSped, grupo::SpedEcd, MENU(TfrPreparacaoContasSped, "Preparação de exportação para Receita Federal  - Sped")),
+                                  ZORV_UNIT(uConfiguraPreparacaoContasSped, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasSped)),
+                                  ZORV_UNIT(uCopiaPreparacaoContasSped, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasSped)),
+                                  ZORV_UNIT(uPreparacaoContasFCont, grupo::SpedEcd, MENU(TfrPreparacaoContasFCont, "Preparação de exportação para Receita Federal  - FCont")),
+                                  ZORV_UNIT(uConfiguraPreparacaoContasFCont, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasFCont)),
+                                  ZORV_UNIT(uCopiaPreparacaoContasFCont, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasFCont)),
                               });
     return units;
 }

@@ -119,6 +119,12 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCentralConciliacoes", {"TfrCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
+        {"uPreparacaoContasSped", {"TfrPreparacaoContasSped"}},
+        {"uConfiguraPreparacaoContasSped", {"TfrConfiguraPreparacaoContasSped"}},
+        {"uCopiaPreparacaoContasSped", {"TfrCopiaPreparacaoContasSped"}},
+        {"uPreparacaoContasFCont", {"TfrPreparacaoContasFCont"}},
+        {"uConfiguraPreparacaoContasFCont", {"TfrConfiguraPreparacaoContasFCont"}},
+        {"uCopiaPreparacaoContasFCont", {"TfrCopiaPreparacaoContasFCont"}},
     };
     return units;
 }
