@@ -63,26 +63,17 @@ TPLANOS_TPLA_ECD_I157MGR *TPLANOS_TPLA_ECD_I157MGR::CreateMgr(QObject *owner, bo
 
 bool TPLANOS_TPLA_ECD_I157MGR::SelectPreparacao(int plano, int preparacao)
 {
-    const TConsultaI157 base = TPLANOS_TPLA_I157MGR::GetSQLContas(plano, preparacao);
-    Connection &c = GetConnection();
-    const QString ordem = c.kind() == DatabaseKind::PostgreSQL ? QStringLiteral(" ORDER BY X.BDCTALONI157 COLLATE \"C\"")
-                                                               : QStringLiteral(" ORDER BY X.BDCTALONI157");
-    const QString sql =
-        QStringLiteral("SELECT X.*, COALESCE(X.BDVALOR_ORIGINAL, 0) AS BDSALDO, "
-                       "COALESCE(X.BDDEBCRE_ORIGINAL, 'D') AS BDDEBCRE, CAST('' AS VARCHAR(100)) AS BDCC_ANT, "
-                       "CAST(NULL AS INTEGER) AS BDCC_ATU, (SELECT H.BDCODCENTRO FROM TPLANO_PADRAO_ECD_I157 H "
-                       "WHERE H.BDCODPLAPADRAO = ? AND H.BDCODPLAPADRAOI157 = ?) AS BDCODCENTRO FROM (%1) X")
-            .arg(base.sql) +
-        ordem;
+    const TConsultaI157 q = TPLANOS_TPLA_I157MGR::GetSQLGrade(GetConnection(), plano, preparacao);
     static const std::pair<const char *, FieldType> tipos[] = {
         {"BDCODTPLAI157", FieldType::Integer}, {"BDCTALONI157", FieldType::String}, {"BDNOMCTAI157", FieldType::String},
         {"BDNOMETER", FieldType::String},      {"BDCODTER", FieldType::Integer},    {"BDSALDO", FieldType::Currency},
         {"BDDEBCRE", FieldType::String},       {"BDCC_ANT", FieldType::String},     {"BDCC_ATU", FieldType::Integer},
-        {"BDCODCENTRO", FieldType::Integer},
+        {"BDCODCENTRO", FieldType::Integer},   {"BDSALDO_ATUAL", FieldType::Currency}, {"BDDEBCREDESTINO", FieldType::String},
+        {"BDDIFERENCA", FieldType::Currency},
     };
     for (const auto &[nome, tipo] : tipos)
         SetFieldType(QString::fromLatin1(nome), tipo);
-    CommandText(sql, eaOpen, false, QVariantList{plano, preparacao} + base.params);
+    CommandText(q.sql, eaOpen, false, q.params);
     First();
     return !IsEmpty();
 }

@@ -107,10 +107,10 @@ public:
                              const QString &dataSetName = QString());
     static TPLANOS_TPLA_ECD_I157MGR *CreateMgr(QObject *owner, bool editing = false);
 
-    // Opens the old accounts of the preparation with their mapping: the
-    // columns of ZORV_SP_RETORNA_CONTAS_I157 (BDSALDO 0 and BDDEBCRE "D"
-    // when null) plus BDCC_ANT (text, empty), BDCC_ATU (integer, null) and
-    // BDCODCENTRO (the preparation's cost-centre plan), ordered by
+    // Opens the old accounts of the preparation with their mapping: the rows
+    // of TPLANOS_TPLA_I157MGR::GetSQLGrade (the columns of
+    // ZORV_SP_RETORNA_CONTAS_I157, BDSALDO and BDDEBCRE, the empty balance
+    // columns, BDCC_ANT, BDCC_ATU and BDCODCENTRO), ordered by
     // BDCTALONI157. Answers whether rows came back.
     bool SelectPreparacao(int plano, int preparacao);
 

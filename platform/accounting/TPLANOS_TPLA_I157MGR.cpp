@@ -82,6 +82,44 @@ TConsultaI157 TPLANOS_TPLA_I157MGR::GetSQLContas(int plano, int preparacao)
             {plano, preparacao}};
 }
 
+const QStringList &TPLANOS_TPLA_I157MGR::ColunasGrade()
+{
+    static const QStringList c{
+        QStringLiteral("BDCODTPLAI157"),   QStringLiteral("BDCTALONI157"),    QStringLiteral("BDNOMCTAI157"),
+        QStringLiteral("BDTIPCTA"),        QStringLiteral("BDCODGRUPOCTA"),   QStringLiteral("BDVALOR_ORIGINAL"),
+        QStringLiteral("BDDEBCRE_ORIGINAL"), QStringLiteral("BDCTALON_FISICO"), QStringLiteral("BDPARTICIPANTE"),
+        QStringLiteral("BDCODTPLA"),       QStringLiteral("BDCTALON"),        QStringLiteral("BDNOMCTA"),
+        QStringLiteral("BDCODTER"),        QStringLiteral("BDNOMETER"),       QStringLiteral("BDSALDO"),
+        QStringLiteral("BDDEBCRE"),        QStringLiteral("BDSALDO_ATUAL"),   QStringLiteral("BDDEBCREDESTINO"),
+        QStringLiteral("BDDIFERENCA"),     QStringLiteral("BDCC_ANT"),        QStringLiteral("BDCC_ATU"),
+        QStringLiteral("BDCODCENTRO")};
+    return c;
+}
+
+TConsultaI157 TPLANOS_TPLA_I157MGR::GetSQLGrade(Connection &c, int plano, int preparacao, const QString &ordem)
+{
+    const TConsultaI157 base = GetSQLContas(plano, preparacao);
+    // The order column comes from the fixed list only.
+    QString coluna = QStringLiteral("BDCTALONI157");
+    for (const QString &nome : ColunasGrade())
+        if (nome.compare(ordem.trimmed(), Qt::CaseInsensitive) == 0)
+            coluna = nome;
+    const bool texto = coluna == QLatin1String("BDCTALONI157") || coluna == QLatin1String("BDNOMCTAI157") ||
+                       coluna == QLatin1String("BDCTALON") || coluna == QLatin1String("BDNOMCTA") ||
+                       coluna == QLatin1String("BDNOMETER") || coluna == QLatin1String("BDCTALON_FISICO");
+    const QString collate =
+        texto && c.kind() == DatabaseKind::PostgreSQL ? QStringLiteral(" COLLATE \"C\"") : QString();
+    const QString sql =
+        QStringLiteral("SELECT Y.* FROM (SELECT X.*, COALESCE(X.BDVALOR_ORIGINAL, 0) AS BDSALDO, "
+                       "COALESCE(X.BDDEBCRE_ORIGINAL, 'D') AS BDDEBCRE, CAST(NULL AS BIGINT) AS BDSALDO_ATUAL, "
+                       "CAST('' AS VARCHAR(1)) AS BDDEBCREDESTINO, CAST(NULL AS BIGINT) AS BDDIFERENCA, "
+                       "CAST('' AS VARCHAR(100)) AS BDCC_ANT, CAST(NULL AS INTEGER) AS BDCC_ATU, "
+                       "(SELECT H.BDCODCENTRO FROM TPLANO_PADRAO_ECD_I157 H WHERE H.BDCODPLAPADRAO = ? "
+                       "AND H.BDCODPLAPADRAOI157 = ?) AS BDCODCENTRO FROM (%1) X) Y ORDER BY Y.%2%3, Y.BDCODTPLAI157")
+            .arg(base.sql, coluna, collate);
+    return {sql, QVariantList{plano, preparacao} + base.params};
+}
+
 ResultRows TPLANOS_TPLA_I157MGR::RetornaContas(Connection &c, int plano, int preparacao)
 {
     const TConsultaI157 q = GetSQLContas(plano, preparacao);

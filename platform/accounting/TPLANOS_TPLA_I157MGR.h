@@ -47,6 +47,17 @@ public:
     // the preparation, unmapped ones with nulls on the destination side, in
     // the order of the file (BDCODTPLAI157).
     static TConsultaI157 GetSQLContas(int plano, int preparacao);
+    // The rows of the mapping grid's accounts node: the columns above, the
+    // old balance as BDSALDO (0 when null) and its side as BDDEBCRE ("D"
+    // when null), the empty balance columns BDSALDO_ATUAL, BDDEBCREDESTINO
+    // and BDDIFERENCA, the check grid's BDCC_ANT (empty text) and BDCC_ATU
+    // (null), and the preparation's cost-centre plan BDCODCENTRO; ordered by
+    // the grid column named (any of these columns; another name orders by
+    // BDCTALONI157), then by BDCODTPLAI157.
+    static TConsultaI157 GetSQLGrade(Connection &c, int plano, int preparacao,
+                                     const QString &ordem = QStringLiteral("BDCTALONI157"));
+    // The columns GetSQLGrade answers, for the grid to order by.
+    static const QStringList &ColunasGrade();
     static ResultRows RetornaContas(Connection &c, int plano, int preparacao);
 
     // Stores the mapping of one old account (update or insert on the key).

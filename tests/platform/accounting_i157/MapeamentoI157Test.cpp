@@ -48,6 +48,26 @@ TEST_P(MapeamentoI157, TheRoutineAnswersEveryOldAccountWithItsMappingInTheGridsC
     EXPECT_THROW(StoredProcedures::call(TPLANOS_TPLA_I157MGR::Procedimento(), conn(), {10}), EDatabase);
 }
 
+TEST_P(MapeamentoI157, TheGridsRowsAreOrderedOnlyByOneOfTheirColumns)
+{
+    TPLANOS_TPLA_I157MGR::updateContaPreparacao(nullptr, 1, 6, 10, kCaixa, 0, false, QStringLiteral("11"));
+    auto ordem = [&](const QString &coluna) {
+        const TConsultaI157 q = TPLANOS_TPLA_I157MGR::GetSQLGrade(conn(), 10, 1, coluna);
+        QSqlQuery rows = Sql::query(conn(), q.sql, q.params);
+        QStringList out;
+        while (rows.next())
+            out << rows.value("BDCODTPLAI157").toString();
+        EXPECT_EQ(rows.record().count(), TPLANOS_TPLA_I157MGR::ColunasGrade().size());
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(ordem(QStringLiteral("BDCTALONI157")), QStringLiteral("1 2 3 4 5 6"));
+    EXPECT_EQ(ordem(QStringLiteral("bdsaldo")), QStringLiteral("1 3 6 4 5 2"));
+    EXPECT_EQ(ordem(QStringLiteral("BDCTALON_FISICO")), QStringLiteral("1 2 3 4 6 5"));
+    // Anything else is not a column of the grid: the default order.
+    EXPECT_EQ(ordem(QStringLiteral("BDSALDO; DELETE FROM PLANOS_TPLA_I157")), QStringLiteral("1 2 3 4 5 6"));
+    EXPECT_EQ(count(QStringLiteral("PLANOS_TPLA_I157")), 1);
+}
+
 TEST_P(MapeamentoI157, SavingAnAccountReplacesTheRowAndAnEmptyAccountLeavesTheOldAccountUnprepared)
 {
     TPLANOS_TPLA_I157MGR::updateContaPreparacao(nullptr, 1, 5, 10, kClientes, kSete, false, QStringLiteral("2"));
