@@ -14,12 +14,12 @@ using namespace zorv::test;
 
 namespace {
 
-TItemSaldoI157 item(const char *cc, const char *lado, const char *valor)
+TItemSaldoI157 itemI157(const char *cc, const char *lado, const char *valor)
 {
     return {QStringLiteral("1.1"), QString::fromLatin1(cc), QString::fromLatin1(lado), R(valor)};
 }
 
-QString texto(const TSaldoDC &s) { return s.saldo.toString() + QLatin1Char(' ') + s.debCre; }
+QString textoSaldoI157(const TSaldoDC &s) { return s.saldo.toString() + QLatin1Char(' ') + s.debCre; }
 
 TEST(SaldosI157, ItemsWithoutCostCentresAreNettedSwitchingSideWhenTheBalanceTurnsNegative)
 {
@@ -28,28 +28,28 @@ TEST(SaldosI157, ItemsWithoutCostCentresAreNettedSwitchingSideWhenTheBalanceTurn
         const char *esperado;
     } casos[] = {
         {{}, "0,00 D"},
-        {{item("", "C", "80,00")}, "80,00 C"},
-        {{item("", "D", "300,00"), item("", "C", "500,00")}, "200,00 C"},
-        {{item("", "C", "500,00"), item("", "D", "300,00")}, "200,00 C"},
-        {{item("", "D", "100,00"), item("", "C", "100,00")}, "0,00 D"},
-        {{item("", "D", "300,00"), item("", "C", "500,00"), item("", "D", "400,00")}, "200,00 D"},
+        {{itemI157("", "C", "80,00")}, "80,00 C"},
+        {{itemI157("", "D", "300,00"), itemI157("", "C", "500,00")}, "200,00 C"},
+        {{itemI157("", "C", "500,00"), itemI157("", "D", "300,00")}, "200,00 C"},
+        {{itemI157("", "D", "100,00"), itemI157("", "C", "100,00")}, "0,00 D"},
+        {{itemI157("", "D", "300,00"), itemI157("", "C", "500,00"), itemI157("", "D", "400,00")}, "200,00 D"},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(texto(TPLANOS_TPLA_ECD_I157MGR::SomaItensSemCentroCusto(QList<TItemSaldoI157>(c.itens.begin(), c.itens.end()))),
+        EXPECT_EQ(textoSaldoI157(TPLANOS_TPLA_ECD_I157MGR::SomaItensSemCentroCusto(QList<TItemSaldoI157>(c.itens.begin(), c.itens.end()))),
                   QString::fromLatin1(c.esperado));
 }
 
 TEST(SaldosI157, WithCostCentresTheAccountsOwnRowStaysOnlyForItemsWithoutOne)
 {
     bool manter = true;
-    const auto so = TPLANOS_TPLA_ECD_I157MGR::LinhasPorCentroCusto({item("CC1", "D", "10,00"), item("CC2", "C", "4,00")},
+    const auto so = TPLANOS_TPLA_ECD_I157MGR::LinhasPorCentroCusto({itemI157("CC1", "D", "10,00"), itemI157("CC2", "C", "4,00")},
                                                                    manter);
     EXPECT_FALSE(manter);
     ASSERT_EQ(so.size(), 2);
     EXPECT_EQ(so[1].BDCC_ANT, QStringLiteral("CC2"));
     EXPECT_EQ(so[1].BDDEBCRE, QStringLiteral("C"));
     EXPECT_EQ(so[1].BDSALDO, R("4,00"));
-    const auto misto = TPLANOS_TPLA_ECD_I157MGR::LinhasPorCentroCusto({item("", "D", "1,00"), item("CC1", "D", "2,00")},
+    const auto misto = TPLANOS_TPLA_ECD_I157MGR::LinhasPorCentroCusto({itemI157("", "D", "1,00"), itemI157("CC1", "D", "2,00")},
                                                                       manter);
     EXPECT_TRUE(manter);
     EXPECT_EQ(misto.size(), 2);
