@@ -304,6 +304,25 @@ std::map<int, LookupKind> buildTable()
                        TMasterLookup::CodigoMaster, "BDCODPFOR = ?"));
     }
 
+    // I157 preparations: the standard ones of a chart (the master's chart)
+    // and a real-estate developer's (the master company's own).
+    {
+        const Cols colsI157 = {{"BDCODPLAPADRAOI157", "Plano", 70}, {"BDNOME", "Nome", 300}, {"BDARQUIVO", "Arquivo", 300}};
+        add(withMaster(withQuery(make(tcPreparacaoPlanoContas, "tcPreparacaoPlanoContas", "Preparações do plano de contas"),
+                                 "TPLANO_PADRAO_ECD_I157",
+                                 "SELECT BDCODPLAPADRAO, BDCODPLAPADRAOI157, BDNOME, BDARQUIVO, BDCODCENTRO "
+                                 "FROM TPLANO_PADRAO_ECD_I157 WHERE 1 = 1",
+                                 "BDCODPLAPADRAOI157", "BDNOME", "BDCODPLAPADRAOI157", colsI157),
+                       TMasterLookup::PlanoContas, "BDCODPLAPADRAO = ?"));
+        add(withMaster(withQuery(make(tcPrepIncorporadora, "tcPrepIncorporadora", "Preparações de incorporadoras"),
+                                 "EMPRESAS_ECD_I157",
+                                 "SELECT BDCODEMP, BDCODPLAPADRAOI157, BDNOME, BDARQUIVO, BDCENTROCUSTO "
+                                 "FROM EMPRESAS_ECD_I157 WHERE 1 = 1",
+                                 "BDCODPLAPADRAOI157", "BDNOME", "BDCODPLAPADRAOI157",
+                                 colsI157 + Cols{{"BDCENTROCUSTO", "Centro de custo", 90}}),
+                       TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    }
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -315,9 +334,6 @@ std::map<int, LookupKind> buildTable()
     const Pending pending[] = {
         {tcContador, "tcContador", "Contadores", TMasterLookup::None},
         {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
-        {tcPreparacaoPlanoContas, "tcPreparacaoPlanoContas", "Preparações do plano de contas",
-         TMasterLookup::PlanoContas},
-        {tcPrepIncorporadora, "tcPrepIncorporadora", "Preparações de incorporadoras", TMasterLookup::CodigoMaster},
         {tcPlanosTrocaContabil, "tcPlanosTrocaContabil", "Planos de troca", TMasterLookup::None},
         {tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine", "Planos de troca on-line",
          TMasterLookup::CodigoMaster},
