@@ -34,7 +34,10 @@
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
+#include "sped_ecd/uConfiguraPreparacaoContasECDI157.h"
+#include "sped_ecd/uConfiguraPreparacaoECDI157.h"
 #include "sped_ecd/uConsultaTransacoes.h"
+#include "sped_ecd/uExportacaoI157.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -90,6 +93,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
+                                  ZORV_UNIT(uConfiguraPreparacaoECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoECDI157)),
+                                  ZORV_UNIT(uExportacaoI157, grupo::SpedEcd, SO(TfrExportacaoI157)),
+                                  ZORV_UNIT(uConfiguraPreparacaoContasECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasECDI157)),
                               });
     return units;
 }
