@@ -40,7 +40,19 @@ TEditorCelulaGrade::TEditorCelulaGrade(TDBGrid_Padrao_QZM *grid) : QObject(grid)
     m_editor = new TEdit_Codigo_Search_QZM(grid->viewport());
     m_editor->setObjectName(QStringLiteral("edEditorCelula"));
     m_editor->hide();
+    m_editor->installEventFilter(this);
     connect(m_editor, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind kind) { saiu(kind); });
+}
+
+bool TEditorCelulaGrade::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape gives the cell up; it must not reach the screen, which would close.
+    if (watched == m_editor && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        Fecha();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TEditorCelulaGrade::Abre(const QString &campo, TTipoCodigo tipo, TEdit_Codigo_Search_QZM *master,

@@ -71,6 +71,9 @@ public:
     // Called with the field and the code typed (0: empty).
     std::function<void(const QString &campo, int codigo)> OnSalvar;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void saiu(TExitKind kind);
     void salva();

@@ -1,5 +1,6 @@
 #include "sped_ecd/uExportacaoI157.h"
 
+#include "platform/accounting/LookupService.h"
 #include "platform/accounting/TEMPRESAS_ECD_I157MGR.h"
 #include "platform/accounting/TPLANOS_TPLA_ECD_I157MGR.h"
 #include "platform/accounting/TPLANO_PADRAO_ECD_I157MGR.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -55,15 +57,14 @@ TfrExportacaoI157::TfrExportacaoI157(QWidget *parent) : TfrProcesso_Padrao_QZM(p
 
     edCODPLAPADRAOI157 = new TEdit_Codigo_Search_ZorvantA(pnCadastro_Padrao);
     edCODPLAPADRAOI157->setObjectName(QStringLiteral("edCODPLAPADRAOI157"));
-    edCODPLAPADRAOI157->SetTipoCodigo(tcPreparacaoPlanoContas);
+    // Any code is taken as typed (leaving the field says in this screen's
+    // own words when the company has no such preparation); the search
+    // offers the preparations of the company.
+    edCODPLAPADRAOI157->SetTipoCodigo(tcNenhum);
     edCODPLAPADRAOI157->SetDigitos(6);
     edCODPLAPADRAOI157->SetAceitaRetornoNulo(true);
     edCODPLAPADRAOI157->setFixedWidth(80);
-    // A code that is not registered is taken here; leaving the field says
-    // what is wrong in this screen's own words.
-    edCODPLAPADRAOI157->AfterSearch = [](TEdit_Codigo_Search_QZM &, TDAOFactory *, bool &inconsistente) {
-        inconsistente = false;
-    };
+    edCODPLAPADRAOI157->installEventFilter(this);
     lbCODPLAPADRAOI157 = new QLabel(QStringLiteral("Plano I157:"), pnCadastro_Padrao);
     lbCODPLAPADRAOI157->setObjectName(QStringLiteral("lbCODPLAPADRAOI157"));
     lbCODPLAPADRAOI157->setBuddy(edCODPLAPADRAOI157);
@@ -76,7 +77,7 @@ TfrExportacaoI157::TfrExportacaoI157(QWidget *parent) : TfrProcesso_Padrao_QZM(p
     spConsultaCODPLAPADRAOI157->setText(QStringLiteral("..."));
     spConsultaCODPLAPADRAOI157->setToolTip(QStringLiteral("Consultar"));
     spConsultaCODPLAPADRAOI157->setFocusPolicy(Qt::NoFocus);
-    edCODPLAPADRAOI157->SetBotaoSearch(spConsultaCODPLAPADRAOI157);
+    connect(spConsultaCODPLAPADRAOI157, &QToolButton::clicked, this, [this] { spConsultaCODPLAPADRAOI157Click(); });
 
     edARQUIVO = new TEdit_Diretorio_Padrao_QZM(pnCadastro_Padrao);
     edARQUIVO->setObjectName(QStringLiteral("edARQUIVO"));
@@ -126,11 +127,10 @@ void TfrExportacaoI157::SetListaObj(const TListaObj &lista)
         FDAOContasIncorp = TEMPRESAS_CONTAS_ECD_I157MGR::CreateMgr(this);
 
     FIncorporadora = FEditEMP && FEditEMP->GetIncorporadoras();
-    edCODPLAPADRAOI157->SetTipoCodigo(FIncorporadora ? tcPrepIncorporadora : tcPreparacaoPlanoContas);
     edCODPLAPADRAOI157->SetEditMaster(FEditEMP);
     if (FValores && FValores->GetValor() > 0) {
         edCODPLAPADRAOI157->SetValorInteger(int(FValores->GetValor()));
-        edCODPLAPADRAOI157->Validar();
+        mostraNomePreparacao();
     }
     if (FArquivo157 && !FArquivo157->GetValor().isEmpty())
         edARQUIVO->setText(FArquivo157->GetValor());
@@ -154,15 +154,60 @@ QString TfrExportacaoI157::arquivoDaPreparacao(int preparacao)
     return TPLANO_PADRAO_ECD_I157MGR::getArquivo(this, FEditEMP ? FEditEMP->GetCodigoPlanoContas() : 0, preparacao);
 }
 
+TTipoCodigo TfrExportacaoI157::TipoPreparacao() const
+{
+    return FIncorporadora ? tcPrepIncorporadora : tcPreparacaoPlanoContas;
+}
+
+void TfrExportacaoI157::spConsultaCODPLAPADRAOI157Click()
+{
+    // The edit searches as the preparation kind only while the list is open.
+    edCODPLAPADRAOI157->SetTipoCodigo(TipoPreparacao());
+    const bool escolheu = edCODPLAPADRAOI157->Search();
+    edCODPLAPADRAOI157->SetTipoCodigo(tcNenhum);
+    if (escolheu) {
+        edCODPLAPADRAOI157->setFocus(Qt::OtherFocusReason);
+        edCODPLAPADRAOI157Exit(TExitKind::Tab);
+    }
+}
+
+bool TfrExportacaoI157::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edCODPLAPADRAOI157 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        spConsultaCODPLAPADRAOI157Click();
+        return true;
+    }
+    return TfrProcesso_Padrao_QZM::eventFilter(watched, event);
+}
+
+void TfrExportacaoI157::mostraNomePreparacao()
+{
+    pnCODPLAPADRAOI157->clear();
+    const int preparacao = edCODPLAPADRAOI157->ValorInteger();
+    if (preparacao <= 0)
+        return;
+    PedidoLookup pedido;
+    pedido.master = FIncorporadora ? QVariant(Empresa())
+                                   : QVariant(FEditEMP ? FEditEMP->GetCodigoPlanoContas() : 0);
+    pedido.codigo = preparacao;
+    pedido.conexao = &FDAOEmpresasI157->GetConnection();
+    std::unique_ptr<TDAOFactory> linha(abreLookup(nullptr, lookupKind(TipoPreparacao()), pedido));
+    if (linha && !linha->IsEmpty())
+        pnCODPLAPADRAOI157->setText(linha->FN("BDNOME").AsString());
+}
+
 void TfrExportacaoI157::edCODPLAPADRAOI157Exit(TExitKind kind)
 {
     if (kind == TExitKind::Escape || isBackwardExit(kind))
         return;
     const int preparacao = edCODPLAPADRAOI157->ValorInteger();
+    pnCODPLAPADRAOI157->clear();
     if (preparacao <= 0)
         return;
     if (preparacaoExiste(preparacao)) {
         edARQUIVO->setText(arquivoDaPreparacao(preparacao));
+        mostraNomePreparacao();
         return;
     }
     DlgWarOk(QStringLiteral("Nenhum plano cadastrado pra empresa informada"));

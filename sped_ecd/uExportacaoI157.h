@@ -17,6 +17,7 @@
 // A real-estate developer company searches its own preparations (kind 31),
 // any other the preparations of its chart (kind 24).
 
+#include "platform/accounting/LookupKinds.h"
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
 #include <QPointer>
@@ -47,6 +48,10 @@ public:
 
     void edCODPLAPADRAOI157Exit(TExitKind kind);
     void edARQUIVOEnter();
+    // The list of the company's preparations (the button and F3).
+    void spConsultaCODPLAPADRAOI157Click();
+    // 24 for a company's chart, 31 for a real-estate developer's own.
+    TTipoCodigo TipoPreparacao() const;
 
     // The company of the export is a real-estate developer.
     bool Incorporadora() const { return FIncorporadora; }
@@ -66,11 +71,13 @@ protected:
     bool GetInconsistencia() override;
     bool GetPerguntaConfirmaProcesso() override { return false; }
     void InicioProcesso() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool preparacaoExiste(int preparacao);
     QString arquivoDaPreparacao(int preparacao);
     void abreConferencia();
+    void mostraNomePreparacao();
 
     QPointer<TListaFiliais> FFiliais;
     QString FFormaEscrituracao;

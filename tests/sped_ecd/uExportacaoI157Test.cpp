@@ -86,7 +86,7 @@ TEST_P(ExportacaoI157Test, WithoutAPreparationNothingIsLoaded)
     ScreenDriver d;
     auto *tela = abre(d, e);
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Exportação do I157 – Transferência de saldos"));
-    EXPECT_EQ(tela->edCODPLAPADRAOI157->TipoCodigo(), tcPreparacaoPlanoContas) << "a company that is not a developer";
+    EXPECT_EQ(tela->TipoPreparacao(), tcPreparacaoPlanoContas) << "a company that is not a developer";
     tela->edARQUIVO->setText(arquivo(QStringLiteral("a.txt"), "1000,00"));
     d.click(QStringLiteral("spOK"));
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Ana, é necessário selecionar o Plano I157")});
@@ -112,6 +112,34 @@ TEST_P(ExportacaoI157Test, APreparationOfAnotherChartIsRefusedAndAKnownOneBrings
     d.fill(QStringLiteral("edCODPLAPADRAOI157"), QStringLiteral("1"));
     EXPECT_TRUE(d.takeMessages().isEmpty());
     EXPECT_EQ(tela->edARQUIVO->text(), arquivo1);
+    EXPECT_EQ(tela->pnCODPLAPADRAOI157->text(), QStringLiteral("Plano antigo"));
+
+    // The search offers the preparations of the company's chart.
+    QStringList oferecidas;
+    TEdit_Codigo_Search_QZM::SetChooser([&](TEdit_Codigo_Search_QZM &, TDAOFactory &rows) {
+        for (rows.First(); !rows.EOF(); rows.Next())
+            oferecidas << rows.FN("BDNOME").AsString();
+        return QVariant(2);
+    });
+    d.click(QStringLiteral("spConsultaCODPLAPADRAOI157"));
+    TEdit_Codigo_Search_QZM::SetChooser({});
+    EXPECT_EQ(oferecidas, (QStringList{"Plano antigo", "Plano antigo com centros"}));
+    EXPECT_EQ(tela->edCODPLAPADRAOI157->ValorInteger(), 2);
+    EXPECT_EQ(tela->pnCODPLAPADRAOI157->text(), QStringLiteral("Plano antigo com centros"));
+    EXPECT_TRUE(tela->edARQUIVO->text().isEmpty()) << "preparation 2 has no file";
+}
+
+TEST_P(ExportacaoI157Test, ARealEstateDeveloperLooksAmongItsOwnPreparations)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDINCORPORADORAS = 'TRUE' WHERE BDCODEMP = 1"));
+    ExportacaoFalsa e;
+    ScreenDriver d;
+    auto *tela = abre(d, e);
+    EXPECT_TRUE(tela->Incorporadora());
+    EXPECT_EQ(tela->TipoPreparacao(), tcPrepIncorporadora);
+    d.fill(QStringLiteral("edCODPLAPADRAOI157"), QStringLiteral("1"));
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Nenhum plano cadastrado pra empresa informada")})
+        << "the chart's preparation 1 is not the company's";
 }
 
 TEST_P(ExportacaoI157Test, ARunLoadsTheBalancesHandsBackItsChoicesAndOpensTheCheckGrid)
