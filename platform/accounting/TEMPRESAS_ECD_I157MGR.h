@@ -34,9 +34,10 @@ public:
     bool getExistePlano(int empresa, int preparacao);
     static QString getArquivo(QObject *owner, int empresa, int preparacao);
 
-    // The developer variant of the balance load. With no developer
-    // preparation for the company it shows "Nenhum plano cadastrado pra
-    // empresa informada" and answers false.
+    // The developer variant of the balance load: the items of the file, as
+    // the standard load reads them, into the developer accounts manager.
+    // Without that preparation for the company it shows "Nenhum plano
+    // cadastrado pra empresa informada" and answers false.
     static bool GetImportacaoSaldosTransferencia(const QString &formaEscrituracao, int preparacao,
                                                  const QString &filiais, int empresa, const QString &arquivo,
                                                  QObject *owner, TEMPRESAS_CONTAS_ECD_I157MGR &contas,

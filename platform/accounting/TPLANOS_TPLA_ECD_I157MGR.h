@@ -54,8 +54,16 @@ public:
     QDate FDataInicial; // the export's period
     QDate FDataFinal;
     QString FArquivo;   // the file the items were read from (empty: none loaded)
+    int FCodPlaPadrao = 0;      // chart and preparation of the last load
+    int FCodPlaPadraoI157 = 0;
 
     bool ItensCarregados() const { return !FArquivo.isEmpty(); }
+    // Reads the items of a delivered file: one per old account and old cost
+    // centre of its last I150 period, with the closing balance (fields 8
+    // and 9), replacing those held, and remembers the file. A file that
+    // cannot be read (or has no I150) keeps the items held and answers
+    // false after showing why through the dialog service.
+    bool CarregaItensDoArquivo(const QString &arquivo);
     // Lets go of the items, so that the next load reads the file again.
     void LiberaItensSaldo();
     // The items of one old account, in file order.

@@ -44,8 +44,8 @@ public:
     // BDCTALONI157, BDNOMCTAI157, BDTIPCTA, BDCODGRUPOCTA, BDVALOR_ORIGINAL,
     // BDDEBCRE_ORIGINAL, BDCTALON_FISICO, BDPARTICIPANTE, BDCODTPLA,
     // BDCTALON, BDNOMCTA, BDCODTER, BDNOMETER — one row per old account of
-    // the preparation, unmapped ones with nulls on the destination side,
-    // ordered by the old physical classification.
+    // the preparation, unmapped ones with nulls on the destination side, in
+    // the order of the file (BDCODTPLAI157).
     static TConsultaI157 GetSQLContas(int plano, int preparacao);
     static ResultRows RetornaContas(Connection &c, int plano, int preparacao);
 

@@ -80,6 +80,8 @@ struct ProgressoLeituraECD {
     std::function<bool()> cancelado;
 };
 
+struct LeitorECDPrivado;
+
 // One record line as the reader hands it: its bytes (trimmed), decoded
 // only when a field is asked for. Valid during the call that receives it.
 class LinhaECD {
@@ -164,7 +166,7 @@ public:
     static bool ArquivoEntregueComCentroCusto(const QString &prCaminho);
 
 private:
-    std::unique_ptr<struct LeitorECDPrivado> d;
+    std::unique_ptr<LeitorECDPrivado> d;
 };
 
 } // namespace zorv
