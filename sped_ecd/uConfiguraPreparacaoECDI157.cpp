@@ -391,8 +391,7 @@ void TfrConfiguraPreparacaoECDI157::carregaContas()
     if (ds.FieldIndex(FOrder) >= 0)
         ds.SetIndexFieldNames(FOrder);
     ds.First();
-    if (grGrid->GetColunaPorNome(QStringLiteral("BDCODTPLAI157")) != 0
-        || grGrid->GetColunaPorNome(QStringLiteral("BDSALDO_ATUAL")) < 0)
+    if (FColunasDoNodo != TextoContas())
         montaColunasContas();
     grGrid->SetDAOFactory(FDAOFactory);
     aplicaFiltroSaldo();
@@ -403,7 +402,7 @@ void TfrConfiguraPreparacaoECDI157::carregaCentros()
     const TConsultaI157 consulta = TCENTROS_TPCC_I157MGR::GetSQLConsulta(FCodPlaPadrao, FCodPlaPadraoI157);
     FDAOFactory->DataSet().SetIndexFieldNames(QString());
     FDAOFactory->CommandText(consulta.sql, eaNone, false, consulta.params);
-    if (grGrid->GetColunaPorNome(QStringLiteral("BDCODTPCCI157")) != 0)
+    if (FColunasDoNodo != TextoCentros())
         montaColunasCentros();
     grGrid->SetDAOFactory(FDAOFactory);
     aplicaFiltroSaldo();
@@ -411,6 +410,7 @@ void TfrConfiguraPreparacaoECDI157::carregaCentros()
 
 void TfrConfiguraPreparacaoECDI157::montaColunasContas()
 {
+    FColunasDoNodo = TextoContas();
     grGrid->ClearColunas();
     grGrid->AddColuna(QStringLiteral("BDCODTPLAI157"), QStringLiteral("Código"), 70);
     grGrid->AddColuna(QStringLiteral("BDCTALONI157"), QStringLiteral("Classificação"), 120);
@@ -431,6 +431,7 @@ void TfrConfiguraPreparacaoECDI157::montaColunasContas()
 
 void TfrConfiguraPreparacaoECDI157::montaColunasCentros()
 {
+    FColunasDoNodo = TextoCentros();
     grGrid->ClearColunas();
     grGrid->AddColuna(QStringLiteral("BDCODTPCCI157"), QStringLiteral("Código"), 70);
     grGrid->AddColuna(QStringLiteral("BDCTALONI157"), QStringLiteral("Classificação"), 120);
@@ -545,6 +546,7 @@ void TfrConfiguraPreparacaoECDI157::salvaCelula(const QString &campo, int codigo
     RodaCommandText();
     if (registro > 1)
         FDAOFactory->MoveBy(registro - 1);
+    AtualizaDescricao();
 }
 
 // --- painting --------------------------------------------------------------------

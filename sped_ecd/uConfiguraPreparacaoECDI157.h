@@ -189,6 +189,8 @@ private:
     QSet<int> FContasParticipantes;
     QString FOrder = QStringLiteral("BDCTALONI157");
     QString FSelectSeledted;
+    // The node whose columns the grid has.
+    QString FColunasDoNodo;
     int FUltimaContaPreparada = 0;
     int FUltimoCentroPreparado = 0;
     Currency FDiferenca;

@@ -114,7 +114,7 @@ protected:
                                  "BDCTALON, BDCTALON_FISICO, BDNOMCTA, BDTIPCTA, BDCODGRUPOCTA, BDVALOR_ORIGINAL, "
                                  "BDDEBCRE_ORIGINAL) VALUES (10, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {prep, codigo, QString::fromLatin1(cl), QString::fromLatin1(cl), QString::fromUtf8(nome), tipo,
-                   grupo, R(saldo).toDbString(2), QString::fromLatin1(dc)});
+                   grupo, R(saldo).raw(), QString::fromLatin1(dc)});
     }
     // A mapping written as the grids write it.
     void mapeia(int prep, int contaAntiga, int conta, int participante = 0)

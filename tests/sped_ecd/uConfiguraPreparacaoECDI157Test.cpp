@@ -42,6 +42,8 @@ public:
                                                     kFornecedores, 0, false, QString());
         if (auto *grade = lista.As<TfrConfiguraPreparacaoECDI157>(3))
             grade->RodaCommandText();
+        // Its work is done; nothing of it is looked at afterwards.
+        deleteLater();
     }
 };
 
@@ -249,7 +251,7 @@ TEST_P(ConfiguraPreparacaoI157Test, DestinationBalancesCompareSignedBalances)
     auto *tela = abre(d);
     d.click(QStringLiteral("spSaldoEmpresa"));
     escolheEmpresa(d, QStringLiteral("Seleciona a empresa para mostrar saldo da conta destino"));
-    EXPECT_EQ(tela->Filtro()->Empresas, QList<int>{1});
+    EXPECT_EQ(tela->Filtro()->Empresas, (QList<int>{1, 4})) << "the company with its branch";
     ASSERT_TRUE(tela->SaldosVisiveis());
     for (int i : {9, 10, 11})
         EXPECT_TRUE(tela->grGrid->Coluna(i).Visible) << i;
@@ -346,8 +348,6 @@ TEST_P(ConfiguraPreparacaoI157Test, TheExchangePlanScreenIsOpenedWithFiveParamet
     // The mapping it wrote shows at once.
     ASSERT_TRUE(vaiPara(tela->grGrid, "BDCODTPLAI157", kFornecedoresAntigo));
     EXPECT_EQ(celula(tela->grGrid, "BDCODTPLA"), QStringLiteral("21"));
-    d.switchTo(QStringLiteral("TfrCopiaPlanoTrocaTransferencia"));
-    d.closeScreen();
 }
 
 TEST_P(ConfiguraPreparacaoI157Test, TheCopyIsOpenedWithThePreparationChartAndCostCentreEdits)
