@@ -414,15 +414,15 @@ void TfrConfiguraPreparacaoECDI157::montaColunasContas()
     grGrid->ClearColunas();
     grGrid->AddColuna(QStringLiteral("BDCODTPLAI157"), QStringLiteral("Código"), 70);
     grGrid->AddColuna(QStringLiteral("BDCTALONI157"), QStringLiteral("Classificação"), 120);
-    grGrid->AddColuna(QStringLiteral("BDCODGRUPOCTA"), QStringLiteral("Grupo"), 140);
+    grGrid->AddColuna(QStringLiteral("BDCODGRUPOCTA"), QStringLiteral("Grupo"), 140, Qt::AlignLeft | Qt::AlignVCenter);
     grGrid->AddColuna(QStringLiteral("BDTIPCTA"), QStringLiteral("Tipo"), 40, Qt::AlignCenter);
     grGrid->AddColuna(QStringLiteral("BDNOMCTAI157"), QStringLiteral("Nome"), 357);
     grGrid->AddColuna(QStringLiteral("BDCODTPLA"), QStringLiteral("Conta destino"), 90);
     grGrid->AddColuna(QStringLiteral("BDCODTER"), QStringLiteral("Participante"), 90, Qt::AlignCenter);
-    grGrid->AddColuna(QStringLiteral("BDSALDO"), QStringLiteral("Saldo atual da conta(ECD)"), 150).Formato =
+    grGrid->AddColuna(QStringLiteral("BDSALDO"), QStringLiteral("Saldo atual da conta(ECD)"), 175).Formato =
         QStringLiteral("#,##0.00");
     grGrid->AddColuna(QStringLiteral("BDDEBCRE"), QStringLiteral("D/C"), 35, Qt::AlignCenter);
-    grGrid->AddColuna(QStringLiteral("BDSALDO_ATUAL"), QStringLiteral("Saldo conta destino(#SISTEMA#)"), 160).Formato =
+    grGrid->AddColuna(QStringLiteral("BDSALDO_ATUAL"), QStringLiteral("Saldo conta destino(#SISTEMA#)"), 195).Formato =
         QStringLiteral("#,##0.00");
     grGrid->AddColuna(QStringLiteral("BDDEBCREDESTINO"), QStringLiteral("D/C"), 35, Qt::AlignCenter);
     grGrid->AddColuna(QStringLiteral("BDDIFERENCA"), QStringLiteral("Diferença"), 120, Qt::AlignRight | Qt::AlignVCenter);

@@ -280,6 +280,8 @@ TEST_P(ConfiguraPreparacaoI157Test, DestinationBalancesCompareSignedBalances)
     EXPECT_EQ(canvas.FontColor, QColor(Qt::blue));
 
     tela->grGrid->DataSet()->First();
+    tela->resize(1900, 360);
+    d.processEvents();
     d.screenshot(QStringLiteral("i157_grade_saldos_destino"), tela);
 }
 
