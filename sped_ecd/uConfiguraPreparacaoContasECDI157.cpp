@@ -104,6 +104,8 @@ void TfrConfiguraPreparacaoContasECDI157::FormShow()
     for (QToolButton *b : {spNovo, spEditar, spExcluir, spExcluirTodos, spImpressora})
         b->setVisible(false);
     spVerificaSaldos->setEnabled(FLayoutA);
+    // Typing finds the old account from the start of the column.
+    spPesquisaInicio->setChecked(true);
 }
 
 void TfrConfiguraPreparacaoContasECDI157::SetListaObj(const TListaObj &lista)

@@ -119,6 +119,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCentralConciliacoes", {"TfrCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
+        {"uConfiguraPreparacaoECDI157", {"TfrConfiguraPreparacaoECDI157"}},
+        {"uExportacaoI157", {"TfrExportacaoI157"}},
+        {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
     };
     return units;
 }
