@@ -1,5 +1,6 @@
 #include "platform/accounting/DemoDatabase.h"
 
+#include "platform/accounting/DemoI157.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -704,6 +705,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     TTiposLancamentos::AtualizaTabela(c);
     std::vector<Lancamento> year = entries(lastMonth);
     postEntries(c, year);
+    demoI157::criaPreparacao(c, lastMonth);
     tx.commit();
 }
 

@@ -84,10 +84,13 @@ TEST_P(MapeamentoI157, CostCentresAreMappedOntoThePreparationsPlan)
     EXPECT_EQ(Sql::positionalPlaceholders(q.sql), q.params.size());
     QSqlQuery rows = Sql::query(conn(), q.sql, q.params);
     QStringList got;
+    auto t = [&](const char *col) {
+        const QVariant v = rows.value(QString::fromLatin1(col));
+        return v.isNull() ? QStringLiteral("-") : v.toString();
+    };
     while (rows.next())
-        got << QStringLiteral("%1 %2 %3 %4").arg(rows.value("BDCTALONI157").toString(), rows.value("BDCODTPCC").toString(),
-                                                 rows.value("BDCTALON").toString(), rows.value("BDCODCENTRO").toString());
-    EXPECT_EQ(got, (QStringList{"CC1   5", "CC2 10 1.01 5"}));
+        got << QStringLiteral("%1 %2 %3 %4").arg(t("BDCTALONI157"), t("BDCODTPCC"), t("BDCTALON"), t("BDCODCENTRO"));
+    EXPECT_EQ(got, (QStringList{"CC1 - - 5", "CC2 10 1.01 5"}));
     EXPECT_EQ(count(QStringLiteral("CENTROS_TPCC_I157")), 1);
 }
 
