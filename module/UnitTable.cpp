@@ -41,6 +41,9 @@
 #include "sped_ecd/uCopiaPreparacaoContasSped.h"
 #include "sped_ecd/uPreparacaoContasFCont.h"
 #include "sped_ecd/uPreparacaoContasSped.h"
+#include "sped_ecd/uConfiguraPreparacaoContasECDI157.h"
+#include "sped_ecd/uConfiguraPreparacaoECDI157.h"
+#include "sped_ecd/uExportacaoI157.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -102,6 +105,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoContasFCont, grupo::SpedEcd, MENU(TfrPreparacaoContasFCont, "Preparação de exportação para Receita Federal  - FCont")),
                                   ZORV_UNIT(uConfiguraPreparacaoContasFCont, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasFCont)),
                                   ZORV_UNIT(uCopiaPreparacaoContasFCont, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasFCont)),
+                                  ZORV_UNIT(uConfiguraPreparacaoECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoECDI157)),
+                                  ZORV_UNIT(uExportacaoI157, grupo::SpedEcd, SO(TfrExportacaoI157)),
+                                  ZORV_UNIT(uConfiguraPreparacaoContasECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasECDI157)),
                               });
     return units;
 }

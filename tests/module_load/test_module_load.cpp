@@ -125,6 +125,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoContasFCont", {"TfrPreparacaoContasFCont"}},
         {"uConfiguraPreparacaoContasFCont", {"TfrConfiguraPreparacaoContasFCont"}},
         {"uCopiaPreparacaoContasFCont", {"TfrCopiaPreparacaoContasFCont"}},
+        {"uConfiguraPreparacaoECDI157", {"TfrConfiguraPreparacaoECDI157"}},
+        {"uExportacaoI157", {"TfrExportacaoI157"}},
+        {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
     };
     return units;
 }
