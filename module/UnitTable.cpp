@@ -5,6 +5,8 @@
 
 #include "module/UnitTable.h"
 
+#include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
+#include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLancamento.h"
 #include "entry_maintenance/uConsultaLancamento.h"
@@ -90,6 +92,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
+                                  // ECF and declarations
+                                  ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
+                                  ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),
                               });
     return units;
 }
