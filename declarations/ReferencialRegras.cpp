@@ -4,7 +4,10 @@
 #include "platform/db/Sql.h"
 #include "platform/rtl/ListaObj.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace zorv::referencial {
 
@@ -58,6 +61,36 @@ QList<TGrupoECF> LerGruposECF(Connection &c)
         r.append(TGrupoECF{q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toInt()});
     return r;
 }
+
+QObject *DonoDe(const QObject *o)
+{
+    if (!o)
+        return nullptr;
+    const QVariant guardado = o->property(PropriedadeDono);
+    if (guardado.isValid())
+        return guardado.value<QObject *>();
+    return o->parent();
+}
+
+QString NomeClasse(const QObject *o)
+{
+    if (!o)
+        return QString();
+    const QString nome = QString::fromLatin1(o->metaObject()->className());
+    const qsizetype p = nome.lastIndexOf(QLatin1String("::"));
+    return p < 0 ? nome : nome.mid(p + 2);
+}
+
+QObject *DonoNaCadeia(QObject *inicio, const QString &nomeClasse)
+{
+    int guarda = 0;
+    for (QObject *o = inicio; o && guarda < 256; o = DonoDe(o), ++guarda)
+        if (NomeClasse(o) == nomeClasse)
+            return o;
+    return nullptr;
+}
+
+QString NomeDono(const QObject *dono) { return dono ? dono->objectName() : QString(); }
 
 bool GrupoSemContaReferencial(int codigoExportado) { return codigoExportado == 5 || codigoExportado == 9; }
 

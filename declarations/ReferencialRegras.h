@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QObject;
+
 namespace zorv {
 class Connection;
 }
@@ -43,6 +45,20 @@ struct TGrupoECF {
 QList<TGrupoECF> LerGruposECF(Connection &c);
 // Groups whose exported code takes no referential account.
 bool GrupoSemContaReferencial(int codigoExportado);
+
+// --- openers ---------------------------------------------------------------------
+
+// The screens keep the owner they were created with under this property, so
+// the owner chain survives the host moving a screen into its main window.
+inline constexpr const char *PropriedadeDono = "zorvDono";
+// The next owner of o: the kept one, else its parent.
+QObject *DonoDe(const QObject *o);
+// The class name without namespace ("TfrRelBalancete").
+QString NomeClasse(const QObject *o);
+// The first object of the owner chain from inicio (inicio included) of that class; null when none.
+QObject *DonoNaCadeia(QObject *inicio, const QString &nomeClasse);
+// The owner's component name (objectName), empty without owner.
+QString NomeDono(const QObject *dono);
 
 // --- display ---------------------------------------------------------------------
 
