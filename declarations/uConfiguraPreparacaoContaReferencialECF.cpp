@@ -193,6 +193,8 @@ void TfrConfiguraPreparacaoContaReferencialECF::FormDestroy()
 void TfrConfiguraPreparacaoContaReferencialECF::carrega(const TComandoSql &cmd)
 {
     // GetConsultaPlanoEmpresa has opened the list; it becomes the base query.
+    if (cmd.isEmpty())
+        return;
     SetFilterSearch(cmd.sql(), cmd.params);
 }
 
