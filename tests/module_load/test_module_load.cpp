@@ -119,6 +119,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCentralConciliacoes", {"TfrCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
+        // ECF and declarations
+        {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
+        {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
     };
     return units;
 }
