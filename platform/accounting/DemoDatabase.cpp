@@ -1,5 +1,6 @@
 #include "platform/accounting/DemoDatabase.h"
 
+#include "platform/accounting/DemoReferencial.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -701,6 +702,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     if (!isEmpty(c))
         throw EDatabase("O banco de dados já tem empresas cadastradas; a demonstração só é criada em um banco vazio.");
     createRegisters(c);
+    DemoReferencial::create(c, lastMonth / 100);
     TTiposLancamentos::AtualizaTabela(c);
     std::vector<Lancamento> year = entries(lastMonth);
     postEntries(c, year);

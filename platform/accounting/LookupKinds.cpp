@@ -233,6 +233,27 @@ std::map<int, LookupKind> buildTable()
                       "BDNOMCTA", "BDCODPLAPADRAO_SEC, BDCTALON", kColsConta));
     }
 
+    // Accounts of the referential plans (ECD/ECF). The master is the base
+    // year: only the accounts valid in that year are listed. The edits narrow
+    // the list to one plan with their reference filter
+    // (" BDCODPLAPADRAOREF = n"); BDNOME is the account's referential group.
+    add(withMaster(
+        withQuery(make(tcContasPlanoReferencialECF, "tcContasPlanoReferencialECF", "Contas do plano referencial"),
+                  "PLANOS_TPLA_ECF_PADRAO",
+                  "SELECT RPA.BDCODPLAPADRAOREF, RPA.BDCODTPLAREF, RPA.BDCTALON, RPA.BDNOMCTA, RPA.BDTIPCTA, RPA.BDGRPCTA, "
+                  "GRP.BDNOME, RPA.BDANOINIVALIDADE, RPA.BDANOFIMVALIDADE, RPA.BDDTFIMVALIDADE "
+                  "FROM PLANOS_TPLA_ECF_PADRAO RPA LEFT JOIN TGRUPOCTA_ECF GRP ON GRP.BDCODGRUPOCTA = RPA.BDGRPCTA "
+                  "WHERE 1 = 1",
+                  "BDCODTPLAREF", "BDNOMCTA", "RPA.BDCODPLAPADRAOREF, RPA.BDCTALON",
+                  {{"BDCODTPLAREF", "Código", 70},
+                   {"BDCTALON", "Classificação", 130},
+                   {"BDTIPCTA", "Tipo", 40},
+                   {"BDNOMCTA", "Nome", 320},
+                   {"BDNOME", "Grupo", 140},
+                   {"BDDTFIMVALIDADE", "Data da inativação", 110}}),
+        TMasterLookup::CodigoMaster,
+        "RPA.BDANOINIVALIDADE <= ? AND (RPA.BDANOFIMVALIDADE IS NULL OR RPA.BDANOFIMVALIDADE >= ?)"));
+
     // Formula plans, every kind or those of one statement, and the lines of a plan.
     {
         const Cols colsPlano{{"BDCODPFOR", "Código", 70},

@@ -13,7 +13,7 @@
 // The numbers of the kinds that screens pass as numbers are kept: 1 companies,
 // 3 charts, 8 accounts of the chart, 12 cost centres, 13 accountants,
 // 18 accounting offices, 19 title accounts, 20 analytic accounts,
-// 42 participants, 356 formula lines, 395/396/397 secondary charts and their
+// 42 participants, 221 accounts of a referential plan, 356 formula lines, 395/396/397 secondary charts and their
 // accounts, 439 branches of a company.
 
 #include <QString>
@@ -37,6 +37,7 @@ enum TTipoCodigo : int {
     tcPrepIncorporadora = 31,
     tcParticipante = 42,
     tcPlanosTrocaContabil = 193,
+    tcContasPlanoReferencialECF = 221,
     tcFormulaPlanoFormula = 356,
     tcPlanosTrocaContabilOnLine = 370,
     tcPlanoSecundario = 395,

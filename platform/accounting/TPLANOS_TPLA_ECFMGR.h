@@ -80,7 +80,8 @@ public:
     //     account that does not exist, or a referential account for an
     //     account whose group's file code is 05 or 09, throws EDatabase and
     //     writes nothing.
-    //   apagarContaRef: the referential account is cleared with the write.
+    //   apagarContaRef: with BDCODGRUPOCTA, the referential account is
+    //     cleared too (always so for a group whose file code is 05 or 09).
     //   replicarTitulo: on entry, whether a title account (kind 0 or 2)
     //     passes the value on to its subordinate accounts (classification
     //     under the title's); on return, true only when the value did reach

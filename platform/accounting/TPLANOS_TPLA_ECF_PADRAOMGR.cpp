@@ -44,8 +44,11 @@ bool TPLANOS_TPLA_ECF_PADRAOMGR::GetConsulta(int planoReferencial, int ano, int 
     sql += c.kind() == DatabaseKind::PostgreSQL ? QStringLiteral(" ORDER BY RPA.BDCTALON COLLATE \"C\"")
                                                 : QStringLiteral(" ORDER BY RPA.BDCTALON");
     CommandText(sql, eaOpen, false, params);
-    ClientDataSet &ds = DataSet();
-    ds.AddIndex(QStringLiteral("iIndex"), QStringLiteral("BDCODTPLAREF"), IndexOptions{true, false});
+    // The dataset keeps its index definitions from one statement to the next.
+    if (!m_indiceCriado) {
+        DataSet().AddIndex(QStringLiteral("iIndex"), QStringLiteral("BDCODTPLAREF"), IndexOptions{true, false});
+        m_indiceCriado = true;
+    }
     First();
     return !IsEmpty();
 }

@@ -43,6 +43,9 @@ public:
     static QVariant GetCampoContaRef(Connection &c, const QString &coluna, int planoReferencial,
                                      const QVariant &contaReferencial);
     static const QStringList &ColunasConsultaveis();
+
+private:
+    bool m_indiceCriado = false;
 };
 
 } // namespace zorv
