@@ -35,8 +35,6 @@
 namespace zorv {
 
 namespace {
-// The referential-account search kind.
-constexpr auto kTipoContaReferencialECF = static_cast<TTipoCodigo>(221);
 const QString kGrupo = QStringLiteral("BDNOMEGRUPO");
 const QString kContaRef = QStringLiteral("BDCONTAREF");
 // The answer of the "Cadastro de contas" button.
@@ -138,10 +136,16 @@ void TfrConfiguraPreparacaoContaReferencialECF::montaEditores()
     cbGrupoCta->installEventFilter(this);
     edContaRef = new TEdit_Codigo_Search_QZM(grGrid->viewport());
     edContaRef->setObjectName(QStringLiteral("edContaRef"));
-    edContaRef->SetTipoCodigo(kTipoContaReferencialECF);
+    edContaRef->SetTipoCodigo(tcContasPlanoReferencialECF);
     edContaRef->SetAceitaRetornoNulo(true);
     edContaRef->hide();
     edContaRef->installEventFilter(this);
+    // The search lists only the accounts valid in the base year: the year
+    // edit of the opener is the master, through a code edit holding its year.
+    edAnoMaster = new TEdit_Codigo_Search_QZM(this);
+    edAnoMaster->setObjectName(QStringLiteral("edAnoMaster"));
+    edAnoMaster->hide();
+    edContaRef->SetEditMaster(edAnoMaster);
     grGrid->installEventFilter(this);
 }
 
@@ -463,8 +467,10 @@ void TfrConfiguraPreparacaoContaReferencialECF::FieldsContainerBeforeEditField(c
         aceita = false;
         return;
     }
-    const int ano = FAno;
-    edContaRef->SetOnGetReferencia([ano](TEdit_Codigo_Search_QZM &) { return QStringLiteral("BDANO = %1").arg(ano); });
+    edAnoMaster->SetCodigo(QString::number(FEdAno ? FEdAno->GetData_Ano() : FAno));
+    const int plano = FPlanoReferencial;
+    edContaRef->SetOnGetReferencia(
+        [plano](TEdit_Codigo_Search_QZM &) { return QStringLiteral("BDCODPLAPADRAOREF = %1").arg(plano); });
     FBeforeAssignUltCtaPrep = ds.FN(kContaRef).AsString().trimmed();
     if (FBeforeAssignUltCtaPrep == QLatin1String("0"))
         FBeforeAssignUltCtaPrep.clear();

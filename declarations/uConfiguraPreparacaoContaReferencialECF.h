@@ -102,6 +102,7 @@ public:
     TInconsistencias_QZM *Inconsistencias_QZM = nullptr;
     QComboBox *cbGrupoCta = nullptr;
     TEdit_Codigo_Search_QZM *edContaRef = nullptr;
+    TEdit_Codigo_Search_QZM *edAnoMaster = nullptr;
 
 protected:
     TDAOFactory *SetDAOFactory() override;

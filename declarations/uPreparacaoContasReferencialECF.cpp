@@ -236,7 +236,17 @@ QString TfrPreparacaoContasReferencialECF::nomeReferencialEscolhido() const { re
 
 bool TfrPreparacaoContasReferencialECF::GetProcesso()
 {
-    if (hostGlobals().WP_EMPRESA <= 0 || !FDAOInfoEmp)
+    if (hostGlobals().WP_EMPRESA <= 0)
+        return TfrProcesso_Padrao_QZM::GetProcesso();
+    // Opened by another screen, the run may come before the screen was shown:
+    // the registration is read for the comparison, leaving the choice as it is.
+    if (!FDAOInfoEmp)
+        if (Connection *c = Connection::defaultConnection()) {
+            FDAOInfoEmp = CarregaInformacoesEmpresaReferencial(*c, hostGlobals().WP_EMPRESA, edAno->GetData_Ano());
+            if (FDAOInfoEmp)
+                FFormaTributacao = FDAOInfoEmp->BDFORMATRIBUTACAO;
+        }
+    if (!FDAOInfoEmp)
         return TfrProcesso_Padrao_QZM::GetProcesso();
     bool perguntou = false;
     bool resposta = true;

@@ -12,6 +12,7 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TUtilForms_QZM.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -139,7 +140,11 @@ TEST_P(ConfiguraReferencialTest, Group5OnANonCompensationAccountAnsweredCadastro
     EXPECT_EQ(TelaReferencialGravadora::aberturas(), QStringList{QStringLiteral("TfrCadContasPlanoContas 10 110")})
         << "the analytic account's nearest synthetic ancestor is 1.1";
 
-    // "Sim" goes on and saves.
+    // The person closes the registration and comes back to the grid; "Sim" goes on and saves.
+    if (QWidget *cadastro = TUtilForms_QZM::FindChildForm(QStringLiteral("TfrCadContasPlanoContas")))
+        cadastro->close();
+    tela->activateWindow();
+    d.processEvents();
     ASSERT_TRUE(edita(tela, 111, kGrupo));
     d.answer(mrYes);
     escolheGrupo(d, tela, QStringLiteral("Contas Compensação"));
