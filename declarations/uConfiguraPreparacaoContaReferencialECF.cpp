@@ -19,6 +19,7 @@
 #include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TPackages_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,8 +71,8 @@ void TfrConfiguraPreparacaoContaReferencialECF::montaBotoes()
 {
     spFiltroRapido->setVisible(true);
     connect(spFiltroRapido, &QToolButton::clicked, this, [this] { spFiltroRapidoClick(); });
-    spCopiaPreparacaoPlano = AddBotao(QStringLiteral("spCopiaPreparacaoPlano"), QStringLiteral("Copiar"),
-                                      QStringLiteral("Copiar preparação..."));
+    spCopiaPreparacaoPlano = tbBarraConsulta->AddButton(QStringLiteral("spCopiaPreparacaoPlano"), QStringLiteral("Copiar"),
+                                                        QStringLiteral("Copiar preparação..."), QStyle::SP_BrowserReload);
     pmCopiaPreparacao = new QMenu(this);
     pmCopiaPreparacao->setObjectName(QStringLiteral("pmCopiaPreparacao"));
     auto item = [this](const char *nome, const QString &caption, void (TfrConfiguraPreparacaoContaReferencialECF::*h)()) {
@@ -91,11 +93,11 @@ void TfrConfiguraPreparacaoContaReferencialECF::montaBotoes()
                            &TfrConfiguraPreparacaoContaReferencialECF::miBasePadraoQZMClick);
     spCopiaPreparacaoPlano->setMenu(pmCopiaPreparacao);
     spCopiaPreparacaoPlano->setPopupMode(QToolButton::InstantPopup);
-    spCancelar = AddBotao(QStringLiteral("spCancelar"), QStringLiteral("Excluir"),
-                          QStringLiteral("Excluir preparação atual do Sped ECD/ECF"));
+    spCancelar = tbBarraConsulta->AddButton(QStringLiteral("spCancelar"), QStringLiteral("Excluir"),
+                                            QStringLiteral("Excluir preparação atual do Sped ECD/ECF"), QStyle::SP_TrashIcon);
     connect(spCancelar, &QToolButton::clicked, this, [this] { spCancelarClick(); });
-    spConsultaeSocial = AddBotao(QStringLiteral("spConsultaeSocial"), QStringLiteral("Validar"),
-                                 QStringLiteral("Validar plano referencial"));
+    spConsultaeSocial = tbBarraConsulta->AddButton(QStringLiteral("spConsultaeSocial"), QStringLiteral("Validar"),
+                                                   QStringLiteral("Validar plano referencial"), QStyle::SP_DialogApplyButton);
     connect(spConsultaeSocial, &QToolButton::clicked, this, [this] { spConsultaeSocialClick(); });
 }
 

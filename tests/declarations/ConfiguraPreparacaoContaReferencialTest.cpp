@@ -275,6 +275,13 @@ TEST_P(ConfiguraReferencialTest, TheValidationButtonListsTheFindingsAndMarksTheM
     EXPECT_TRUE(TPLANOS_TPLA_ECFMGR::VerificarValidacaoContas(conn(), 10, 2024, 1))
         << "validated even with findings, so the next close does not ask";
     d.screenshot(QStringLiteral("preparacao_referencial_validada"));
+    // The findings as the desktop lists them beside the grid.
+    tela->Inconsistencias_QZM->MostraJanela();
+    if (auto *janela = qobject_cast<QWidget *>(tela->Inconsistencias_QZM->Janela())) {
+        d.processEvents();
+        d.screenshot(QStringLiteral("preparacao_referencial_inconsistencias"), janela);
+        tela->Inconsistencias_QZM->Fecha();
+    }
 
     // Validated: closing asks nothing.
     EXPECT_TRUE(d.closeScreen());
