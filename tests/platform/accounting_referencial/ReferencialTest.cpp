@@ -299,6 +299,45 @@ TEST_P(ReferencialTest, AnyChangeAsksForTheMappingToBeValidatedAgain)
     EXPECT_TRUE(ecf->SelectExistsPreparacao(10, 2, kAno));
 }
 
+// Two sessions on one database: each write touches only its own column and
+// reads the account as it is stored.
+class ReferencialSessoesTest : public ReferencialTest {
+protected:
+    TestDatabase::Options options() const override
+    {
+        TestDatabase::Options o;
+        o.storage = TestDatabase::Storage::File;
+        return o;
+    }
+};
+
+TEST_P(ReferencialSessoesTest, AnotherSessionsChangeToTheOtherColumnIsKept)
+{
+    // This session lists the account without group…
+    ecf->GetConsultaPlanoEmpresa(10, kAno, 1, {}, true, QString(), 0);
+    ASSERT_TRUE(ecf->SearchKey(QStringLiteral("BDCODTPLA"), {kCaixa}));
+    EXPECT_TRUE(ecf->FN("BDCODGRUPOCTA").AsVariant().isNull());
+    {
+        // …another gives it a group and makes its title an analytic account…
+        std::unique_ptr<Connection> outra = db().connect();
+        TPLANOS_TPLA_ECFMGR mgr2(nullptr, QString(), QStringLiteral("tbPLANOS_TPLA_ECF"));
+        mgr2.SetConnection(outra.get());
+        bool replicar = false;
+        mgr2.UpdateCampoContaECF(1, kAno, 10, kCaixa, QStringLiteral("1.1.01.001"), QStringLiteral("BDCODGRUPOCTA"),
+                                 QStringLiteral("1"), replicar, false, true);
+        Sql::exec(*outra, QStringLiteral("UPDATE PLANOS_TPLA SET BDTIPCTA = 1 WHERE BDCODPLAPADRAO = 10 AND BDCODTPLA = ?"),
+                  {kCaixaBancos});
+    }
+    // …and this session's referential account joins that group.
+    grava(kCaixa, "BDCODTPLAREF", QString::number(rCaixa));
+    EXPECT_EQ(mapa(kCaixa), QStringLiteral("1/5"));
+    // The kind read at the write decides: no longer a title, nothing replicated.
+    EXPECT_FALSE(grava(kCaixaBancos, "BDCODGRUPOCTA", QStringLiteral("2"), true));
+    EXPECT_EQ(mapa(kBanco), QStringLiteral("-"));
+}
+
+ZORV_ON_EACH_BACKEND(ReferencialSessoesTest);
+
 // ---- the grid's list ------------------------------------------------------------
 
 TEST_P(ReferencialTest, TheListShowsEveryAccountWithItsMappingAndNarrowsByTypedFilters)
