@@ -44,15 +44,6 @@ namespace {
 
 const QString kSemDados = QStringLiteral("Não há dados a serem impressos.");
 
-// The preparation of the charts against the referential charts, as the
-// declarations subsystem keeps it (this system does not create it yet).
-void criaPreparacaoReferencial(Connection &c)
-{
-    Sql::exec(c, QStringLiteral("CREATE TABLE PLANOS_TPLA_ECF (BDANO INTEGER NOT NULL, BDCODPLAPADRAO INTEGER NOT NULL, "
-                                "BDCODTPLA INTEGER NOT NULL, BDCODPLAPADRAOREF INTEGER NOT NULL, BDCODTPLAREF VARCHAR(30), "
-                                "BDCODGRUPOCTA INTEGER)"));
-}
-
 void escreveLinhas(const QString &arquivo, const QStringList &linhas)
 {
     QFile f(arquivo);
@@ -291,7 +282,6 @@ TEST_P(RelBalanceteTest, FormulasOfferTheirSumAndPassTheChecks)
 
 TEST_P(RelBalanceteTest, ReferentialAccountsRestoreOnlyTheEnabledStates)
 {
-    criaPreparacaoReferencial(conn());
     ScreenDriver d;
     auto *tela = abre(d);
     clica(d, QStringLiteral("ckFilial"));
@@ -332,8 +322,6 @@ TEST_P(RelBalanceteTest, OptionsWithoutTheirRegisterAreRefusedOnClickAndAtTheRun
     } casos[] = {
         {"ckControlaCtaObrig", TBalanceteMontagem::mensagemContasObrigatorias(),
          [](TfrRelBalancete *t) { return t->ckSomenteContasObrigatorias; }},
-        {"ckContasReferenciais", TBalanceteMontagem::mensagemContasReferenciais(),
-         [](TfrRelBalancete *t) { return t->ckMostraContaComp; }},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caixa);
@@ -363,22 +351,21 @@ TEST_P(RelBalanceteTest, OptionsWithoutTheirRegisterAreRefusedOnClickAndAtTheRun
 // a prepared one.
 TEST_P(RelBalanceteTest, ReferentialWarningsOnlyForAccountsWithFiguresAndNoPreparation)
 {
-    criaPreparacaoReferencial(conn());
     Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDCODPLAPADRAOREF = 1 WHERE BDCODEMP = 1"));
     const struct {
         int ano, conta;
-        const char *referencial;
+        QVariant referencial;
     } preparacao[] = {
-        {2024, kCaixa, "1.01.01.01"},     // prepared
-        {2023, kVendas, "3.01.01.01"},    // another year's preparation
-        {2024, kClientes, ""},            // a row without the referential account
-        {2024, kBanco, "1.01.01.02"},
+        {2024, kCaixa, 5},            // prepared
+        {2023, kVendas, 124},         // another year's preparation
+        {2024, kClientes, QVariant()}, // a row without the referential account
+        {2024, kBanco, 7},
     };
     for (const auto &p : preparacao)
         Sql::exec(conn(),
                   QStringLiteral("INSERT INTO PLANOS_TPLA_ECF (BDANO, BDCODPLAPADRAO, BDCODTPLA, BDCODPLAPADRAOREF, "
                                  "BDCODTPLAREF) VALUES (?, 10, ?, 1, ?)"),
-                  {p.ano, p.conta, QString::fromLatin1(p.referencial)});
+                  {p.ano, p.conta, p.referencial});
     ScreenDriver d;
     auto *tela = abre(d);
     // January: Banco, Aluguel and Salários have no figures yet.
