@@ -128,6 +128,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConfiguraPreparacaoECDI157", {"TfrConfiguraPreparacaoECDI157"}},
         {"uExportacaoI157", {"TfrExportacaoI157"}},
         {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
+        // ECF and declarations
+        {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
+        {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
     };
     return units;
 }
