@@ -265,10 +265,12 @@ void TfrConfiguraPreparacaoContaReferencialECF::SetListaObj(const TListaObj &lis
     setWindowTitle(QStringLiteral("Preparação de exportação do plano de contas referencial para ECD/ECF - Ano base ") +
                    QString::number(FAno));
     // 6. position.
-    if (DonoNaCadeia(FDono, QStringLiteral("TfrRelBalancete")) && lista.Count() > 6 && !lista.IsNil(6))
+    // The trial balance and the year-end closing both send the account in
+    // [6]; [3] is only the quick-filter flag (an account there would press
+    // the filter button whenever its low byte is not zero).
+    if ((DonoNaCadeia(FDono, QStringLiteral("TfrRelBalancete")) || DonoNaCadeia(FDono, QStringLiteral("TfrEncExercicio"))) &&
+        lista.Count() > 6 && !lista.IsNil(6))
         PosicionaNaConta(int(lista.Integer(6)));
-    if (DonoNaCadeia(FDono, QStringLiteral("TfrEncExercicio")))
-        PosicionaNaConta(int(flag3));
     if (nomeDono == QLatin1String("frExportacaoSpedZorv") && lista.Count() > 8)
         PosicionaNaConta(int(lista.Integer(8)));
     pAtualizaLabelConta();

@@ -309,10 +309,7 @@ void TfrPreparacaoContasReferencialECF::InicioProcesso()
     FListaObj.AddInteger(edCODPLAPADRAO->ValorInteger());
     FListaObj.AddRef(edAno);
     FListaObj.AddInteger(cbCodPlaPadraoRef->currentIndex() + 1);
-    if (nomeDono == QLatin1String("frEncExercicio"))
-        FListaObj.AddInteger(FContaReferencial);
-    else
-        FListaObj.AddInteger(nomeDono == kAuditor ? 1 : 0);
+    FListaObj.AddInteger(nomeDono == kAuditor ? 1 : 0);
     FListaObj.AddNew<TArrayOfArrayOfString_QZM>(FListaContaReferencialECF);
     FListaObj.AddNew<TString_Padrao_QZM>(FFiltroConta);
     if (ehBalanceteOuEncerramento(nomeDono))

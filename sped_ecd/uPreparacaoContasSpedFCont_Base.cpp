@@ -1,7 +1,9 @@
 #include "sped_ecd/uPreparacaoContasSpedFCont_Base.h"
 
+#include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/LookupKinds.h"
 #include "platform/ui/TEditorLookupGrid.h"
@@ -290,6 +292,10 @@ void TfrConfiguraPreparacaoContas_Base::spImportaPreparacaoClick()
 void TfrConfiguraPreparacaoContas_Base::spCancelarClick()
 {
     if (DlgConfSimNao(m_familia.perguntaExclusao) != mrYes)
+        return;
+    // A whole year's preparation goes: the user confirms with the password,
+    // as every other preparation's deletion asks.
+    if (!TUsuarioMGR::ShowSeguranca(this, hostGlobals().WP_NOMEUSUARIO))
         return;
     try {
         ExcluiPreparacao();

@@ -325,19 +325,27 @@ TEST_P(ConfiguraReferencialTest, TheCopyMenuOpensItsScreensWithTheGridsParameter
                                          "registra não está carregado.")});
 }
 
-TEST_P(ConfiguraReferencialTest, OpenedFromTheTrialBalanceItPositionsOnTheAccountOfSlot6)
+TEST_P(ConfiguraReferencialTest, OpenedFromTheTrialBalanceOrTheClosingItPositionsOnTheAccountOfSlot6)
 {
-    TfrRelBalancete balancete;
-    ScreenDriver d;
-    TListaObj p;
-    p.AddInteger(10).AddRef(edAno).AddInteger(1).AddInteger(0).AddNil().AddNil().AddInteger(211);
-    auto *tela = qobject_cast<TfrConfiguraPreparacaoContaReferencialECF *>(
-        TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConfiguraPreparacaoContaReferencialECF"), &balancete, p));
-    ASSERT_NE(tela, nullptr);
-    d.adopt(tela);
-    EXPECT_EQ(contaAtual(tela), 211);
-    EXPECT_EQ(tela->windowTitle(),
-              QStringLiteral("Preparação de exportação do plano de contas referencial para ECD/ECF - Ano base 2024"));
+    // Both openers send the account in [6]; [3] stays the quick-filter flag,
+    // so an account whose low byte is not zero no longer presses the filter.
+    for (const bool encerramento : {false, true}) {
+        SCOPED_TRACE(encerramento ? "year-end closing" : "trial balance");
+        TfrRelBalancete balancete;
+        TfrEncExercicio encExercicio;
+        QWidget *dono = encerramento ? static_cast<QWidget *>(&encExercicio) : &balancete;
+        ScreenDriver d;
+        TListaObj p;
+        p.AddInteger(10).AddRef(edAno).AddInteger(1).AddInteger(0).AddNil().AddNil().AddInteger(211);
+        auto *tela = qobject_cast<TfrConfiguraPreparacaoContaReferencialECF *>(
+            TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConfiguraPreparacaoContaReferencialECF"), dono, p));
+        ASSERT_NE(tela, nullptr);
+        d.adopt(tela);
+        EXPECT_EQ(contaAtual(tela), 211);
+        EXPECT_FALSE(tela->spFiltroRapido->isChecked());
+        EXPECT_EQ(tela->windowTitle(),
+                  QStringLiteral("Preparação de exportação do plano de contas referencial para ECD/ECF - Ano base 2024"));
+    }
 }
 
 ZORV_ON_EACH_BACKEND(ConfiguraReferencialTest);

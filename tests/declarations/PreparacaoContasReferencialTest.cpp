@@ -106,6 +106,26 @@ TEST_P(PreparacaoReferencialTest, OpenedByTheTrialBalanceItRunsWithoutConfirmati
     EXPECT_EQ(g->Preparacao()->FN("BDCODTPLA").AsString().toInt(), 211) << "the grid is on the trial balance's account";
 }
 
+TEST_P(PreparacaoReferencialTest, OpenedByTheClosingTheAccountTravelsInSlot6AndSlot3StaysTheFilterFlag)
+{
+    TfrEncExercicio encExercicio;
+    ScreenDriver d;
+    TListaObj p;
+    // The registered chart and plan, and lucro real with "PJ em Geral": no question at all.
+    p.AddInteger(2024).AddInteger(10).AddInteger(1).AddInteger(211);
+    auto *tela = qobject_cast<TfrPreparacaoContasReferencialECF *>(
+        TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrPreparacaoContasReferencialECF"), &encExercicio, p));
+    ASSERT_NE(tela, nullptr);
+    d.adopt(tela);
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_EQ(tela->ListaGrade().Integer(3), 0);
+    EXPECT_EQ(tela->ListaGrade().Integer(6), 211);
+    auto *g = grade(d);
+    ASSERT_NE(g, nullptr);
+    EXPECT_FALSE(g->spFiltroRapido->isChecked());
+    EXPECT_EQ(g->Preparacao()->FN("BDCODTPLA").AsString().toInt(), 211) << "the grid is on the closing's account";
+}
+
 TEST_P(PreparacaoReferencialTest, NoToTheRegistrationQuestionSkipsTheTaxationOneAndOpensNoGrid)
 {
     ScreenDriver d;

@@ -38,6 +38,13 @@ public:
     explicit TfrRelBalancete(QWidget *parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("frRelBalancete")); }
 };
 
+// Stands in for the year-end closing, found the same way.
+class TfrEncExercicio : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrEncExercicio(QWidget *parent = nullptr) : QWidget(parent) { setObjectName(QStringLiteral("frEncExercicio")); }
+};
+
 class ReferencialTest : public DbBackendTest {
 protected:
     void SetUp() override;

@@ -5,7 +5,9 @@
 #include "tests/platform/accounting_sped/PreparacaoSpedFixture.h"
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/accounting/TUsuarioMGR.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/TEditorLookupGrid.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -36,6 +38,11 @@ protected:
     {
         PreparacaoSpedFixture::SetUp();
         TEdit_Date_Padrao_QZM::SetHoje(QDate(2024, 6, 15));
+        // Deleting a year asks the logged-in user's password.
+        m_usuarioAnterior = hostGlobals().WP_CODIGOUSUARIO;
+        m_nomeAnterior = hostGlobals().WP_NOMEUSUARIO;
+        hostGlobals().WP_CODIGOUSUARIO = TUsuarioMGR::CriaUsuario(QStringLiteral("Bia"), kSenha, true);
+        hostGlobals().WP_NOMEUSUARIO = QStringLiteral("Bia");
         const std::pair<const char *, std::pair<void (*)(), void (*)()>> unidades[] = {
             {"TfrPreparacaoContasSped", {uPreparacaoContasSped_Initialization, uPreparacaoContasSped_Finalization}},
             {"TfrConfiguraPreparacaoContasSped",
@@ -58,8 +65,13 @@ protected:
         for (auto it = m_finalizar.rbegin(); it != m_finalizar.rend(); ++it)
             (*it)();
         TEdit_Date_Padrao_QZM::SetHoje(QDate());
+        hostGlobals().WP_CODIGOUSUARIO = m_usuarioAnterior;
+        hostGlobals().WP_NOMEUSUARIO = m_nomeAnterior;
         PreparacaoSpedFixture::TearDown();
     }
+    static inline const QString kSenha = QStringLiteral("senha-da-bia-1");
+    int m_usuarioAnterior = 0;
+    QString m_nomeAnterior;
 
     // The grid's rows as "classification|group|referential account".
     static QStringList linhasGrade(TfrConfiguraPreparacaoContas_Base *g, const QString &campoConta)
@@ -253,7 +265,14 @@ TEST_P(PreparacaoTelasTest, DeletingAYearAsksAndTellsTheOutcome)
         d.click(QStringLiteral("spCancelar"));
         EXPECT_EQ(d.takeMessages(), QStringList{QString::fromUtf8(c.pergunta)});
         EXPECT_EQ(linhas(tabela, 2012).size(), 1);
+        // The password prompt cancelled: nothing deleted.
         d.answer(mrYes);
+        d.dialogs().cancelCredentials();
+        d.click(QStringLiteral("spCancelar"));
+        d.takeMessages();
+        EXPECT_EQ(linhas(tabela, 2012).size(), 1);
+        d.answer(mrYes);
+        d.dialogs().answerCredentials(QStringLiteral("Bia"), kSenha);
         d.click(QStringLiteral("spCancelar"));
         EXPECT_EQ(d.takeMessages(), (QStringList{QString::fromUtf8(c.pergunta), QString::fromUtf8(c.mensagem)}));
         EXPECT_TRUE(linhas(tabela, 2012).isEmpty());
