@@ -8,6 +8,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/TextMarkers.h"
+#include "platform/ui/TfrPreparacaoContasECF_Padrao_QZM.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LookupKinds.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -56,16 +57,8 @@ void TfrPreparacaoContasReferencialECF::montaPainel()
 {
     auto *grade = new QGridLayout(pnCadastro_Padrao);
     grade->setContentsMargins(12, 8, 12, 8);
-    lbCODPLAPADRAO = new QLabel(QStringLiteral("Plano de contas:"), pnCadastro_Padrao);
-    lbCODPLAPADRAO->setObjectName(QStringLiteral("lbCODPLAPADRAO"));
-    edCODPLAPADRAO = new TEdit_Codigo_Search_ZorvantA(pnCadastro_Padrao);
-    edCODPLAPADRAO->setObjectName(QStringLiteral("edCODPLAPADRAO"));
-    edCODPLAPADRAO->SetTipoCodigo(tcPlanoContas);
-    edCODPLAPADRAO->SetDigitos(6);
-    pnPlano = new QLabel(pnCadastro_Padrao);
-    pnPlano->setObjectName(QStringLiteral("pnPlano"));
-    edCODPLAPADRAO->SetPainelDescricao(pnPlano);
-    lbCODPLAPADRAO->setBuddy(edCODPLAPADRAO);
+    TfrPreparacaoContasECF_Padrao_QZM::MontaEditPlanoContas(pnCadastro_Padrao, grade, 0, QStringLiteral("pnPlano"),
+                                                            lbCODPLAPADRAO, edCODPLAPADRAO, pnPlano);
     lbAno = new QLabel(QStringLiteral("Ano base:"), pnCadastro_Padrao);
     lbAno->setObjectName(QStringLiteral("lbAno"));
     edAno = new TEdit_Date_Padrao_QZM(tdAno, pnCadastro_Padrao);
@@ -83,9 +76,6 @@ void TfrPreparacaoContasReferencialECF::montaPainel()
     cbCodPlaPadraoRef->setObjectName(QStringLiteral("cbCodPlaPadraoRef"));
     cbCodPlaPadraoRef->setEditable(false);
     lbCodPlaPadraoRef->setBuddy(cbCodPlaPadraoRef);
-    grade->addWidget(lbCODPLAPADRAO, 0, 0);
-    grade->addWidget(edCODPLAPADRAO, 0, 1);
-    grade->addWidget(pnPlano, 0, 2);
     grade->addWidget(lbAno, 1, 0);
     grade->addWidget(edAno, 1, 1);
     grade->addWidget(lbCodPlaPadraoRef, 2, 0);

@@ -49,20 +49,7 @@ TfrConfiguraPreparacaoContasECDI157::~TfrConfiguraPreparacaoContasECDI157() = de
 
 void TfrConfiguraPreparacaoContasECDI157::montaPainelDescricao()
 {
-    pnDescricao = new QFrame(pnCliente);
-    pnDescricao->setObjectName(QStringLiteral("pnDescricao"));
-    pnDescricao->setFrameShape(QFrame::StyledPanel);
-    auto *l = new QVBoxLayout(pnDescricao);
-    l->setContentsMargins(6, 3, 6, 3);
-    l->setSpacing(2);
-    lbConta = new QLabel(pnDescricao);
-    lbConta->setObjectName(QStringLiteral("lbConta"));
-    lbParticipante = new QLabel(pnDescricao);
-    lbParticipante->setObjectName(QStringLiteral("lbParticipante"));
-    for (QLabel *lb : {lbConta, lbParticipante}) {
-        lb->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold;"));
-        l->addWidget(lb);
-    }
+    pnDescricao = TfrConfiguraPreparacaoECDI157::MontaPainelDescricao(pnCliente, lbConta, lbParticipante);
     layoutCliente->addWidget(pnDescricao);
 }
 
@@ -285,9 +272,7 @@ void TfrConfiguraPreparacaoContasECDI157::AtualizaDescricao()
     if (!FDAOFactory || !FDAOFactory->Active() || FDAOFactory->IsEmpty() || FDAOFactory->EOF())
         return;
     const ClientDataSet &ds = FDAOFactory->DataSet();
-    lbParticipante->setText(ds.FN("BDNOMETER").AsString());
-    if (ds.FN("BDCODTPLA").AsInteger() >= 1)
-        lbConta->setText(ds.FN("BDCTALON").AsString() + QStringLiteral(" - ") + ds.FN("BDNOMCTA").AsString());
+    TfrConfiguraPreparacaoECDI157::DescreveContaDestino(ds, lbConta, lbParticipante);
 }
 
 void TfrConfiguraPreparacaoContasECDI157::EscolheRegistro() { EditaCelulaAtual(); }
@@ -298,37 +283,16 @@ bool TfrConfiguraPreparacaoContasECDI157::EditaCelulaAtual()
         return false;
     const QString campo = grGrid->GetSelectedField().toUpper();
     const ClientDataSet &ds = FDAOFactory->DataSet();
-    if (campo == QLatin1String("BDCODTPLA")) {
-        QString inicial = ds.FN("BDCODTPLA").IsNull() ? QString() : ds.FN("BDCODTPLA").AsString();
-        if (inicial.isEmpty() && FUltimaContaPreparada > 0)
-            inicial = QString::number(FUltimaContaPreparada);
-        FEditor->Abre(campo, tcContasPlanoContasAnalitica, FEditPlano, QStringLiteral("BDCODTPLA"), inicial, true);
-        return true;
-    }
-    if (campo == QLatin1String("BDCODTER") && contaTemParticipante(int(ds.FN("BDCODTPLA").AsInteger()))) {
-        FEditor->Abre(campo, tcParticipante, nullptr, QStringLiteral("BDCODTER"),
-                      ds.FN("BDCODTER").IsNull() ? QString() : ds.FN("BDCODTER").AsString(), true);
-        return true;
-    }
-    return false;
+    return TfrConfiguraPreparacaoECDI157::AbreEdicaoConta(FEditor, campo, ds, FUltimaContaPreparada, FEditPlano,
+                                                          contaTemParticipante(int(ds.FN("BDCODTPLA").AsInteger())));
 }
 
 void TfrConfiguraPreparacaoContasECDI157::salvaCelula(const QString &campo, int codigo)
 {
     ClientDataSet &ds = FDAOFactory->DataSet();
     const int registro = ds.GetRecNo();
-    int conta = int(ds.FN("BDCODTPLA").AsInteger());
-    int participante = 0;
-    if (campo == QLatin1String("BDCODTPLA")) {
-        // A new destination account starts without participant.
-        FUltimaContaPreparada = codigo;
-        conta = codigo;
-    } else {
-        participante = codigo;
-    }
-    TPLANOS_TPLA_I157MGR::updateContaPreparacao(this, FCodPlaPadraoI157, int(ds.FN("BDCODTPLAI157").AsInteger()),
-                                                FCodPlaPadrao, conta, participante, ds.FN("BDTIPCTA").AsInteger() == 0,
-                                                ds.FN("BDCTALON_FISICO").AsString());
+    TfrConfiguraPreparacaoECDI157::GravaContaDestino(this, ds, campo, codigo, FCodPlaPadraoI157, FCodPlaPadrao,
+                                                     FUltimaContaPreparada);
     MontaLinhas(false);
     if (registro > 1)
         ds.MoveBy(registro - 1);

@@ -246,21 +246,70 @@ void TfrConfiguraPreparacaoECDI157::montaBotoes()
 
 void TfrConfiguraPreparacaoECDI157::montaPainelDescricao()
 {
-    pnDescricao = new QFrame(pnCliente);
-    pnDescricao->setObjectName(QStringLiteral("pnDescricao"));
-    pnDescricao->setFrameShape(QFrame::StyledPanel);
-    auto *l = new QVBoxLayout(pnDescricao);
+    pnDescricao = MontaPainelDescricao(pnCliente, lbConta, lbParticipante);
+    layoutCliente->addWidget(pnDescricao);
+}
+
+QFrame *TfrConfiguraPreparacaoECDI157::MontaPainelDescricao(QWidget *pai, QLabel *&prLbConta, QLabel *&prLbParticipante)
+{
+    auto *painel = new QFrame(pai);
+    painel->setObjectName(QStringLiteral("pnDescricao"));
+    painel->setFrameShape(QFrame::StyledPanel);
+    auto *l = new QVBoxLayout(painel);
     l->setContentsMargins(6, 3, 6, 3);
     l->setSpacing(2);
-    lbConta = new QLabel(pnDescricao);
-    lbConta->setObjectName(QStringLiteral("lbConta"));
-    lbParticipante = new QLabel(pnDescricao);
-    lbParticipante->setObjectName(QStringLiteral("lbParticipante"));
-    for (QLabel *lb : {lbConta, lbParticipante}) {
+    prLbConta = new QLabel(painel);
+    prLbConta->setObjectName(QStringLiteral("lbConta"));
+    prLbParticipante = new QLabel(painel);
+    prLbParticipante->setObjectName(QStringLiteral("lbParticipante"));
+    for (QLabel *lb : {prLbConta, prLbParticipante}) {
         lb->setStyleSheet(QStringLiteral("color: #0000FF; font-weight: bold;"));
         l->addWidget(lb);
     }
-    layoutCliente->addWidget(pnDescricao);
+    return painel;
+}
+
+void TfrConfiguraPreparacaoECDI157::DescreveContaDestino(const ClientDataSet &ds, QLabel *prLbConta, QLabel *prLbParticipante)
+{
+    prLbParticipante->setText(ds.FN("BDNOMETER").AsString());
+    if (ds.FN("BDCODTPLA").AsInteger() >= 1)
+        prLbConta->setText(ds.FN("BDCTALON").AsString() + QStringLiteral(" - ") + ds.FN("BDNOMCTA").AsString());
+}
+
+bool TfrConfiguraPreparacaoECDI157::AbreEdicaoConta(TEditorCelulaGrade *editor, const QString &campo, const ClientDataSet &ds,
+                                                    int ultimaConta, TEdit_Codigo_Search_QZM *editPlano,
+                                                    bool contaTemParticipante)
+{
+    if (campo == QLatin1String("BDCODTPLA")) {
+        QString inicial = ds.FN("BDCODTPLA").IsNull() ? QString() : ds.FN("BDCODTPLA").AsString();
+        if (inicial.isEmpty() && ultimaConta > 0)
+            inicial = QString::number(ultimaConta);
+        editor->Abre(campo, tcContasPlanoContasAnalitica, editPlano, QStringLiteral("BDCODTPLA"), inicial, true);
+        return true;
+    }
+    if (campo == QLatin1String("BDCODTER") && contaTemParticipante) {
+        editor->Abre(campo, tcParticipante, nullptr, QStringLiteral("BDCODTER"),
+                     ds.FN("BDCODTER").IsNull() ? QString() : ds.FN("BDCODTER").AsString(), true);
+        return true;
+    }
+    return false;
+}
+
+void TfrConfiguraPreparacaoECDI157::GravaContaDestino(QObject *owner, const ClientDataSet &ds, const QString &campo, int codigo,
+                                                      int preparacao, int plano, int &ultimaConta)
+{
+    int conta = int(ds.FN("BDCODTPLA").AsInteger());
+    int participante = 0;
+    if (campo == QLatin1String("BDCODTPLA")) {
+        // A new destination account starts without participant.
+        ultimaConta = codigo;
+        conta = codigo;
+    } else {
+        participante = codigo;
+    }
+    TPLANOS_TPLA_I157MGR::updateContaPreparacao(owner, preparacao, int(ds.FN("BDCODTPLAI157").AsInteger()), plano, conta,
+                                                participante, ds.FN("BDTIPCTA").AsInteger() == 0,
+                                                ds.FN("BDCTALON_FISICO").AsString());
 }
 
 TDAOFactory *TfrConfiguraPreparacaoECDI157::setDaoFactory()
@@ -473,9 +522,7 @@ void TfrConfiguraPreparacaoECDI157::AtualizaDescricao()
         return;
     const ClientDataSet &ds = FDAOFactory->DataSet();
     if (nodoContas()) {
-        lbParticipante->setText(ds.FN("BDNOMETER").AsString());
-        if (ds.FN("BDCODTPLA").AsInteger() >= 1)
-            lbConta->setText(ds.FN("BDCTALON").AsString() + QStringLiteral(" - ") + ds.FN("BDNOMCTA").AsString());
+        DescreveContaDestino(ds, lbConta, lbParticipante);
     } else if (ds.FN("BDCODTPCC").AsInteger() >= 1) {
         lbConta->setText(ds.FN("BDCTALON").AsString() + QStringLiteral(" - ") + ds.FN("BDNOMCTA").AsString());
     }
@@ -494,23 +541,9 @@ bool TfrConfiguraPreparacaoECDI157::EditaCelulaAtual()
         return false;
     const QString campo = grGrid->GetSelectedField().toUpper();
     const ClientDataSet &ds = FDAOFactory->DataSet();
-    if (nodoContas()) {
-        if (campo == QLatin1String("BDCODTPLA")) {
-            QString inicial = ds.FN("BDCODTPLA").IsNull() ? QString() : ds.FN("BDCODTPLA").AsString();
-            if (inicial.isEmpty() && FUltimaContaPreparada > 0)
-                inicial = QString::number(FUltimaContaPreparada);
-            FEditor->Abre(campo, tcContasPlanoContasAnalitica, FEditPlano, QStringLiteral("BDCODTPLA"), inicial, true);
-            return true;
-        }
-        if (campo == QLatin1String("BDCODTER")) {
-            if (!contaTemParticipante(int(ds.FN("BDCODTPLA").AsInteger())))
-                return false;
-            FEditor->Abre(campo, tcParticipante, nullptr, QStringLiteral("BDCODTER"),
-                          ds.FN("BDCODTER").IsNull() ? QString() : ds.FN("BDCODTER").AsString(), true);
-            return true;
-        }
-        return false;
-    }
+    if (nodoContas())
+        return AbreEdicaoConta(FEditor, campo, ds, FUltimaContaPreparada, FEditPlano,
+                               contaTemParticipante(int(ds.FN("BDCODTPLA").AsInteger())));
     if (campo == QLatin1String("BDCODTPCC")) {
         QString inicial = ds.FN("BDCODTPCC").IsNull() ? QString() : ds.FN("BDCODTPCC").AsString();
         if (inicial.isEmpty() && FUltimoCentroPreparado > 0)
@@ -530,18 +563,7 @@ void TfrConfiguraPreparacaoECDI157::salvaCelula(const QString &campo, int codigo
         TCENTROS_TPCC_I157MGR::updatePreparacao(this, FCodPlaPadraoI157, FCodPlaPadrao, FCodCentroCusto,
                                       int(ds.FN("BDCODTPCCI157").AsInteger()), codigo);
     } else {
-        const bool sintetica = ds.FN("BDTIPCTA").AsInteger() == 0;
-        int conta = int(ds.FN("BDCODTPLA").AsInteger());
-        int participante = 0;
-        if (campo == QLatin1String("BDCODTPLA")) {
-            // A new destination account starts without participant.
-            FUltimaContaPreparada = codigo;
-            conta = codigo;
-        } else {
-            participante = codigo;
-        }
-        TPLANOS_TPLA_I157MGR::updateContaPreparacao(this, FCodPlaPadraoI157, int(ds.FN("BDCODTPLAI157").AsInteger()), FCodPlaPadrao,
-                                          conta, participante, sintetica, ds.FN("BDCTALON_FISICO").AsString());
+        GravaContaDestino(this, ds, campo, codigo, FCodPlaPadraoI157, FCodPlaPadrao, FUltimaContaPreparada);
     }
     RodaCommandText();
     if (registro > 1)

@@ -41,6 +41,7 @@ class QToolButton;
 
 namespace zorv {
 
+class ClientDataSet;
 class Connection;
 class TCENTROS_TPCC_I157MGR;
 class TFiltroConsulta;
@@ -103,6 +104,18 @@ public:
     static QString TextoGrupo(const QVariant &grupo);
     // "T" for 0, blank for 1, "C" for 2.
     static QString TextoTipo(qint64 tipo);
+
+    // What both I157 grids share on the accounts: the blue description
+    // panel below the grid, the labels of the current row's destination
+    // account and participant, opening the destination-account or
+    // participant editor (pre-filled with the last account typed), and
+    // storing one of those cells (a new account starts without participant).
+    static QFrame *MontaPainelDescricao(QWidget *pai, QLabel *&prLbConta, QLabel *&prLbParticipante);
+    static void DescreveContaDestino(const ClientDataSet &ds, QLabel *prLbConta, QLabel *prLbParticipante);
+    static bool AbreEdicaoConta(TEditorCelulaGrade *editor, const QString &campo, const ClientDataSet &ds,
+                                int ultimaConta, TEdit_Codigo_Search_QZM *editPlano, bool contaTemParticipante);
+    static void GravaContaDestino(QObject *owner, const ClientDataSet &ds, const QString &campo, int codigo,
+                                  int preparacao, int plano, int &ultimaConta);
 
     // Opens the in-place editor on the current row's cell of the grid's
     // current column, when that cell may be edited (the user's F2, Enter or

@@ -5,6 +5,7 @@
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/TfrPreparacaoContasECF_Padrao_QZM.h"
 #include "platform/ui/LookupKinds.h"
 #include "platform/ui/TEditorLookupGrid.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -362,16 +363,8 @@ void TfrCopiaPreparacaoContas_Base::montaPainelCopia()
 {
     auto *grade = new QGridLayout(pnCadastro_Padrao);
     grade->setContentsMargins(12, 8, 12, 8);
-    lbCODPLAPADRAO = new QLabel(QStringLiteral("Plano de contas:"), pnCadastro_Padrao);
-    lbCODPLAPADRAO->setObjectName(QStringLiteral("lbCODPLAPADRAO"));
-    edCODPLAPADRAO = new TEdit_Codigo_Search_ZorvantA(pnCadastro_Padrao);
-    edCODPLAPADRAO->setObjectName(QStringLiteral("edCODPLAPADRAO"));
-    edCODPLAPADRAO->SetTipoCodigo(tcPlanoContas);
-    edCODPLAPADRAO->SetDigitos(6);
-    pnDESCPLAPADRAO = new QLabel(pnCadastro_Padrao);
-    pnDESCPLAPADRAO->setObjectName(QStringLiteral("pnDESCPLAPADRAO"));
-    edCODPLAPADRAO->SetPainelDescricao(pnDESCPLAPADRAO);
-    lbCODPLAPADRAO->setBuddy(edCODPLAPADRAO);
+    TfrPreparacaoContasECF_Padrao_QZM::MontaEditPlanoContas(pnCadastro_Padrao, grade, 0, QStringLiteral("pnDESCPLAPADRAO"),
+                                                            lbCODPLAPADRAO, edCODPLAPADRAO, pnDESCPLAPADRAO);
     lbAnoBaseAtual = new QLabel(QStringLiteral("Ano base atual:"), pnCadastro_Padrao);
     edAnoBaseAtual = new TEdit_Date_Padrao_QZM(tdAno, pnCadastro_Padrao);
     edAnoBaseAtual->setObjectName(QStringLiteral("edAnoBaseAtual"));
@@ -380,9 +373,6 @@ void TfrCopiaPreparacaoContas_Base::montaPainelCopia()
     edNovoAnoBase = new TEdit_Date_Padrao_QZM(tdAno, pnCadastro_Padrao);
     edNovoAnoBase->setObjectName(QStringLiteral("edNovoAnoBase"));
     lbNovoAnoBase->setBuddy(edNovoAnoBase);
-    grade->addWidget(lbCODPLAPADRAO, 0, 0);
-    grade->addWidget(edCODPLAPADRAO, 0, 1);
-    grade->addWidget(pnDESCPLAPADRAO, 0, 2);
     grade->addWidget(lbAnoBaseAtual, 1, 0);
     grade->addWidget(edAnoBaseAtual, 1, 1);
     grade->addWidget(lbNovoAnoBase, 2, 0);

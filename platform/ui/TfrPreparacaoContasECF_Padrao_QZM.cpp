@@ -15,24 +15,13 @@ TfrPreparacaoContasECF_Padrao_QZM::TfrPreparacaoContasECF_Padrao_QZM(QWidget *pa
 {
     auto *grade = new QGridLayout(pnCadastro_Padrao);
     grade->setContentsMargins(12, 8, 12, 8);
-    lbCODPLAPADRAO = new QLabel(QStringLiteral("Plano de contas:"), pnCadastro_Padrao);
-    lbCODPLAPADRAO->setObjectName(QStringLiteral("lbCODPLAPADRAO"));
-    edCODPLAPADRAO = new TEdit_Codigo_Search_ZorvantA(pnCadastro_Padrao);
-    edCODPLAPADRAO->setObjectName(QStringLiteral("edCODPLAPADRAO"));
-    edCODPLAPADRAO->SetTipoCodigo(tcPlanoContas);
-    edCODPLAPADRAO->SetDigitos(6);
-    pnDESCPLAPADRAO = new QLabel(pnCadastro_Padrao);
-    pnDESCPLAPADRAO->setObjectName(QStringLiteral("pnDESCPLAPADRAO"));
-    edCODPLAPADRAO->SetPainelDescricao(pnDESCPLAPADRAO);
-    lbCODPLAPADRAO->setBuddy(edCODPLAPADRAO);
+    MontaEditPlanoContas(pnCadastro_Padrao, grade, 0, QStringLiteral("pnDESCPLAPADRAO"), lbCODPLAPADRAO, edCODPLAPADRAO,
+                         pnDESCPLAPADRAO);
     lbAno = new QLabel(QStringLiteral("Ano base:"), pnCadastro_Padrao);
     lbAno->setObjectName(QStringLiteral("lbAno"));
     edAno = new TEdit_Date_Padrao_QZM(tdAno, pnCadastro_Padrao);
     edAno->setObjectName(QStringLiteral("edAno"));
     lbAno->setBuddy(edAno);
-    grade->addWidget(lbCODPLAPADRAO, 0, 0);
-    grade->addWidget(edCODPLAPADRAO, 0, 1);
-    grade->addWidget(pnDESCPLAPADRAO, 0, 2);
     grade->addWidget(lbAno, 1, 0);
     grade->addWidget(edAno, 1, 1);
     grade->setColumnStretch(2, 1);
@@ -40,6 +29,25 @@ TfrPreparacaoContasECF_Padrao_QZM::TfrPreparacaoContasECF_Padrao_QZM(QWidget *pa
 }
 
 TfrPreparacaoContasECF_Padrao_QZM::~TfrPreparacaoContasECF_Padrao_QZM() = default;
+
+void TfrPreparacaoContasECF_Padrao_QZM::MontaEditPlanoContas(QWidget *pai, QGridLayout *grade, int linha,
+                                                             const QString &nomePainel, QLabel *&prLabel,
+                                                             TEdit_Codigo_Search_ZorvantA *&prEdit, QLabel *&prPainel)
+{
+    prLabel = new QLabel(QStringLiteral("Plano de contas:"), pai);
+    prLabel->setObjectName(QStringLiteral("lbCODPLAPADRAO"));
+    prEdit = new TEdit_Codigo_Search_ZorvantA(pai);
+    prEdit->setObjectName(QStringLiteral("edCODPLAPADRAO"));
+    prEdit->SetTipoCodigo(tcPlanoContas);
+    prEdit->SetDigitos(6);
+    prPainel = new QLabel(pai);
+    prPainel->setObjectName(nomePainel);
+    prEdit->SetPainelDescricao(prPainel);
+    prLabel->setBuddy(prEdit);
+    grade->addWidget(prLabel, linha, 0);
+    grade->addWidget(prEdit, linha, 1);
+    grade->addWidget(prPainel, linha, 2);
+}
 
 int TfrPreparacaoContasECF_Padrao_QZM::CodPlano() const { return edCODPLAPADRAO->ValorInteger(); }
 

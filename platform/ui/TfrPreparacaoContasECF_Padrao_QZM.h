@@ -15,7 +15,9 @@
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/TfrProcesso_Padrao_QZM.h"
 
+class QGridLayout;
 class QLabel;
+class QWidget;
 
 namespace zorv {
 
@@ -27,6 +29,12 @@ class TfrPreparacaoContasECF_Padrao_QZM : public TfrProcesso_Padrao_QZM {
 public:
     explicit TfrPreparacaoContasECF_Padrao_QZM(QWidget *parent = nullptr);
     ~TfrPreparacaoContasECF_Padrao_QZM() override;
+
+    // The chart-of-accounts edit every preparation screen opens with: the
+    // label "Plano de contas:", a six-digit chart search and its description
+    // panel (named nomePainel), laid out on row linha of grade.
+    static void MontaEditPlanoContas(QWidget *pai, QGridLayout *grade, int linha, const QString &nomePainel,
+                                     QLabel *&prLabel, TEdit_Codigo_Search_ZorvantA *&prEdit, QLabel *&prPainel);
 
     int CodPlano() const;
     int Ano() const;
