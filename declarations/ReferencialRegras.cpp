@@ -81,7 +81,7 @@ QString NomeClasse(const QObject *o)
     return p < 0 ? nome : nome.mid(p + 2);
 }
 
-QObject *DonoNaCadeia(QObject *inicio, const QString &nomeClasse)
+QObject *getOwnerInComponent(QObject *inicio, const QString &nomeClasse)
 {
     int guarda = 0;
     for (QObject *o = inicio; o && guarda < 256; o = DonoDe(o), ++guarda)

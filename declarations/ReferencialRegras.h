@@ -56,7 +56,7 @@ QObject *DonoDe(const QObject *o);
 // The class name without namespace ("TfrRelBalancete").
 QString NomeClasse(const QObject *o);
 // The first object of the owner chain from inicio (inicio included) of that class; null when none.
-QObject *DonoNaCadeia(QObject *inicio, const QString &nomeClasse);
+QObject *getOwnerInComponent(QObject *inicio, const QString &nomeClasse);
 // The owner's component name (objectName), empty without owner.
 QString NomeDono(const QObject *dono);
 

@@ -214,7 +214,7 @@ void TfrConfiguraPreparacaoContaReferencialECF::carregaPreparacaoFixa(int contaS
 void TfrConfiguraPreparacaoContaReferencialECF::SetListaObj(const TListaObj &lista)
 {
     TfrConsulta_Padrao_QZM::SetListaObj(lista);
-    using referencial::DonoNaCadeia;
+    using referencial::getOwnerInComponent;
     const QString nomeDono = referencial::NomeDono(FDono);
 
     // 1. chart, year, plan, quick-filter flag.
@@ -240,7 +240,7 @@ void TfrConfiguraPreparacaoContaReferencialECF::SetListaObj(const TListaObj &lis
         FContaAjuste = int(lista.Integer(7));
     }
     // 3. the accounting auditor.
-    QObject *auditor = DonoNaCadeia(FDono, QStringLiteral("TfrProcessoAuditoriaContabil"));
+    QObject *auditor = getOwnerInComponent(FDono, QStringLiteral("TfrProcessoAuditoriaContabil"));
     if (lista.Count() > 9 && auditor) {
         FCodEmp = QString::number(lista.Integer(7));
         FExportaZeradas = lista.Integer(8) != 0;
@@ -248,8 +248,8 @@ void TfrConfiguraPreparacaoContaReferencialECF::SetListaObj(const TListaObj &lis
     }
     // 4. load.
     FTipCta = 0;
-    const bool exportador = DonoNaCadeia(FDono, QStringLiteral("TfrExportacaoSpedZorv")) ||
-                            DonoNaCadeia(FDono, QStringLiteral("TfrExportacaoECF")) || auditor;
+    const bool exportador = getOwnerInComponent(FDono, QStringLiteral("TfrExportacaoSpedZorv")) ||
+                            getOwnerInComponent(FDono, QStringLiteral("TfrExportacaoECF")) || auditor;
     if (flag3 != 0 && (!exportador || (auditor && FTipoExportacao == 5)))
         carregaPreparacaoFixa(texto5.toInt());
     else
@@ -268,7 +268,7 @@ void TfrConfiguraPreparacaoContaReferencialECF::SetListaObj(const TListaObj &lis
     // The trial balance and the year-end closing both send the account in
     // [6]; [3] is only the quick-filter flag (an account there would press
     // the filter button whenever its low byte is not zero).
-    if ((DonoNaCadeia(FDono, QStringLiteral("TfrRelBalancete")) || DonoNaCadeia(FDono, QStringLiteral("TfrEncExercicio"))) &&
+    if ((getOwnerInComponent(FDono, QStringLiteral("TfrRelBalancete")) || getOwnerInComponent(FDono, QStringLiteral("TfrEncExercicio"))) &&
         lista.Count() > 6 && !lista.IsNil(6))
         PosicionaNaConta(int(lista.Integer(6)));
     if (nomeDono == QLatin1String("frExportacaoSpedZorv") && lista.Count() > 8)
@@ -551,7 +551,7 @@ bool TfrConfiguraPreparacaoContaReferencialECF::salvaGrupo(int conta)
     const QString usuario = hostGlobals().WP_NOMEUSUARIO;
     // The combo keeps the choice after its editor closed.
     const int grupo = cbGrupoCta->currentData().toInt();
-    bool apagarContaRef = false;
+    bool wApagarContaRef = false;
     // 1. group 5 for an account not marked as compensation.
     if (grupo == 5 && !cp.Compensacao) {
         const int r = MessageDlgQZMBotoes(referencial::MsgGrupoCompensacaoSemMarca(usuario, cp), mtInformation,
@@ -579,7 +579,7 @@ bool TfrConfiguraPreparacaoContaReferencialECF::salvaGrupo(int conta)
         if (referencial::GrupoSemContaReferencial(exportado)) {
             if (DlgConfSimNao(referencial::MsgRemoverContaRefGrupo(conta)) != mrYes)
                 return false;
-            apagarContaRef = true;
+            wApagarContaRef = true;
         } else {
             const int grupoRef =
                 TPLANOS_TPLA_ECF_PADRAOMGR::GetCampoContaRef(c, QStringLiteral("BDGRPCTA"), FPlanoReferencial, contaRef).toInt();
@@ -588,24 +588,24 @@ bool TfrConfiguraPreparacaoContaReferencialECF::salvaGrupo(int conta)
                                                     : referencial::MsgContaRefForaDoGrupo(contaRef);
                 if (DlgConfSimNao(pergunta) != mrYes)
                     return false;
-                apagarContaRef = true;
+                wApagarContaRef = true;
             }
         }
     }
     // 4. the audit record.
     iniciaLog(0);
     FLog->AddAcao(QStringLiteral("Conta contábil: ") + QString::number(conta) + QStringLiteral(" - ") + cp.Classificacao);
-    bool replicar = cp.Tipo == 0 || cp.Tipo == 2;
+    bool wReplicarTitulo = cp.Tipo == 0 || cp.Tipo == 2;
     // 6. the group.
     FPLANOS_TPLA_ECF->UpdateCampoContaECF(FPlanoReferencial, FAno, FPlanoPadrao, conta, cp.Classificacao,
                                           QStringLiteral("BDCODGRUPOCTA"), grupo > 0 ? QString::number(grupo) : QString(),
-                                          replicar, apagarContaRef, true);
+                                          wReplicarTitulo, wApagarContaRef, true);
     const QString novoNome = grupo > 0 ? cbGrupoCta->currentText() : QStringLiteral("vazio");
     FLog->AddAcao(QStringLiteral("Grupo: de \"") + ds.FN(kGrupo).AsString().trimmed() + QStringLiteral("\" para \"") +
                   novoNome + QStringLiteral("\""));
     // 7.
     if (cp.Tipo == 0 || cp.Tipo == 2)
-        FLog->AddAcao(QStringLiteral("Replicar preparação para as contas subordinadas: ") + referencial::SimNao(replicar));
+        FLog->AddAcao(QStringLiteral("Replicar preparação para as contas subordinadas: ") + referencial::SimNao(wReplicarTitulo));
     FLog->Logger();
     return true;
 }
@@ -626,17 +626,17 @@ bool TfrConfiguraPreparacaoContaReferencialECF::salvaContaReferencial(int conta)
     const referencial::TContaPlano cp = referencial::LerContaPlano(c, FPlanoPadrao, conta);
     iniciaLog(0);
     FLog->AddAcao(QStringLiteral("Conta contábil: ") + QString::number(conta) + QStringLiteral(" - ") + cp.Classificacao);
-    bool replicar = cp.Tipo == 0 || cp.Tipo == 2;
+    bool wReplicarTitulo = cp.Tipo == 0 || cp.Tipo == 2;
     const QString classifNova = FPLANOS_TPLA_ECF_PADRAOMGR->FN("BDCTALON").AsString().trimmed();
     FPLANOS_TPLA_ECF->UpdateCampoContaECF(FPlanoReferencial, FAno, FPlanoPadrao, conta, cp.Classificacao,
-                                          QStringLiteral("BDCODTPLAREF"), digitada, replicar, false, true);
+                                          QStringLiteral("BDCODTPLAREF"), digitada, wReplicarTitulo, false, true);
     const QString antiga = referencial::ContaOuVazio(inteiroDoCampo(ds.FN("BDCODTPLAREF")),
                                                      ds.FN("BDCTALONREF").AsString().trimmed());
     const QString nova = referencial::ContaOuVazio(digitada.toInt(), classifNova);
     FLog->AddAcao(QStringLiteral("Conta referencial: de \"") + antiga + QStringLiteral("\" para \"") + nova +
                   QStringLiteral("\""));
     if (cp.Tipo == 0 || cp.Tipo == 2)
-        FLog->AddAcao(QStringLiteral("Replicar preparação para as contas subordinadas: ") + referencial::SimNao(replicar));
+        FLog->AddAcao(QStringLiteral("Replicar preparação para as contas subordinadas: ") + referencial::SimNao(wReplicarTitulo));
     FLog->Logger();
     return true;
 }

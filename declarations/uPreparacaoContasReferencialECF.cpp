@@ -294,7 +294,7 @@ void TfrPreparacaoContasReferencialECF::InicioProcesso()
 {
     TfrProcesso_Padrao_QZM::InicioProcesso();
     const QString nomeDono = referencial::NomeDono(FDono);
-    const bool auditor = referencial::DonoNaCadeia(FDono, QStringLiteral("TfrProcessoAuditoriaContabil")) != nullptr;
+    const bool auditor = referencial::getOwnerInComponent(FDono, QStringLiteral("TfrProcessoAuditoriaContabil")) != nullptr;
     FListaObj = TListaObj();
     FListaObj.AddInteger(edCODPLAPADRAO->ValorInteger());
     FListaObj.AddRef(edAno);
