@@ -68,6 +68,10 @@ public:
 
     // Whether an entry of the companies in the period has no transaction.
     bool GetLancamentoSemTransacao(const QString &empresas, const QDate &dataInicial, const QDate &dataFinal);
+    // The same for one book (1 fiscal, 2 corporate; entries of both books
+    // count for either; 0 any book). TZORV_EMPRESAS_TVINCTRANSACAOMGR_Livro.cpp.
+    bool GetLancamentoSemTransacao(const QString &empresas, const QDate &dataInicial, const QDate &dataFinal,
+                                   int contabilizacao);
 };
 
 } // namespace zorv
