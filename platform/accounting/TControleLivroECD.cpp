@@ -11,13 +11,11 @@ namespace {
 // The lock of the company's book register on PostgreSQL: the keys that
 // TControleLivroMGR::SetInformacoesLivros takes, so that both wait for each
 // other (the lock is re-entrant inside one transaction).
-constexpr int kTravaRegistroLivrosECD = 0x4C495652;
-
 void travaLivrosECD(Connection &c, int empresa)
 {
     if (c.kind() == DatabaseKind::PostgreSQL)
         Sql::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"),
-                  {kTravaRegistroLivrosECD, empresa * 16 + TControleLivroMGR::kLivroDiarioECD});
+                  {TControleLivroMGR::kTravaLivros, empresa * 16 + TControleLivroMGR::kLivroDiarioECD});
 }
 
 // The book recorded for a month; 0 when none.

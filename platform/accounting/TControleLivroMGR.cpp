@@ -15,10 +15,6 @@ namespace zorv {
 
 namespace {
 
-// The first key of the advisory locks of the book register on PostgreSQL
-// (the second is the company and kind).
-constexpr int kTravaLivros = 0x4C495652;   // "LIVR"
-
 QString mesAno(int referencia)
 {
     return QStringLiteral("%1/%2").arg(referencia % 100, 2, 10, QLatin1Char('0')).arg(referencia / 100);
@@ -207,7 +203,7 @@ void TControleLivroMGR::SetInformacoesLivros(Connection &c, int empresa, int ref
     // waits here until this transaction ends, and then sees its row.
     Transaction tx(c);
     if (c.kind() == DatabaseKind::PostgreSQL)
-        Sql::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kTravaLivros, empresa * 16 + tipo});
+        Sql::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {TControleLivroMGR::kTravaLivros, empresa * 16 + tipo});
     if (substituir)
         Sql::exec(c,
                   QStringLiteral("DELETE FROM TLIVRO WHERE BDCODEMP = ? AND BDCODREL = ? AND BDCODLIVRO = ? AND "

@@ -46,6 +46,10 @@ class TControleLivroMGR {
 public:
     static constexpr int kLivroRazao = 1;      // the general ledger
     static constexpr int kLivroDiarioECD = 9;  // the diary of the ECD
+    // The first key of the advisory lock of a company's book register on
+    // PostgreSQL (the second is company * 16 + kind): every writer of the
+    // register takes it, so two sessions never give one number twice.
+    static constexpr int kTravaLivros = 0x4C495652;   // "LIVR"
 
     // One recorded print of a book.
     struct Registro {
