@@ -9,6 +9,7 @@
 #include "platform/accounting/ValidacaoPreparacaoReferencial.h"
 #include "platform/db/TLogEvent.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Guarda.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/Dialogs.h"
@@ -686,10 +687,7 @@ void TfrConfiguraPreparacaoContaReferencialECF::spCancelarClick()
     if (DlgConfSimNao(QString::fromUtf8(referencial::MsgConfirmaExclusao)) != mrYes)
         return;
     iniciaLog(2);
-    struct Fecha {
-        TLogEvent *log;
-        ~Fecha() { log->InicializaVariaveis(); }
-    } fecha{FLog};
+    auto fecha = aoSair([this] { FLog->InicializaVariaveis(); });
     if (!TUsuarioMGR::ShowSeguranca(this, hostGlobals().WP_NOMEUSUARIO))
         return;
     FPLANOS_TPLA_ECF->ExcluirPreparacao(FPlanoPadrao, FPlanoReferencial, FAno);
@@ -701,23 +699,23 @@ void TfrConfiguraPreparacaoContaReferencialECF::spCancelarClick()
 
 bool TfrConfiguraPreparacaoContaReferencialECF::VerificarInconsistencias()
 {
-    std::unique_ptr<TfrStatusProcesso> status = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kBarraCancelar);
-    struct Finaliza {
-        TfrStatusProcesso *s;
-        ~Finaliza() { s->Finalize(); }
-    } finaliza{status.get()};
-    status->setPrimaryMaxProgress(PosicaoFinalValidacao);
-    status->setPrimaryStatusLabel(TextoValidacaoReferencial());
+    FProcesso = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kBarraCancelar);
+    auto fim = aoSair([this] {
+        FProcesso->Finalize();
+        FProcesso.reset();
+    });
+    FProcesso->setPrimaryMaxProgress(PosicaoFinalValidacao);
+    FProcesso->setPrimaryStatusLabel(TextoValidacaoReferencial());
     Connection &c = FPLANOS_TPLA_ECF->GetConnection();
     const TResultadoValidacaoReferencial r =
-        ValidarPreparacaoReferencial(c, FPlanoPadrao, FPlanoReferencial, FAno, [&status](int posicao, const QString &texto) {
-            status->setPrimaryStatusLabel(texto);
-            status->setPrimaryStatusProgress(posicao);
-            return !status->getCancel();
+        ValidarPreparacaoReferencial(c, FPlanoPadrao, FPlanoReferencial, FAno, [this](int posicao, const QString &texto) {
+            FProcesso->setPrimaryStatusLabel(texto);
+            FProcesso->setPrimaryStatusProgress(posicao);
+            return !FProcesso->getCancel();
         });
     for (const TInconsistenciaReferencial &i : r.inconsistencias)
         Inconsistencias_QZM->Add_Atencao(i.mensagem, true, nullptr, 0, QJsonObject{{QStringLiteral("CODIGO"), i.codigo}});
-    status->setPrimaryStatusProgress(PosicaoFinalValidacao);
+    FProcesso->setPrimaryStatusProgress(PosicaoFinalValidacao);
     Inconsistencias_QZM->Execute();
     TPLANOS_TPLA_ECFMGR::MarcarValidado(c, FPlanoPadrao, FAno, FPlanoReferencial);
     return r.temInconsistencias();

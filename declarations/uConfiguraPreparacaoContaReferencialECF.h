@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <memory>
+
 class QComboBox;
 class QMenu;
 class QAction;
@@ -39,6 +41,7 @@ class TEdit_Codigo_Search_QZM;
 class TEdit_Date_Padrao_QZM;
 class TInconsistencias_QZM;
 class TLogEvent;
+class TfrStatusProcesso;
 class TPLANOS_TPLA_ECFMGR;
 class TPLANOS_TPLA_ECF_PADRAOMGR;
 
@@ -155,6 +158,8 @@ private:
     QPointer<TEdit_Date_Padrao_QZM> FEdAno;
     QPointer<QObject> FDono;
     TLogEvent *FLog = nullptr;
+    // The progress window of the validation, alive while it runs.
+    std::unique_ptr<TfrStatusProcesso> FProcesso;
     QString FCampoEdicao;
     int FGrupoAntes = 0;
 };
