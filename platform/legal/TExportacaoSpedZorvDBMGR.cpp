@@ -43,6 +43,9 @@ constexpr LeiauteECD kLeiautes[] = {
 };
 
 // cbEscrituracao's items and the letter of I010.IND_ESC.
+// Entries per step of the entry cursor.
+int g_paginaLeituraEcd = 4096;
+
 QChar letraForma(int forma)
 {
     static const char letras[] = "GRABSZZ";
@@ -800,7 +803,7 @@ void Exportacao::lancamentos(ecd::EscritorECD &e)
     // file; on a server each page is one bounded query after the last key.
     std::vector<std::vector<QVariant>> pagina;
     std::optional<SqliteCursor> cursor;
-    const int kPagina = 4096;
+    const int kPagina = g_paginaLeituraEcd;
     QVariantList ultimaChave;
     bool fim = false;
     auto proximaPagina = [&]() -> bool {
@@ -1264,6 +1267,11 @@ TExportacaoSpedZorvDBMGR::~TExportacaoSpedZorvDBMGR() = default;
 QString TExportacaoSpedZorvDBMGR::NomeArquivo(const OpcoesExportacaoECD &op)
 {
     return NomeArquivoECD(op.empresa, escrita_ecd::letraForma(op.formaEscrituracao), op.dataFim.year(), op.dataFim.month());
+}
+
+void TExportacaoSpedZorvDBMGR::SetTamanhoPaginaLeitura(int lancamentos)
+{
+    escrita_ecd::g_paginaLeituraEcd = std::max(1, lancamentos);
 }
 
 QString TExportacaoSpedZorvDBMGR::VersaoLeiaute(int ano)

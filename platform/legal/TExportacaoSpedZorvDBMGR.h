@@ -100,6 +100,10 @@ public:
                               QStringList *avisos = nullptr, FonteRegistrosECD *fonte = nullptr,
                               const std::function<bool()> &cancelado = {});
 
+    // Entries read per step of the cursor (per query on a server); the
+    // default suits every size, tests make it small to cross many steps.
+    static void SetTamanhoPaginaLeitura(int lancamentos);
+
     // Writes to the destination folder (Opcoes().pasta, or Arquivo() when
     // that is empty) under the temporary name, renames it at the end and
     // returns the final path. Raises ErroExportacaoECD on failure.

@@ -559,6 +559,19 @@ TEST_P(EscritaECDTest, OMesmoArquivoNosDoisBancosIgualAoDeReferencia)
     EXPECT_EQ(bytes, esperado) << QString::fromLatin1(bytes).toStdString();
 }
 
+TEST_P(EscritaECDTest, OCursorDosLancamentosDaOMesmoArquivoEmPassosPequenos)
+{
+    // Steps of one and two entries cut through the transaction and the
+    // cost-centre splits; the file does not change.
+    const QByteArray inteiro = escreve(opcoes());
+    for (int passo : {1, 2}) {
+        TExportacaoSpedZorvDBMGR::SetTamanhoPaginaLeitura(passo);
+        const QByteArray emPassos = escreve(opcoes());
+        TExportacaoSpedZorvDBMGR::SetTamanhoPaginaLeitura(4096);
+        EXPECT_EQ(emPassos, inteiro) << passo;
+    }
+}
+
 TEST_P(EscritaECDTest, UmDispositivoQueFalhaDaUmErroClaro)
 {
     const QByteArray inteiro = escreve(opcoes());
