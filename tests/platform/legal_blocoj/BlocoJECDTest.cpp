@@ -436,6 +436,35 @@ TEST_P(BlocoJ, AttachedFilesGoThroughUnchanged)
     EXPECT_TRUE(avisos.first().contains(QLatin1String("ruim.rtf")));
 }
 
+TEST_P(BlocoJ, IncomeStatementFromTheReferentialPreparation)
+{
+    // Referential plan 1 for 2024; result accounts mapped in group 04 (two
+    // of them to one referential account), a balance account in group 01.
+    Sql::exec(conn(), QStringLiteral("INSERT INTO TEMPRESAS_REF (BDCODEMP, BDREFEMP, BDCODPLAPADRAO, BDCODPLAPADRAOREF) "
+                                     "VALUES (1, 202401, 10, 1)"));
+    for (const auto &[conta, ref, grupo] : {std::tuple{41, 124, 4}, std::tuple{51, 138, 4}, std::tuple{52, 147, 4},
+                                            std::tuple{53, 147, 4}, std::tuple{11, 0, 1}})
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO PLANOS_TPLA_ECF (BDANO, BDCODPLAPADRAO, BDCODTPLA, BDCODPLAPADRAOREF, "
+                                 "BDCODTPLAREF, BDCODGRUPOCTA) VALUES (2024, 10, ?, 1, ?, ?)"),
+                  {conta, ref > 0 ? QVariant(ref) : QVariant(), grupo});
+    op.planoFormulaDRE = 0;
+    op.estruturaJ150Referencial = true;
+    QStringList avisos;
+    const SaidaGravada s = exporta(&avisos);
+    EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('\n')).toStdString();
+    // One D line per referential account, before the closing, no totals.
+    EXPECT_EQ(s.de(QStringLiteral("J150")),
+              (QStringList{"J150|1|3.01.01.01.01|D|1||Venda de mercadorias|0,00|D|3000,00|C|R|",
+                           "J150|2|3.01.02.01.01|D|1||Custo das mercadorias vendidas|0,00|D|1200,00|D|D|",
+                           QStringLiteral("J150|3|3.01.03.02.01|D|1||Aluguéis e ocupação|0,00|D|400,00|D|D|")}));
+    const QHash<int, QString> agl = CodigosAglutinacaoECD(conn(), op);
+    EXPECT_EQ(agl.value(41), QStringLiteral("3.01.01.01.01"));
+    EXPECT_EQ(agl.value(52), QStringLiteral("3.01.03.02.01"));
+    EXPECT_EQ(agl.value(53), QStringLiteral("3.01.03.02.01"));
+    EXPECT_EQ(agl.value(11), QStringLiteral("1.01"));
+}
+
 TEST_P(BlocoJ, PlanFaultsAreWarnedNotWritten)
 {
     // No plan: no statement from plans, and the warnings say so.
