@@ -490,6 +490,19 @@ TEST_P(BlocoJ, PlanFaultsAreWarnedNotWritten)
     EXPECT_TRUE(avisos.first().contains(QStringLiteral("Plano de fórmulas 200 - Plano 200, linha 3.03 (Sem contas)")))
         << avisos.first().toStdString();
     EXPECT_FALSE(CodigosAglutinacaoECD(conn(), op).values().contains(QStringLiteral("3.03")));
+
+    // A formula the evaluator refuses leaves that statement out of the
+    // period, said with the plan and the line; the others are written.
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_BASE_TFORMULA_TPFO SET BDDESCFOR = 'CONTA(11' WHERE BDCODPFOR = 100 "
+                                     "AND BDCODFOR = 2"));
+    avisos.clear();
+    const SaidaGravada quebrado = exporta(&avisos);
+    EXPECT_TRUE(quebrado.de(QStringLiteral("J100")).isEmpty());
+    EXPECT_EQ(quebrado.de(QStringLiteral("J150")).size(), 5);
+    EXPECT_TRUE(avisos.filter(QStringLiteral("O registro J100 do período de 01/01/2024 a 31/12/2024 não foi exportado"))
+                    .size() == 1)
+        << avisos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(avisos.filter(QStringLiteral("linha 1.01")).size(), 2) << avisos.join(QLatin1Char('\n')).toStdString();
 }
 
 ZORV_ON_EACH_BACKEND(BlocoJ);
