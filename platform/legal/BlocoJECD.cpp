@@ -219,8 +219,8 @@ struct ValoresLinha {
 };
 
 // The plan evaluated over one period: line code -> values.
-std::map<int, ValoresLinha> avaliaPlano(Connection &db, const QString &empresas, int plano, const PeriodoJ005 &p,
-                                        int contabilizacao, bool antesDoEncerramento)
+std::map<int, ValoresLinha> avaliaPlanoPeriodo(Connection &db, const QString &empresas, int plano, const PeriodoJ005 &p,
+                                               int contabilizacao, bool antesDoEncerramento)
 {
     TParserZorvanta parser(nullptr, nullptr, &db);
     parser.DREFields.bdCODEMP = empresas;
@@ -242,6 +242,29 @@ std::map<int, ValoresLinha> avaliaPlano(Connection &db, const QString &empresas,
     for (r->First(); !r->EOF(); r->Next())
         out[int(r->FN("BDCODFOR").AsInteger())] = {r->FN("BDSALANT").AsCurrency(), r->FN("BDSALATU").AsCurrency()};
     return out;
+}
+
+// The same, a wrong formula told as a warning naming the plan, its line and
+// the register left out of the period (nothing when it is).
+std::optional<std::map<int, ValoresLinha>> avaliaPlano(Connection &db, const QString &empresas, const EstruturaPlano &e,
+                                                       const PeriodoJ005 &p, int contabilizacao,
+                                                       bool antesDoEncerramento, const char *registro,
+                                                       QStringList &avisos)
+{
+    try {
+        return avaliaPlanoPeriodo(db, empresas, e.plano.codigo, p, contabilizacao, antesDoEncerramento);
+    } catch (const EFormula &erro) {
+        avisos << QStringLiteral("Plano de fórmulas %1: %2. O registro %3 do período de %4 a %5 não foi exportado.")
+                      .arg(e.nome, erro.message(), QString::fromLatin1(registro),
+                           p.ini.toString(QStringLiteral("dd/MM/yyyy")), p.fim.toString(QStringLiteral("dd/MM/yyyy")));
+        return std::nullopt;
+    }
+}
+
+QString descricao(const NoPlano &n)
+{
+    const QString nome = n.linha->nome.trimmed();
+    return nome.isEmpty() ? n.linha->classificacao.trimmed() : nome;
 }
 
 QString codigoAgl(const NoPlano &n) { return n.linha->classificacao.trimmed(); }
@@ -301,7 +324,10 @@ struct Contexto {
 void gravaJ100(Contexto &cx, const PeriodoJ005 &p)
 {
     const EstruturaPlano &e = *cx.planoJ100;
-    const std::map<int, ValoresLinha> v = avaliaPlano(cx.db, cx.empresas, e.plano.codigo, p, cx.contabilizacao, false);
+    const auto valores = avaliaPlano(cx.db, cx.empresas, e, p, cx.contabilizacao, false, "J100", cx.avisos);
+    if (!valores)
+        return;
+    const std::map<int, ValoresLinha> &v = *valores;
     for (std::size_t i = 0; i < e.nos.size(); ++i) {
         const NoPlano &n = e.nos[i];
         if (!escreve(e, int(i)))
@@ -315,7 +341,7 @@ void gravaJ100(Contexto &cx, const PeriodoJ005 &p)
                           {codigoAgl(n), n.detalhe ? QStringLiteral("D") : QStringLiteral("T"), QString::number(n.nivel),
                            codigoSuperior(e, n),
                            e.nos[std::size_t(raiz)].linha->natureza == 0 ? QStringLiteral("A") : QStringLiteral("P"),
-                           n.linha->nome.trimmed(), valorAbs(val.anterior), indicadorDC(natureza, val.anterior),
+                           descricao(n), valorAbs(val.anterior), indicadorDC(natureza, val.anterior),
                            valorAbs(val.atual), indicadorDC(natureza, val.atual), notaExplicativa(n, cx.haNotas)});
     }
 }
@@ -367,10 +393,14 @@ PeriodoJ005 periodoAnterior(const PeriodoJ005 &p, bool trimestral)
 void gravaJ150Plano(Contexto &cx, const PeriodoJ005 &p)
 {
     const EstruturaPlano &e = *cx.planoDRE;
-    const std::map<int, ValoresLinha> atual = avaliaPlano(cx.db, cx.empresas, e.plano.codigo, p, cx.contabilizacao, true);
-    const std::map<int, ValoresLinha> anterior = avaliaPlano(cx.db, cx.empresas, e.plano.codigo,
-                                                             periodoAnterior(p, cx.op.apuracao != 0),
-                                                             cx.contabilizacao, true);
+    const auto valores = avaliaPlano(cx.db, cx.empresas, e, p, cx.contabilizacao, true, "J150", cx.avisos);
+    if (!valores)
+        return;
+    const std::map<int, ValoresLinha> &atual = *valores;
+    // The previous period's figures are the comparative; the same formulas
+    // cannot fail there.
+    const std::map<int, ValoresLinha> anterior = avaliaPlanoPeriodo(
+        cx.db, cx.empresas, e.plano.codigo, periodoAnterior(p, cx.op.apuracao != 0), cx.contabilizacao, true);
     qint64 ordem = 0;
     for (const int i : ordemECD(e, cx.totalizadorECD)) {
         if (!escreve(e, i))
@@ -381,7 +411,7 @@ void gravaJ150Plano(Contexto &cx, const PeriodoJ005 &p)
         const Currency ini = anterior.count(n.linha->codigo) ? anterior.at(n.linha->codigo).atual : Currency();
         cx.saida->registro(QStringLiteral("J150"),
                           {QString::number(++ordem), codigoAgl(n), n.detalhe ? QStringLiteral("D") : QStringLiteral("T"),
-                           QString::number(n.nivel), codigoSuperior(e, n), n.linha->nome.trimmed(), valorAbs(ini),
+                           QString::number(n.nivel), codigoSuperior(e, n), descricao(n), valorAbs(ini),
                            indicadorDC(natureza, ini), valorAbs(fin), indicadorDC(natureza, fin),
                            natureza == 1 ? QStringLiteral("R") : QStringLiteral("D"), notaExplicativa(n, cx.haNotas)});
     }
@@ -601,20 +631,23 @@ void gravaJ210Plano(Contexto &cx, const PeriodoJ005 &p)
                                         "balanço patrimonial; o registro J210 não foi exportado.");
         return;
     }
-    const std::map<int, ValoresLinha> v = avaliaPlano(cx.db, cx.empresas, e.plano.codigo, p, cx.contabilizacao, false);
+    const auto valores = avaliaPlano(cx.db, cx.empresas, e, p, cx.contabilizacao, false, "J210", cx.avisos);
+    if (!valores)
+        return;
+    const std::map<int, ValoresLinha> &v = *valores;
     const auto valor = [&](const NoPlano &n) {
         return v.count(n.linha->codigo) ? v.at(n.linha->codigo).atual : Currency();
     };
     const Currency vi = valor(*inicial), vf = valor(*linhaFinal);
     cx.saida->registro(QStringLiteral("J210"),
                       {cx.op.tipoDemonstracaoJ210 == 2 ? QStringLiteral("1") : QStringLiteral("0"), codigo,
-                       linhaFinal->linha->nome.trimmed(), valorAbs(vi), indicadorDC(inicial->linha->natureza, vi),
+                       descricao(*linhaFinal), valorAbs(vi), indicadorDC(inicial->linha->natureza, vi),
                        valorAbs(vf), indicadorDC(linhaFinal->linha->natureza, vf), QString()});
     for (const NoPlano &n : e.nos) {
         if (&n == inicial || &n == linhaFinal || !n.filhos.empty() || n.linha->semValor)
             continue;
         const Currency f = valor(n);
-        cx.saida->registro(QStringLiteral("J215"), {n.linha->classificacao.trimmed(), n.linha->nome.trimmed(),
+        cx.saida->registro(QStringLiteral("J215"), {n.linha->classificacao.trimmed(), descricao(n),
                                                    valorAbs(f), indicadorDC(n.linha->natureza, f)});
     }
 }
