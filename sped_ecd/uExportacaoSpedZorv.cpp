@@ -47,6 +47,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,10 +81,10 @@ QLabel *eszRotulo(QWidget *parent, const char *nome, const QString &texto)
 // An information icon: a balloon with fixed lines beside a field.
 QLabel *eszIcone(QWidget *parent, const char *nome, const QStringList &linhas)
 {
-    auto *l = new QLabel(QStringLiteral("ⓘ"), parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(nome));
+    l->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     l->setToolTip(linhas.join(QLatin1Char('\n')));
-    l->setStyleSheet(QStringLiteral("color: #1565c0; font-weight: bold;"));
     return l;
 }
 
@@ -100,6 +101,7 @@ TEdit_Date_Padrao_QZM *eszData(QWidget *parent, const char *nome)
 {
     auto *d = new TEdit_Date_Padrao_QZM(parent);
     d->setObjectName(QString::fromLatin1(nome));
+    d->setMaximumWidth(110);
     return d;
 }
 
@@ -164,7 +166,9 @@ void eszLinha(QGridLayout *g, QWidget *rotulo, QWidget *controle, QWidget *extra
         h->addWidget(extra);
     if (extra2)
         h->addWidget(extra2);
-    if (!qobject_cast<QLabel *>(extra) && !qobject_cast<QLabel *>(extra2))
+    // A name panel takes the rest of the row; other rows keep their width.
+    auto painel = [](QWidget *w) { return w && w->objectName().startsWith(QLatin1String("pn")); };
+    if (!painel(extra) && !painel(extra2))
         h->addStretch(1);
     g->addLayout(h, r, 1);
 }
@@ -385,7 +389,7 @@ void TfrExportacaoSpedZorv::montaPainelAberturaFim(QGridLayout *g)
     pnCODGRPECO = novoPainelNome(p, "pnCODGRPECO");
     edCODGRPECO = eszCodigo(p, "edCODGRPECO", tcNenhum, 9);
     edCODGRPECO->setEnabled(false);
-    eszLinha(g, nullptr, ckEscrituracaoConsolidadora, edCODGRPECO);
+    eszLinha(g, nullptr, ckEscrituracaoConsolidadora, edCODGRPECO, pnCODGRPECO);
     g->setRowStretch(g->rowCount(), 1);
     g->setColumnStretch(1, 1);
 }
@@ -1545,8 +1549,14 @@ void TfrExportacaoSpedZorv::montaListaTabOrder()
 
 bool TfrExportacaoSpedZorv::moveFoco(bool avancar)
 {
+    // Only a key moves across the tabs: a page being hidden also hands its
+    // focus on through here, and turning the tab then would fight the switch.
+    if (FMudandoAba)
+        return false;
     montaListaTabOrder();
     QWidget *atual = QApplication::focusWidget();
+    if (!atual || !atual->isVisible())
+        return false;
     int i = -1;
     for (QWidget *w = atual; w && i < 0; w = w->parentWidget())
         i = int(FListaTabOrderr.indexOf(w));
@@ -1567,8 +1577,10 @@ bool TfrExportacaoSpedZorv::moveFoco(bool avancar)
         if (!pgRegistros->isTabEnabled(aba) || !w->isEnabledTo(pagina) || !w->isVisibleTo(pagina) ||
             (radio && !radio->isChecked()))
             continue;
-        if (aba != pgRegistros->currentIndex())
+        if (aba != pgRegistros->currentIndex()) {
+            QScopedValueRollback<bool> mudando(FMudandoAba, true);
             pgRegistros->setCurrentIndex(aba);
+        }
         w->setFocus(avancar ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

@@ -401,6 +401,7 @@ private:
     int anoIni() const;
     int anoFim() const;
     int planoContas();
+    bool FMudandoAba = false;
 };
 
 void uExportacaoSpedZorv_Initialization();

@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -538,6 +539,34 @@ TEST_P(ExportacaoSpedZorvTest, ApuracaoTrimestralLiberaOsAnuais)
     EXPECT_FALSE(t->ckExportarAnual->isChecked());
 }
 
+TEST_P(ExportacaoSpedZorvTest, TabPassaDeUmaAbaParaAOutra)
+{
+    ScreenDriver d;
+    auto *t = abre(d);
+    periodo(d, QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"));
+    d.takeMessages();
+    // The last field of "Abertura" that takes the focus (the group code is
+    // disabled), then the first of "Adicionais".
+    d.focus(QStringLiteral("ckEscrituracaoConsolidadora"));
+    d.tab();
+    EXPECT_EQ(t->pgRegistros->currentWidget(), t->tsAdicionais);
+    EXPECT_EQ(d.focusedName(), QStringLiteral("cbTipoECD"));
+    d.shiftTab();
+    EXPECT_EQ(t->pgRegistros->currentWidget(), t->tsAbertura);
+    EXPECT_EQ(d.focusedName(), QStringLiteral("ckEscrituracaoConsolidadora"));
+    // Disabled fields are passed over: from the SCP type straight to the size.
+    t->pgRegistros->setCurrentWidget(t->tsAdicionais);
+    ASSERT_TRUE(t->tsAdicionais->isVisible());
+    d.focus(QStringLiteral("cbTipoECD"));
+    d.tab();
+    EXPECT_EQ(d.focusedName(), QStringLiteral("cbPorte"));
+    // Choosing a tab with the focus on another shows the tab chosen.
+    t->pgRegistros->setCurrentWidget(t->tsAssinatura);
+    EXPECT_TRUE(t->tsAssinatura->isVisible());
+    EXPECT_EQ(t->pgRegistros->currentIndex(), 3);
+    EXPECT_TRUE(d.messages().isEmpty());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // J800 and J801 attachments
 // ---------------------------------------------------------------------------------------------------
@@ -809,6 +838,28 @@ TEST_P(ExportacaoSpedZorvTest, ValoresDoI157GuardadosComAExportacaoEDevolvidos)
     EXPECT_TRUE(t->ckEstruturaJ150L8->isEnabled());
     EXPECT_FALSE(t->ckAgruparPorCNPJ->isEnabled());
     delete dados;
+}
+
+// The four tabs as the accountant sees them (written only when
+// ZORV_SCREENSHOTS names a folder).
+TEST_P(ExportacaoSpedZorvTest, ImagensDasQuatroAbas)
+{
+    if (qEnvironmentVariableIsEmpty("ZORV_SCREENSHOTS") || isPostgreSQL())
+        GTEST_SKIP() << "ZORV_SCREENSHOTS not set";
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TFORMULA (BDCODPFOR, BDAPEPFOR, BDNOMPFOR, BDCODPLAPADRAO, "
+                                     "BDTIPFOR) VALUES (12, 'DFC', 'Fluxo de caixa', 10, 2)"));
+    ScreenDriver d;
+    auto *t = abre(d);
+    t->resize(1100, 720);
+    periodo(d, QStringLiteral("01/01/2023"), QStringLiteral("31/12/2023"));
+    const char *nomes[] = {"ecd_1_abertura", "ecd_2_adicionais", "ecd_3_demonstracoes", "ecd_4_assinatura"};
+    for (int i = 0; i < 4; ++i) {
+        t->pgRegistros->setCurrentIndex(i);
+        ScreenDriver::processEvents();
+        t->pgRegistros->tabBar()->repaint();
+        EXPECT_FALSE(d.screenshot(QString::fromLatin1(nomes[i]), t).isEmpty());
+    }
+    d.takeMessages();
 }
 
 ZORV_ON_EACH_BACKEND(ExportacaoSpedZorvTest);
