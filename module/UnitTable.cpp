@@ -46,6 +46,7 @@
 #include "sped_ecd/uConfiguraPreparacaoContasECDI157.h"
 #include "sped_ecd/uConfiguraPreparacaoECDI157.h"
 #include "sped_ecd/uExportacaoI157.h"
+#include "sped_ecd/uExportacaoSpedZorv.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -110,6 +111,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConfiguraPreparacaoECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoECDI157)),
                                   ZORV_UNIT(uExportacaoI157, grupo::SpedEcd, SO(TfrExportacaoI157)),
                                   ZORV_UNIT(uConfiguraPreparacaoContasECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasECDI157)),
+                                  ZORV_UNIT(uExportacaoSpedZorv, grupo::SpedEcd, MENU(TfrExportacaoSpedZorv, "Exportação de dados para o Sped contábil")),
                                   // ECF and declarations
                                   ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),

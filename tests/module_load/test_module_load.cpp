@@ -128,6 +128,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConfiguraPreparacaoECDI157", {"TfrConfiguraPreparacaoECDI157"}},
         {"uExportacaoI157", {"TfrExportacaoI157"}},
         {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
+        {"uExportacaoSpedZorv", {"TfrExportacaoSpedZorv"}},
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
