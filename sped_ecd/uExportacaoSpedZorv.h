@@ -62,7 +62,7 @@ class TString_QZM;
 enum class TExitKind;
 
 // The formula kind a formula-plan item of clbPlanoFormula carries.
-struct TTipoFormula {
+struct TTipoFormulaPlano {
     int TipoFor = 0;
     bool CPC26 = false;
 };
@@ -89,7 +89,7 @@ public:
     static constexpr int kRoleCodigo = Qt::UserRole;
     static constexpr int kRoleTipoFormula = Qt::UserRole + 1;
     static constexpr int kRoleCPC26 = Qt::UserRole + 2;
-    static TTipoFormula TipoFormulaItem(const QListWidgetItem *item);
+    static TTipoFormulaPlano TipoFormulaItem(const QListWidgetItem *item);
 
     // ---- field rules (tabs "Abertura" and "Adicionais") ---------------------
     void edCODEMPExit(TExitKind kind);

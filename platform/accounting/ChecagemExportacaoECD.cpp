@@ -1,16 +1,20 @@
 #include "platform/accounting/ChecagemExportacaoECD.h"
 
 #include "platform/accounting/PeriodoTrimestral.h"
+#include "platform/accounting/TControleLivroECD.h"
+#include "platform/accounting/TEXPORTACAO_ITEMSTELA_CONFIGMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TPLANOS_TPLA_ECFMGR.h"
 #include "platform/accounting/PreparacaoSpedFContMGR.h"
 #include "platform/accounting/TZORV_EMPRESAS_TVINCTRANSACAOMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 #include "platform/rtl/Documentos.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/TextMarkers.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -524,6 +528,40 @@ QList<AchadoChecagemECD> ChecagemExportacaoECD::AchadosContasCompensacao(Connect
 QString ChecagemExportacaoECD::MensagemSemEncerramentoAnual()
 {
     return QStringLiteral("Não há encerramento de exercício, não foram exportados os registros J005, J100, J150, J210 e J215.");
+}
+
+QString TRegistroExportacaoECD::Descricao(const QString &forma, const QDate &dataIni, const QDate &dataFim,
+                                         const QString &apuracao, bool detalhadoCC)
+{
+    const QString fmt = QStringLiteral("dd/MM/yyyy");
+    QString d = forma + QStringLiteral(" - De: ") + dataIni.toString(fmt) + QStringLiteral(" a ") + dataFim.toString(fmt) +
+                QStringLiteral(" - Apuração: ") + apuracao;
+    if (detalhadoCC)
+        d += QStringLiteral(" - Detalhado por CC");
+    return d;
+}
+
+void TRegistroExportacaoECD::GetItemExportacao(Connection &c, int empresa, int sequencia, bool detalhadoCC,
+                                               const QString &tela, const QString &descricao)
+{
+    Sql::exec(c,
+              QStringLiteral("INSERT INTO TEXPORTACAO_HISTORICO (BDCODEMP, BDTELA, BDSEQUENCIA, BDDESCRICAO, BDDETALHADOCC, "
+                             "BDDATAHORA, BDCODUSU) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {empresa, tela, sequencia, descricao.left(300), Dialect::boolText(detalhadoCC),
+               Dialect::timestampValue(QDateTime::currentDateTime()), hostGlobals().WP_CODIGOUSUARIO});
+}
+
+bool TRegistroExportacaoECD::Grava(Connection &c, const RegistroExportacaoECD &r)
+{
+    Transaction tx(c);
+    TEXPORTACAO_ITEMSTELA_CONFIGMGR::AddValor(c, r.empresa, r.tela, r.sequencia, QStringLiteral("edPlanoI157"), r.planoI157);
+    TEXPORTACAO_ITEMSTELA_CONFIGMGR::AddValor(c, r.empresa, r.tela, r.sequencia, QStringLiteral("edArquivo"), r.arquivoI157);
+    GetItemExportacao(c, r.empresa, r.sequencia, r.detalhadoCC, r.tela, r.descricao);
+    bool livro = false;
+    if (r.ecdDefinitiva && r.livro > 0)
+        livro = TControleLivroECD::RegistraLivroExportado(c, r.empresa, r.dataIni, r.dataFim, r.livro);
+    tx.commit();
+    return livro;
 }
 
 } // namespace zorv

@@ -140,4 +140,37 @@ public:
     static QString MensagemSemEncerramentoAnual();
 };
 
+// What an export leaves once its file was written: the two I157 values of
+// its saved sequence, its history row and the diary book of a definitive
+// ECD. Written by Grava in one transaction (joining the caller's, so that
+// the screen's saved values go with them); nothing is written for an export
+// that failed.
+struct RegistroExportacaoECD {
+    int empresa = 0;
+    QString tela;               // the screen's component name
+    int sequencia = 0;          // of TEXPORTACAO_ITEMSTELA_CONFIG
+    QString planoI157;          // "edPlanoI157"
+    QString arquivoI157;        // "edArquivo"
+    bool detalhadoCC = false;
+    QString descricao;
+    // The diary book: recorded when definitive and a number was given.
+    bool ecdDefinitiva = false;
+    int livro = 0;
+    QDate dataIni;
+    QDate dataFim;
+};
+
+class TRegistroExportacaoECD {
+public:
+    // "<form> - De: dd/mm/yyyy a dd/mm/yyyy - Apuração: <calculation>"
+    // [+ " - Detalhado por CC"].
+    static QString Descricao(const QString &forma, const QDate &dataIni, const QDate &dataFim, const QString &apuracao,
+                             bool detalhadoCC);
+    // The history row of one saved export.
+    static void GetItemExportacao(Connection &c, int empresa, int sequencia, bool detalhadoCC, const QString &tela,
+                                  const QString &descricao);
+    // Everything above in one transaction; answers whether a book was recorded.
+    static bool Grava(Connection &c, const RegistroExportacaoECD &r);
+};
+
 } // namespace zorv

@@ -6,6 +6,8 @@
 #include "tests/platform/accounting/ServicosFixture.h"
 
 #include "platform/accounting/ChecagemExportacaoECD.h"
+#include "platform/accounting/TEXPORTACAO_ITEMSTELA_CONFIGMGR.h"
+#include "platform/db/Transaction.h"
 
 #include <QTemporaryDir>
 
@@ -494,6 +496,66 @@ TEST_P(ChecagemEcdTest, CompensationAccountsMustAgreeWithTheirGroup)
                            QStringLiteral("A conta 12 - 1.1.01.002 - Banco, pertence ao grupo “Contas de compensação”, mas não está "
                                           "preparada no grupo correspondente. Para evitar erros no Sped ECD, ajuste com um duplo "
                                           "clique.")}));
+}
+
+// --- what an export leaves behind ---------------------------------------------------
+
+TEST_P(ChecagemEcdTest, AWrittenExportLeavesItsValuesHistoryAndBookInOneTransaction)
+{
+    Connection &c = conn();
+    const QString tela = QStringLiteral("frExportacaoSpedZorv");
+    RegistroExportacaoECD r;
+    r.empresa = 1;
+    r.tela = tela;
+    r.sequencia = TEXPORTACAO_ITEMSTELA_CONFIGMGR::GetChaveServidor(c, 1, tela);
+    r.planoI157 = QStringLiteral("3");
+    r.arquivoI157 = QStringLiteral("/tmp/ecd2022.txt");
+    r.detalhadoCC = true;
+    r.descricao = TRegistroExportacaoECD::Descricao(QStringLiteral("G - Livro Diário"), QDate(2023, 1, 1), QDate(2023, 12, 31),
+                                                     QStringLiteral("Anual"), true);
+    EXPECT_EQ(r.descricao, QStringLiteral("G - Livro Diário - De: 01/01/2023 a 31/12/2023 - Apuração: Anual - Detalhado por CC"));
+    r.ecdDefinitiva = true;
+    r.livro = 7;
+    r.dataIni = QDate(2023, 1, 1);
+    r.dataFim = QDate(2023, 12, 31);
+
+    // A book already recorded for another month: nothing of the export stays,
+    // not even the values the screen saved in the same transaction.
+    Sql::exec(c, QStringLiteral("INSERT INTO TLIVRO (BDCODEMP, BDCODREL, BDCODLIVRO, BDREFERENCIA, BDPAGINICIAL, BDPAGFINAL) "
+                                "VALUES (1, 9, 7, 202112, 0, 0)"));
+    {
+        Transaction tx(c);
+        TEXPORTACAO_ITEMSTELA_CONFIGMGR::Salvar(c, 1, tela, r.sequencia, {TLinhaConfigTela{QStringLiteral("ckCOSIF"), 0, QStringLiteral("False")}});
+        EXPECT_ANY_THROW(TRegistroExportacaoECD::Grava(c, r));
+    }
+    EXPECT_EQ(count(QStringLiteral("TEXPORTACAO_ITEMSTELA_CONFIG")), 0);
+    EXPECT_EQ(count(QStringLiteral("TEXPORTACAO_HISTORICO")), 0);
+    EXPECT_EQ(count(QStringLiteral("TLIVRO")), 1);
+
+    r.livro = 8;
+    {
+        Transaction tx(c);
+        TEXPORTACAO_ITEMSTELA_CONFIGMGR::Salvar(c, 1, tela, r.sequencia, {TLinhaConfigTela{QStringLiteral("ckCOSIF"), 0, QStringLiteral("False")}});
+        EXPECT_TRUE(TRegistroExportacaoECD::Grava(c, r));
+        tx.commit();
+    }
+    EXPECT_EQ(TEXPORTACAO_ITEMSTELA_CONFIGMGR::Valor(c, 1, tela, r.sequencia, QStringLiteral("edPlanoI157")), QStringLiteral("3"));
+    EXPECT_EQ(TEXPORTACAO_ITEMSTELA_CONFIGMGR::Valor(c, 1, tela, r.sequencia, QStringLiteral("edArquivo")), QStringLiteral("/tmp/ecd2022.txt"));
+    EXPECT_EQ(count(QStringLiteral("TEXPORTACAO_ITEMSTELA_CONFIG")), 3);
+    EXPECT_EQ(Sql::scalar(c, QStringLiteral("SELECT BDDESCRICAO FROM TEXPORTACAO_HISTORICO WHERE BDCODEMP = 1 AND BDSEQUENCIA = ?"),
+                          {r.sequencia}).toString(), r.descricao);
+    EXPECT_EQ(count(QStringLiteral("TLIVRO"), QStringLiteral("BDCODREL = 9 AND BDCODLIVRO = 8 AND BDREFERENCIA = 202312")), 1);
+
+    // With a book for the month before the start no book is recorded.
+    Sql::exec(c, QStringLiteral("INSERT INTO TLIVRO (BDCODEMP, BDCODREL, BDCODLIVRO, BDREFERENCIA, BDPAGINICIAL, BDPAGFINAL) "
+                                "VALUES (1, 9, 9, 202312, 0, 0)"));
+    r.sequencia = TEXPORTACAO_ITEMSTELA_CONFIGMGR::GetChaveServidor(c, 1, tela);
+    r.dataIni = QDate(2024, 1, 1);
+    r.dataFim = QDate(2024, 12, 31);
+    r.livro = 10;
+    EXPECT_FALSE(TRegistroExportacaoECD::Grava(c, r));
+    EXPECT_EQ(count(QStringLiteral("TLIVRO"), QStringLiteral("BDREFERENCIA = 202412")), 0);
+    EXPECT_EQ(count(QStringLiteral("TEXPORTACAO_HISTORICO")), 2);
 }
 
 } // namespace
