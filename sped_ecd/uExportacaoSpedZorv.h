@@ -36,6 +36,8 @@ class QListWidgetItem;
 class QTabWidget;
 class QToolButton;
 class QAction;
+class QGridLayout;
+class QVBoxLayout;
 class QWidget;
 
 namespace zorv {
@@ -54,7 +56,7 @@ class TEdit_Date_Padrao_QZM;
 class TEdit_Diretorio_Padrao_QZM;
 class TEdit_Numerico_Padrao_QZM;
 class TEdit_String_Padrao;
-class TInteger_QZM;
+class TInteger_Padrao_QZM;
 class TItemSaldoI157;
 class TPLANOS_TPLA_ECD_I157MGR;
 class TPLANOS_TPLA_ECFMGR;
@@ -93,6 +95,12 @@ public:
     static constexpr int kRoleTipoFormula = Qt::UserRole + 1;
     static constexpr int kRoleCPC26 = Qt::UserRole + 2;
     static TTipoFormulaPlano TipoFormulaItem(const QListWidgetItem *item);
+
+    // Unit constants: the nature of the book by form, and the refusal of F6.
+    static const QString C_NATUREZA_PADRAO;
+    static const QString C_NATUREZA_RAS;
+    static const QString C_NATUREZA_INV;
+    static const QString C_MENSAGEM_PERMISSAO;
 
     // ---- field rules (tabs "Abertura" and "Adicionais") ---------------------
     void edCODEMPExit(TExitKind kind);
@@ -206,7 +214,7 @@ public:
     QList<QWidget *> FListaTabOrderr;
     bool FTabGeradoNaGambe = false;
     bool FFirstShow = true;
-    TInteger_QZM *FPlanoI157 = nullptr;
+    TInteger_Padrao_QZM *FPlanoI157 = nullptr;
     TString_QZM *FArquivo157 = nullptr;
     TListaObj FListaObj;
     bool EstaNaAuditoria = false;
@@ -218,6 +226,11 @@ public:
     bool FCarregandoValores = false;
     // edCNPJAuditor's document kind: 0 CPF, 1 CNPJ, 2 other (F5 switches).
     int FTipoDocAuditor = 1;
+    // cbPorte "1": the auditor's document must be filled.
+    bool FCNPJAuditorObrigatorio = false;
+    // The company has a default configuration of this screen (the pressed
+    // state of spConfigPadraoRel).
+    bool FConfigPadrao = false;
 
     // ---- controls: header ------------------------------------------------------
     QLabel *lbCidadeEmpresa = nullptr;
@@ -382,15 +395,23 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void montaPainelAbertura();
+    void montaPainelAberturaFim(QGridLayout *g);
+    void montaGrupoJ210(QWidget *p, QVBoxLayout *v);
+    void montaGrupoJ100(QWidget *p, QVBoxLayout *v);
+    static QString textoTrocaContador();
+    void SetTipoDocAuditor(int tipo);
+    void umaDasDuasJ210(TEdit_Codigo_Search_ZorvantA *digitado, TEdit_Codigo_Search_ZorvantA *outro);
     void montaPainelAdicionais();
     void montaPainelDemonstracoes();
     void montaPainelAssinatura();
     void montaBarra();
     void conecta();
     void atualizaEncerramentoAnual();
+    void avisaPeriodoIncompleto();
     void regraPorte();
     void regraFinalidade();
     void regraEstoque();
@@ -399,11 +420,10 @@ private:
     bool validaArquivoAnexo(TEdit_Diretorio_Padrao_QZM *edit, QWidget *aba, bool lista);
     void montaListaTabOrder();
     bool moveFoco(bool avancar);
-    QVariantList parametrosPreparacao();
+    TListaObj parametrosPreparacao(qint64 indicador, const QString &empresas);
     int anoIni() const;
     int anoFim() const;
     int planoContas();
-    bool temConfigPadrao();
 };
 
 void uExportacaoSpedZorv_Initialization();
