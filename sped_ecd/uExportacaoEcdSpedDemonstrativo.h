@@ -14,6 +14,12 @@
 // The formula-plan list: each item's text begins with the plan code followed
 // by "-" ("12 - Fluxo de caixa"); the item may carry the plan's kind under
 // PapelTipoFormula (an int); without it the kind is read from the plan.
+//
+// The files are named "Plano de fórmulas: <plan> - <title> EMPRESA <company
+// in 4 digits> de <start> a <end>" (dates dd/mm/yyyy), made a valid file
+// name (NomeArquivoValido: the colon dropped, the date slashes turned into
+// "-") with ".rtf" added, in PastaTemporaria() (the host's folder +
+// "/Temp", created when missing).
 
 #include "platform/report/TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta.h"
 
@@ -56,6 +62,8 @@ public:
     void GetTitulo(int tipoFor);
     // The J800 prefix of a formula kind.
     static QString GetIDSped(int tipoFor);
+    // The folder the files are written to.
+    static QString PastaTemporaria();
 
     QString fNameFormRel() override;
     QString getTituloRelatorio() override;
@@ -79,6 +87,9 @@ protected:
 
 private:
     void GeraExportacao();
+    int tipoDoItem(const QListWidgetItem *item, int plano);
+
+    int FEmpresa = 0;
 };
 
 } // namespace zorv
