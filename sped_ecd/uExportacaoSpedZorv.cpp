@@ -774,9 +774,9 @@ void TfrExportacaoSpedZorv::conecta()
 // Creation, show, close
 // ---------------------------------------------------------------------------------------------------
 
-TTipoFormula TfrExportacaoSpedZorv::TipoFormulaItem(const QListWidgetItem *item)
+TTipoFormulaPlano TfrExportacaoSpedZorv::TipoFormulaItem(const QListWidgetItem *item)
 {
-    TTipoFormula t;
+    TTipoFormulaPlano t;
     if (item) {
         t.TipoFor = item->data(kRoleTipoFormula).toInt();
         t.CPC26 = item->data(kRoleCPC26).toBool();
@@ -1419,7 +1419,7 @@ void TfrExportacaoSpedZorv::clbPlanoFormulaClickCheck()
         const QListWidgetItem *item = clbPlanoFormula->item(i);
         if (item->checkState() != Qt::Checked)
             continue;
-        const TTipoFormula t = TipoFormulaItem(item);
+        const TTipoFormulaPlano t = TipoFormulaItem(item);
         habilita = ecdtela::TemSaldoAnteriorAnual(t.TipoFor, t.CPC26);
     }
     ckSaldoAnteriorAnualDFC->setEnabled(habilita);

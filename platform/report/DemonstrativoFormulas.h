@@ -18,6 +18,7 @@
 // kind over the previous period.
 
 #include "platform/accounting/TParserZorvanta.h"
+#include "platform/accounting/TPlanoFormulaMGR.h"
 
 #include <QDate>
 #include <QString>
@@ -27,20 +28,10 @@ namespace zorv {
 class ClientDataSet;
 struct ReportDefinition;
 
-// Formula kinds of a plan (BDTIPFOR of ZORV_BASE_TFORMULA).
-enum TTipoPlanoFormula : int {
-    tpfIndicesDiversos = 0,
-    tpfDRE = 1,
-    tpfDLPA = 2,
-    tpfDMPL = 3,
-    tpfDOAR = 4,
-    tpfDFC = 5,
-    tpfDVA = 6,
-    tpfResultadoEconomico = 7,
-    tpfResultadoAbrangente = 8,
-    tpfDemonstrativoMensal = 9,
-    tpfBalancoPatrimonial = 10,
-};
+// Formula kinds of a plan (BDTIPFOR of ZORV_BASE_TFORMULA): TTipoPlanoFormula
+// of TPlanoFormulaMGR.h, under the names the statements use for two of them.
+inline constexpr int tpfIndicesDiversos = tpfIndices;
+inline constexpr int tpfResultadoAbrangente = tpfDRA;
 
 struct TOpcoesDemonstrativoFormulas {
     QString empresas;              // "1,2": summed into one statement
