@@ -52,7 +52,26 @@ QChar letraForma(int forma)
 QString doisDigitos(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 QString tresDigitos(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
 
-QString valorEcd(Currency v) { return ecd::EscreverValor(v.isNegative() ? -v : v, 2); }
+// The amount without sign, two decimals after a comma, rounded half away
+// from zero (as ecd::EscreverValor writes it), made without the detour of
+// the database form: it runs for every partida of the year.
+QString valorEcd(Currency v)
+{
+    const qint64 raw = v.raw();
+    quint64 centavos = ((raw < 0 ? quint64(0) - quint64(raw) : quint64(raw)) + 50) / 100;
+    char16_t buf[32];
+    int p = 32;
+    buf[--p] = char16_t(u'0' + centavos % 10);
+    centavos /= 10;
+    buf[--p] = char16_t(u'0' + centavos % 10);
+    centavos /= 10;
+    buf[--p] = u',';
+    do {
+        buf[--p] = char16_t(u'0' + centavos % 10);
+        centavos /= 10;
+    } while (centavos);
+    return QString(reinterpret_cast<const QChar *>(buf + p), 32 - p);
+}
 QString indDC(Currency v) { return v.isNegative() ? QStringLiteral("C") : QStringLiteral("D"); }
 
 // Amounts rounded to cents, so that sums written agree with the parts written.
@@ -876,10 +895,10 @@ void Exportacao::lancamentos(ecd::EscritorECD &e)
         const QString num = variasEmpresas ? QStringLiteral("%1-%2").arg(g.empresa).arg(g.primeiraChave)
                                            : QString::number(g.primeiraChave);
         const QStringView ind = g.encerramento ? u"E" : (g.extemporaneo ? u"X" : u"N");
-        e.linha(u"I200", {num, dataTexto, ecd::EscreverValor(deb), ind,
+        e.linha(u"I200", {num, dataTexto, valorEcd(deb), ind,
                           g.extemporaneo && !g.encerramento ? ecd::EscreverData(g.dataExtemporanea) : QString()});
         for (const Partida &p : g.partidas)
-            e.linha(u"I250", {p.conta, p.centro, ecd::EscreverValor(p.valor), p.debito ? u"D" : u"C", p.numArq, p.codHist,
+            e.linha(u"I250", {p.conta, p.centro, valorEcd(p.valor), p.debito ? u"D" : u"C", p.numArq, p.codHist,
                               p.historico, u""});
         g.partidas.clear();
         if ((++grupos & 1023) == 0)
