@@ -186,6 +186,9 @@ public:
     // Brings the tab of that caption to the front and focuses the control
     // of that name when it can take the focus.
     void FocaAbaControle(const QString &aba, const QString &controle);
+    // The DRE information, the archive and the book-number checks (the
+    // first steps, audit mode included); false when one stopped.
+    bool ChecagensIniciais();
     // The chain of checks; false when one of them stopped the export.
     bool ChecagensAntesDaExportacao();
     // The end of the delivered file the I157 screen read; null without I157 rows.

@@ -286,22 +286,25 @@ void TfrExportacaoSpedZorv::CopiaOpcoes(OpcoesExportacaoECD &op)
     op.execucaoAutomatica = FIsGLUVO;
 }
 
-bool TfrExportacaoSpedZorv::ChecagensAntesDaExportacao()
+bool TfrExportacaoSpedZorv::ChecagensIniciais()
 {
-    Connection &c = conexaoExportacaoEcd();
-    const QDate ini = edDataIni->GetData();
-    const QDate fim = edDataFim->GetData();
-    const int empresa = edCODEMP->ValorInteger();
-
     if (edCODPFOR->IsBlank() && !marcado(ckEstruturaJ150L8))
         DlgInfOk(QStringLiteral("Não foi informado o \"^Plano de fórmulas DRE\", nem selecionado o Parâmetro '^Estrutura ^J150 "
                                 "plano referencial'. Verifique qual das opções é mais adequada à situação da empresa para evitar "
                                 "erros na validação do Sped ECD."));
-    if (TSQLMGR::TemArquivamentoContabil(QString::number(empresa), ini, fim, true))
+    if (TSQLMGR::TemArquivamentoContabil(QString::number(edCODEMP->ValorInteger()), edDataIni->GetData(),
+                                         edDataFim->GetData(), true))
         return false;
-    if (!FIsGLUVO && (DeveInformarNumLivro() || GetReferenciaLivroECD()))
-        return false;
-    if (EstaNaAuditoria)
+    return FIsGLUVO || !(DeveInformarNumLivro() || GetReferenciaLivroECD());
+}
+
+bool TfrExportacaoSpedZorv::ChecagensAntesDaExportacao()
+{
+    Connection &c = conexaoExportacaoEcd();
+    const QDate ini = edDataIni->GetData();
+    const int empresa = edCODEMP->ValorInteger();
+
+    if (!ChecagensIniciais() || EstaNaAuditoria)
         return false;
 
     inInconsistencias_QZM->Clear();
@@ -418,7 +421,8 @@ void TfrExportacaoSpedZorv::spConfirmarClick()
 {
     if (EstaNaAuditoria) {
         // Audit mode: the first checks, then the options are only kept.
-        ChecagensAntesDaExportacao();
+        if (!ChecagensIniciais())
+            return;
         if (!isVisible()) {
             IsClosingAuditoria = true;
             close();

@@ -353,7 +353,7 @@ TEST_P(ExportacaoSpedZorvTest, PlanosDeFormulasDoPlanoDaEmpresaComSeuTipo)
     auto *t = abre(d);
     EXPECT_EQ(itensLista(t->clbPlanoFormula),
               (QStringList{QStringLiteral("0000003 - Mutações"), QStringLiteral("0000012 - Fluxo de caixa")}));
-    const TTipoFormula dmpl = TfrExportacaoSpedZorv::TipoFormulaItem(t->clbPlanoFormula->item(0));
+    const TTipoFormulaPlano dmpl = TfrExportacaoSpedZorv::TipoFormulaItem(t->clbPlanoFormula->item(0));
     EXPECT_EQ(dmpl.TipoFor, 3);
     EXPECT_TRUE(dmpl.CPC26);
     EXPECT_EQ(t->clbPlanoFormula->item(1)->data(TfrExportacaoSpedZorv::kRoleCodigo).toInt(), 12);
