@@ -5,6 +5,7 @@
 #include "tests/platform/accounting/ServicosFixture.h"
 #include "tests/support/ScreenDriver.h"
 
+#include "platform/accounting/ChecagemExportacaoECD.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/legal/TExportacaoSpedZorvDBMGR.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
+#include "platform/ui/TInconsistencias_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "sped_ecd/uExportacaoSpedZorv.h"
 
@@ -41,6 +43,7 @@ protected:
         TfrStatusProcesso::SetVisivel(false);
         m_nomeAnterior = hostGlobals().WP_NOMEUSUARIO;
         m_empresaAnterior = hostGlobals().WP_EMPRESA;
+        m_nomeCompletoAnterior = hostGlobals().WP_NOMECOMPLETOUSUARIO;
         hostGlobals().WP_NOMEUSUARIO = QStringLiteral("Ana");
         hostGlobals().WP_EMPRESA = 0;
         if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrExportacaoSpedZorv"))) {
@@ -65,6 +68,7 @@ protected:
             UnRegisterClass(QStringLiteral("TfrExportacaoSpedZorv"));
         hostGlobals().WP_NOMEUSUARIO = m_nomeAnterior;
         hostGlobals().WP_EMPRESA = m_empresaAnterior;
+        hostGlobals().WP_NOMECOMPLETOUSUARIO = m_nomeCompletoAnterior;
         m_modulos.reset();
         ServicosTest::TearDown();
     }
@@ -90,6 +94,7 @@ protected:
 
     std::unique_ptr<QObject> m_modulos;
     QString m_nomeAnterior;
+    QString m_nomeCompletoAnterior;
     int m_empresaAnterior = 0;
     bool m_registrou = false;
     QTemporaryDir m_dir;
@@ -243,6 +248,32 @@ TEST_P(ConfirmarExportacaoEcdTest, AFailedExportLeavesNoFileNoHistoryNoBookAndNo
     // The year has no closing entry: the statements were left out.
     EXPECT_TRUE(msgs.join(QLatin1Char('\n')).contains(
         QStringLiteral("Não há encerramento de exercício, não foram exportados os registros J005, J100, J150, J210 e J215.")));
+}
+
+TEST_P(ConfirmarExportacaoEcdTest, UnattendedExportKeepsTheAdjustmentQuestionAsAWarningAndHandsAFindingToTheRun)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDFORMATRIBUTACAO = 1 WHERE BDCODEMP = 1"));
+    hostGlobals().WP_NOMECOMPLETOUSUARIO = QStringLiteral("Ana Souza");
+    ScreenDriver d;
+    auto *t = abreAno(d);
+    t->FIsGLUVO = true;
+    t->FEncerramentoAnual = true;
+    TProcessoInfo info;
+    t->FProcessoInfo = &info;
+    t->spConfirmarClick();
+    d.processEvents();
+    const QStringList msgs = d.takeMessages();
+    EXPECT_TRUE(t->Exportou()) << msgs.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(msgs.contains(kPerguntaExportar));
+    QStringList atencao;
+    for (const TItemInconsistencia &i : t->inInconsistencias_QZM->Itens())
+        if (i.tipo == tiAtencao)
+            atencao << i.texto;
+    EXPECT_TRUE(atencao.contains(ChecagemExportacaoECD::TextoPerguntaContaAjuste(QStringLiteral("Ana Souza"))));
+    // The first finding of the list (the accountant's register is empty).
+    EXPECT_EQ(info.FMensagemInconsistencia, QStringLiteral("No cadastro do contador não foi informado a qualificação Sped."));
+    EXPECT_EQ(t->FMensagemInconsistencia, info.FMensagemInconsistencia);
+    EXPECT_EQ(count(QStringLiteral("TEXPORTACAO_HISTORICO")), 1);
 }
 
 } // namespace
