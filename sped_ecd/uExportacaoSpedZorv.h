@@ -42,6 +42,9 @@ class QWidget;
 
 namespace zorv {
 
+struct EntradaChecagemECD;
+struct ParadaChecagemECD;
+struct TProcessoInfo;
 class TComboBox_Loockup_Padrao_QZM;
 class TComboBox_Padrao_QZM;
 class TDAOFactory;
@@ -175,7 +178,30 @@ public:
     TDadosI157 *getDadosI157();
     void AfterConfirmar();
     void CopiaOpcoes(OpcoesExportacaoECD &op);
-    // (h4: further confirmation members go here.)
+    // -- confirmation section (owned with uExportacaoSpedZorv_Confirmar.cpp) --
+    // The screen's values as the checks read them.
+    EntradaChecagemECD EntradaChecagem();
+    // Shows a stop (or raises it in an unattended run) and moves the focus.
+    void ParaNaChecagem(const ParadaChecagemECD &parada, bool aviso = false);
+    // Brings the tab of that caption to the front and focuses the control
+    // of that name when it can take the focus.
+    void FocaAbaControle(const QString &aba, const QString &controle);
+    // The DRE information, the archive and the book-number checks (the
+    // first steps, audit mode included); false when one stopped.
+    bool ChecagensIniciais();
+    // The chain of checks; false when one of them stopped the export.
+    bool ChecagensAntesDaExportacao();
+    // The end of the delivered file the I157 screen read; null without I157 rows.
+    QDate DataFimArquivoI157();
+    // After the writer succeeded: saved values, I157 values, history row and
+    // diary book, in one transaction.
+    void GravaRegistroExportacao();
+    // Runs AfterConfirmar when the explanatory-note screen closes.
+    void AlertaCloseFormProcNotaExp();
+    // The unattended run's context: the finding handed to the task (null:
+    // none set); FMensagemInconsistencia keeps the same text.
+    TProcessoInfo *FProcessoInfo = nullptr;
+    QString FMensagemInconsistencia;
 
     // ---- state ---------------------------------------------------------------
     TPLANOS_TPLA_SPEDMGR *FPLANOS_TPLA_SPED = nullptr;

@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -823,6 +824,143 @@ void HtmlTableWriter::row(const std::vector<QVariant> &cells)
 void HtmlTableWriter::finish()
 {
     d->out.append(QByteArrayLiteral("</tbody>\n</table>\n</body>\n</html>\n"));
+    d->out.flush();
+}
+
+} // namespace zorv
+
+namespace zorv {
+
+// --- RtfTableWriter ---------------------------------------------------------------
+
+QByteArray rtfEscape(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == u'\n') {
+            out += "\\line ";
+        } else if (u == u'\r') {
+            continue;
+        } else if (u < 0x20 || u == 0x7f) {
+            out += ' ';
+        } else if (u < 0x80) {
+            out += char(u);
+        } else if (u >= 0xa0 && u <= 0xff) {
+            out += "\\'";
+            out += QByteArray::number(int(u), 16).rightJustified(2, '0');
+        } else {
+            out += "\\u";
+            out += QByteArray::number(int(qint16(u)));
+            out += '?';
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Twips of the printable width of an A4 page with 1.5 cm margins.
+constexpr int kRtfLarguraUtil = 11906 - 2 * 850;
+
+QByteArray rtfLinhaTabela(const std::vector<int> &bordas, const std::vector<ExportColumn> &colunas,
+                          const QStringList &textos, bool negrito)
+{
+    QByteArray l = "\\trowd\\trgaph70\\trleft0";
+    if (negrito)
+        l += "\\trhdr";
+    for (const int b : bordas)
+        l += "\\clbrdrb\\brdrs\\brdrw10\\cellx" + QByteArray::number(b);
+    l += '\n';
+    for (std::size_t c = 0; c < colunas.size(); ++c) {
+        const Qt::Alignment a = colunas[c].alignment;
+        l += "\\pard\\intbl";
+        l += (a & Qt::AlignRight) ? "\\qr" : (a & Qt::AlignHCenter) ? "\\qc" : "\\ql";
+        l += negrito ? "{\\b " : "{";
+        l += rtfEscape(textos.value(int(c)));
+        l += "}\\cell\n";
+    }
+    l += "\\row\n";
+    return l;
+}
+
+} // namespace
+
+struct RtfTableWriter::Impl {
+    Impl(QIODevice &device, QString t, NegativeStyle n, QStringList s)
+        : out(device, describeDevice(device)), title(std::move(t)), negative(n), subtitulos(std::move(s))
+    {
+    }
+    ChunkedOutput out;
+    QString title;
+    NegativeStyle negative;
+    QStringList subtitulos;
+    std::vector<ExportColumn> columns;
+    std::vector<int> bordas;   // right edge of each cell, twips
+};
+
+RtfTableWriter::RtfTableWriter(QIODevice &device, QString title, NegativeStyle negative, QStringList subtitulos)
+    : d(std::make_unique<Impl>(device, std::move(title), negative, std::move(subtitulos)))
+{
+}
+RtfTableWriter::~RtfTableWriter() = default;
+
+void RtfTableWriter::begin(const std::vector<ExportColumn> &columns)
+{
+    d->columns = columns;
+    // Widths in proportion to the columns' (or their titles'), the text
+    // columns never narrower than an amount.
+    std::vector<int> pesos;
+    int total = 0;
+    for (const ExportColumn &c : columns) {
+        const int p = std::max(c.width > 0 ? c.width : int(c.title.size()), 12);
+        pesos.push_back(p);
+        total += p;
+    }
+    d->bordas.clear();
+    int acumulado = 0;
+    for (const int p : pesos) {
+        acumulado += p;
+        d->bordas.push_back(total > 0 ? int(qint64(kRtfLarguraUtil) * acumulado / total) : kRtfLarguraUtil);
+    }
+
+    QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1046\\uc1\n"
+                      "{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n"
+                      "\\paperw11906\\paperh16838\\margl850\\margr850\\margt850\\margb850\n"
+                      "\\viewkind4\\pard\\plain\\f0\\fs18\n";
+    if (!d->title.isEmpty())
+        head += "{\\pard\\qc\\b\\fs24 " + rtfEscape(d->title) + "\\par}\n";
+    for (const QString &s : std::as_const(d->subtitulos))
+        head += "{\\pard\\qc\\fs18 " + rtfEscape(s) + "\\par}\n";
+    head += "{\\pard\\par}\n";
+    if (!columns.empty()) {
+        QStringList titulos;
+        for (const ExportColumn &c : columns)
+            titulos << c.title;
+        head += rtfLinhaTabela(d->bordas, columns, titulos, true);
+    }
+    d->out.append(head);
+}
+
+void RtfTableWriter::row(const std::vector<QVariant> &cells)
+{
+    if (d->columns.empty())
+        return;
+    QStringList textos;
+    for (std::size_t c = 0; c < d->columns.size(); ++c) {
+        const QVariant v = c < cells.size() ? cells[c] : QVariant();
+        textos << formatReportValue(v, d->columns[c].format, d->negative);
+    }
+    d->out.append(rtfLinhaTabela(d->bordas, d->columns, textos, false));
+}
+
+void RtfTableWriter::finish()
+{
+    d->out.append(QByteArrayLiteral("\\pard\\par\n}\n"));
     d->out.flush();
 }
 

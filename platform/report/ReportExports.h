@@ -189,3 +189,33 @@ private:
 void writeAllOrThrow(QIODevice &device, const QByteArray &data, const QString &what);
 
 } // namespace zorv
+
+namespace zorv {
+
+// --- RTF ----------------------------------------------------------------------------
+
+// The text of an RTF document: "\", "{" and "}" escaped, Latin characters as
+// \'xx (Windows-1252, which agrees with Latin-1 from 0xA0 up), anything else
+// as \uN? (N the signed UTF-16 unit); line breaks become \line, other
+// control characters a blank.
+QByteArray rtfEscape(const QString &text);
+
+// A Word-readable RTF document: the title centred in bold, the lines of
+// `subtitulos` centred below it, then one table with the column titles in
+// bold and one row per data row; right-aligned columns (the amounts) stay
+// right-aligned. Values are formatted as on paper.
+class RtfTableWriter : public TableWriter {
+public:
+    RtfTableWriter(QIODevice &device, QString title, NegativeStyle negative = NegativeStyle::Minus,
+                   QStringList subtitulos = {});
+    ~RtfTableWriter() override;
+    void begin(const std::vector<ExportColumn> &columns) override;
+    void row(const std::vector<QVariant> &cells) override;
+    void finish() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace zorv

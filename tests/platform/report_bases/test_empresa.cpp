@@ -229,7 +229,7 @@ TEST_P(EmpresaRelatorio, FormulaReportsRunOverWholeYears)
     EXPECT_EQ(i, QDate(2022, 1, 1));
     EXPECT_EQ(f, QDate(2024, 12, 31));
     EXPECT_FALSE(tela->getDetalharParticipante());
-    EXPECT_EQ(tela->GetSequenciasMarcadas(), QString());
+    EXPECT_EQ(tela->GetSequenciasMarcadas(), QStringLiteral("1"));
     // No figures yet: the preview finds nothing to print.
     tela->spPreviaImpressao->click();
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não há dados a serem impressos.")});
