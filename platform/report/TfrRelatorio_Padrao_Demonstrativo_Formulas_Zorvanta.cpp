@@ -117,6 +117,7 @@ bool TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::CalculaDemonstrativo()
     o.contasZeradas = ckCtaZer->isChecked();
     o.ignoraZeramento = ckIgnZer->isChecked();
     o.contabilizacao = GetContabilizacao();
+    FParser->CalcParams.DetalharParticipante = getDetalharParticipante();
     try {
         return CalculaDemonstrativoFormulas(*FParser, o, *FDados);
     } catch (const EZorvanta &e) {
