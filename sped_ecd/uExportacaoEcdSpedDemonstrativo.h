@@ -36,8 +36,9 @@ namespace zorv {
 class TEdit_Date_Padrao_QZM;
 class TInconsistencias_QZM;
 
-// The item data role of the formula-plan list that holds the plan's kind.
-inline constexpr int PapelTipoFormula = Qt::UserRole + 40;
+// The item data role of the formula-plan list that holds the plan's kind
+// (the export screen's kRoleTipoFormula; the plan code is under Qt::UserRole).
+inline constexpr int PapelTipoFormula = Qt::UserRole + 1;
 
 // The formula kind an item of the formula-plan list carries.
 struct TTipoFormula {

@@ -79,8 +79,7 @@ struct LinhaDemonstrativo {
     Currency anterior;
 };
 
-std::vector<LinhaDemonstrativo> avaliaPeriodo(TParserZorvanta &p, const TOpcoesDemonstrativoFormulas &o,
-                                              const QDate &inicio, const QDate &fim)
+std::vector<LinhaDemonstrativo> avaliaPeriodo(TParserZorvanta &p, const QDate &inicio, const QDate &fim)
 {
     p.DREFields.bdDATINI = inicio;
     p.DREFields.bdDATFIN = fim;
@@ -104,7 +103,6 @@ std::vector<LinhaDemonstrativo> avaliaPeriodo(TParserZorvanta &p, const TOpcoesD
         l.atual = r.FN(QString::fromLatin1(colunaDoTipoCalculo(tipo))).AsCurrency();
         out.push_back(std::move(l));
     }
-    (void)o;
     return out;
 }
 
@@ -144,10 +142,10 @@ bool CalculaDemonstrativoFormulas(TParserZorvanta &parser, const TOpcoesDemonstr
     // The kept balances are monthly and read whole: one load serves both periods.
     parser.setSaldo(nullptr, o.empresas, QString(), o.inicio, o.fim, o.contabilizacao, o.ignoraZeramento);
 
-    std::vector<LinhaDemonstrativo> linhas = avaliaPeriodo(parser, o, o.inicio, o.fim);
+    std::vector<LinhaDemonstrativo> linhas = avaliaPeriodo(parser, o.inicio, o.fim);
     const bool anterior = o.colunaAnterior && o.anteriorInicio.isValid() && o.anteriorFim.isValid();
     if (anterior) {
-        const std::vector<LinhaDemonstrativo> ant = avaliaPeriodo(parser, o, o.anteriorInicio, o.anteriorFim);
+        const std::vector<LinhaDemonstrativo> ant = avaliaPeriodo(parser, o.anteriorInicio, o.anteriorFim);
         for (std::size_t i = 0; i < linhas.size() && i < ant.size(); ++i)
             linhas[i].anterior = ant[i].atual;
     }

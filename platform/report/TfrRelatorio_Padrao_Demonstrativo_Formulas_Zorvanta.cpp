@@ -117,6 +117,7 @@ bool TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::CalculaDemonstrativo()
     o.contasZeradas = ckCtaZer->isChecked();
     o.ignoraZeramento = ckIgnZer->isChecked();
     o.contabilizacao = GetContabilizacao();
+    FParser->CalcParams.DetalharParticipante = getDetalharParticipante();
     try {
         return CalculaDemonstrativoFormulas(*FParser, o, *FDados);
     } catch (const EZorvanta &e) {
@@ -140,8 +141,17 @@ void TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::spPreviaImpressaoClick
 {
     FPrint = false;
     FArquivoExportado.clear();
+    // The screen's own list speaks of this output only.
+    if (!FInconsistenciasRel)
+        inInconsistencias->Clear();
+    TInconsistencias_QZM *lista = listaInconsistencias();
+    const int achados = lista ? lista->Count() : 0;
     CalculaDemonstrativo();
     frxDBDados = FDados;
+    // What the evaluator found is shown before the statement; a wrong
+    // formula prints nothing.
+    if (FMostraMensagens && lista && lista->Count() > achados && !lista->Execute())
+        return;
     if (sender && sender == spExportaWord) {
         ExportaWord();
         return;
@@ -149,7 +159,7 @@ void TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::spPreviaImpressaoClick
     if (!FMostraMensagens && !TemDados())
         return;
     TfrRelatorio_Padrao_Formulas_Zorvanta::spPreviaImpressaoClick(sender);
-    FPrint = TemDados() && !ArquivosGerados().isEmpty();
+    FPrint = TemDados();
 }
 
 void TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::ExportaWord()
@@ -168,7 +178,7 @@ void TfrRelatorio_Padrao_Demonstrativo_Formulas_Zorvanta::ExportaWord()
     setExportFileName(QString());
     bool perguntou = false;
     if (arquivo.isEmpty()) {
-        if (!FMostraMensagens)
+        if (!FMostraMensagens || !FOpenExpForm)
             return;
         arquivo = SalvarArquivoDlg(QStringLiteral("Salvar o relatório em RTF"),
                                    NomeArquivoValido(GetNomeArquivoPDF()) + QStringLiteral(".rtf"),

@@ -14,7 +14,8 @@
 // column covers edPerAntIni..edPerAntFin when both are given, else the year
 // before (getSaldoAnteriorAnual: the whole previous year). A wrong formula
 // goes to inInconsistencias (or FInconsistenciasRel) as an error and nothing
-// is printed; a division by zero is an attention line there.
+// is printed; a division by zero is an attention line there. The lines an
+// output added are shown before it goes on (FMostraMensagens).
 //
 // The layout is the library's template fNameFormRel() when one is
 // registered, else the shared statement layout of the plan's kind
@@ -76,7 +77,8 @@ public:
     ClientDataSet *FDados = nullptr;
     // The last output produced a document.
     bool FPrint = false;
-    // The run was started by an export screen (no export form is opened).
+    // Whether the Word export asks for its file and says where it went; off,
+    // it writes silently to the name set by setExportFileName (or nothing).
     bool FOpenExpForm = true;
     // Message boxes of the base (none when an export runs unseen).
     bool FMostraMensagens = true;
