@@ -46,6 +46,8 @@
 #include "sped_ecd/uConfiguraPreparacaoContasECDI157.h"
 #include "sped_ecd/uConfiguraPreparacaoECDI157.h"
 #include "sped_ecd/uExportacaoI157.h"
+#include "sped_ecd/uComparativoSaldosI155.h"
+#include "sped_ecd/uConsultaComparativoSaldosI155.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -110,6 +112,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConfiguraPreparacaoECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoECDI157)),
                                   ZORV_UNIT(uExportacaoI157, grupo::SpedEcd, SO(TfrExportacaoI157)),
                                   ZORV_UNIT(uConfiguraPreparacaoContasECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasECDI157)),
+                                  ZORV_UNIT(uComparativoSaldosI155, grupo::SpedEcd, MENU(TfrComparativoSaldosI155, "Comparativo de saldos I155")),
+                                  ZORV_UNIT(uConsultaComparativoSaldosI155, grupo::SpedEcd, SO(TfrConsultaComparativoSaldosI155)),
                                   // ECF and declarations
                                   ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),

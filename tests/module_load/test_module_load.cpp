@@ -128,6 +128,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConfiguraPreparacaoECDI157", {"TfrConfiguraPreparacaoECDI157"}},
         {"uExportacaoI157", {"TfrExportacaoI157"}},
         {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
+        {"uComparativoSaldosI155", {"TfrComparativoSaldosI155"}},
+        {"uConsultaComparativoSaldosI155", {"TfrConsultaComparativoSaldosI155"}},
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
