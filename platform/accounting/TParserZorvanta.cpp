@@ -252,7 +252,48 @@ struct TParserZorvanta::Impl {
     Currency linha(const Contexto &cx, int codigo, int posicao, const TLinhaPlanoFormula *quem);
     Currency participante(const Contexto &cx, const TLinhaPlanoFormula &l);
     void avisaDivisao(const TLinhaPlanoFormula *linha);
+    void descontaEncerramentos(const QVariantList &empresas, int contabilizacao, const QDate &ini, const QDate &fim);
 };
+
+// The balances as they stood before the closings (BDTIPOLAN 10) dated in
+// the period: their amounts are taken back out of the loaded months. The
+// kept balances cannot tell a closing apart, so the entries are read.
+void TParserZorvanta::Impl::descontaEncerramentos(const QVariantList &empresas, int contabilizacao, const QDate &ini,
+                                                  const QDate &fim)
+{
+    const QString mes = c().dialect().yearMonth(QStringLiteral("BDDATA"));
+    const QString marcas = Sql::marcadores(empresas.size());
+    QString filtro = QStringLiteral("BDCODEMP IN (%1) AND BDTIPOLAN = 10 AND BDDATA BETWEEN ? AND ?").arg(marcas);
+    QVariantList lado = empresas;
+    lado << Dialect::dateValue(ini) << Dialect::dateValue(fim);
+    if (contabilizacao > 0) {
+        filtro += QStringLiteral(" AND BDCONTABILIZACAO IN (0, ?)");
+        lado << contabilizacao;
+    }
+    const QString sql =
+        QStringLiteral("SELECT EMP, CONTA, TERCEIRO, ANOMES, CAST(SUM(DEB) AS BIGINT), CAST(SUM(CRE) AS BIGINT) FROM ("
+                       " SELECT BDCODEMP AS EMP, BDDEBITO AS CONTA, COALESCE(BDCODTERCEIROD, 0) AS TERCEIRO, %1 AS ANOMES,"
+                       " BDVALOR AS DEB, CAST(0 AS BIGINT) AS CRE FROM ZORV_EMPRESAS_TLAN WHERE %2 AND BDDEBITO <> 0"
+                       " UNION ALL"
+                       " SELECT BDCODEMP, BDCREDITO, COALESCE(BDCODTERCEIROC, 0), %1, CAST(0 AS BIGINT), BDVALOR"
+                       " FROM ZORV_EMPRESAS_TLAN WHERE %2 AND BDCREDITO <> 0"
+                       ") X GROUP BY EMP, CONTA, TERCEIRO, ANOMES")
+            .arg(mes, filtro);
+    QSqlQuery q = Sql::query(c(), sql, lado + lado);
+    while (q.next()) {
+        std::vector<pzd::MesSaldo> &meses = saldos[q.value(0).toInt()][q.value(1).toInt()];
+        const int terceiro = q.value(2).toInt();
+        const int anoMes = q.value(3).toInt();
+        auto it = std::find_if(meses.begin(), meses.end(),
+                               [&](const pzd::MesSaldo &m) { return m.anoMes == anoMes && m.terceiro == terceiro; });
+        if (it == meses.end()) {
+            meses.push_back(pzd::MesSaldo{anoMes, terceiro, Currency(), Currency()});
+            it = meses.end() - 1;
+        }
+        it->debito -= Currency::fromRaw(q.value(4).toLongLong());
+        it->credito -= Currency::fromRaw(q.value(5).toLongLong());
+    }
+}
 
 const std::unordered_map<int, pzd::ContaPlano> &TParserZorvanta::Impl::planoContasLido(int plano)
 {
@@ -615,7 +656,6 @@ void TParserZorvanta::setSaldo(ClientDataSet *dataSet, const QString &empresas, 
                                const QDate &outraInicial, const QDate &outraFinal)
 {
     Q_UNUSED(dataSet);
-    Q_UNUSED(ignoraZeramento);
     Q_UNUSED(reservado1);
     Q_UNUSED(reservado2);
     Q_UNUSED(reservado3);
@@ -699,6 +739,8 @@ void TParserZorvanta::setSaldo(ClientDataSet *dataSet, const QString &empresas, 
         m.credito = Currency::fromRaw(q.value(5).toLongLong());
         d->saldos[q.value(0).toInt()][q.value(1).toInt()].push_back(m);
     }
+    if (ignoraZeramento && centros.isEmpty() && dataInicial.isValid() && dataFinal.isValid())
+        d->descontaEncerramentos(emps, livro.isEmpty() ? 0 : contabilizacao, dataInicial, dataFinal);
     for (auto &[e, porConta] : d->saldos) {
         (void)e;
         for (auto &[conta, meses] : porConta) {

@@ -44,8 +44,10 @@
 // account, participant, month and book; ZORV_SALDOS_CC per cost centre),
 // read once by setSaldo; Execute and Run may then run many times. The kept
 // balances are monthly: a period is taken by the months of its dates.
-// Closing entries (IgnoraZeramento) are counted as the kept balances have
-// them.
+// Closing entries are counted as the kept balances have them, unless
+// setSaldo is told to ignore them (ignoraZeramento, without cost centres):
+// the closings dated in its period are then taken back out, which gives the
+// result accounts as they stood before the closing.
 //
 // Lines come through a source (TFonteFormulas): the plan's lines from the
 // database (TFonteFormulasBanco), a plan held in memory (tests, the monthly

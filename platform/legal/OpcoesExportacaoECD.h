@@ -113,6 +113,9 @@ struct OpcoesExportacaoECD {
     // delivered file read for I157, or dataIni without I157 rows.
     QDate dataReferenciaI157;
     bool temI157 = false;
+    // The I157 preparation (TPLANO_PADRAO_ECD_I157 of the company's chart)
+    // whose old accounts and mapping the I157 records come from (0: none).
+    int preparacaoI157 = 0;
     bool inconsistenciaI157 = false;
     bool execucaoAutomatica = false;    // FIsGLUVO
 };
