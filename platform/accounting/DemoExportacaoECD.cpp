@@ -7,10 +7,14 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/legal/TExportacaoSpedZorvDBMGR.h"
 #include "platform/rtl/Documentos.h"
 #include "platform/rtl/Periods.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QStandardPaths>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -204,7 +208,45 @@ int criaEncerramento(Connection &c, int empresa, const QDate &inicio, const QDat
     return int(lote.size());
 }
 
-void cria(Connection &c, int lastMonth)
+QString pasta()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return QDir(base).filePath(QStringLiteral("ecd"));
+}
+
+QString escreveEcdAnoAnterior(Connection &c, int lastMonth, const QString &pastaArquivos)
+{
+    const int ano = firstDayOfMonth(incMonth(lastMonth, -11)).year() - 1;
+    if (ano < 2020)
+        return QString();
+    OpcoesExportacaoECD op;
+    op.empresa = 1;
+    op.dataIni = QDate(ano, 1, 1);
+    op.dataFim = QDate(ano, 12, 31);
+    op.pasta = pastaArquivos;
+    op.matrizFiliais = QStringLiteral("1,2,3");
+    op.numeroLivroDiario = 1;
+    op.exportaZeradas = true;
+    op.exportarCentroCusto = true;
+    op.dataReferenciaI157 = op.dataIni;
+    op.contadores = QString::number(kContador);
+    op.temEncerramento = true;
+    QDir().mkpath(pastaArquivos);
+    TExportacaoSpedZorvDBMGR escritor;
+    escritor.SetConnection(&c);
+    escritor.SetOpcoes(op);
+    const QString arquivo = escritor.Gerar();
+    // The delivery program appends its signature after the closing record.
+    QFile f(arquivo);
+    if (!f.open(QIODevice::Append))
+        throw EDatabase(QStringLiteral("Não foi possível assinar o arquivo da ECD de demonstração: %1").arg(arquivo));
+    f.write("SBRCAAEPDR0lEQU1PU1RSQS1FQ0QtQU5URVJJT1I=\r\n");
+    return arquivo;
+}
+
+void cria(Connection &c, int lastMonth, const QString &pastaArquivos)
 {
     Transaction tx(c);
     criaContador(c);
@@ -232,6 +274,14 @@ void cria(Connection &c, int lastMonth)
     vinculos.SetConnection(&c);
     for (int empresa : std::as_const(empresas))
         vinculos.GerarTransacoes(nullptr, empresa, inicioAmostra, fimAmostra, 0, false, true, false);
+
+    try {
+        escreveEcdAnoAnterior(c, lastMonth, pastaArquivos.isEmpty() ? pasta() : pastaArquivos);
+    } catch (const ErroExportacaoECD &e) {
+        // The books are complete without the file; only the comparison
+        // misses its previous year.
+        qWarning("Arquivo da ECD anterior da demonstração: %s", qUtf8Printable(e.message()));
+    }
     tx.commit();
 }
 

@@ -14,13 +14,18 @@
 //    the cost-centre splits the balances hold), posted through the entry
 //    manager so that the kept balances follow;
 //  - SPED transactions for every entry of the sample period, formed by the
-//    automatic grouping of the transaction-link manager.
+//    automatic grouping of the transaction-link manager;
+//  - the ECD the head office delivered for the year before the sample
+//    (written by the ECD writer and signed as the delivery program signs),
+//    in the demonstration's folder, so that the I155 comparison has its
+//    previous file.
 // Part of DemoDatabase::create, after its entries are posted: joins its
 // transaction.
 
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QString>
 
 namespace zorv::demoExportacaoECD {
 
@@ -31,8 +36,17 @@ constexpr int kSocioResponsavel = 1;
 // "Resultado do Exercício", where the closings put the year's result.
 QString contaResultadoExercicio();
 
-// The whole step, for the sample ending in lastMonth (yyyymm).
-void cria(Connection &c, int lastMonth);
+// The whole step, for the sample ending in lastMonth (yyyymm); the
+// delivered file goes to the demonstration's folder (pasta() when empty).
+void cria(Connection &c, int lastMonth, const QString &pastaArquivos = QString());
+
+// The demonstration's folder of ECD files (the one the I157 sample uses).
+QString pasta();
+
+// Writes the head office's delivered ECD of the calendar year before the
+// sample (which ends in lastMonth) into the folder, signed, and returns
+// its path; empty when no layout covers that year (before 2020).
+QString escreveEcdAnoAnterior(Connection &c, int lastMonth, const QString &pastaArquivos);
 
 // Only the closing of one company's calendar year: every result account
 // with a balance between inicio and 31/12 of that year zeroed on 31/12.

@@ -6,13 +6,18 @@
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/DemoExportacaoECD.h"
 #include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TCOMPARATIVOSALDOSI155DBMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TZORV_EMPRESAS_TVINCTRANSACAOMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/legal/LeitorECD.h"
+#include "platform/legal/TExportacaoSpedZorvDBMGR.h"
 #include "platform/rtl/Documentos.h"
 #include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/TestDatabase.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +147,52 @@ TEST_P(DemoExportacaoECDTest, TheYearEndClosingZeroesEveryResultAccountIntoEquit
     }
     // The closing ran once: a second call finds nothing left to zero.
     EXPECT_EQ(demoExportacaoECD::criaEncerramento(c, 1, QDate(2024, 1, 1), QDate(2024, 12, 31)), 0);
+}
+
+// The year before the sample as the head office delivered it, and the
+// sample year as the export writes it: they go together and agree.
+TEST_P(DemoExportacaoECDTest, ThePreviousYearsDeliveredFileMeetsTheSampleYearsExport)
+{
+    QTemporaryDir dir;
+    const QString anterior = demoExportacaoECD::escreveEcdAnoAnterior(conn(), 202412, dir.path());
+    ASSERT_FALSE(anterior.isEmpty());
+    EXPECT_TRUE(anterior.endsWith(QStringLiteral("ECD000001_G_2023_12.txt"))) << anterior.toStdString();
+    EXPECT_TRUE(LeitorECD::ArquivoEstaAssinado(anterior));
+    QString cnpj, inicio, fim;
+    LeitorECD::LerDadosArquivo(anterior, cnpj, inicio, fim);
+    EXPECT_EQ(inicio, QStringLiteral("01012023"));
+    EXPECT_EQ(fim, QStringLiteral("31122023"));
+    EXPECT_TRUE(demoExportacaoECD::escreveEcdAnoAnterior(conn(), 202012, dir.path()).isEmpty())
+        << "no layout before 2020";
+
+    OpcoesExportacaoECD op;
+    op.empresa = 1;
+    op.dataIni = QDate(2024, 1, 1);
+    op.dataFim = QDate(2024, 12, 31);
+    op.pasta = dir.path();
+    op.matrizFiliais = QStringLiteral("1,2,3");
+    op.numeroLivroDiario = 2;
+    op.exportaZeradas = true;
+    op.exportarCentroCusto = true;
+    op.dataReferenciaI157 = op.dataIni;
+    op.contadores = QString::number(demoExportacaoECD::kContador);
+    op.temEncerramento = true;
+    TExportacaoSpedZorvDBMGR escritor;
+    escritor.SetConnection(&conn());
+    escritor.SetOpcoes(op);
+    const QString atual = escritor.Gerar();
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ValidarArquivos(anterior, atual), QString());
+
+    TComparativoI155Dados ds;
+    QString erro;
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(conn(), anterior, {}, ds, true, &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(conn(), atual, {}, ds, false, &erro))
+        << erro.toStdString();
+    const QList<LinhaComparativoI155> linhas = TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds.Sessao());
+    EXPECT_GT(linhas.size(), 200);
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::Verificar(linhas), QStringList());
+    TCOMPARATIVOSALDOSI155DBMGR::LiberarComparativo(conn(), ds.Sessao());
 }
 
 ZORV_ON_EACH_BACKEND(DemoExportacaoECDTest);
