@@ -141,8 +141,10 @@ int umTamanho(long lancamentos, int execucoes, const QString &saida)
             if (!TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(c, anterior, progresso, dados, true, &erro) ||
                 !TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(c, arquivo, progresso, dados, false, &erro))
                 std::fprintf(stderr, "comparativo falhou: %s\n", qPrintable(erro));
-            const QStringList achados = TCOMPARATIVOSALDOSI155DBMGR::Verificar(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(c));
+            const QStringList achados =
+                TCOMPARATIVOSALDOSI155DBMGR::Verificar(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(c, dados.Sessao()));
             (void)achados;
+            TCOMPARATIVOSALDOSI155DBMGR::LiberarComparativo(c, dados.Sessao());
             return t.nsecsElapsed() / 1e9;
         }, execucoes);
         std::printf("RESULTADO comparativo I155 de dois arquivos de %lld lançamentos: %.3f s (mediana)\n", entradas, comparacao);

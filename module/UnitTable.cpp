@@ -47,6 +47,8 @@
 #include "sped_ecd/uConfiguraPreparacaoECDI157.h"
 #include "sped_ecd/uExportacaoI157.h"
 #include "sped_ecd/uExportacaoSpedZorv.h"
+#include "sped_ecd/uComparativoSaldosI155.h"
+#include "sped_ecd/uConsultaComparativoSaldosI155.h"
 #include "statements/uConsultaSelecaoEncExercicio.h"
 #include "statements/uRelBalancete.h"
 
@@ -112,6 +114,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uExportacaoI157, grupo::SpedEcd, SO(TfrExportacaoI157)),
                                   ZORV_UNIT(uConfiguraPreparacaoContasECDI157, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasECDI157)),
                                   ZORV_UNIT(uExportacaoSpedZorv, grupo::SpedEcd, MENU(TfrExportacaoSpedZorv, "Exportação de dados para o Sped contábil")),
+                                  ZORV_UNIT(uComparativoSaldosI155, grupo::SpedEcd, MENU(TfrComparativoSaldosI155, "Comparativo de saldos I155")),
+                                  ZORV_UNIT(uConsultaComparativoSaldosI155, grupo::SpedEcd, SO(TfrConsultaComparativoSaldosI155)),
                                   // ECF and declarations
                                   ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),

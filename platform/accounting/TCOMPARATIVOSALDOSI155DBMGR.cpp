@@ -10,11 +10,14 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <QUuid>
 
 namespace zorv {
 
 // ---------------------------------------------------------------------------
 // The data set
+
+TComparativoI155Dados::TComparativoI155Dados() : m_sessao(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 void TComparativoI155Dados::Limpar()
 {
@@ -270,7 +273,7 @@ namespace {
 const QStringList &colunasComparativoI155()
 {
     static const QStringList colunas{
-        QStringLiteral("BDCODIGO"),          QStringLiteral("BDCLASSIFICACAO_ANT"), QStringLiteral("BDCLASSIFICACAO_ATU"),
+        QStringLiteral("BDSESSAO"),          QStringLiteral("BDCODIGO"),          QStringLiteral("BDCLASSIFICACAO_ANT"), QStringLiteral("BDCLASSIFICACAO_ATU"),
         QStringLiteral("BDCC_ANT"),          QStringLiteral("BDCC_ATU"),            QStringLiteral("BDGRUPO_ANT"),
         QStringLiteral("BDGRUPO_ATU"),       QStringLiteral("BDTIPO_ANT"),          QStringLiteral("BDTIPO_ATU"),
         QStringLiteral("BDNOME_ANT"),        QStringLiteral("BDNOME_ATU"),          QStringLiteral("BDSALDO_ANT"),
@@ -285,9 +288,10 @@ QVariant textoComparativoI155(const QString &s, int largura)
     return s.isEmpty() ? QStringLiteral("") : s.left(largura);
 }
 
-QVariantList valoresComparativoI155(const LinhaComparativoI155 &l)
+QVariantList valoresComparativoI155(const QString &sessao, const LinhaComparativoI155 &l)
 {
-    return {l.BDCODIGO,
+    return {sessao,
+            l.BDCODIGO,
             textoComparativoI155(l.BDCLASSIFICACAO_ANT, 50),
             textoComparativoI155(l.BDCLASSIFICACAO_ATU, 50),
             textoComparativoI155(l.BDCC_ANT, 100),
@@ -316,26 +320,32 @@ void TCOMPARATIVOSALDOSI155DBMGR::SalvarComparativo(Connection &c, const TCompar
     // balance line, and then the later one wins.
     static const QString sql = Dialect::upsert(
         QStringLiteral("TMP_ZORV_TCOMPARATIVO_I155"), colunasComparativoI155(),
-        {QStringLiteral("BDCLASSIFICACAO_ANT"), QStringLiteral("BDCC_ANT"), QStringLiteral("BDCLASSIFICACAO_ATU"),
-         QStringLiteral("BDCC_ATU")});
+        {QStringLiteral("BDSESSAO"), QStringLiteral("BDCLASSIFICACAO_ANT"), QStringLiteral("BDCC_ANT"),
+         QStringLiteral("BDCLASSIFICACAO_ATU"), QStringLiteral("BDCC_ATU")});
     Transaction tx(c);
-    Sql::exec(c, QStringLiteral("DELETE FROM TMP_ZORV_TCOMPARATIVO_I155"));
+    Sql::exec(c, QStringLiteral("DELETE FROM TMP_ZORV_TCOMPARATIVO_I155 WHERE BDSESSAO = ?"), {ds.Sessao()});
     Sql::Statement st(c, sql);
     for (const LinhaComparativoI155 &l : ds.linhas())
-        st.exec(valoresComparativoI155(l));
+        st.exec(valoresComparativoI155(ds.Sessao(), l));
     tx.commit();
 }
 
-QList<LinhaComparativoI155> TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(Connection &c)
+void TCOMPARATIVOSALDOSI155DBMGR::LiberarComparativo(Connection &c, const QString &sessao)
+{
+    Sql::exec(c, QStringLiteral("DELETE FROM TMP_ZORV_TCOMPARATIVO_I155 WHERE BDSESSAO = ?"), {sessao});
+}
+
+QList<LinhaComparativoI155> TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(Connection &c, const QString &sessao)
 {
     QSqlQuery q = Sql::query(
         c, QStringLiteral("SELECT BDCODIGO, BDCLASSIFICACAO_ANT, BDCLASSIFICACAO_ATU, BDCC_ANT, BDCC_ATU, BDGRUPO_ANT, "
                           "BDGRUPO_ATU, BDTIPO_ANT, BDTIPO_ATU, BDNOME_ANT, BDNOME_ATU, BDSALDO_ANT, BDDEB_CRED_ANT, "
                           "BDSALDO_ATU, BDDEB_CRED_ATU, BDDIFERENCA, BDCTALON_FISICO_ANT, BDCTALON_FISICO_ATU "
-                          "FROM TMP_ZORV_TCOMPARATIVO_I155 "
+                          "FROM TMP_ZORV_TCOMPARATIVO_I155 WHERE BDSESSAO = ? "
                           "ORDER BY CASE WHEN TRIM(BDCLASSIFICACAO_ANT) = '' THEN BDCLASSIFICACAO_ATU "
                           "ELSE TRIM(BDCLASSIFICACAO_ANT) END, "
-                          "CASE WHEN TRIM(BDCC_ANT) = '' THEN BDCC_ATU ELSE TRIM(BDCC_ANT) END, BDCODIGO"));
+                          "CASE WHEN TRIM(BDCC_ANT) = '' THEN BDCC_ATU ELSE TRIM(BDCC_ANT) END, BDCODIGO"),
+        {sessao});
     QList<LinhaComparativoI155> r;
     while (q.next()) {
         LinhaComparativoI155 l;

@@ -11,6 +11,11 @@
 // previous-only and a current-only row. After each file the data set
 // replaces the rows of the work table TMP_ZORV_TCOMPARATIVO_I155, which the
 // result screen reads back (ConsultarComparativo) and checks (Verificar).
+//
+// Many users share the work table: every data set carries a session key of
+// its own (Sessao()), written with each of its rows (BDSESSAO), and every
+// read and delete of the table is narrowed to one session, so a comparison
+// never sees nor removes the rows of another one running at the same time.
 
 #include "platform/legal/LeitorECD.h"
 #include "platform/rtl/Currency.h"
@@ -45,6 +50,11 @@ struct LinhaComparativoI155 {
 // finds the earliest row with the key.
 class TComparativoI155Dados {
 public:
+    // A new data set takes a session key no other one shares.
+    TComparativoI155Dados();
+
+    // The key of this data set's rows in the work table.
+    const QString &Sessao() const { return m_sessao; }
     const QList<LinhaComparativoI155> &linhas() const { return m_linhas; }
     const LinhaComparativoI155 &linha(qsizetype i) const { return m_linhas.at(i); }
     qsizetype count() const { return m_linhas.size(); }
@@ -71,6 +81,7 @@ private:
     static void mover(Indice &indice, const Chave &antiga, const Chave &nova, qsizetype i);
     static qsizetype primeiro(const Indice &indice, const Chave &chave);
 
+    QString m_sessao;
     QList<LinhaComparativoI155> m_linhas;
     Indice m_ant, m_atu;
     int m_ultimo = 0;
@@ -98,14 +109,18 @@ public:
                                           TComparativoI155Dados &prDataSet, bool prArquivoAnterior,
                                           QString *erro = nullptr);
 
-    // Replaces the work table's rows by the data set's, in one transaction.
-    // Texts longer than their columns are cut to fit.
+    // Replaces the work table's rows of the data set's session by the data
+    // set's rows, in one transaction. Texts longer than their columns are
+    // cut to fit.
     static void SalvarComparativo(Connection &c, const TComparativoI155Dados &prDataSet);
 
-    // The work table in the result screen's order: by the previous account
-    // code (the current one when it is blank), then by the previous cost
-    // centre (likewise).
-    static QList<LinhaComparativoI155> ConsultarComparativo(Connection &c);
+    // The work table's rows of one session in the result screen's order: by
+    // the previous account code (the current one when it is blank), then by
+    // the previous cost centre (likewise).
+    static QList<LinhaComparativoI155> ConsultarComparativo(Connection &c, const QString &sessao);
+
+    // Removes the rows of one session (the comparison is over).
+    static void LiberarComparativo(Connection &c, const QString &sessao);
 
     // The result screen's findings, one text per row that differs, in the
     // rows' order; empty when the balances agree (SemDiferencas()).

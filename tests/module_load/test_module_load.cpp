@@ -129,6 +129,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uExportacaoI157", {"TfrExportacaoI157"}},
         {"uConfiguraPreparacaoContasECDI157", {"TfrConfiguraPreparacaoContasECDI157"}},
         {"uExportacaoSpedZorv", {"TfrExportacaoSpedZorv"}},
+        {"uComparativoSaldosI155", {"TfrComparativoSaldosI155"}},
+        {"uConsultaComparativoSaldosI155", {"TfrConsultaComparativoSaldosI155"}},
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},

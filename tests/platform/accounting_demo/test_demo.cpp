@@ -3,6 +3,7 @@
 
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TTiposLancamentos.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/Documentos.h"
 #include "tests/support/ConferenciaSaldos.h"
@@ -108,7 +109,10 @@ TEST_P(DemoRegisters, CreatedOnceOnAnEmptyDatabase)
 TEST_P(DemoRegisters, PostedEntriesAgreeWithTheKeptBalances)
 {
     DemoDatabase::create(conn(), 202412);
-    const qint64 entries = Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
+    // The year-end closings come on top of the sample's own entries.
+    const qint64 entries = Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDTIPOLAN <> ?"),
+                                       {TTiposLancamentos::getCodigoTipoLancamento(tlZeramento)})
+                               .toLongLong();
     EXPECT_EQ(entries, qint64(DemoDatabase::entries(202412).size()));
     EXPECT_GT(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLCC")).toLongLong(), 500);
     for (int company = 1; company <= 4; ++company)

@@ -70,7 +70,7 @@ protected:
             << erro.toStdString();
         EXPECT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(conn(), atu, {}, ds, false, &erro))
             << erro.toStdString();
-        return TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn());
+        return TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds.Sessao());
     }
     int linhasNaTabela()
     {
@@ -257,6 +257,50 @@ TEST_P(ComparativoI155, FilesGoTogetherOnlySignedOfOneCnpjAndContinuous)
                   k.mensagem);
     }
 }
+
+// Two users comparing at once on their own connections: each reads only its
+// rows, a new run of one replaces only its own, and leaving removes only its own.
+class ComparativoI155Sessoes : public ComparativoI155 {
+protected:
+    TestDatabase::Options options() const override { return {TestDatabase::Storage::File, true}; }
+};
+
+TEST_P(ComparativoI155Sessoes, TwoSessionsNeverSeeNorDeleteEachOthersRows)
+{
+    const QString ant = anterior({kCaixaI155}, {{QStringLiteral("|I155|1.01||0|D|0|0|100,00|D|")}});
+    const QString atu100 = atual({kCaixaI155}, {{QStringLiteral("|I155|1.01||100,00|D|0|0|0|D|")}});
+    std::unique_ptr<Connection> outra = db().connect();
+    TComparativoI155Dados ds1, ds2;
+    ASSERT_NE(ds1.Sessao(), ds2.Sessao());
+
+    // User 1 reads the previous file only; user 2 both files.
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(conn(), ant, {}, ds1, true));
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(*outra, ant, {}, ds2, true));
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(*outra, atu100, {}, ds2, false));
+    EXPECT_EQ(linhasNaTabela(), 2);
+
+    const auto um = TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds1.Sessao());
+    const auto dois = TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds2.Sessao());
+    ASSERT_EQ(um.size(), 1);
+    ASSERT_EQ(dois.size(), 1);
+    EXPECT_EQ(um.first().BDDIFERENCA, Currency(-100));
+    EXPECT_TRUE(dois.first().BDDIFERENCA.isZero());
+
+    // User 1 runs again from scratch: user 2's row stays as it was.
+    ds1.Limpar();
+    ASSERT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ImportarComparativoSaldos(conn(), atu100, {}, ds1, false));
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(*outra, ds2.Sessao()).size(), 1);
+    EXPECT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(*outra, ds2.Sessao()).first().BDDIFERENCA.isZero());
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds1.Sessao()).first().BDDIFERENCA,
+              Currency(100));
+
+    // User 2 leaves: only its rows go.
+    TCOMPARATIVOSALDOSI155DBMGR::LiberarComparativo(*outra, ds2.Sessao());
+    EXPECT_TRUE(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds2.Sessao()).isEmpty());
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ConsultarComparativo(conn(), ds1.Sessao()).size(), 1);
+    outra.reset();
+}
+ZORV_ON_EACH_BACKEND(ComparativoI155Sessoes);
 
 TEST(ComparativoI155Arquivo, TheExportNamesTheCurrentFile)
 {
