@@ -277,6 +277,9 @@ void TfrExportacaoSpedZorv::CopiaOpcoes(OpcoesExportacaoECD &op)
     std::unique_ptr<TDadosI157> i157(getDadosI157());
     op.temI157 = i157->ListaContas && !i157->ListaContas->IsEmpty();
     op.inconsistenciaI157 = i157->TemInconsistencia;
+    // The writer reads the transferred balances of the preparation chosen
+    // on the I157 screen.
+    op.preparacaoI157 = FPlanoI157 ? FPlanoI157->GetValor() : 0;
     op.dataReferenciaI157 = op.dataIni;
     if (op.temI157) {
         const QDate fim = DataFimArquivoI157();
