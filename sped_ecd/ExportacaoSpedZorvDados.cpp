@@ -100,7 +100,7 @@ std::vector<NotaExplicativa> NotasExplicativas(Connection &c)
     return out;
 }
 
-bool EncerramentoAnual(Connection &c, int empresa, int livro, int ano)
+bool GetEncerramentoAnual(Connection &c, int empresa, int livro, int ano)
 {
     if (empresa <= 0 || ano <= 0)
         return false;
@@ -113,7 +113,7 @@ bool EncerramentoAnual(Connection &c, int empresa, int livro, int ano)
     return q.next() && q.value(0).toInt() == 1;
 }
 
-int QtdEncerramentosPeriodo(Connection &c, int empresa, int livro, const QDate &ini, const QDate &fim)
+int GetQtdEncerramentosPeriodo(Connection &c, int empresa, int livro, const QDate &ini, const QDate &fim)
 {
     if (empresa <= 0 || !ini.isValid() || !fim.isValid())
         return 0;
@@ -188,7 +188,7 @@ bool AnexoNaLista(const QStringList &itens, const QString &arquivo)
     return false;
 }
 
-bool ArquivoRtfValido(const QString &arquivo)
+bool VerificaArqRtf(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))

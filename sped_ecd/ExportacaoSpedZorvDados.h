@@ -59,9 +59,9 @@ std::vector<NotaExplicativa> NotasExplicativas(Connection &c);
 // corporate; entries of both books count in each).
 // Whether the company closes its year once: the year has closings, all in
 // one month.
-bool EncerramentoAnual(Connection &c, int empresa, int livro, int ano);
+bool GetEncerramentoAnual(Connection &c, int empresa, int livro, int ano);
 // The number of days with closings between the dates.
-int QtdEncerramentosPeriodo(Connection &c, int empresa, int livro, const QDate &ini, const QDate &fim);
+int GetQtdEncerramentosPeriodo(Connection &c, int empresa, int livro, const QDate &ini, const QDate &fim);
 
 // "Início das atividades: dd/mm/aaaa Cidade/UF - CNPJ" of the company.
 QString InformacaoEmpresa(Connection &c, int empresa);
@@ -82,7 +82,7 @@ QString ItemAnexo(const QString &tipoDocumento, const QString &arquivo);
 QString ArquivoDoItem(const QString &item);
 bool AnexoNaLista(const QStringList &itens, const QString &arquivo);
 // A rich-text file: it opens with "{\rtf".
-bool ArquivoRtfValido(const QString &arquivo);
+bool VerificaArqRtf(const QString &arquivo);
 
 // The account number a finding names: the digits after the first "conta"
 // and the character following it, up to the next blank; 0 when the text

@@ -1007,7 +1007,7 @@ void TfrExportacaoSpedZorv::carregaNotasExplicativas()
 void TfrExportacaoSpedZorv::atualizaEncerramentoAnual()
 {
     const QDate ini = edDataIni->GetData();
-    FEncerramentoAnual = ecdtela::EncerramentoAnual(ConexaoDoDono(this), edCODEMP->ValorInteger(),
+    FEncerramentoAnual = ecdtela::GetEncerramentoAnual(ConexaoDoDono(this), edCODEMP->ValorInteger(),
                                                     rgContabilizacao->ItemIndex() + 1, ini.isValid() ? ini.year() : 0);
 }
 
@@ -1385,7 +1385,7 @@ void TfrExportacaoSpedZorv::tsAdicionaisShow()
 {
     const QDate ini = edDataIni->GetData();
     const QDate fim = edDataFim->GetData();
-    const int encerramentos = ecdtela::QtdEncerramentosPeriodo(ConexaoDoDono(this), edCODEMP->ValorInteger(),
+    const int encerramentos = ecdtela::GetQtdEncerramentosPeriodo(ConexaoDoDono(this), edCODEMP->ValorInteger(),
                                                                rgContabilizacao->ItemIndex() + 1, ini, fim);
     const bool habilita = encerramentos == 1 && ecdtela::Trimestre(fim) > ecdtela::Trimestre(ini);
     edContaAjusteECF->setEnabled(habilita);
@@ -1436,7 +1436,7 @@ bool TfrExportacaoSpedZorv::validaArquivoAnexo(TEdit_Diretorio_Padrao_QZM *edit,
         edit->clear();
         return false;
     }
-    if (!ecdtela::ArquivoRtfValido(arquivo)) {
+    if (!ecdtela::VerificaArqRtf(arquivo)) {
         DlgInfOk(QStringLiteral("Não é um arquivo rtf válido. Favor verificar."));
         edit->clear();
         if (pgRegistros->currentWidget() == aba)
