@@ -41,17 +41,6 @@ using namespace zorv;
 
 namespace {
 
-double memoriaMbEscritaEcd(const char *campo)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(campo))
-            return line.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong() / 1024.0;
-    return -1;
-}
-
 // The signers and identification a delivered book needs, on the copy.
 void completaEmpresa(Connection &c)
 {
@@ -94,7 +83,7 @@ int umTamanho(long lancamentos, int execucoes, const QString &saida)
     const qlonglong entradas = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
     const QString pasta = tmp.filePath(QStringLiteral("saida"));
     QDir().mkpath(pasta);
-    const double antes = memoriaMbEscritaEcd("VmRSS:");
+    const double antes = zorv::bench::memoriaMb("VmRSS:");
 
     TExportacaoSpedZorvDBMGR mgr;
     mgr.SetConnection(&c);
@@ -106,7 +95,7 @@ int umTamanho(long lancamentos, int execucoes, const QString &saida)
     // both bases fill, so its peak compares what the writer keeps.
     Sql::exec(c, QStringLiteral("PRAGMA cache_size = -16384"));
     mgr.Gerar();
-    const double pico = memoriaMbEscritaEcd("VmHWM:");
+    const double pico = zorv::bench::memoriaMb("VmHWM:");
     Sql::exec(c, QStringLiteral("PRAGMA cache_size = -65536"));
     const double segundos = bench::runMedian("escrita da ECD (lançamentos do ano)", "s", [&] {
         QElapsedTimer t;
@@ -114,7 +103,7 @@ int umTamanho(long lancamentos, int execucoes, const QString &saida)
         mgr.Gerar();
         return t.nsecsElapsed() / 1e9;
     }, execucoes);
-    const double picoCacheNormal = memoriaMbEscritaEcd("VmHWM:");
+    const double picoCacheNormal = zorv::bench::memoriaMb("VmHWM:");
     const QString arquivo = mgr.ArquivoGerado();
     const double tamanhoMb = QFileInfo(arquivo).size() / 1048576.0;
     std::printf("RESULTADO %lld lançamentos: %lld linhas, %.1f MB em %.3f s (mediana), %.0f lançamentos/s; "

@@ -39,17 +39,6 @@ using namespace zorv;
 
 namespace {
 
-double memoriaMbEcd(const char *campo)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(campo))
-            return line.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong() / 1024.0;
-    return -1;
-}
-
 struct Leitura {
     qsizetype blocos = 0, linhasI155 = 0, contas = 0;
 };
@@ -97,7 +86,7 @@ int umTamanho(long lancamentos, int execucoes)
     }
     const double tamanhoMb = QFileInfo(arquivo).size() / 1048576.0;
     std::printf("arquivo %s (%.1f MB)\n", qPrintable(arquivo), tamanhoMb);
-    const double antes = memoriaMbEcd("VmRSS:");
+    const double antes = zorv::bench::memoriaMb("VmRSS:");
     std::printf("memória residente antes da leitura: %.1f MB\n", antes);
 
     Leitura lida;
@@ -107,7 +96,7 @@ int umTamanho(long lancamentos, int execucoes)
         lida = le(arquivo);
         return t.nsecsElapsed() / 1e9;
     }, execucoes);
-    const double pico = memoriaMbEcd("VmHWM:");
+    const double pico = zorv::bench::memoriaMb("VmHWM:");
     std::printf("%lld blocos, %lld linhas I155, %lld contas\n", qlonglong(lida.blocos), qlonglong(lida.linhasI155), qlonglong(lida.contas));
     std::printf("RESULTADO %ld lançamentos: %.1f MB lidos duas vezes em %.3f s (mediana), %.0f MB/s; "
                 "memória residente antes %.1f MB, máxima %.1f MB\n",

@@ -62,17 +62,6 @@ namespace {
 
 int g_primeiraConta = 0, g_ultimaConta = 0;
 
-double memoriaMb(const char *campo)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(campo))
-            return line.mid(int(qstrlen(campo))).trimmed().split(' ').value(0).toLong() / 1024.0;
-    return -1;
-}
-
 // The database of `entradas` entries, made when it is not kept.
 QString base(QTemporaryDir &tmp, long entradas)
 {
@@ -183,10 +172,10 @@ int umTamanho(long entradas, int execucoes, QString pdf)
         t.start();
         paginas = imprime(pdf);
         segundos = t.elapsed() / 1000.0;
-        std::printf("  %d páginas em %.2f s; memória residente %.1f MB\n", paginas, segundos, memoriaMb("VmRSS:"));
+        std::printf("  %d páginas em %.2f s; memória residente %.1f MB\n", paginas, segundos, zorv::bench::memoriaMb("VmRSS:"));
         return segundos > 0 ? paginas / segundos : 0.0;
     }, execucoes);
-    const double pico = memoriaMb("VmHWM:");
+    const double pico = zorv::bench::memoriaMb("VmHWM:");
     // Counted after the peak was read: a count of every entry reads the
     // whole of an index, which no print does.
     const long lancamentos = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();

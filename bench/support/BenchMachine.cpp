@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <thread>
 
 namespace zorv::bench {
@@ -98,6 +100,16 @@ void initializeGoogleBenchmark(int *argc, char **argv)
     benchmark::AddCustomContext("cpu_model", cpuModel());
     benchmark::AddCustomContext("machine", describeMachine());
     *argc = 1;
+}
+
+double memoriaMb(const char *campo)
+{
+    std::ifstream status("/proc/self/status");
+    const std::size_t n = std::strlen(campo);
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, n, campo) == 0)
+            return std::strtol(line.c_str() + n, nullptr, 10) / 1024.0;
+    return -1;
 }
 
 } // namespace zorv::bench

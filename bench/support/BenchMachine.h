@@ -29,4 +29,8 @@ double runMedian(const char *label, const char *unit, const std::function<double
 // of benchmark::Initialize.
 void initializeGoogleBenchmark(int *argc, char **argv);
 
+// A memory line of /proc/self/status in MB: "VmRSS:" (resident now) or
+// "VmHWM:" (the resident peak); -1 when it cannot be read.
+double memoriaMb(const char *campo);
+
 } // namespace zorv::bench
