@@ -2,6 +2,7 @@
 
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/accounting/TPlanoFormulaMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TZORV_EMPRESAS_TVINCTRANSACAOMGR.h"
 #include "platform/db/Dialect.h"
@@ -137,6 +138,51 @@ QMap<int, SaldoContaDemo> saldosDoPeriodo(Connection &c, int empresa, const QDat
     return saldos;
 }
 
+// The formula plans of the statements the ECD carries as attachments (J800):
+// a cash flow and a value-added statement of the sample chart, small enough
+// to read in the file. Lines name accounts by their code (CONTA(n)).
+void criaPlanosDemonstracoes(Connection &c)
+{
+    QHash<QString, int> codigo;
+    for (const DemoAccount &a : DemoDatabase::chart())
+        codigo.insert(a.classification, a.code);
+    const auto conta = [&](const char *classificacao) {
+        return QStringLiteral("CONTA(%1)").arg(codigo.value(QString::fromLatin1(classificacao)));
+    };
+    const struct {
+        int tipo;
+        const char *apelido, *nome;
+        struct {
+            const char *classificacao, *nome;
+            QString formula;
+        } linhas[3];
+    } planos[] = {
+        {tpfDFC, "DFC", "Demonstração dos Fluxos de Caixa",
+         {{"1", "Disponibilidades no fim do período", conta("1.1.1")},
+          {"2", "Clientes a receber", conta("1.1.2")},
+          {"3", "Caixa e equivalentes", conta("1.1.1") + QStringLiteral("+") + conta("1.1.2")}}},
+        {tpfDVA, "DVA", "Demonstração do Valor Adicionado",
+         {{"1", "Receitas", conta("3.1")},
+          {"2", "Insumos adquiridos de terceiros", conta("4")},
+          {"3", "Ativo disponível", conta("1.1.1")}}},
+    };
+    for (const auto &p : planos) {
+        const int plano = TPlanoFormulaMGR::ProximoCodigo(c);
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO ZORV_BASE_TFORMULA (BDCODPFOR, BDAPEPFOR, BDNOMPFOR, BDCODPLAPADRAO, BDTIPFOR, "
+                                 "BDDESCONSNATTITULO) VALUES (?, ?, ?, ?, ?, 'FALSE')"),
+                  {plano, QString::fromLatin1(p.apelido), QString::fromUtf8(p.nome), DemoDatabase::kChart, p.tipo});
+        int linha = 0;
+        for (const auto &l : p.linhas)
+            Sql::exec(c,
+                      QStringLiteral("INSERT INTO ZORV_BASE_TFORMULA_TPFO (BDCODPFOR, BDCODFOR, BDCLAFOR, BDTIPFOR, BDNOMFOR, "
+                                     "BDDESCFOR, BDGRUPOFOR, BDCTALUCROPREJ, BDTERCEIRO, BDCODPLAPADRAO, BDNIVELFOR) "
+                                     "VALUES (?, ?, ?, 1, ?, ?, 0, 'FALSE', 'FALSE', ?, 1)"),
+                      {plano, ++linha, QString::fromLatin1(l.classificacao), QString::fromUtf8(l.nome), l.formula,
+                       DemoDatabase::kChart});
+    }
+}
+
 } // namespace
 
 QString contaResultadoExercicio() { return QStringLiteral("2.3.4.01.003"); }
@@ -252,6 +298,13 @@ void cria(Connection &c, int lastMonth, const QString &pastaArquivos)
     criaContador(c);
     criaSocioResponsavel(c);
     criaRegistroJunta(c);
+    criaPlanosDemonstracoes(c);
+    // The memorandum accounts mapped to the compensation group carry the
+    // chart's own mark, as the export expects of them.
+    Sql::exec(c,
+              QStringLiteral("UPDATE PLANOS_TPLA SET BDCTACOMP = 'TRUE' WHERE BDCODPLAPADRAO = ? AND BDCODTPLA IN "
+                             "(SELECT BDCODTPLA FROM PLANOS_TPLA_ECF WHERE BDCODPLAPADRAO = ? AND BDCODGRUPOCTA = 5)"),
+              {DemoDatabase::kChart, DemoDatabase::kChart});
 
     const QDate inicioAmostra = firstDayOfMonth(incMonth(lastMonth, -11));
     const QDate fimAmostra = lastDayOfMonth(lastMonth);

@@ -8,6 +8,10 @@
 //  - a responsible partner of each head office (EMPRESAS_TSOC and
 //    EMPRESAS_TSOC_REF, a director with a valid CPF, BDRESPONSAVELSOC 'TRUE');
 //  - the registry office of the books ("JUNTA") and its NIRE;
+//  - two formula plans of the statements the ECD attaches (J800): a cash
+//    flow (DFC) and a value-added statement (DVA) on the sample chart;
+//  - the compensation mark of the memorandum accounts the referential
+//    preparation puts in the compensation group;
 //  - the year-end closing of every calendar year that ends inside the
 //    sample: each result account of each company zeroed against
 //    "Resultado do Exercício" on 31/12 (entries of the closing type, with

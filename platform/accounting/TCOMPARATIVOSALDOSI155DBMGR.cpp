@@ -444,7 +444,9 @@ QString TCOMPARATIVOSALDOSI155DBMGR::ArquivoAtualDaExportacao(const QString &pas
 {
     if (pasta.isEmpty())
         return QString();
-    return pasta + NomeArquivoECD(empresa.trimmed().toInt(), QLatin1Char('G'), dataFinal.mid(6, 4).toInt(),
+    // A folder chosen in the export screen comes without its last separator.
+    const bool comSeparador = pasta.endsWith(QLatin1Char('/')) || pasta.endsWith(QLatin1Char('\\'));
+    return pasta + (comSeparador ? QString() : QStringLiteral("/")) + NomeArquivoECD(empresa.trimmed().toInt(), QLatin1Char('G'), dataFinal.mid(6, 4).toInt(),
                                   dataFinal.mid(3, 2).toInt());
 }
 

@@ -198,6 +198,8 @@ private:
     int m_livro = 1;          // 1 fiscal, 2 corporate
     QString m_nome, m_cnpj, m_uf, m_municipio, m_codMunicipio;
     int m_plano = 0, m_planoRef = 0, m_planoHist = 0, m_planoCentros = 0;
+    // The company's own accountant in its dated data (0: none).
+    int m_contadorEmpresa = 0;
     QString m_codPlanoRef;
     QDate m_dataExSocial;
 
@@ -287,8 +289,8 @@ void Exportacao::carregarEmpresa()
     // The dated data in force at the end of the book.
     const int mesFinal = m_op.dataFim.year() * 100 + m_op.dataFim.month();
     QSqlQuery r = Sql::query(m_c,
-                             QStringLiteral("SELECT BDNOMEMP, BDCODPLAPADRAO, BDCODPLAPADRAOREF, BDCODHIST, BDCODCENTROS, BDCODCID "
-                                            "FROM TEMPRESAS_REF WHERE BDCODEMP = ? AND BDREFEMP <= ? "
+                             QStringLiteral("SELECT BDNOMEMP, BDCODPLAPADRAO, BDCODPLAPADRAOREF, BDCODHIST, BDCODCENTROS, BDCODCID, "
+                                            "BDCODCONT FROM TEMPRESAS_REF WHERE BDCODEMP = ? AND BDREFEMP <= ? "
                                             "ORDER BY BDREFEMP DESC LIMIT 1"),
                              {m_op.empresa, mesFinal});
     if (r.next()) {
@@ -299,6 +301,7 @@ void Exportacao::carregarEmpresa()
         if (r.value(3).toInt() > 0) m_planoHist = r.value(3).toInt();
         if (r.value(4).toInt() > 0) m_planoCentros = r.value(4).toInt();
         if (r.value(5).toInt() > 0) cidade = r.value(5).toInt();
+        m_contadorEmpresa = r.value(6).toInt();
     }
     r.finish();
     if (cidade > 0) {
@@ -1079,9 +1082,18 @@ void Exportacao::signatarios(ecd::EscritorECD &e)
 {
     struct Signatario {
         QString nome, documento, qualificacao, codigo, crc, email, fone, ufCrc, seqCrc, dataCrc;
+        bool doTermo = false; // chosen on the screen for the substitution term
     };
     std::vector<Signatario> contadores;
-    const QList<int> codigos = listaInteiros(m_op.contadores);
+    // The company's own accountant signs first; the screen's list only
+    // adds the accountants of the other terms.
+    const QList<int> daTela = listaInteiros(m_op.contadores);
+    QList<int> codigos;
+    if (m_contadorEmpresa > 0)
+        codigos << m_contadorEmpresa;
+    for (int cod : daTela)
+        if (!codigos.contains(cod))
+            codigos << cod;
     for (int cod : codigos) {
         QSqlQuery q = Sql::query(m_c,
                                  QStringLiteral("SELECT C.BDNOMECONT, C.BDCPFCONT, Q.BDDESCRICAO, Q.BDEXPQUALISOC, C.BDCRCCONT, "
@@ -1094,6 +1106,7 @@ void Exportacao::signatarios(ecd::EscritorECD &e)
             continue;
         }
         Signatario s;
+        s.doTermo = daTela.contains(cod);
         s.nome = q.value(0).toString().trimmed();
         s.documento = fSohNumeros(q.value(1).toString());
         s.qualificacao = q.value(2).toString().trimmed();
@@ -1137,8 +1150,9 @@ void Exportacao::signatarios(ecd::EscritorECD &e)
 
     if (m_op.finalidade == 1) {
         for (const Signatario &s : contadores)
-            e.linha(u"J932", {s.nome, s.documento, s.qualificacao, s.codigo == u"920" ? u"920" : u"910", s.crc, s.email,
-                              s.fone, s.ufCrc, s.seqCrc, s.dataCrc});
+            if (s.doTermo)
+                e.linha(u"J932", {s.nome, s.documento, s.qualificacao, s.codigo == u"920" ? u"920" : u"910", s.crc,
+                                  s.email, s.fone, s.ufCrc, s.seqCrc, s.dataCrc});
     }
     if (m_op.porte == 1) {
         const QString doc = fSohNumeros(m_op.cnpjAuditor);

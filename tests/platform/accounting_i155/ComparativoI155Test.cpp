@@ -307,6 +307,9 @@ TEST(ComparativoI155Arquivo, TheExportNamesTheCurrentFile)
     EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ArquivoAtualDaExportacao(QStringLiteral("C:\\ECD\\"),
                                                                     QStringLiteral("31/12/2023"), QStringLiteral("15")),
               QStringLiteral("C:\\ECD\\ECD000015_G_2023_12.txt"));
+    EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ArquivoAtualDaExportacao(QStringLiteral("/home/ana/ecd"),
+                                                                    QStringLiteral("31/12/2023"), QStringLiteral("15")),
+              QStringLiteral("/home/ana/ecd/ECD000015_G_2023_12.txt"));
     EXPECT_EQ(TCOMPARATIVOSALDOSI155DBMGR::ArquivoAtualDaExportacao(QString(), QStringLiteral("31/12/2023"),
                                                                     QStringLiteral("15")),
               QString());
