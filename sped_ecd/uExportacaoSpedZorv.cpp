@@ -999,8 +999,12 @@ void TfrExportacaoSpedZorv::carregaNotasExplicativas()
     const QSignalBlocker bloqueio(cbNotaExplicativa);
     cbNotaExplicativa->clear();
     cbNotaExplicativa->addItem(QStringLiteral("[Nenhum]"), QStringLiteral("0000"));
-    for (const ecdtela::NotaExplicativa &n : ecdtela::NotasExplicativas(ConexaoDoDono(this)))
-        cbNotaExplicativa->addItem(n.nome, n.chave);
+    // A note is printed into J800 by the explanatory-note report; while that
+    // report is not installed, offering a note would only end the export
+    // without it.
+    if (ClassRegistry::instance().isRegistered(QStringLiteral("TfrRelGeradorNotaExplicativa")))
+        for (const ecdtela::NotaExplicativa &n : ecdtela::NotasExplicativas(ConexaoDoDono(this)))
+            cbNotaExplicativa->addItem(n.nome, n.chave);
     cbNotaExplicativa->setCurrentIndex(0);
 }
 

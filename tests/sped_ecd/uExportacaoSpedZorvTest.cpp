@@ -397,6 +397,14 @@ TEST_P(ExportacaoSpedZorvTest, NotasExplicativasComNenhumPrimeiro)
         Sql::exec(c, QStringLiteral("INSERT INTO ZORV_BASE_TNOTAEXPLICATIVA (BDCHAVE, BDNOME, BDMODELO, BDTEXTO) "
                                     "VALUES (?, ?, ?, ?)"),
                   {chave, QString::fromUtf8(nome), modelo, *texto ? QVariant(QString::fromUtf8(texto)) : QVariant()});
+    {
+        // Without the note report nothing but "[Nenhum]" is offered.
+        ScreenDriver d;
+        auto *t = abre(d, 0);
+        EXPECT_EQ(itensCombo(t->cbNotaExplicativa), QStringList{QStringLiteral("[Nenhum]")});
+    }
+    ASSERT_TRUE(RegisterClass<TfrTelaGravadora>(QStringLiteral("TfrRelGeradorNotaExplicativa")));
+    m_registradas << QStringLiteral("TfrRelGeradorNotaExplicativa");
     ScreenDriver d;
     auto *t = abre(d, 0);
     EXPECT_EQ(itensCombo(t->cbNotaExplicativa), (QStringList{QStringLiteral("[Nenhum]"), QStringLiteral("Notas 2023")}));
