@@ -197,6 +197,9 @@ private:
     QList<int> m_empresas;
     int m_livro = 1;          // 1 fiscal, 2 corporate
     QString m_nome, m_cnpj, m_uf, m_municipio, m_codMunicipio;
+    // The registry number (NIRE) of a company whose books go to the board of
+    // trade ("JUNTA"); empty for any other registry office.
+    QString m_nire;
     int m_plano = 0, m_planoRef = 0, m_planoHist = 0, m_planoCentros = 0;
     // The company's own accountant in its dated data (0: none).
     int m_contadorEmpresa = 0;
@@ -270,7 +273,7 @@ void Exportacao::carregarEmpresa()
 {
     QSqlQuery q = Sql::query(m_c,
                              QStringLiteral("SELECT BDNOMEMP, BDCNPJEMP, BDSIGLAUF, BDCODCID, BDNOMCID, BDCODPLAPADRAO, "
-                                            "BDCODPLAPADRAOREF, BDCODHIST, COALESCE(BDCODCENTROS, BDCODCENTRO) "
+                                            "BDCODPLAPADRAOREF, BDCODHIST, COALESCE(BDCODCENTROS, BDCODCENTRO), BDORGAOEMP, BDDESCCARTEMP "
                                             "FROM TEMPRESAS WHERE BDCODEMP = ?"),
                              {m_op.empresa});
     if (!q.next())
@@ -284,6 +287,14 @@ void Exportacao::carregarEmpresa()
     m_planoRef = q.value(6).toInt();
     m_planoHist = q.value(7).toInt();
     m_planoCentros = q.value(8).toInt();
+    // Only an 11-digit number kept at the board of trade is a NIRE.
+    QString orgao;
+    for (const QChar ch : q.value(9).toString())
+        if (ch.isLetter())
+            orgao += ch.toUpper();
+    const QString nire = fSohNumeros(q.value(10).toString());
+    if (orgao == QStringLiteral("JUNTA") && nire.size() == 11)
+        m_nire = nire;
     q.finish();
 
     // The dated data in force at the end of the book.
@@ -635,7 +646,7 @@ void Exportacao::bloco0(ecd::EscritorECD &e)
     const bool substituta = m_op.finalidade == 1;
     const QString codScp = m_op.tipoECD == 2 ? fSohNumeros(m_op.identificacaoSCP) : QString();
     e.linha(u"0000", {u"LECD", ini, fim, m_nome, m_cnpj, m_uf, u"", m_codMunicipio, u"", sitEsp,
-                      QString::number(m_op.indicadorInicioPeriodo), u"0", substituta ? u"1" : u"0",
+                      QString::number(m_op.indicadorInicioPeriodo), m_nire.isEmpty() ? u"0" : u"1", substituta ? u"1" : u"0",
                       substituta ? m_op.hash.trimmed().toUpper() : QString(), m_op.porte == 1 ? u"1" : u"0",
                       QString::number(m_op.tipoECD), codScp, u"N", m_op.consolidadora ? u"S" : u"N",
                       QString::number(m_op.escrituracaoCentralizada), QString::number(m_op.mudancaPlanoContas),
@@ -1240,7 +1251,7 @@ qint64 Exportacao::escrever(QIODevice &dispositivo)
     const QString totalTexto = QString::number(total);
     ecd::EscritorECD termos; // only to make the lines; its counts are not used
     QByteArray i030 = termos.reservar(u"I030", {u"TERMO DE ABERTURA", QString::number(m_op.numeroLivroDiario),
-                                                m_op.naturezaLivro.trimmed(), totalTexto, m_nome, u"", m_cnpj, u"",
+                                                m_op.naturezaLivro.trimmed(), totalTexto, m_nome, m_nire, m_cnpj, u"",
                                                 ecd::EscreverData(m_op.dataConversao), m_municipio,
                                                 ecd::EscreverData(m_dataExSocial)});
     QByteArray j900 = termos.reservar(u"J900", {u"TERMO DE ENCERRAMENTO", QString::number(m_op.numeroLivroDiario),

@@ -173,6 +173,10 @@ TEST_P(ExportacaoEcdDemoTest, TheSampleYearIsExportedWithItsStatementsAndAgreesW
     }
     tipos.sort();
     EXPECT_EQ(tipos, (QStringList{QStringLiteral("002"), QStringLiteral("003")})) << relato;
+    // The head office keeps its books at the board of trade: the opening
+    // says so and the opening term carries its NIRE.
+    EXPECT_EQ(registros(arquivo, "0000").value(0).value(13), QStringLiteral("1"));
+    EXPECT_EQ(registros(arquivo, "I030").value(0).value(7), QStringLiteral("35212345678"));
     // Signed by the company's own accountant and its responsible partner.
     QStringList signatarios;
     for (const QStringList &r : registros(arquivo, "J930"))
