@@ -1,5 +1,7 @@
 #include "sped_ecd/uConfiguraPreparacaoECDI157.h"
 
+#include "sped_ecd/FiltroContasSaldo.h"
+
 #include "platform/accounting/LookupService.h"
 #include "platform/accounting/SaldosDestinoI157.h"
 #include "platform/accounting/TFiltroConsulta.h"
@@ -216,20 +218,11 @@ void TfrConfiguraPreparacaoECDI157::montaBotoes()
     spFiltroContas = AddBotao(QStringLiteral("spFiltroContas"), QStringLiteral("Filtro"),
                               QStringLiteral("Filtro contas com saldo e sem saldo"),
                               style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    pmFiltroContas = new QMenu(this);
-    pmFiltroContas->setObjectName(QStringLiteral("pmFiltroContas"));
-    agFiltroContas = new QActionGroup(this);
-    agFiltroContas->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    ComSaldo = pmFiltroContas->addAction(QStringLiteral("Mostrar contas com saldo"));
-    ComSaldo->setObjectName(QStringLiteral("ComSaldo"));
-    SemSaldo = pmFiltroContas->addAction(QStringLiteral("Mostrar contas sem saldo"));
-    SemSaldo->setObjectName(QStringLiteral("SemSaldo"));
-    for (QAction *a : {ComSaldo, SemSaldo}) {
-        a->setCheckable(true);
-        agFiltroContas->addAction(a);
-    }
-    spFiltroContas->setMenu(pmFiltroContas);
-    spFiltroContas->setPopupMode(QToolButton::InstantPopup);
+    const MenuFiltroContasSaldo filtro = MontaMenuFiltroContasSaldo(this, spFiltroContas);
+    pmFiltroContas = filtro.menu;
+    agFiltroContas = filtro.grupo;
+    ComSaldo = filtro.comSaldo;
+    SemSaldo = filtro.semSaldo;
 
     // Keep the screen's own buttons before the base's closing button.
     for (QToolButton *b : {spCopiar, spAtuTabela, spSaldoEmpresa, spConfigPlanoTroca, spAtualizaConfOnline, spFiltroContas})

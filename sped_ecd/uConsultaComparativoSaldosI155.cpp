@@ -1,5 +1,7 @@
 #include "sped_ecd/uConsultaComparativoSaldosI155.h"
 
+#include "sped_ecd/FiltroContasSaldo.h"
+
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/Dialogs.h"
@@ -58,20 +60,11 @@ void TfrConsultaComparativoSaldosI155::montaBotoes()
     spFiltroContas = AddBotao(QStringLiteral("spFiltroContas"), QStringLiteral("Filtro"),
                               QStringLiteral("Filtro contas com saldo e sem saldo"),
                               style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    pmFiltroContas = new QMenu(this);
-    pmFiltroContas->setObjectName(QStringLiteral("pmFiltroContas"));
-    agFiltroContas = new QActionGroup(this);
-    agFiltroContas->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    ComSaldo = pmFiltroContas->addAction(QStringLiteral("Mostrar contas com saldo"));
-    ComSaldo->setObjectName(QStringLiteral("ComSaldo"));
-    SemSaldo = pmFiltroContas->addAction(QStringLiteral("Mostrar contas sem saldo"));
-    SemSaldo->setObjectName(QStringLiteral("SemSaldo"));
-    for (QAction *a : {ComSaldo, SemSaldo}) {
-        a->setCheckable(true);
-        agFiltroContas->addAction(a);
-    }
-    spFiltroContas->setMenu(pmFiltroContas);
-    spFiltroContas->setPopupMode(QToolButton::InstantPopup);
+    const MenuFiltroContasSaldo filtro = MontaMenuFiltroContasSaldo(this, spFiltroContas);
+    pmFiltroContas = filtro.menu;
+    agFiltroContas = filtro.grupo;
+    ComSaldo = filtro.comSaldo;
+    SemSaldo = filtro.semSaldo;
     tbBarraConsulta->MoveBefore(spFiltroContas, spFechar);
     connect(agFiltroContas, &QActionGroup::triggered, this, [this](QAction *a) { FiltroContasClick(a); });
 }
