@@ -121,16 +121,21 @@ EmpresaChecagemECD ChecagemExportacaoECD::LeEmpresa(Connection &c, int empresa)
 }
 
 bool ChecagemExportacaoECD::TemEncerramento(Connection &c, const QList<int> &empresas, const QDate &dataIni,
-                                           const QDate &dataFim)
+                                           const QDate &dataFim, int livro)
 {
     if (!dataIni.isValid() || !dataFim.isValid())
         return false;
     QVariantList p = checagemEcdParams(empresas);
     p << Dialect::dateValue(dataIni) << Dialect::dateValue(dataFim);
+    QString doLivro;
+    if (livro > 0) {
+        doLivro = QStringLiteral(" AND COALESCE(BDCONTABILIZACAO, 0) IN (0, ?)");
+        p << livro;
+    }
     return !Sql::scalar(c,
                         QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP %1 AND BDDATA BETWEEN ? AND ? "
-                                       "AND BDTIPOLAN = 10")
-                                .arg(checagemEcdIn(empresas)) +
+                                       "AND BDTIPOLAN = 10%2")
+                                .arg(checagemEcdIn(empresas), doLivro) +
                             Dialect(c.kind()).limit(1),
                         p)
                 .isNull();

@@ -90,8 +90,11 @@ class ChecagemExportacaoECD {
 public:
     static EmpresaChecagemECD LeEmpresa(Connection &c, int empresa);
 
-    // Whether a closing entry (kind 10) of the companies lies in the period.
-    static bool TemEncerramento(Connection &c, const QList<int> &empresas, const QDate &dataIni, const QDate &dataFim);
+    // Whether a closing entry (kind 10) of the companies lies in the period;
+    // with a book (1 fiscal, 2 corporate) only the closings of that book and
+    // of both books count.
+    static bool TemEncerramento(Connection &c, const QList<int> &empresas, const QDate &dataIni, const QDate &dataFim,
+                                int livro = 0);
     // Whether a closing entry of the companies is dated on that day.
     static bool TemEncerramentoNoDia(Connection &c, const QList<int> &empresas, const QDate &dia);
 

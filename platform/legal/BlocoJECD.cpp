@@ -1,6 +1,7 @@
 #include "platform/legal/BlocoJECD.h"
 
 #include "platform/accounting/CadastroEmpresaReferencial.h"
+#include "platform/accounting/ChecagemExportacaoECD.h"
 #include "platform/accounting/PeriodoTrimestral.h"
 #include "platform/accounting/TParserZorvanta.h"
 #include "platform/accounting/TParserZorvanta_Gramatica.h"
@@ -732,21 +733,6 @@ QString empresasDoLivro(const OpcoesExportacaoECD &op)
     return out.join(QLatin1Char(','));
 }
 
-bool temEncerramento(Connection &db, const QString &empresas, int contabilizacao, const PeriodoJ005 &p)
-{
-    const QStringList lista = empresas.split(QLatin1Char(','));
-    QVariantList params;
-    for (const QString &e : lista)
-        params << e.toInt();
-    params << Dialect::dateValue(p.ini) << Dialect::dateValue(p.fim) << contabilizacao;
-    return Sql::scalar(db,
-                       QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP IN (%1) AND BDTIPOLAN = 10 "
-                                      "AND BDDATA BETWEEN ? AND ? AND BDCONTABILIZACAO IN (0, ?)")
-                           .arg(Sql::marcadores(lista.size())),
-                       params)
-               .toLongLong() > 0;
-}
-
 std::vector<PeriodoJ005> periodosComEncerramento(Connection &db, const OpcoesExportacaoECD &op, const QString &empresas,
                                                  int contabilizacao)
 {
@@ -757,9 +743,12 @@ std::vector<PeriodoJ005> periodosComEncerramento(Connection &db, const OpcoesExp
         for (const TPeriodoTrimestral &t : fRetornaPeriodoTrimestral(op.dataIni, op.dataFim))
             candidatos.push_back({t.inicio, t.fim});
     }
+    QList<int> codigosEmpresas;
+    for (const QString &e : empresas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        codigosEmpresas << e.trimmed().toInt();
     std::vector<PeriodoJ005> out;
     for (const PeriodoJ005 &p : candidatos)
-        if (p.ini.isValid() && p.fim.isValid() && temEncerramento(db, empresas, contabilizacao, p))
+        if (ChecagemExportacaoECD::TemEncerramento(db, codigosEmpresas, p.ini, p.fim, contabilizacao))
             out.push_back(p);
     return out;
 }
