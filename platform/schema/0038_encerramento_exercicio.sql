@@ -1,0 +1,96 @@
+-- The options a year-end closing was made with, kept on its row so that a
+-- closing can be queried, used as the template of the next one and undone:
+-- the counterpart account, history, complement and batch of the zeroing
+-- entries, whether the counterpart was posted on each entry (BDCP), whether
+-- the result went to equity (BDTRANSPL) with the profit and loss accounts
+-- and the history, complement and batch of that transfer, whether the
+-- result was consolidated on the head office, who ran it, the chart it
+-- closed and the political-parties preparation that made it (0 none).
+-- Flags are the texts 'TRUE' / 'FALSE'.
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCODTPLA       INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCODTPHI       INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCOMPL         VARCHAR(200);
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDLOTE          VARCHAR(10);
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCP            VARCHAR(5) DEFAULT 'FALSE';
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDTRANSPL       VARCHAR(5) DEFAULT 'FALSE';
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDPLCTALUCRO    INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDPLCTAPREJUIZO INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDPLHIST        INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDPLCOMPL       VARCHAR(200);
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDPLLOTE        VARCHAR(10);
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCONSMATRIZ    VARCHAR(5) DEFAULT 'FALSE';
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCODUSU        INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCODPLANOS     INTEGER;
+ALTER TABLE ZORV_EMPRESAS_TENCEXE ADD COLUMN BDCHAVEPREP     INTEGER DEFAULT 0;
+
+-- The accounts the user ticked for each closing (titles or analytic
+-- accounts), so that the closing screen greys what a period already closed
+-- and the closing query lists them. BDTIPO: 0 for a closing whose dates
+-- span the first to the fourth quarter, else the quarter (1-4) of its end.
+-- BDCODEMP is the company that owns the closing key.
+CREATE TABLE ZORV_TENCEXE_CONTAS (
+  BDCODEMP       INTEGER NOT NULL,
+  BDCHAVEZER     INTEGER NOT NULL,
+  BDCODPLAPADRAO INTEGER NOT NULL,
+  BDCTAENC       INTEGER NOT NULL,
+  BDTIPO         INTEGER NOT NULL DEFAULT 0,
+  CONSTRAINT PK_ZORV_TENCEXE_CONTAS PRIMARY KEY (BDCODEMP, BDCHAVEZER, BDCTAENC)
+);
+CREATE INDEX IX_TENCEXE_CONTAS_CHAVE ON ZORV_TENCEXE_CONTAS (BDCHAVEZER);
+
+-- The ordinary closing preparation of an online plan: six rows, keys 1
+-- (annual) to 6 (monthly) in period order, BDTIPO the period (0 annual,
+-- 1-4 the quarters, 5 monthly); the five later rows hang on the annual one
+-- (BDPRINCIPAL 1).
+CREATE TABLE ZORV_EMPRESAS_TENCEXE_PREP (
+  BDCODPLANOONLINE INTEGER NOT NULL,
+  BDCHAVEZER       INTEGER NOT NULL,
+  BDTIPO           INTEGER NOT NULL DEFAULT 0,
+  BDPRINCIPAL      INTEGER DEFAULT 0,
+  BDCODPLAPADRAO   INTEGER,
+  BDCODHIST        INTEGER,
+  BDCODTPLA        INTEGER,
+  BDCODTPHI        INTEGER,
+  BDCOMPL          VARCHAR(200),
+  BDLOTE           VARCHAR(10),
+  BDCP             VARCHAR(5) DEFAULT 'FALSE',
+  BDTRANSPL        VARCHAR(5) DEFAULT 'FALSE',
+  BDPLCTALUCRO     INTEGER,
+  BDPLCTAPREJUIZO  INTEGER,
+  BDPLHIST         INTEGER,
+  BDPLCOMPL        VARCHAR(200),
+  BDPLLOTE         VARCHAR(10),
+  CONSTRAINT PK_ZORV_EMPRESAS_TENCEXE_PREP PRIMARY KEY (BDCODPLANOONLINE, BDCHAVEZER)
+);
+
+-- The political-parties closing preparations of an online plan: any number
+-- per period kind (BDTIPO 0 annual, 1-4 the quarters), each with its own
+-- options and its own list of title accounts.
+CREATE TABLE ZORV_EMPRESAS_TENCEXE_PREP_PPLT (
+  BDCODPLANOONLINE INTEGER NOT NULL,
+  BDTIPO           INTEGER NOT NULL,
+  BDCHAVEZER       INTEGER NOT NULL,
+  BDCODPLAPADRAO   INTEGER,
+  BDCODHIST        INTEGER,
+  BDCODTPLA        INTEGER,
+  BDCODTPHI        INTEGER,
+  BDCOMPL          VARCHAR(200),
+  BDLOTE           VARCHAR(10),
+  BDCP             VARCHAR(5) DEFAULT 'FALSE',
+  BDTRANSPL        VARCHAR(5) DEFAULT 'FALSE',
+  BDPLCTALUCRO     INTEGER,
+  BDPLCTAPREJUIZO  INTEGER,
+  BDPLHIST         INTEGER,
+  BDPLCOMPL        VARCHAR(200),
+  BDPLLOTE         VARCHAR(10),
+  CONSTRAINT PK_ZORV_EMPRESAS_TENCEXE_PREP_PPLT PRIMARY KEY (BDCODPLANOONLINE, BDTIPO, BDCHAVEZER)
+);
+
+CREATE TABLE ZORV_TENCEXE_PREP_CONTAS_PPLT (
+  BDCODPLANOONLINE INTEGER NOT NULL,
+  BDCHAVEZER       INTEGER NOT NULL,
+  BDTIPO           INTEGER NOT NULL,
+  BDCODPLAPADRAO   INTEGER,
+  BDCTAENC         INTEGER NOT NULL,
+  CONSTRAINT PK_ZORV_TENCEXE_PREP_CONTAS_PPLT PRIMARY KEY (BDCODPLANOONLINE, BDTIPO, BDCHAVEZER, BDCTAENC)
+);
