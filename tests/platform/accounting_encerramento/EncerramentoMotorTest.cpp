@@ -9,6 +9,7 @@
 #include "platform/db/TSQLMGR.h"
 #include "platform/db/Transaction.h"
 #include "platform/services/TInconsistencias_QZM.h"
+#include "platform/services/VerificacaoBloqueio.h"
 
 namespace zorv::test::encerramento_motor {
 
@@ -410,6 +411,39 @@ TEST_P(EncerramentoMotor, LockedPeriodRaisesAndLeavesNothing)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TENCEXE")), 0);
     // The key under way is still named for the caller's clean-up.
     EXPECT_GT(mgr->FChaveZeramento, 0);
+}
+
+// The screen's lock answerer is asked for the counterpart and equity
+// accounts on their dates, per company, before anything is written.
+TEST_P(EncerramentoMotor, LockOfTheScreenOnTheCounterpartStopsTheClosing)
+{
+    struct Bloqueio : TVerificadorBloqueio {
+        QList<QString> perguntas;
+        bool ShowMessages() const override { return false; }
+        void SetShowMessages(bool) override {}
+        bool Verificar(const TVerificacaoBloqueio &v) override
+        {
+            QStringList contas;
+            for (int c : v.contas)
+                contas << QString::number(c);
+            perguntas << QStringLiteral("%1 %2 %3").arg(v.empresa).arg(v.dataInicial.toString(Qt::ISODate), contas.join(QLatin1Char(',')));
+            return v.empresa == 2;
+        }
+        QString MensagemBloqueio() const override { return QStringLiteral("Lançamentos bloqueados na filial."); }
+    } bloqueio;
+    mgr->SetBloqueioLancamento(&bloqueio);
+    try {
+        Transaction tx(conn());
+        encerra(opcoes(1, true), {1, 2});
+        tx.commit();
+        ADD_FAILURE() << "the closing went through a lock";
+    } catch (const ELancamento &e) {
+        EXPECT_EQ(e.mensagem(), QStringLiteral("Lançamentos bloqueados na filial."));
+    }
+    mgr->SetBloqueioLancamento(nullptr);
+    EXPECT_EQ(bloqueio.perguntas, (QList<QString>{"1 2024-12-31 31,91", "2 2024-12-31 31,91"}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCHAVEZER IS NOT NULL")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TENCEXE")), 0);
 }
 
 // The accounts offered: the top title of each result group, or every title
