@@ -199,6 +199,7 @@ protected:
             z.contabilizacao = livro;
             z.tipoLancamento = 10;
             z.complemento = QStringLiteral("Zeramento");
+            z.chaveZer = chave;
             if (o.credito >= kVendas) {          // revenue on the credit side
                 z.debito = o.credito;
                 z.terceiroDebito = o.terceiroCredito;
@@ -219,9 +220,6 @@ protected:
         }
         Transaction tx(c);
         mgr->LancarLote(lote);
-        for (const Lancamento &z : lote)
-            Sql::exec(c, QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCHAVEZER = ? WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                      {chave, empresa, z.chave});
         Sql::exec(c,
                   QStringLiteral("INSERT INTO ZORV_EMPRESAS_TENCEXE (BDCODEMP, BDCHAVEZER, BDDATAINIZER, BDDATAFIMZER, "
                                  "BDCONTABILIZACAO, BDDATALANCZER, BDCODTPLA, BDCODUSU, BDCODPLANOS) "
