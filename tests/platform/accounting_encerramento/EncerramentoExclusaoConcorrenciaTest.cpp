@@ -32,8 +32,8 @@ protected:
 
 TEST_P(EncerramentoExclusaoDuasSessoes, SecondUndoWaitsThenFindsTheClosingGoneAndRemovesNothing)
 {
-    const qint64 chave = encerraManual(1, 1, 500);
-    const qint64 outra = encerraManual(3, 1, 501);
+    const qint64 chave = fecha(1, 1);
+    const qint64 outra = fecha(3, 1);
     std::unique_ptr<Connection> observador = isPostgreSQL() ? db().connect() : nullptr;
 
     std::atomic<int> pid{0};

@@ -143,13 +143,13 @@ protected:
     // One closing of 2024 by the engine, as the closing run makes it: in
     // its own transaction, companies and book as given.
     QStringList encerra(int empresa, const QList<int> &filiais, int livro, bool contrapartida = true,
-                        bool transferencia = true)
+                        bool consolidar = false)
     {
         TEncExercicioMGR enc(nullptr);
         enc.SetConnection(&conn());
         TParametrosTelaEnc &p = enc.ParametrosTela;
         p.Empresa = empresa;
-        p.Matriz = empresa;
+        p.Matriz = empresa == 2 ? 1 : empresa;
         p.PlanoContas = kPlano;
         p.PlanoCentroCusto = kPlanoCC;
         p.DataInicial = QStringLiteral("01/01/2024");
@@ -158,7 +158,8 @@ protected:
         p.Conta = kResultado;
         p.Complemento = QStringLiteral("Zeramento");
         p.Contrapartida = contrapartida;
-        p.Transferencia = transferencia;
+        p.Transferencia = true;
+        p.ConsolidarResult = consolidar;
         p.DataTransferenc = QStringLiteral("12/31/2024");
         p.Lucro = kLucros;
         p.Prejuizo = kPrejuizos;
@@ -174,65 +175,12 @@ protected:
         return enc.FChavesZeramento.split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
 
-    // A closing made by hand, for the undo alone: every result entry of
-    // 2024 in books 0 and livro is zeroed against the counterpart by a
-    // type-10 entry of that book (same participant, the splits on the
-    // other side), the entries marked with the key, the row and its
-    // accounts written. Returns the key.
-    qint64 encerraManual(int empresa, int livro, qint64 chave)
+    // The one closing the engine makes for a company alone in a book.
+    qint64 fecha(int empresa, int livro)
     {
-        Connection &c = conn();
-        std::vector<Lancamento> lote;
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDDATA <= ? "
-                                                "AND BDCHAVEZER IS NULL AND (BDCONTABILIZACAO = 0 OR BDCONTABILIZACAO = ?) ORDER BY BDCHAVE"),
-                                 {empresa, QStringLiteral("2024-12-31"), livro});
-        std::vector<qint64> origem;
-        while (q.next())
-            origem.push_back(q.value(0).toLongLong());
-        for (qint64 k : origem) {
-            const Lancamento o = *mgr->Ler(empresa, k);
-            Lancamento z;
-            z.empresa = empresa;
-            z.data = QDate(2024, 12, 31);
-            z.valor = o.valor;
-            z.contabilizacao = livro;
-            z.tipoLancamento = 10;
-            z.complemento = QStringLiteral("Zeramento");
-            z.chaveZer = chave;
-            if (o.credito >= kVendas) {          // revenue on the credit side
-                z.debito = o.credito;
-                z.terceiroDebito = o.terceiroCredito;
-                z.credito = kResultado;
-            } else if (o.debito >= kVendas) {    // expense on the debit side
-                z.debito = kResultado;
-                z.credito = o.debito;
-                z.terceiroCredito = o.terceiroDebito;
-                for (RateioCentroCusto r : o.rateios)
-                    if (r.debCre == 0) {
-                        r.debCre = 1;
-                        z.rateios.push_back(r);
-                    }
-            } else {
-                continue;
-            }
-            lote.push_back(z);
-        }
-        Transaction tx(c);
-        mgr->LancarLote(lote);
-        Sql::exec(c,
-                  QStringLiteral("INSERT INTO ZORV_EMPRESAS_TENCEXE (BDCODEMP, BDCHAVEZER, BDDATAINIZER, BDDATAFIMZER, "
-                                 "BDCONTABILIZACAO, BDDATALANCZER, BDCODTPLA, BDCODUSU, BDCODPLANOS) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {empresa, chave, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), livro,
-                   QStringLiteral("2024-12-31"), kResultado, kUsuario, kPlano});
-        for (int cta : {kReceitas, kDespesas})
-            Sql::exec(c,
-                      QStringLiteral("INSERT INTO ZORV_TENCEXE_CONTAS (BDCODEMP, BDCHAVEZER, BDCODPLAPADRAO, BDCTAENC, BDTIPO) "
-                                     "VALUES (?, ?, 10, ?, 0)"),
-                      {empresa, chave, cta});
-        tx.commit();
-        return chave;
+        const QStringList chaves = encerra(empresa, {}, livro);
+        EXPECT_EQ(chaves.size(), 1);
+        return chaves.isEmpty() ? 0 : chaves.front().toLongLong();
     }
 
     // The closings of a company, by key.

@@ -41,9 +41,6 @@ protected:
         EncerramentoExclusaoTest::TearDown();
     }
 
-    // A closing of 2024 of one company and book; returns its key.
-    qint64 fecha(int empresa, int livro) { return encerraManual(empresa, livro, ++m_proximaChave); }
-
     QString auditoria(int empresa)
     {
         QStringList textos;
@@ -61,9 +58,6 @@ protected:
     }
 
     std::unique_ptr<TEncExercicioMGR> enc;
-
-private:
-    qint64 m_proximaChave = 100;
 };
 
 TEST_P(EncerramentoExclusao, UndoGivesBackEntriesSplitsAndBalancesExactlyWithoutTrash)
@@ -148,6 +142,25 @@ TEST_P(EncerramentoExclusao, BranchClosingsOfThePeriodAreFoundByQueryAndUndoneTo
     EXPECT_TRUE(auditoria(2).contains(QStringLiteral("Encerramento %1 excluído").arg(filial)));
 }
 
+TEST_P(EncerramentoExclusao, ConsolidatedClosingOfHeadOfficeAndBranchIsUndoneWhole)
+{
+    const QString antes = retrato();
+    // Without the counterpart on each entry, the result consolidated on the
+    // head office: the branch's result moves in the head office's entries.
+    const QStringList chaves = encerra(1, {1, 2}, 1, false, true);
+    ASSERT_EQ(chaves.size(), 2);
+    ASSERT_EQ(encerramentos(1).size(), 1);
+    ASSERT_EQ(encerramentos(2).size(), 1);
+    EXPECT_GT(conta(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDCODEMP = 1 AND BDTIPOLAN = 12")), 0);
+
+    QList<QPair<int, qint64>> lista = encerramentos(1);
+    lista += enc->EncerramentosFiliaisNoPeriodo(1, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(enc->ExcluirEncerramentos(lista, {}), 2);
+
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(conta(QStringLiteral("ZORV_LX_EMPRESAS_TLAN")), 0);
+}
+
 TEST_P(EncerramentoExclusao, LockedOrArchivedPeriodRefusesTheUndoAndLeavesEverything)
 {
     const struct {
@@ -167,8 +180,7 @@ TEST_P(EncerramentoExclusao, LockedOrArchivedPeriodRefusesTheUndoAndLeavesEveryt
     };
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.caso);
-        Sql::exec(conn(), QStringLiteral("DELETE FROM TBLOQLAN_EMPRESA"));
-        Sql::exec(conn(), QStringLiteral("DELETE FROM TARQUIVAMENTO_CONTABIL"));
+        const QString antes = retrato();
         const qint64 chave = fecha(1, 1);
         const qint64 outra = fecha(3, 1);   // unlocked company in the same call
         caso.fecha(conn());
@@ -187,6 +199,12 @@ TEST_P(EncerramentoExclusao, LockedOrArchivedPeriodRefusesTheUndoAndLeavesEveryt
         EXPECT_EQ(retrato(), depois);
         EXPECT_EQ(registrosAuditoria(), auditoriaAntes);
         EXPECT_EQ(conta(QStringLiteral("ZORV_LX_EMPRESAS_TLAN")), 0);
+
+        // Opened again, the same undo goes through.
+        Sql::exec(conn(), QStringLiteral("DELETE FROM TBLOQLAN_EMPRESA"));
+        Sql::exec(conn(), QStringLiteral("DELETE FROM TARQUIVAMENTO_CONTABIL"));
+        EXPECT_EQ(enc->ExcluirEncerramentos({{1, chave}, {3, outra}}, {}), 2);
+        EXPECT_EQ(retrato(), antes);
     }
 }
 
