@@ -157,6 +157,9 @@ void TfrPreEncExePartidoPolitico::montaPainelOpcoes()
     edPLCOMPL = texto(pnTransferencia, t, lt, "edPLCOMPL", QStringLiteral("Complemento da transferência:"), 200);
     edPLLOTE = texto(pnTransferencia, t, lt, "edPLLOTE", QStringLiteral("Lote da transferência:"), 10);
     t->setColumnStretch(2, 1);
+    // The transfer's captions line up with the ones above the panel.
+    t->setColumnMinimumWidth(0, 200);
+    g->setColumnMinimumWidth(0, 200);
     g->addWidget(pnTransferencia, linha++, 0, 1, 3);
     g->setColumnStretch(2, 1);
     static_cast<QVBoxLayout *>(p->layout())->addLayout(g);
@@ -220,6 +223,10 @@ void TfrPreEncExePartidoPolitico::ligaContainer()
     f->Add(edPLCOMPL, ltString);
     f->Add(edPLLOTE, ltString);
     f->AfterLoadFields = [this](TFieldsContainer &) {
+        // The names of the codes loaded are shown beside them.
+        for (TEdit_Codigo_Search_QZM *e : {edCODTPLA, edCODTPHI, edPLCTALUCRO, edPLCTAPREJUIZO, edPLHIST})
+            if (!e->IsBlank())
+                e->Validar();
         pnTransferencia->setEnabled(ckTRANSPL->isChecked());
         abreContasDoRegistro();
     };

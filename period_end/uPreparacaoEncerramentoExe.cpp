@@ -271,6 +271,11 @@ void TfrPreparacaoEncerramentoExe::ligaContainer(int tipo)
     fc->SetCongelado(Controle(tipo, QStringLiteral("Chave")), true);
     fc->BeforePost = [this, tipo](TFieldsContainer &f, bool &abortar) { antesDeGravar(f, tipo, abortar); };
     fc->AfterLoadFields = [this, tipo](TFieldsContainer &) {
+        // The names of the codes loaded are shown beside them.
+        for (const CampoPeriodo &c : kCamposPeriodo)
+            if (auto *e = qobject_cast<TEdit_Codigo_Search_QZM *>(Controle(nomeControlePrep(tipo, c.sufixo))))
+                if (!e->IsBlank())
+                    e->Validar();
         // Loaded values stay; only the enabling follows the box.
         const bool pl = marcadoPrep(Controle(tipo, QStringLiteral("PL")));
         for (const char *s : kCamposTransferencia)
