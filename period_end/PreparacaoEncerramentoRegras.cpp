@@ -35,13 +35,13 @@ QList<int> TiposDaPeriodicidade(int periodicidade)
 
 namespace {
 
-const QString &textoContaHistorico()
+const QString &textoPrepContaHistorico()
 {
     static const QString t = QStringLiteral("Deve ser informada a conta e o histórico");
     return t;
 }
 
-const QString &textoTransferencia()
+const QString &textoPrepTransferencia()
 {
     static const QString t =
         QStringLiteral("Devem ser informadas as contas contábeis e os históricos de transferência e patrimônio líquido");
@@ -58,10 +58,10 @@ QList<LinhaValidacaoPrep> ValidaPeriodoPreparacao(int tipo, const OpcoesPreparac
     const QString periodo = C_PERIODOS_ENC().at(tipo);
     const bool temConta = o.Conta > 0, temHist = o.Historico > 0;
     if (temConta != temHist)
-        linhas.append({periodo + QStringLiteral(": ") + textoContaHistorico(),
+        linhas.append({periodo + QStringLiteral(": ") + textoPrepContaHistorico(),
                        QStringLiteral("ed") + periodo + QStringLiteral("Conta")});
     if (o.Transferencia && (o.Lucro <= 0 || o.Prejuizo <= 0 || o.HistoricoTrans <= 0 || !temConta || !temHist))
-        linhas.append({periodo + QStringLiteral(": ") + textoTransferencia(),
+        linhas.append({periodo + QStringLiteral(": ") + textoPrepTransferencia(),
                        QStringLiteral("ed") + periodo + QStringLiteral("Lucro")});
     return linhas;
 }
@@ -70,9 +70,9 @@ QList<LinhaValidacaoPrep> ValidaPreparacaoPartido(const OpcoesPreparacaoEnc &o, 
 {
     QList<LinhaValidacaoPrep> linhas;
     if (o.Conta <= 0 || o.Historico <= 0)
-        linhas.append({textoContaHistorico(), QStringLiteral("edCODTPLA")});
+        linhas.append({textoPrepContaHistorico(), QStringLiteral("edCODTPLA")});
     if (o.Transferencia && (o.Lucro <= 0 || o.Prejuizo <= 0 || o.HistoricoTrans <= 0))
-        linhas.append({textoTransferencia(), QStringLiteral("edPLCTALUCRO")});
+        linhas.append({textoPrepTransferencia(), QStringLiteral("edPLCTALUCRO")});
     if (contasMarcadas <= 0)
         linhas.append({QStringLiteral("Pelo menos uma conta para encerramento deve ser selecionada"),
                        QStringLiteral("lvLista")});

@@ -81,8 +81,8 @@ bool TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::TemPreparacaoCompleta(Connection &c, i
 
 namespace {
 
-QVariant codigoOuNulo(int v) { return v > 0 ? QVariant(v) : QVariant(); }
-QVariant textoOuNulo(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant codigoPrepOuNulo(int v) { return v > 0 ? QVariant(v) : QVariant(); }
+QVariant textoPrepOuNulo(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QString flagPrep(bool b) { return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
 } // namespace
@@ -91,19 +91,19 @@ int TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::SalvaPreparacao(Connection &c, const Da
 {
     Transaction tx(c);
     const OpcoesPreparacaoEnc &o = d.Opcoes;
-    const QVariantList opcoes{codigoOuNulo(d.PlanoContas),
-                              codigoOuNulo(d.PlanoHistorico),
-                              codigoOuNulo(o.Conta),
-                              codigoOuNulo(o.Historico),
-                              textoOuNulo(o.Complemento.left(200)),
-                              textoOuNulo(o.Lote.left(10)),
+    const QVariantList opcoes{codigoPrepOuNulo(d.PlanoContas),
+                              codigoPrepOuNulo(d.PlanoHistorico),
+                              codigoPrepOuNulo(o.Conta),
+                              codigoPrepOuNulo(o.Historico),
+                              textoPrepOuNulo(o.Complemento.left(200)),
+                              textoPrepOuNulo(o.Lote.left(10)),
                               flagPrep(o.Contrapartida),
                               flagPrep(o.Transferencia),
-                              codigoOuNulo(o.Transferencia ? o.Lucro : 0),
-                              codigoOuNulo(o.Transferencia ? o.Prejuizo : 0),
-                              codigoOuNulo(o.Transferencia ? o.HistoricoTrans : 0),
-                              textoOuNulo(o.Transferencia ? o.ComplementoTrans.left(200) : QString()),
-                              textoOuNulo(o.Transferencia ? o.LoteTrans.left(10) : QString())};
+                              codigoPrepOuNulo(o.Transferencia ? o.Lucro : 0),
+                              codigoPrepOuNulo(o.Transferencia ? o.Prejuizo : 0),
+                              codigoPrepOuNulo(o.Transferencia ? o.HistoricoTrans : 0),
+                              textoPrepOuNulo(o.Transferencia ? o.ComplementoTrans.left(200) : QString()),
+                              textoPrepOuNulo(o.Transferencia ? o.LoteTrans.left(10) : QString())};
     int chave = d.Chave;
     if (chave <= 0) {
         chave = ReservaChave(c);

@@ -27,17 +27,17 @@ namespace zorv {
 namespace {
 
 // The suffixes of a period's option controls, with their columns.
-struct CampoPeriodo {
+struct CampoPeriodoPrep {
     const char *sufixo;
     const char *coluna;
 };
-constexpr CampoPeriodo kCamposPeriodo[] = {
+constexpr CampoPeriodoPrep kCamposPeriodoPrep[] = {
     {"Conta", "BDCODTPLA"},  {"Hist", "BDCODTPHI"},          {"Compl", "BDCOMPL"},    {"Lote", "BDLOTE"},
     {"CP", "BDCP"},          {"PL", "BDTRANSPL"},             {"Lucro", "BDPLCTALUCRO"}, {"Prejuizo", "BDPLCTAPREJUIZO"},
     {"HistPL", "BDPLHIST"},  {"ComplPL", "BDPLCOMPL"},        {"LotePL", "BDPLLOTE"},
 };
 // The transfer edits a period's transfer box clears and enables.
-constexpr const char *kCamposTransferencia[] = {"Lucro", "Prejuizo", "HistPL", "ComplPL", "LotePL"};
+constexpr const char *kCamposTransferenciaPrep[] = {"Lucro", "Prejuizo", "HistPL", "ComplPL", "LotePL"};
 
 QString nomeControlePrep(int tipo, const char *sufixo)
 {
@@ -257,7 +257,7 @@ void TfrPreparacaoEncerramentoExe::ligaContainer(int tipo)
     TFieldsContainer *fc = container(tipo);
     fc->Add(edCODPLANOONLINE, QStringLiteral("BDCODPLANOONLINE"), ltInteger, true);
     fc->Add(Controle(tipo, QStringLiteral("Chave")), QStringLiteral("BDCHAVEZER"), ltInteger, true);
-    for (const CampoPeriodo &c : kCamposPeriodo) {
+    for (const CampoPeriodoPrep &c : kCamposPeriodoPrep) {
         QWidget *w = Controle(nomeControlePrep(tipo, c.sufixo));
         const QString s = QString::fromLatin1(c.sufixo);
         const TipoLink link = (s == QLatin1String("Compl") || s == QLatin1String("Lote") ||
@@ -272,13 +272,13 @@ void TfrPreparacaoEncerramentoExe::ligaContainer(int tipo)
     fc->BeforePost = [this, tipo](TFieldsContainer &f, bool &abortar) { antesDeGravar(f, tipo, abortar); };
     fc->AfterLoadFields = [this, tipo](TFieldsContainer &) {
         // The names of the codes loaded are shown beside them.
-        for (const CampoPeriodo &c : kCamposPeriodo)
+        for (const CampoPeriodoPrep &c : kCamposPeriodoPrep)
             if (auto *e = qobject_cast<TEdit_Codigo_Search_QZM *>(Controle(nomeControlePrep(tipo, c.sufixo))))
                 if (!e->IsBlank())
                     e->Validar();
         // Loaded values stay; only the enabling follows the box.
         const bool pl = marcadoPrep(Controle(tipo, QStringLiteral("PL")));
-        for (const char *s : kCamposTransferencia)
+        for (const char *s : kCamposTransferenciaPrep)
             Controle(nomeControlePrep(tipo, s))->setEnabled(pl);
         if (tipo == 5)
             FieldsContainer5->setLastEdit(pl ? static_cast<QWidget *>(edMensalLotePL) : ckMensalPL);
@@ -308,7 +308,7 @@ void TfrPreparacaoEncerramentoExe::ckPLClick(int tipo)
     if (!caixa)
         return;
     const bool marcado = marcadoPrep(caixa);
-    for (const char *s : kCamposTransferencia) {
+    for (const char *s : kCamposTransferenciaPrep) {
         QWidget *w = Controle(nomeControlePrep(tipo, s));
         if (auto *e = qobject_cast<QLineEdit *>(w))
             e->clear();
@@ -328,7 +328,7 @@ void TfrPreparacaoEncerramentoExe::edCODPLANOONLINEExit()
         // Accounts and histories of another chart or history plan mean nothing here.
         FPreparacoesDAO[0]->RollBack();
         for (int t = 0; t < 6; ++t)
-            for (const CampoPeriodo &c : kCamposPeriodo) {
+            for (const CampoPeriodoPrep &c : kCamposPeriodoPrep) {
                 QWidget *w = Controle(nomeControlePrep(t, c.sufixo));
                 if (auto *e = qobject_cast<QLineEdit *>(w))
                     e->clear();
@@ -361,7 +361,7 @@ void TfrPreparacaoEncerramentoExe::carregaPeriodos()
     }
     for (int t = 0; t < 6; ++t) {
         const bool pl = marcadoPrep(Controle(t, QStringLiteral("PL")));
-        for (const char *s : kCamposTransferencia)
+        for (const char *s : kCamposTransferenciaPrep)
             Controle(nomeControlePrep(t, s))->setEnabled(pl);
     }
     FieldsContainer5->setLastEdit(marcadoPrep(ckMensalPL) ? static_cast<QWidget *>(edMensalLotePL) : ckMensalPL);

@@ -420,6 +420,12 @@ TEST_F(PreparacaoEncTelas, ConsultaListaOPlanoMostraOTipoEAcertaOEncerramento)
     d.switchTo(QStringLiteral("frPreEncExePartidoPolitico"));
     EXPECT_EQ(t->cbTipo->currentIndex(), 3);
     EXPECT_EQ(t->edChaveZer->ValorInteger(), terceiro);
+    // The code edit's own lookup finds it under plan 7, not under plan 8.
+    EXPECT_TRUE(t->edChaveZer->Vale());
+    EXPECT_EQ(t->edChaveZer->Descricao(), QStringLiteral("3º trimestre"));
+    d.fill(QStringLiteral("edCODPLANOONLINE"), QStringLiteral("8"));
+    t->edChaveZer->SetValorInteger(terceiro);
+    EXPECT_FALSE(t->edChaveZer->Vale());
 }
 
 TEST_F(PreparacaoEncTelas, PartidoEscNoPlanoFechaATela)
