@@ -134,6 +134,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
+        // Period-end closing
+        {"uEncExercicio", {"TfrEncExercicio"}},
+        {"uPreparacaoEncerramentoExe", {"TfrPreparacaoEncerramentoExe"}},
+        {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
+        {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
     };
     return units;
 }
