@@ -9,6 +9,7 @@
 #include "platform/tasks/TFiltroGluvo.h"
 #include "platform/ui/Caixas.h"
 #include "platform/ui/EditsPadrao.h"
+#include "platform/ui/TEdit_String_Complemento_ZorvantA.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -193,7 +194,8 @@ void TfrEncExercicio::montaPainelLancamentos()
                                      tcContasPlanoContasAnalitica, 10, edCODEMP, pnContaContrapartida);
     edHist = codigoEnc(gbLancamentos, g, 2, "edHist", QStringLiteral("Histórico:"), tcHistPlanoHistoricos, 6, edCODEMP,
                        pnHist);
-    edCOMPL = textoEnc(gbLancamentos, "edCOMPL", 200);
+    edCOMPL = new TEdit_String_Complemento_ZorvantA(gbLancamentos);
+    edCOMPL->setObjectName(QStringLiteral("edCOMPL"));
     g->addWidget(rotuloEnc(gbLancamentos, "lbCOMPL", QStringLiteral("Complemento:"), edCOMPL), 3, 0);
     g->addWidget(edCOMPL, 3, 1, 1, 3);
     edLote = textoEnc(gbLancamentos, "edLote", 10);
@@ -242,7 +244,8 @@ void TfrEncExercicio::montaPainelTransferencia()
                            tcContasPlanoContasAnalitica, 10, edCODEMP, pnPrejuizo);
     edHistTrans = codigoEnc(pnTransferencia, g, 3, "edHistTrans", QStringLiteral("Histórico:"), tcHistPlanoHistoricos,
                             6, edCODEMP, pnHistTrans);
-    edComplTrans = textoEnc(pnTransferencia, "edComplTrans", 200);
+    edComplTrans = new TEdit_String_Complemento_ZorvantA(pnTransferencia);
+    edComplTrans->setObjectName(QStringLiteral("edComplTrans"));
     g->addWidget(rotuloEnc(pnTransferencia, "lbComplTrans", QStringLiteral("Complemento:"), edComplTrans), 4, 0);
     g->addWidget(edComplTrans, 4, 1, 1, 3);
     edLoteTrans = textoEnc(pnTransferencia, "edLoteTrans", 10);
@@ -659,7 +662,12 @@ void TfrEncExercicio::aplicaPreparacao()
                        static_cast<QWidget *>(ckLancContraPartida), static_cast<QWidget *>(edLucro),
                        static_cast<QWidget *>(edPrejuizo), static_cast<QWidget *>(edHistTrans),
                        static_cast<QWidget *>(edComplTrans), static_cast<QWidget *>(edLoteTrans)})
+    {
         w->setEnabled(!prep);
+        // A code edit's search button follows its edit.
+        if (auto *ed = qobject_cast<TEdit_Codigo_Search_QZM *>(w); ed && ed->BotaoSearch())
+            ed->BotaoSearch()->setEnabled(!prep);
+    }
     if (prep)
         pnTransferencia->setEnabled(true);
     else

@@ -35,6 +35,7 @@ namespace zorv {
 
 class TBloqueioLancamento_QZM;
 class TEdit_Date_Padrao_QZM;
+class TEdit_String_Complemento_ZorvantA;
 class TEdit_String_Padrao;
 class TInconsistencias_QZM;
 class TRadioGroup_Padrao_QZM;
@@ -128,7 +129,7 @@ public:
     QLabel *pnContaContrapartida = nullptr;
     TEdit_Codigo_Search_ZorvantA *edHist = nullptr;
     QLabel *pnHist = nullptr;
-    TEdit_String_Padrao *edCOMPL = nullptr;
+    TEdit_String_Complemento_ZorvantA *edCOMPL = nullptr;
     TEdit_String_Padrao *edLote = nullptr;
     QCheckBox *ckLancContraPartida = nullptr;
     QCheckBox *ckTransferencia = nullptr;
@@ -140,7 +141,7 @@ public:
     QLabel *pnPrejuizo = nullptr;
     TEdit_Codigo_Search_ZorvantA *edHistTrans = nullptr;
     QLabel *pnHistTrans = nullptr;
-    TEdit_String_Padrao *edComplTrans = nullptr;
+    TEdit_String_Complemento_ZorvantA *edComplTrans = nullptr;
     TEdit_String_Padrao *edLoteTrans = nullptr;
     QCheckBox *ckConsolidarResultado = nullptr;
     QLabel *imInfoConsolidar = nullptr;

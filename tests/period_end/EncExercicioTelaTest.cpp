@@ -10,6 +10,7 @@
 #include "platform/tasks/TFiltroGluvo.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/EditsPadrao.h"
+#include "platform/ui/TEdit_String_Complemento_ZorvantA.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -46,6 +47,7 @@ TEST_P(EncExercicioTela, OpensWithItsDefaults)
     EXPECT_EQ(t->rgContabilizacao->Items(),
               (QStringList{QStringLiteral("Todos"), QStringLiteral("Fiscal"), QStringLiteral("Societária")}));
     EXPECT_EQ(t->edCOMPL->maxLength(), 200);
+    EXPECT_EQ(t->edComplTrans->TamanhoLinha(), 35);
     EXPECT_EQ(t->edLote->maxLength(), 10);
     EXPECT_EQ(t->edLoteTrans->maxLength(), 10);
     EXPECT_FALSE(t->spZeramento->isEnabled());
@@ -113,6 +115,7 @@ TEST_P(EncExercicioTela, PeriodicityPreparationAndPoliticalParties)
                            static_cast<QWidget *>(t->ckLancContraPartida), static_cast<QWidget *>(t->ckTransferencia),
                            static_cast<QWidget *>(t->edLucro), static_cast<QWidget *>(t->edLoteTrans)})
             EXPECT_EQ(habilitado(w), c.contaHabilitada) << w->objectName().toStdString();
+        EXPECT_EQ(habilitado(t->edLucro->BotaoSearch()), c.contaHabilitada);
         // The preparation supplies the transfer: its panel opens with it.
         EXPECT_EQ(t->pnTransferencia->isEnabled(), c.usaPreparacao);
         if (c.usaPreparacao)
