@@ -134,6 +134,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
+        // Period-end closing
+        {"uEncExercicio", {"TfrEncExercicio"}},
     };
     return units;
 }
