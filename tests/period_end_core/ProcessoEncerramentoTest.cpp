@@ -134,10 +134,10 @@ TEST_P(ProcessoEncerramentoRun, PoliticalPartiesPreparationWithoutAccountsIsSkip
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TENCEXE")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT BDCHAVEPREP FROM ZORV_EMPRESAS_TENCEXE")), 32);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDTIPOLAN = 10 "
-                                   "AND (BDCODTPLADEB = 15 OR BDCODTPLACRE = 15)")),
+                                   "AND (BDDEBITO = 15 OR BDCREDITO = 15)")),
               0);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDTIPOLAN = 10 "
-                                   "AND (BDCODTPLADEB = 13 OR BDCODTPLACRE = 13)")),
+                                   "AND (BDDEBITO = 13 OR BDCREDITO = 13)")),
               0);
 }
 
