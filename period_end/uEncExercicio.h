@@ -164,7 +164,8 @@ public:
     bool FALTCTRLSHIFT = false;
     int FEmpresaDeOutraTela = 0;
     TZORV_TENCEXE_CONTASMGR *FContasDAO = nullptr;
-    TSQLMGR *FContasPreparadas = nullptr;
+    // The accounts already closed (BDCHAVEZER, BDCTAENC, BDCTALON).
+    TZORV_TENCEXE_CONTASMGR *FContasPreparadas = nullptr;
     TListViewDB_QZM::THandlerPopup FOnClickEvent;
     bool FEMUV = false;
     bool FMsgCtaSupPrimeiraExibicao = false;
@@ -190,6 +191,8 @@ private:
     void aplicaTransferencia();
     void aplicaPreparacao();
     void focaComponente(const QString &nome);
+    void focaDepoisDeMostrar(QWidget *w);
+    void aplicaFocoPendente();
     bool dataAntesDoFim(TEdit_Date_Padrao_QZM *edit);
     bool temFiliais();
     // The seams to the closing core (uEncExercicio_Contas.cpp).
@@ -198,6 +201,7 @@ private:
     bool ehDonoTrocaPlano() const;
 
     QPointer<QObject> m_dono;
+    QPointer<QWidget> m_focoPendente;
     bool m_preparacaoHabilitadaAoEntrar = false;
     bool m_saiuComEsc = false;
 };
