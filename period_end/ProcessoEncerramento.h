@@ -21,6 +21,8 @@
 // entries, the cost-centre hint, the SPED-transaction question); opening
 // other screens is left to the hooks the screen sets.
 
+#include "platform/accounting/TEncExercicioMGR.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -89,6 +91,7 @@ struct TResultadoEncerramento {
     bool LimpouCentroCusto = false;   // and the clean-up was done
     bool Cancelado = false;           // cancelled from the progress (nothing committed)
     QString LogLimpeza;               // the clean-up lines written to the audit record
+    TParametrosTelaEnc UltimosParametros; // the record of the last closing (for the referential check)
 };
 
 class TProcessoEncerramento {
@@ -134,6 +137,7 @@ public:
 
 private:
     struct Estado;
+    void salvaContas(const TOpcoesEncerramento &op, int planoContas, const QStringList &chaves);
     Connection &m_c;
     QObject *m_owner = nullptr;
     std::function<void(const QString &)> m_status;
