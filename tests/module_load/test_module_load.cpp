@@ -136,6 +136,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
         // Period-end closing
         {"uEncExercicio", {"TfrEncExercicio"}},
+        {"uPreparacaoEncerramentoExe", {"TfrPreparacaoEncerramentoExe"}},
+        {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
+        {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
     };
     return units;
 }
