@@ -82,6 +82,60 @@ TEST_P(EncExercicioTela, CompanyWithBranchesEnablesTheBranchesAndTheQuery)
     EXPECT_FALSE(t->spFiliais->isEnabled());
 }
 
+// The list offers the top title of each result group, or every title of
+// them in all-titles mode; a search that changes nothing keeps the ticks.
+TEST_P(EncExercicioTela, CompanyLoadsTheAccountsOffered)
+{
+    ScreenDriver d;
+    auto *t = abre(d, 1);
+    EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "50", "90"}));
+    EXPECT_EQ(t->lvLista->Item(0)->text(2), QStringLiteral("Receitas"));
+    t->lvLista->ItemDaChave(50)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(t->spZeramento->isEnabled());
+    d.fill(QStringLiteral("edCODEMP"), QStringLiteral("1"));
+    EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "50*", "90"}));
+    EXPECT_EQ(t->ContasMarcadas(), QStringLiteral("50"));
+
+    d.click(QStringLiteral("ckTodasContas"));
+    EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "41", "42", "50", "51", "90"}));
+    EXPECT_FALSE(t->spZeramento->isEnabled());
+    d.click(QStringLiteral("ckTodasContas"));
+    EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "50", "90"}));
+}
+
+// A closing of 2024 that ticked 4.1: its account and the title above it are
+// grey while the period overlaps it, and no longer once the period moves on.
+TEST_P(EncExercicioTela, ClosingsOfTheOverlappingPeriodGreyTheirAccounts)
+{
+    Sql::exec(conn(),
+              QStringLiteral("INSERT INTO ZORV_EMPRESAS_TENCEXE (BDCODEMP, BDCHAVEZER, BDDATAINIZER, BDDATAFIMZER, "
+                             "BDCONTABILIZACAO, BDDATALANCZER) VALUES (1, 5, ?, ?, 1, ?)"),
+              {QDate(2024, 1, 1), QDate(2024, 12, 31), QDate(2024, 12, 31)});
+    Sql::exec(conn(),
+              QStringLiteral("INSERT INTO ZORV_TENCEXE_CONTAS (BDCODEMP, BDCHAVEZER, BDCODPLAPADRAO, BDCTAENC, BDTIPO) "
+                             "VALUES (1, 5, 10, 41, 0)"));
+    ScreenDriver d;
+    auto *t = abre(d, 1);
+    d.click(QStringLiteral("ckTodasContas"));
+    auto cinzas = [t] {
+        QStringList r;
+        for (int i = 0; i < t->lvLista->Count(); ++i)
+            if (t->ContaJaEncerrada(t->lvLista->Item(i)))
+                r << t->lvLista->Chave(t->lvLista->Item(i)).toString();
+        return r;
+    };
+    EXPECT_EQ(cinzas(), (QStringList{"40", "41"}));
+    t->lvLista->ClicarPopup(t->lvLista->miMarcarTodos);
+    EXPECT_EQ(t->ContasMarcadas(), QStringLiteral("42,50,51,90"));
+
+    d.fill(QStringLiteral("edDataIni"), QStringLiteral("01/01/2025"));
+    d.fill(QStringLiteral("edDataFim"), QStringLiteral("31/12/2025"));
+    EXPECT_TRUE(cinzas().isEmpty());
+    d.fill(QStringLiteral("edDataIni"), QStringLiteral("01/07/2024"));
+    d.fill(QStringLiteral("edDataFim"), QStringLiteral("30/09/2024"));
+    EXPECT_EQ(cinzas(), (QStringList{"40", "41"}));
+}
+
 // What each periodicity allows, with and without the preparation (online
 // plan 7 has only the annual preparations; company 3's plan has none).
 TEST_P(EncExercicioTela, PeriodicityPreparationAndPoliticalParties)
