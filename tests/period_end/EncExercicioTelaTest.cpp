@@ -99,6 +99,9 @@ TEST_P(EncExercicioTela, CompanyLoadsTheAccountsOffered)
     d.click(QStringLiteral("ckTodasContas"));
     EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "41", "42", "50", "51", "90"}));
     EXPECT_FALSE(t->spZeramento->isEnabled());
+    t->lvLista->ItemDaChave(41)->setCheckState(0, Qt::Checked);
+    d.screenshot(QStringLiteral("encerramento_todas_contas"));
+    t->lvLista->ItemDaChave(41)->setCheckState(0, Qt::Unchecked);
     d.click(QStringLiteral("ckTodasContas"));
     EXPECT_EQ(marcas(t->lvLista), (QStringList{"40", "50", "90"}));
 }
