@@ -1,5 +1,6 @@
 #include "period_end/uEncExercicio.h"
 
+#include "period_end/ZORV_TENCEXE_CONTASDBMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/HostGlobals.h"
@@ -8,6 +9,7 @@
 #include "platform/tasks/TFiltroGluvo.h"
 #include "platform/ui/Caixas.h"
 #include "platform/ui/EditsPadrao.h"
+#include "platform/ui/TEdit_String_Complemento_ZorvantA.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -30,6 +32,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -191,7 +194,8 @@ void TfrEncExercicio::montaPainelLancamentos()
                                      tcContasPlanoContasAnalitica, 10, edCODEMP, pnContaContrapartida);
     edHist = codigoEnc(gbLancamentos, g, 2, "edHist", QStringLiteral("Histórico:"), tcHistPlanoHistoricos, 6, edCODEMP,
                        pnHist);
-    edCOMPL = textoEnc(gbLancamentos, "edCOMPL", 200);
+    edCOMPL = new TEdit_String_Complemento_ZorvantA(gbLancamentos);
+    edCOMPL->setObjectName(QStringLiteral("edCOMPL"));
     g->addWidget(rotuloEnc(gbLancamentos, "lbCOMPL", QStringLiteral("Complemento:"), edCOMPL), 3, 0);
     g->addWidget(edCOMPL, 3, 1, 1, 3);
     edLote = textoEnc(gbLancamentos, "edLote", 10);
@@ -240,7 +244,8 @@ void TfrEncExercicio::montaPainelTransferencia()
                            tcContasPlanoContasAnalitica, 10, edCODEMP, pnPrejuizo);
     edHistTrans = codigoEnc(pnTransferencia, g, 3, "edHistTrans", QStringLiteral("Histórico:"), tcHistPlanoHistoricos,
                             6, edCODEMP, pnHistTrans);
-    edComplTrans = textoEnc(pnTransferencia, "edComplTrans", 200);
+    edComplTrans = new TEdit_String_Complemento_ZorvantA(pnTransferencia);
+    edComplTrans->setObjectName(QStringLiteral("edComplTrans"));
     g->addWidget(rotuloEnc(pnTransferencia, "lbComplTrans", QStringLiteral("Complemento:"), edComplTrans), 4, 0);
     g->addWidget(edComplTrans, 4, 1, 1, 3);
     edLoteTrans = textoEnc(pnTransferencia, "edLoteTrans", 10);
@@ -372,7 +377,8 @@ void TfrEncExercicio::FormCreate()
     FEmpresaDeOutraTela = 0;
     pnTransferencia->setEnabled(ckTransferencia->isChecked());
     SelecionaFiliais->setSPFiliais(spFiliais);
-    FContasPreparadas = TSQLMGR::CreateMgr(this);
+    FContasDAO = TZORV_TENCEXE_CONTASMGR::CreateMgr(this, true);
+    FContasPreparadas = TZORV_TENCEXE_CONTASMGR::CreateMgr(this);
     FOnClickEvent = lvLista->HandlerPopup();
     lvLista->SetHandlerPopup([this](QObject *sender) { OnClickPopupMenu(sender); });
     lvLista->SetNaoMarcavel([this](const TListViewDB_QZM &, const QTreeWidgetItem *item) { return ContaJaEncerrada(item); },
@@ -408,6 +414,8 @@ void TfrEncExercicio::FormShow()
     SetProtocolar(false);
     miPreparacao->setChecked(false);
     miPreparacaoPP->setChecked(false);
+    if (m_focoPendente)
+        aplicaFocoPendente();
     for (QWidget *w : {static_cast<QWidget *>(spPreviaImpressao), static_cast<QWidget *>(spImpressora),
                        static_cast<QWidget *>(spPDF), static_cast<QWidget *>(spExportar),
                        static_cast<QWidget *>(spEmail), static_cast<QWidget *>(spConfiguracoes)})
@@ -429,7 +437,7 @@ void TfrEncExercicio::FormDestroy()
     if (auto *dono = qobject_cast<QWidget *>(m_dono.data());
         dono && dono->objectName() != QLatin1String(NomeAuditor))
         dono->setEnabled(true);
-    // The closed-accounts manager is a child of the screen and goes with it.
+    delete FContasDAO;
     FContasDAO = nullptr;
     delete FContasPreparadas;
     FContasPreparadas = nullptr;
@@ -462,7 +470,7 @@ void TfrEncExercicio::SetListaObj(const TListaObj &lista)
             edCODEMP->SetValorInteger(FEmpresaDeOutraTela);
             edCODEMP->Validar();
             edCODEMPExit();
-            edDataIni->setFocus();
+            focaDepoisDeMostrar(edDataIni);
         }
         return;
     }
@@ -507,7 +515,26 @@ void TfrEncExercicio::focaComponente(const QString &nome)
             abas->setCurrentWidget(filho);
     }
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-        w->setFocus();
+        focaDepoisDeMostrar(w);
+}
+
+// The openers hand their parameters over before the screen is shown; the
+// focus they ask for is given again once it is.
+void TfrEncExercicio::focaDepoisDeMostrar(QWidget *w)
+{
+    w->setFocus();
+    m_focoPendente = w;
+    if (isVisible())
+        aplicaFocoPendente();
+}
+
+void TfrEncExercicio::aplicaFocoPendente()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_focoPendente && m_focoPendente->isEnabled())
+            m_focoPendente->setFocus();
+        m_focoPendente = nullptr;
+    });
 }
 
 bool TfrEncExercicio::ExecutarSequencia(TPrintType tipo, const QString &arquivo, const TDadosSequenciaRelatorio &dados)
@@ -635,7 +662,12 @@ void TfrEncExercicio::aplicaPreparacao()
                        static_cast<QWidget *>(ckLancContraPartida), static_cast<QWidget *>(edLucro),
                        static_cast<QWidget *>(edPrejuizo), static_cast<QWidget *>(edHistTrans),
                        static_cast<QWidget *>(edComplTrans), static_cast<QWidget *>(edLoteTrans)})
+    {
         w->setEnabled(!prep);
+        // A code edit's search button follows its edit.
+        if (auto *ed = qobject_cast<TEdit_Codigo_Search_QZM *>(w); ed && ed->BotaoSearch())
+            ed->BotaoSearch()->setEnabled(!prep);
+    }
     if (prep)
         pnTransferencia->setEnabled(true);
     else
@@ -799,7 +831,7 @@ bool TfrEncExercicio::ContaJaEncerrada(const QTreeWidgetItem *item) const
     for (ds.First(); !ds.EOF(); ds.Next()) {
         if (!ckPreparacao->isChecked() && ds.FN("BDCTAENC").AsString() == conta)
             return true;
-        if (!cls.isEmpty() && ds.FN("BDCTALON").AsString().trimmed().startsWith(cls))
+        if (TListViewDB_QZM::ClassificacaoDentroDe(ds.FN("BDCTALON").AsString().trimmed(), cls))
             return true;
     }
     return false;
@@ -822,13 +854,7 @@ void TfrEncExercicio::OnClickPopupMenu(QObject *sender)
 
 int TfrEncExercicio::TipoPeriodo(const QDate &inicial, const QDate &final)
 {
-    if (!final.isValid())
-        return 0;
-    const int trimIni = inicial.isValid() ? (inicial.month() - 1) / 3 + 1 : 0;
-    const int trimFim = (final.month() - 1) / 3 + 1;
-    if (trimIni == 1 && trimFim == 4)
-        return 0;
-    return trimFim;
+    return TZORV_TENCEXE_CONTASMGR::TipoPeriodo(inicial, final);
 }
 
 int TfrEncExercicio::TipoPeriodoTela() const
@@ -952,12 +978,12 @@ void TfrEncExercicio::Inconsistencias_QZMDblClick(int item)
     if (item < 0 || item >= Inconsistencias_QZM->Count())
         return;
     const QString texto = Inconsistencias_QZM->Item(item).texto;
-    if (texto.contains(QLatin1String("Existem lançamentos sem transação")) &&
-        texto.contains(QLatin1String("Clique aqui para ajustar a situação"))) {
+    if (texto.contains(QStringLiteral("Existem lançamentos sem transação")) &&
+        texto.contains(QStringLiteral("Clique aqui para ajustar a situação"))) {
         TPackagesUtil::CarregaForm(this, QStringLiteral("TfrProcessoVinculoTransacao"));
         return;
     }
-    if (!texto.contains(QLatin1String("não possui grupo referencial")) &&
+    if (!texto.contains(QStringLiteral("não possui grupo referencial")) &&
         !texto.contains(QLatin1String("03 - PL ou 09 - Outras")))
         return;
     const int conta = edContaContrapartida->ValorInteger();

@@ -35,6 +35,7 @@ namespace zorv {
 
 class TBloqueioLancamento_QZM;
 class TEdit_Date_Padrao_QZM;
+class TEdit_String_Complemento_ZorvantA;
 class TEdit_String_Padrao;
 class TInconsistencias_QZM;
 class TRadioGroup_Padrao_QZM;
@@ -128,7 +129,7 @@ public:
     QLabel *pnContaContrapartida = nullptr;
     TEdit_Codigo_Search_ZorvantA *edHist = nullptr;
     QLabel *pnHist = nullptr;
-    TEdit_String_Padrao *edCOMPL = nullptr;
+    TEdit_String_Complemento_ZorvantA *edCOMPL = nullptr;
     TEdit_String_Padrao *edLote = nullptr;
     QCheckBox *ckLancContraPartida = nullptr;
     QCheckBox *ckTransferencia = nullptr;
@@ -140,7 +141,7 @@ public:
     QLabel *pnPrejuizo = nullptr;
     TEdit_Codigo_Search_ZorvantA *edHistTrans = nullptr;
     QLabel *pnHistTrans = nullptr;
-    TEdit_String_Padrao *edComplTrans = nullptr;
+    TEdit_String_Complemento_ZorvantA *edComplTrans = nullptr;
     TEdit_String_Padrao *edLoteTrans = nullptr;
     QCheckBox *ckConsolidarResultado = nullptr;
     QLabel *imInfoConsolidar = nullptr;
@@ -164,7 +165,8 @@ public:
     bool FALTCTRLSHIFT = false;
     int FEmpresaDeOutraTela = 0;
     TZORV_TENCEXE_CONTASMGR *FContasDAO = nullptr;
-    TSQLMGR *FContasPreparadas = nullptr;
+    // The accounts already closed (BDCHAVEZER, BDCTAENC, BDCTALON).
+    TZORV_TENCEXE_CONTASMGR *FContasPreparadas = nullptr;
     TListViewDB_QZM::THandlerPopup FOnClickEvent;
     bool FEMUV = false;
     bool FMsgCtaSupPrimeiraExibicao = false;
@@ -190,6 +192,8 @@ private:
     void aplicaTransferencia();
     void aplicaPreparacao();
     void focaComponente(const QString &nome);
+    void focaDepoisDeMostrar(QWidget *w);
+    void aplicaFocoPendente();
     bool dataAntesDoFim(TEdit_Date_Padrao_QZM *edit);
     bool temFiliais();
     // The seams to the closing core (uEncExercicio_Contas.cpp).
@@ -198,6 +202,7 @@ private:
     bool ehDonoTrocaPlano() const;
 
     QPointer<QObject> m_dono;
+    QPointer<QWidget> m_focoPendente;
     bool m_preparacaoHabilitadaAoEntrar = false;
     bool m_saiuComEsc = false;
 };
