@@ -86,7 +86,7 @@ void preparaBase(Connection &c, QObject *owner, const Contas &k)
             Sql::exec(c, QStringLiteral("INSERT INTO CENTROS_TPCC (BDCODCENTRO, BDCODTPCC, BDCTALON, BDNOMCTA, BDTIPCTA, BDNIVEL) "
                                         "VALUES (1, ?, ?, ?, 1, 1)"),
                       {cc, QString::number(cc), QStringLiteral("Centro %1").arg(cc)});
-        Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDCODCENTROS = 1 WHERE BDCODEMP = 1"));
+        Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDCODCENTRO = 1, BDCODCENTROS = 1 WHERE BDCODEMP = 1"));
         tx.commit();
     }
     std::vector<Lancamento> ls;
