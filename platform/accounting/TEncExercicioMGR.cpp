@@ -736,9 +736,12 @@ bool TEncExercicioMGR::TemRateioOutroPlanoCentroCusto(const QList<int> &empresas
     for (int empresa : empresas) {
         QVariantList params{empresa, Dialect::dateValue(ini), Dialect::dateValue(fim)};
         QString sql = QStringLiteral(
-            "SELECT 1 FROM ZORV_EMPRESAS_TLAN L JOIN ZORV_EMPRESAS_TLCC R ON R.BDCODEMP = L.BDCODEMP AND R.BDCHAVE = L.BDCHAVE "
-            "JOIN TEMPRESAS E ON E.BDCODEMP = L.BDCODEMP "
-            "WHERE L.BDCODEMP = ? AND L.BDDATA BETWEEN ? AND ? AND R.BDCODCENTRO <> COALESCE(E.BDCODCENTRO, 0)");
+            // From the splits to their entries (CROSS JOIN keeps that order on
+            // SQLite): the splits are few, the entries many, and probing the
+            // splits once per entry of the year takes minutes.
+            "SELECT 1 FROM TEMPRESAS E CROSS JOIN ZORV_EMPRESAS_TLCC R CROSS JOIN ZORV_EMPRESAS_TLAN L "
+            "WHERE E.BDCODEMP = ? AND R.BDCODEMP = E.BDCODEMP AND R.BDCODCENTRO <> COALESCE(E.BDCODCENTRO, 0) "
+            "AND L.BDCODEMP = R.BDCODEMP AND L.BDCHAVE = R.BDCHAVE AND L.BDDATA BETWEEN ? AND ?");
         if (livro == 1 || livro == 2) {
             sql += QStringLiteral(" AND L.BDCONTABILIZACAO IN (0, ?)");
             params << livro;
