@@ -734,21 +734,25 @@ bool TEncExercicioMGR::TemRateioOutroPlanoCentroCusto(const QList<int> &empresas
         return false;
     Connection &c = GetConnection();
     for (int empresa : empresas) {
-        QVariantList params{empresa, Dialect::dateValue(ini), Dialect::dateValue(fim)};
-        QString sql = QStringLiteral(
-            // From the splits to their entries (CROSS JOIN keeps that order on
-            // SQLite): the splits are few, the entries many, and probing the
-            // splits once per entry of the year takes minutes.
-            "SELECT 1 FROM TEMPRESAS E CROSS JOIN ZORV_EMPRESAS_TLCC R CROSS JOIN ZORV_EMPRESAS_TLAN L "
-            "WHERE E.BDCODEMP = ? AND R.BDCODEMP = E.BDCODEMP AND R.BDCODCENTRO <> COALESCE(E.BDCODCENTRO, 0) "
-            "AND L.BDCODEMP = R.BDCODEMP AND L.BDCHAVE = R.BDCHAVE AND L.BDDATA BETWEEN ? AND ?");
-        if (livro == 1 || livro == 2) {
-            sql += QStringLiteral(" AND L.BDCONTABILIZACAO IN (0, ?)");
-            params << livro;
+        const int plano =
+            Sql::scalar(c, QStringLiteral("SELECT COALESCE(BDCODCENTRO, 0) FROM TEMPRESAS WHERE BDCODEMP = ?"), {empresa}).toInt();
+        // Driven from the splits (by company and plan, the head of their key),
+        // below and above the company's plan, each checked against its
+        // entry's date and book: the entries of the period are never walked.
+        for (const char *comparacao : {"<", ">"}) {
+            QVariantList params{empresa, plano, Dialect::dateValue(ini), Dialect::dateValue(fim)};
+            QString sql = QStringLiteral("SELECT 1 FROM ZORV_EMPRESAS_TLCC R WHERE R.BDCODEMP = ? AND R.BDCODCENTRO %1 ? AND EXISTS "
+                                         "(SELECT 1 FROM ZORV_EMPRESAS_TLAN L WHERE L.BDCODEMP = R.BDCODEMP AND L.BDCHAVE = R.BDCHAVE "
+                                         "AND L.BDDATA BETWEEN ? AND ?")
+                              .arg(QLatin1String(comparacao));
+            if (livro == 1 || livro == 2) {
+                sql += QStringLiteral(" AND L.BDCONTABILIZACAO IN (0, ?)");
+                params << livro;
+            }
+            sql += QStringLiteral(") LIMIT 1");
+            if (Sql::scalar(c, sql, params).isValid())
+                return true;
         }
-        sql += QStringLiteral(" LIMIT 1");
-        if (Sql::scalar(c, sql, params).isValid())
-            return true;
     }
     return false;
 }

@@ -1719,13 +1719,16 @@ qint64 TLancamentoMGR::GetTransacaoContabil(Connection &c, int empresa, int n)
     Transaction tx(c);
     // The company numbers the transactions of its branches too.
     // One MAX per company, so each is answered from the (company,
-    // transaction) index instead of a scan of every entry.
+    // transaction) index instead of a scan of every entry; the index holds
+    // only numbered entries, so the query says it wants only those.
     const qint64 maior =
         Sql::scalar(c,
                     QStringLiteral("SELECT MAX(M) FROM ("
                                    "SELECT MAX(BDTRANSACAO) AS M FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? "
+                                   "AND BDTRANSACAO IS NOT NULL "
                                    "UNION ALL "
-                                   "SELECT (SELECT MAX(T.BDTRANSACAO) FROM ZORV_EMPRESAS_TLAN T WHERE T.BDCODEMP = E.BDCODEMP) "
+                                   "SELECT (SELECT MAX(T.BDTRANSACAO) FROM ZORV_EMPRESAS_TLAN T WHERE T.BDCODEMP = E.BDCODEMP "
+                                   "AND T.BDTRANSACAO IS NOT NULL) "
                                    "FROM TEMPRESAS E WHERE E.BDCODMATRIZ = ?) X"),
                     {empresa, empresa})
             .toLongLong();

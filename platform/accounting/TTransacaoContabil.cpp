@@ -9,6 +9,7 @@
 #include "platform/db/Transaction.h"
 
 #include <set>
+#include <utility>
 #include <stdexcept>
 
 namespace zorv {
@@ -63,11 +64,15 @@ TotaisTransacao TTransacaoContabil::Totais(Connection &c, const QList<int> &empr
         sql += QStringLiteral(" AND NOT (BDCODEMP = ? AND BDCHAVE = ?)");
         params << empresas.first() << chaveExcluida;
     }
-    sql += QStringLiteral(" ORDER BY BDCHAVE, BDCODEMP");
+    // No ORDER BY: sorting by key would make the planner walk every entry
+    // of the companies by their primary key instead of taking the few of
+    // the transaction from its index. The latest entry is found by key.
     QSqlQuery q = Sql::query(c, sql, params);
     std::set<int> companhias;
     bool todasFechadas = true;
+    std::pair<qint64, int> chaveExtemporaneo{-1, 0}, chaveLivro{-1, 0};
     while (q.next()) {
+        const std::pair<qint64, int> chave{q.value(1).toLongLong(), q.value(0).toInt()};
         ++t.quantidade;
         companhias.insert(q.value(0).toInt());
         const Currency valor = moedaDaColuna(q.value(4));
@@ -80,11 +85,16 @@ TotaisTransacao TTransacaoContabil::Totais(Connection &c, const QList<int> &empr
         const QDate data = Dialect::toDate(q.value(6));
         if (data.isValid() && (!t.data.isValid() || data > t.data))
             t.data = data;
-        // Rows come by key: the last one read is the latest entry.
+        // What the latest entry (by key) that has it says.
         const QDate extemporaneo = Dialect::toDate(q.value(7));
-        if (extemporaneo.isValid())
+        if (extemporaneo.isValid() && chave > chaveExtemporaneo) {
             t.dataExtemporaneo = extemporaneo;
-        t.contabilizacao = q.value(8).isNull() ? t.contabilizacao : q.value(8).toInt();
+            chaveExtemporaneo = chave;
+        }
+        if (!q.value(8).isNull() && chave > chaveLivro) {
+            t.contabilizacao = q.value(8).toInt();
+            chaveLivro = chave;
+        }
         if (TLancamentoMGR::EhTipoOnline(q.value(9).toInt()))
             t.online = true;
     }
