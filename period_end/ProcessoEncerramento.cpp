@@ -299,6 +299,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
         e.mgr = mgr.get();
         QStringList chaves;
         QStringList linhasLog;
+        bool wZerouContas = false; // set by the first closing that zeroed something
 
         auto setInformacoesPadroes = [&](TParametrosTelaEnc &p, const QString &contas) {
             p.Matriz = e.matriz;
@@ -311,7 +312,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
             p.FormaAntiga = op.FormaAntiga;
             p.DataTransferenc = dataParametro(op.DataTransferencia);
         };
-        auto valoresTela = [&](TParametrosTelaEnc &p) {
+        auto ValoresEncerrarPelaTela = [&](TParametrosTelaEnc &p) {
             p.Conta = op.Conta;
             p.Historico = op.Historico;
             p.Complemento = op.Complemento;
@@ -325,7 +326,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
             p.LoteTrans = op.LoteTrans;
             p.ConsolidarResult = op.ConsolidarResult;
         };
-        auto valoresPreparacao = [&](TParametrosTelaEnc &p, const PreparacaoEnc &prep) {
+        auto ValoresEncerrarPelaPreparacao = [&](TParametrosTelaEnc &p, const PreparacaoEnc &prep) {
             p.Conta = prep.conta;
             p.Historico = prep.historico;
             p.Complemento = prep.complemento;
@@ -339,7 +340,9 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
             p.LoteTrans = prep.loteTrans;
             p.ConsolidarResult = op.ConsolidarResult;
         };
-        auto encerra = [&](bool contasUnicas, int livro) {
+        // Political-parties preparations carry the same options as the ordinary one.
+        const auto &ValoresEncerrarPartidosPoliticos = ValoresEncerrarPelaPreparacao;
+        auto fEncerrarExercicio = [&](bool contasUnicas, int livro) {
             if (m_cancelado && m_cancelado())
                 throw CancelamentoEncerramento();
             mgr->FChaveZeramento = 0;
@@ -349,7 +352,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                 if (!chaves.contains(k.trimmed()))
                     chaves << k.trimmed();
             if (zerou)
-                e.r.ZerouContas = true;
+                wZerouContas = true;
             if (m_apos)
                 m_apos(livro, TEncExercicioMGR::DataParametro(mgr->ParametrosTela.DataInicial),
                        TEncExercicioMGR::DataParametro(mgr->ParametrosTela.DataFinal));
@@ -383,7 +386,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                                                           "para ajustar a situação."));
                 if (inc)
                     inc->Add_Erro(base + QStringLiteral(". Clique aqui para ajustar a situação para realizar o processo."));
-                e.r.LivrosSemTransacao << nomeLivro(livro);
+                e.r.LivrosSemTransacao << nomeLivro(livro); // wMensTransSped
                 continue;
             }
 
@@ -419,29 +422,29 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                 d.tipo = mtConfirmation;
                 d.botoes = mbYesNo;
                 d.padrao = mrNo;
-                QString respostas;
-                bool limpa = false;
+                QString wLogTlcc;
+                bool wTlcc = false;
                 if (TaskDialogQZM(d) == mrYes) {
-                    respostas = QStringLiteral("  ") + kPerguntaCentroCusto + QStringLiteral(": [Sim]") + kQuebra;
+                    wLogTlcc = QStringLiteral("  ") + kPerguntaCentroCusto + QStringLiteral(": [Sim]") + kQuebra;
                     if (DlgConfSimNao(kPerguntaRealmente) == mrYes) {
-                        respostas += QStringLiteral("  ") + kPerguntaRealmente + QStringLiteral(": [Sim]") + kQuebra;
-                        limpa = m_seguranca ? m_seguranca() : [&] {
+                        wLogTlcc += QStringLiteral("  ") + kPerguntaRealmente + QStringLiteral(": [Sim]") + kQuebra;
+                        wTlcc = m_seguranca ? m_seguranca() : [&] {
                             QString nome;
                             int codigo = 0;
                             return TUsuarioMGR::ShowSegurancaSoQzm(m_owner, &nome, &codigo, true, true);
                         }();
                     } else {
-                        respostas += QStringLiteral("  ") + kPerguntaRealmente + QStringLiteral(": [Não]") + kQuebra;
+                        wLogTlcc += QStringLiteral("  ") + kPerguntaRealmente + QStringLiteral(": [Não]") + kQuebra;
                     }
                 } else {
-                    respostas = QStringLiteral("  ") + kPerguntaCentroCusto + QStringLiteral(": [Não]") + kQuebra;
+                    wLogTlcc = QStringLiteral("  ") + kPerguntaCentroCusto + QStringLiteral(": [Não]") + kQuebra;
                 }
                 const QString texto = QStringLiteral("[Limpeza dos centros de custo]") + kQuebra +
                                       QStringLiteral("  Empresas: ") + e.empresasTexto + kQuebra +
                                       QStringLiteral("  Período: '") + op.DataInicial.toString(QStringLiteral("dd/MM/yyyy")) +
                                       QStringLiteral("' e '") + op.DataFinal.toString(QStringLiteral("dd/MM/yyyy")) +
-                                      QStringLiteral("'") + kQuebra + respostas + kQuebra + QStringLiteral("[Fim]");
-                if (!limpa) {
+                                      QStringLiteral("'") + kQuebra + wLogTlcc + kQuebra + QStringLiteral("[Fim]");
+                if (!wTlcc) {
                     DlgInfOk(usuario + QStringLiteral(", favor entrar em contato com o suporte da QZM para resolver a "
                                                       "situação dos lançamentos de centro de custo."));
                     continue; // this book is not closed
@@ -452,11 +455,11 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
             }
 
             if (op.Periodicidade == peManual) {
-                valoresTela(p);
+                ValoresEncerrarPelaTela(p);
                 p.DataInicial = dataParametro(op.DataInicial);
                 p.DataFinal = dataParametro(op.DataFinal);
                 p.DataLancamento = dataParametro(op.DataLancamento);
-                encerra(op.TodasContas, livro);
+                fEncerrarExercicio(op.TodasContas, livro);
                 continue;
             }
 
@@ -471,7 +474,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                 const int tipo = tipoPreparacaoDoPeriodo(op.Periodicidade, ini);
                 if (op.PartidosPoliticos) {
                     for (const PreparacaoEnc &prep : preparacoesPartidos(m_c, planoOnline, planoContas, tipo)) {
-                        valoresPreparacao(p, prep);
+                        ValoresEncerrarPartidosPoliticos(p, prep);
                         const QStringList contas = contasPreparacaoPartidos(m_c, prep.planoOnline, planoContas, prep.tipo, prep.chave);
                         if (contas.isEmpty())
                             continue;
@@ -484,30 +487,31 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                         p.PlanoOnline = prep.planoOnline;
                         if (!op.DataTransferenciaHabilitada)
                             p.DataTransferenc = p.DataFinal;
-                        encerra(true, livro);
+                        fEncerrarExercicio(true, livro);
                     }
                     continue;
                 }
                 if (op.Preparacao) {
                     const auto prep = preparacaoOrdinaria(m_c, planoOnline, tipo);
                     if (prep)
-                        valoresPreparacao(p, *prep);
+                        ValoresEncerrarPelaPreparacao(p, *prep);
                     else
-                        valoresTela(p);
+                        ValoresEncerrarPelaTela(p);
                 } else {
-                    valoresTela(p);
+                    ValoresEncerrarPelaTela(p);
                 }
                 p.DataInicial = dataParametro(ini);
                 p.DataFinal = dataParametro(fim);
                 p.DataLancamento = p.DataFinal;
                 p.DataTransferenc = op.DataTransferenciaHabilitada ? dataParametro(op.DataTransferencia) : p.DataFinal;
-                encerra(op.TodasContas, livro);
+                fEncerrarExercicio(op.TodasContas, livro);
             }
         }
 
         // Ending inside the transaction: the closed accounts and the audit record.
+        e.r.ZerouContas = wZerouContas;
         salvaContas(op, planoContas, chaves);
-        if (e.r.ZerouContas) {
+        if (wZerouContas) {
             TLogEvent log(TAcaoLog::Processo, QStringLiteral("ZORV_EMPRESAS_TLAN"), op.Empresa);
             log.setNomeTela(QStringLiteral("frEncExercicio"));
             for (const QString &l : linhasLog)

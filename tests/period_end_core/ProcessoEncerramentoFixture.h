@@ -122,7 +122,7 @@ private:
     {
         Connection &c = conn();
         const QString emp = QStringLiteral("INSERT INTO TEMPRESAS (BDCODEMP, BDNOMEMP, BDCODMATRIZ, BDCODPLAPADRAO, BDCODHIST, "
-                                           "BDCODCENTROS, BDCODPLANOONLINE) VALUES (?, ?, ?, 1, 1, 1, 7)");
+                                           "BDCODCENTRO, BDCODCENTROS, BDCODPLANOONLINE) VALUES (?, ?, ?, 1, 1, 1, 1, 7)");
         Sql::exec(c, emp, {1, QStringLiteral("Matriz Encerra"), QVariant()});
         Sql::exec(c, emp, {2, QStringLiteral("Filial Encerra"), 1});
         Sql::exec(c, QStringLiteral("INSERT INTO THIST (BDCODHIST, BDNOME) VALUES (1, 'Históricos')"));
