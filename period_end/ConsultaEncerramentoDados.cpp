@@ -1,5 +1,7 @@
 #include "period_end/ConsultaEncerramentoDados.h"
 
+#include "period_end/ZORV_TENCEXE_CONTASDBMGR.h"
+
 #include "platform/accounting/TArquivamentoContabil.h"
 #include "platform/accounting/TFiltroConsulta.h"
 #include "platform/accounting/TUsuarioMGR.h"
@@ -71,15 +73,6 @@ bool TConsultaEncerramentoDados::ColunaSimNao(const QString &coluna)
 {
     const QString c = coluna.toUpper();
     return c == QLatin1String("BDCP") || c == QLatin1String("BDTRANSPL") || c == QLatin1String("BDCONSMATRIZ");
-}
-
-int TConsultaEncerramentoDados::TipoPeriodo(const QDate &ini, const QDate &fim)
-{
-    const int trimestreIni = (ini.month() - 1) / 3 + 1;
-    const int trimestreFim = (fim.month() - 1) / 3 + 1;
-    if (trimestreIni == 1 && trimestreFim == 4)
-        return 0;
-    return trimestreFim;
 }
 
 TComandoSql TConsultaEncerramentoDados::SqlEncerramentos(const QList<int> &empresas)
@@ -170,7 +163,7 @@ TComandoSql TConsultaEncerramentoDados::ContasDoEncerramento(Connection &c, cons
     if (linha.chavePreparacao <= 0 || comandoTemLinhas(c, proprias))
         return proprias;
     const TComandoSql preparacao = SqlContasPreparacao(planoOnline, linha.plano,
-                                                       TipoPeriodo(linha.dataInicial, linha.dataFinal),
+                                                       TZORV_TENCEXE_CONTASMGR::TipoPeriodo(linha.dataInicial, linha.dataFinal),
                                                        linha.chavePreparacao);
     if (comandoTemLinhas(c, preparacao))
         return preparacao;

@@ -70,10 +70,6 @@ public:
     // The columns shown as "Sim"/"Não".
     static bool ColunaSimNao(const QString &coluna);
 
-    // 0 when ini lies in the first quarter and fim in the fourth, else the
-    // quarter (1-4) of fim.
-    static int TipoPeriodo(const QDate &ini, const QDate &fim);
-
     // --- statements -----------------------------------------------------------------
     // Closing rows of the companies (with BDNOMUSU), by company, start and key.
     static TComandoSql SqlEncerramentos(const QList<int> &empresas);

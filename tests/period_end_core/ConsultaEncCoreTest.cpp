@@ -14,6 +14,7 @@
 //   1       15   2025-01-01  2025-12-31  1     -         -
 
 #include "period_end/ConsultaEncerramentoDados.h"
+#include "period_end/ZORV_TENCEXE_CONTASDBMGR.h"
 
 #include "platform/accounting/TFiltroConsulta.h"
 #include "platform/db/Dialect.h"
@@ -67,7 +68,7 @@ TEST(ConsultaEncRegras, KindOfPeriodFromTheDates)
         {QDate(2024, 1, 1), QDate(2024, 9, 30), 3},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(D::TipoPeriodo(c.ini, c.fim), c.tipo) << c.ini.toString().toStdString() << " " << c.fim.toString().toStdString();
+        EXPECT_EQ(TZORV_TENCEXE_CONTASMGR::TipoPeriodo(c.ini, c.fim), c.tipo) << c.ini.toString().toStdString() << " " << c.fim.toString().toStdString();
 }
 
 class ConsultaEncDados : public DbBackendTest {
