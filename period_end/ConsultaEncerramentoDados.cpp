@@ -75,16 +75,6 @@ bool TConsultaEncerramentoDados::ColunaSimNao(const QString &coluna)
     return c == QLatin1String("BDCP") || c == QLatin1String("BDTRANSPL") || c == QLatin1String("BDCONSMATRIZ");
 }
 
-TComandoSql TConsultaEncerramentoDados::SqlEncerramentos(const QList<int> &empresas)
-{
-    TComandoSql c;
-    c.corpo = QStringLiteral("SELECT enc.*, usu.BDNOMUSU FROM ZORV_EMPRESAS_TENCEXE enc "
-                             "LEFT JOIN TUSUARIO usu ON usu.BDCODUSU = enc.BDCODUSU WHERE ")
-        + condicaoEmpresasEncerramento(QStringLiteral("enc.BDCODEMP"), empresas, c.params);
-    c.ordem = QStringLiteral(" ORDER BY enc.BDCODEMP, enc.BDDATAINIZER, enc.BDCHAVEZER");
-    return c;
-}
-
 TComandoSql TConsultaEncerramentoDados::SqlContasEncerramento(int empresa, qint64 chave, int plano)
 {
     TComandoSql c;

@@ -5,7 +5,8 @@
 // may keep a closing from being undone.
 //
 // Closing rows are ZORV_EMPRESAS_TENCEXE with the user's name (BDNOMUSU) and,
-// in the overview, the company's name (BDNOMEMP).
+// in the overview, the company's name (BDNOMEMP); the query's own list is
+// TEncExercicioMGR::GetConsultaZeramento.
 //
 // Accounts of a closing: the rows of ZORV_TENCEXE_CONTAS with its key; when
 // there are none and the closing was made by a political-parties
@@ -71,8 +72,6 @@ public:
     static bool ColunaSimNao(const QString &coluna);
 
     // --- statements -----------------------------------------------------------------
-    // Closing rows of the companies (with BDNOMUSU), by company, start and key.
-    static TComandoSql SqlEncerramentos(const QList<int> &empresas);
     // Accounts of a closing: BDCTAENC, BDCTALON, BDNOMCTA.
     static TComandoSql SqlContasEncerramento(int empresa, qint64 chave, int plano);
     // Accounts of a political-parties preparation: the same three columns.

@@ -201,7 +201,7 @@ TDAOFactory *TfrConsultaEncExercicio::SetDAOFactory()
             return FEncExercicioDAO->ExisteExportacaoSped(this, empresa, ini, fim);
         },
         TExclusaoEncerramento::AutorizacaoPadrao(this));
-    const TComandoSql c = TConsultaEncerramentoDados::SqlEncerramentos(QList<int>{FCodEmpresa});
+    const TComandoSql c = FEncExercicioDAO->GetConsultaZeramento(QList<int>{FCodEmpresa});
     SetFilterSearch(c.sql(), c.params);
     return FEncExercicioDAO;
 }

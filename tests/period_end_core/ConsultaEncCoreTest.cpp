@@ -181,18 +181,6 @@ TEST_P(ConsultaEncDados, AccountsOfAClosingFallBackToItsPreparation)
     EXPECT_TRUE(linhas(D::ContasDoEncerramento(conn(), linha(1, 12, "2024-01-01", "2024-03-31", 21), 8)).isEmpty());
 }
 
-TEST_P(ConsultaEncDados, ClosingRowsOfTheCompaniesWithTheUserName)
-{
-    QStringList out;
-    QSqlQuery q = Sql::query(conn(), D::SqlEncerramentos({1, 2}).sql(), D::SqlEncerramentos({1, 2}).params);
-    while (q.next())
-        out << QStringLiteral("%1/%2/%3").arg(q.value(QStringLiteral("BDCODEMP")).toInt())
-                   .arg(q.value(QStringLiteral("BDCHAVEZER")).toInt())
-                   .arg(q.value(QStringLiteral("BDNOMUSU")).toString());
-    EXPECT_EQ(out, (QStringList{"1/11/Ana", "1/12/Ana", "1/15/Ana", "2/13/Ana"}));
-    EXPECT_TRUE(linhas(D::SqlEncerramentos({})).isEmpty());
-}
-
 TEST_P(ConsultaEncDados, OverviewStatementsFollowTheFilter)
 {
     TFiltroConsulta f;
