@@ -22,6 +22,7 @@
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
+#include "period_end/uEncExercicio.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
@@ -126,6 +127,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaEncExercicio, grupo::Encerramento, SO(TfrConsultaEncExercicio)),
                                   ZORV_UNIT(uFiltroConsultaEncerramentos, grupo::Encerramento, SO(TfrFiltroConsultaEncerramentos)),
                                   ZORV_UNIT(uConsultaEncerramentoTreeView, grupo::Encerramento, SO(TfrConsultaEncerramentoTreeView)),
+                                  // Period-end closing
+                                  ZORV_UNIT(uEncExercicio, grupo::Encerramento, MENU(TfrEncExercicio, "Encerramento do exercício - zeramento")),
                               });
     return units;
 }

@@ -138,6 +138,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaEncExercicio", {"TfrConsultaEncExercicio"}},
         {"uFiltroConsultaEncerramentos", {"TfrFiltroConsultaEncerramentos"}},
         {"uConsultaEncerramentoTreeView", {"TfrConsultaEncerramentoTreeView"}},
+        // Period-end closing
+        {"uEncExercicio", {"TfrEncExercicio"}},
     };
     return units;
 }
