@@ -223,6 +223,8 @@ void TfrConsultaEncExercicio::FormCreate()
 void TfrConsultaEncExercicio::FormShow()
 {
     TfrConsulta_Padrao_QZM::FormShow();
+    // Deleting every closing listed is offered too (each row still checked).
+    spExcluirTodos->setVisible(true);
     atualizaOnline();
 }
 

@@ -118,9 +118,9 @@ void TfrConsultaEncerramentoTreeView::SetListaObj(const TListaObj &lista)
 
 void TfrConsultaEncerramentoTreeView::setGroups(TGroups &groups, QString &groupSQL)
 {
-    // The tree is built by montaArvore from the filter's own statement.
-    groups.Add(QStringLiteral("BDTODOS"));
-    groups.Add(QStringLiteral("BDCODEMP"), QStringLiteral("BDNOMEMP"), FieldType::Integer);
+    // The two levels, BDTODOS ('Todas') and BDCODEMP shown by BDNOMEMP, are
+    // built by montaArvore from the filter's own statement, not by the base.
+    groups.Clear();
     groupSQL.clear();
 }
 

@@ -52,6 +52,13 @@ TfrFiltroConsultaEncerramentos::TfrFiltroConsultaEncerramentos(QWidget *parent) 
     resize(520, 230);
 }
 
+bool TfrFiltroConsultaEncerramentos::PodeIniciarProcesso()
+{
+    if (!edCODEMP->GetMultiSelecao().isEmpty())
+        return TfrProcesso_Padrao_QZM::PodeIniciarProcesso();
+    return TfrProcesso_Empresa_Padrao_QZM::PodeIniciarProcesso();
+}
+
 bool TfrFiltroConsultaEncerramentos::GetInconsistencia()
 {
     const QDate ini = edDatIni->GetData();

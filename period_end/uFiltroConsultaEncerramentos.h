@@ -31,6 +31,8 @@ public:
 
 protected:
     bool GetPerguntaConfirmaProcesso() override { return false; }
+    // A multi-selection stands for the company: the edit may then be empty.
+    bool PodeIniciarProcesso() override;
     bool GetInconsistencia() override;
     void Processo() override;
 };
