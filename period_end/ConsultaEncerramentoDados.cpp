@@ -251,12 +251,12 @@ bool TExclusaoEncerramento::PodeExcluir(Connection &c, const TEncerramentoLinha 
         return FUsuarioValido; // the authorisation given with "Sim para todos"
 
     const std::optional<TAutorizacaoExclusao> quem = m_autoriza ? m_autoriza() : std::nullopt;
-    FUsuarioValido = quem.has_value() && quem->administrador;
+    FUsuarioValido = quem.has_value() && quem->FUsuarioAdministrador;
     if (!FUsuarioValido)
         return false;
     QString semMarcas = pergunta;
     semMarcas.remove(QLatin1Char('^'));
-    LinhasLog << semMarcas + QStringLiteral("Sim") << QStringLiteral("Usuário liberado: ") + quem->nome;
+    LinhasLog << semMarcas + QStringLiteral("Sim") << QStringLiteral("Usuário liberado: ") + quem->FUsuario_Nome;
     return true;
 }
 

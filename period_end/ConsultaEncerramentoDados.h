@@ -103,10 +103,10 @@ public:
     static QString MsgExcluirFiliais();
 };
 
-// Who an authorisation identified.
+// Who an authorisation identified (the authorisation dialog's answers).
 struct TAutorizacaoExclusao {
-    QString nome;
-    bool administrador = false;
+    QString FUsuario_Nome;
+    bool FUsuarioAdministrador = false;
 };
 
 // The undo checks of one deletion (see the file's comment). The screen keeps

@@ -39,7 +39,7 @@ void MontaColunasEncerramento(TDBGrid_Padrao_QZM *grid, bool comNome)
         {"BDCHAVEZER", "Chave", 70},
         {"BDDATAINIZER", "Data inicial", 90},
         {"BDDATAFIMZER", "Data final", 90},
-        {"BDDATALANCZER", "Data dos lançamentos", 120},
+        {"BDDATALANCZER", "Data dos lançamentos", 135},
         {"BDCONTABILIZACAO", "Contabilização", 100},
         {"BDCODTPLA", "Conta", 70},
         {"BDCODTPHI", "Histórico", 70},
@@ -55,8 +55,13 @@ void MontaColunasEncerramento(TDBGrid_Padrao_QZM *grid, bool comNome)
         {"BDCONSMATRIZ", "Consolidar na matriz", 120},
         {"BDNOMUSU", "Usuário", 120},
     };
-    for (const auto &c : colunas)
-        grid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+    for (const auto &c : colunas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        // Codes shown as words read from the left.
+        const bool palavra = campo == QLatin1String("BDCONTABILIZACAO") || TConsultaEncerramentoDados::ColunaSimNao(campo);
+        grid->AddColuna(campo, QString::fromUtf8(c.titulo), c.largura,
+                        palavra ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment());
+    }
 }
 
 void MontaColunasContasEncerramento(TDBGrid_Padrao_QZM *grid)

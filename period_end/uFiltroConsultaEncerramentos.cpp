@@ -1,5 +1,6 @@
 #include "period_end/uFiltroConsultaEncerramentos.h"
 
+#include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TFiltroConsulta.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/services/Dialogs.h"
@@ -91,7 +92,11 @@ void TfrFiltroConsultaEncerramentos::Processo()
     TListaObj params;
     auto *filtro = params.AddNew<TFiltroConsulta>();
     PreencheFiltro(*filtro);
-    params.AddInteger(edCODEMP->GetCodigoPlanoOnline());
+    // The online plan of the company on the edit, else of the first chosen.
+    int planoOnline = edCODEMP->ValorInteger() > 0 ? edCODEMP->GetCodigoPlanoOnline() : 0;
+    if (planoOnline <= 0 && !filtro->Empresas.isEmpty())
+        planoOnline = TEmpresasMGR::GetCODPLANOONLINE(this, filtro->Empresas.first());
+    params.AddInteger(planoOnline);
     TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrConsultaEncerramentoTreeView"), this, params);
 }
 
