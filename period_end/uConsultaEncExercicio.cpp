@@ -427,17 +427,25 @@ void TfrConsultaEncExercicio::grGridBeforeDeleteRecord(bool &cancelar)
     const TEncerramentoLinha l = LinhaAtual();
     if (l.empresa != FCodEmpresa || l.chave <= 0)
         return;
-    if (bloqueado(l))
-        return;
-    if (!FExclusao->PodeExcluir(FEncExercicioDAO->GetConnection(), l, hostGlobals().WP_NOMEUSUARIO))
-        return;
-    acrescentaFiliais(l);
-    acrescenta(l.empresa, l.chave);
+    try {
+        if (bloqueado(l))
+            return;
+        if (!FExclusao->PodeExcluir(FEncExercicioDAO->GetConnection(), l, hostGlobals().WP_NOMEUSUARIO))
+            return;
+        acrescentaFiliais(l);
+        acrescenta(l.empresa, l.chave);
+    } catch (...) {
+        // The base shows the error and stops; nothing of this deletion is undone.
+        m_falhou = true;
+        throw;
+    }
 }
 
 void TfrConsultaEncExercicio::grGridFimProcessoExclusaoRecord()
 {
-    const QList<QPair<int, qint64>> aExcluir = std::exchange(m_aExcluir, {});
+    QList<QPair<int, qint64>> aExcluir = std::exchange(m_aExcluir, {});
+    if (std::exchange(m_falhou, false))
+        aExcluir.clear();
     const QStringList linhasLog = FExclusao->LinhasLog;
     FExclusao->Reinicia();
     if (!aExcluir.isEmpty()) {

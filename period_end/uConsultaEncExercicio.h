@@ -94,6 +94,7 @@ private:
 
     std::unique_ptr<TExclusaoEncerramento> FExclusao;
     QList<QPair<int, qint64>> m_aExcluir;
+    bool m_falhou = false;
 };
 
 // The entries of a closing, read only (opened by pAbreConsultaContabilizacaoSQLComp).
