@@ -39,6 +39,7 @@
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
 #include "sped_ecd/uConfiguraPreparacaoContasSped.h"
 #include "sped_ecd/uConsultaTransacoes.h"
+#include "sped_ecd/uProcessoVinculoTransacao.h"
 #include "sped_ecd/uCopiaPreparacaoContasFCont.h"
 #include "sped_ecd/uCopiaPreparacaoContasSped.h"
 #include "sped_ecd/uPreparacaoContasFCont.h"
@@ -104,6 +105,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
+                                  ZORV_UNIT(uProcessoVinculoTransacao, grupo::SpedEcd, MENU(TfrProcessoVinculoTransacao, "Processo de vínculo de transação Sped")),
                                   ZORV_UNIT(uPreparacaoContasSped, grupo::SpedEcd, MENU(TfrPreparacaoContasSped, "Preparação de exportação para Receita Federal  - Sped")),
                                   ZORV_UNIT(uConfiguraPreparacaoContasSped, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasSped)),
                                   ZORV_UNIT(uCopiaPreparacaoContasSped, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasSped)),
