@@ -22,6 +22,7 @@
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
+#include "period_end/uEncExercicio.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
@@ -121,6 +122,8 @@ PackageUnits &moduleUnits()
                                   // ECF and declarations
                                   ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),
+                                  // Period-end closing
+                                  ZORV_UNIT(uEncExercicio, grupo::Encerramento, MENU(TfrEncExercicio, "Encerramento do exercício - zeramento")),
                               });
     return units;
 }

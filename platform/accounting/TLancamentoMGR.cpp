@@ -93,7 +93,8 @@ const QString &sqlInsereLancamento()
     static const QString sql = QStringLiteral(
         "INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDTRANSACAO, BDLOTE, BDDATA, BDCODPLAPADRAO, BDDEBITO, "
         "BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
-        "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN, BDCHAVEZER, BDCHAVEPROCEVOLUCOBRA, BDCHAVEPROCEDISTRATO) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     return sql;
 }
 
@@ -109,7 +110,7 @@ QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
     return QVariantList{l.empresa,
                         l.chave,
                         nuloSeZero(l.transacao),
-                        nuloSeZero(l.lote),
+                        l.loteTexto.isEmpty() ? nuloSeZero(l.lote) : QVariant(l.loteTexto),
                         Dialect::dateValue(l.data),
                         nuloSeZero(l.plano),
                         nuloSeZero(l.debito),
@@ -125,7 +126,10 @@ QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
                         l.tipoLancamento,
                         nuloSeZero(ca.usuario),
                         ca.data,
-                        ca.hora};
+                        ca.hora,
+                        nuloSeZero(l.chaveZer),
+                        nuloSeZero(l.chaveProcEvolucObra),
+                        nuloSeZero(l.chaveProcDistrato)};
 }
 
 ImagemLancamento imagemDe(const Lancamento &l)
@@ -510,7 +514,7 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
 class EscritorLote {
 public:
     static constexpr int kLinhas = 64;
-    static constexpr int kColunas = 20; // of sqlInsereLancamento
+    static constexpr int kColunas = 23; // of sqlInsereLancamento
 
     // grande: a batch large enough to index its complements itself (below).
     EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
@@ -695,7 +699,10 @@ private:
         sqlite3_bind_int64(s, ++i, l.empresa);
         sqlite3_bind_int64(s, ++i, l.chave);
         inteiroOuNulo(s, ++i, l.transacao);
-        inteiroOuNulo(s, ++i, l.lote);
+        if (l.loteTexto.isEmpty())
+            inteiroOuNulo(s, ++i, l.lote);
+        else
+            texto(s, ++i, l.loteTexto);
         char data[16];
         int y = 0, m = 0, d = 0;
         l.data.getDate(&y, &m, &d);
@@ -716,6 +723,9 @@ private:
         inteiroOuNulo(s, ++i, m_ca.usuario);
         sqlite3_bind_text(s, ++i, m_dataCarimbo.constData(), int(m_dataCarimbo.size()), SQLITE_STATIC);
         sqlite3_bind_text(s, ++i, m_horaCarimbo.constData(), int(m_horaCarimbo.size()), SQLITE_STATIC);
+        inteiroOuNulo(s, ++i, l.chaveZer);
+        inteiroOuNulo(s, ++i, l.chaveProcEvolucObra);
+        inteiroOuNulo(s, ++i, l.chaveProcDistrato);
     }
 
     sqlite3_stmt *prepara(const QString &sql)
@@ -1393,6 +1403,270 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     }
     tx.commit();
     return res;
+}
+
+// --- bulk deletion --------------------------------------------------------------------------
+
+namespace {
+
+// Keys per statement of the bulk paths (well under every bind limit).
+constexpr int kChavesPorComando = 500;
+
+// The entries of one company among keys, as the table holds them (locked
+// on PostgreSQL until the transaction ends), by key.
+std::map<qint64, Linha> lerLinhasLote(Connection &c, int empresa, const std::vector<qint64> &chaves)
+{
+    std::map<qint64, Linha> out;
+    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorComando) {
+        const std::size_t n = std::min<std::size_t>(kChavesPorComando, chaves.size() - i);
+        QVariantList params{empresa};
+        for (std::size_t k = 0; k < n; ++k)
+            params << chaves[i + k];
+        QString sql = QStringLiteral("SELECT BDCHAVE, BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
+                                     "BDCONTABILIZACAO, BDCODPLAPADRAO, BDTRANSACAO, BDTIPOLANCFILIAL "
+                                     "FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
+                          .arg(Sql::marcadores(qsizetype(n)));
+        if (c.kind() == DatabaseKind::PostgreSQL)
+            sql += QStringLiteral(" FOR UPDATE");
+        QSqlQuery q = Sql::query(c, sql, params);
+        while (q.next()) {
+            Linha l;
+            l.img.empresa = empresa;
+            l.img.chave = q.value(0).toLongLong();
+            l.img.data = Dialect::toDate(q.value(1));
+            l.img.debito = q.value(2).toInt();
+            l.img.terceiroDebito = q.value(3).toInt();
+            l.img.credito = q.value(4).toInt();
+            l.img.terceiroCredito = q.value(5).toInt();
+            l.img.valor = Currency::fromRaw(q.value(6).toLongLong());
+            l.img.contabilizacao = livroSaldo(q.value(7));
+            l.plano = q.value(8).toInt();
+            l.transacao = q.value(9).toLongLong();
+            l.ladoFilial = q.value(10).toInt();
+            out.emplace(l.img.chave, l);
+        }
+    }
+    return out;
+}
+
+// The splits of one company's entries among keys: (key, split).
+std::vector<std::pair<qint64, ImagemRateio>> lerRateiosLote(Connection &c, int empresa, const std::vector<qint64> &chaves)
+{
+    std::vector<std::pair<qint64, ImagemRateio>> out;
+    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorComando) {
+        const std::size_t n = std::min<std::size_t>(kChavesPorComando, chaves.size() - i);
+        QVariantList params{empresa};
+        for (std::size_t k = 0; k < n; ++k)
+            params << chaves[i + k];
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
+                                                "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
+                                     .arg(Sql::marcadores(qsizetype(n))),
+                                 params);
+        while (q.next())
+            out.emplace_back(q.value(0).toLongLong(),
+                             ImagemRateio{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
+                                          Currency::fromRaw(q.value(4).toLongLong())});
+    }
+    return out;
+}
+
+// Deletes rows of a table of entries or splits by company and keys.
+void apagaPorChaves(Connection &c, const QString &tabela, int empresa, const std::vector<qint64> &chaves)
+{
+    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorComando) {
+        const std::size_t n = std::min<std::size_t>(kChavesPorComando, chaves.size() - i);
+        QVariantList params{empresa};
+        for (std::size_t k = 0; k < n; ++k)
+            params << chaves[i + k];
+        Sql::exec(c,
+                  QStringLiteral("DELETE FROM %1 WHERE BDCODEMP = ? AND BDCHAVE IN (%2)")
+                      .arg(Dialect::identifier(tabela), Sql::marcadores(qsizetype(n))),
+                  params);
+    }
+}
+
+} // namespace
+
+int TLancamentoMGR::ExcluirLote(const std::vector<std::pair<int, qint64>> &chaves, const OpcoesExclusaoLote &opcoes)
+{
+    if (chaves.empty())
+        return 0;
+    Connection &c = GetConnection();
+    std::map<int, std::vector<qint64>> porEmpresa;
+    for (const auto &[empresa, chave] : chaves)
+        porEmpresa[empresa].push_back(chave);
+    for (auto &[empresa, lista] : porEmpresa) {
+        std::sort(lista.begin(), lista.end());
+        lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
+    }
+
+    Transaction tx(c);
+    // Read under the transaction and held until it ends: what goes out of
+    // the balances is each entry as it is now.
+    std::map<int, std::map<qint64, Linha>> linhas;
+    for (const auto &[empresa, lista] : porEmpresa) {
+        std::map<qint64, Linha> lidas = lerLinhasLote(c, empresa, lista);
+        for (qint64 chave : lista)
+            if (!lidas.count(chave))
+                throw ELancamento(mensagemExcluidoPorOutro(empresa, chave));
+        linhas.emplace(empresa, std::move(lidas));
+    }
+
+    // The period check, once per company and month, with the accounts and
+    // participants the deleted entries use there.
+    {
+        std::map<std::pair<int, int>, VerificacaoPeriodo> periodos;
+        std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> usados;
+        for (const auto &[empresa, lidas] : linhas)
+            for (const auto &[chave, l] : lidas) {
+                const auto k = std::make_pair(empresa, anoMes(l.img.data));
+                VerificacaoPeriodo &p = periodos[k];
+                p.empresa = empresa;
+                if (!p.dataInicial.isValid() || l.img.data < p.dataInicial)
+                    p.dataInicial = l.img.data;
+                if (!p.dataFinal.isValid() || l.img.data > p.dataFinal)
+                    p.dataFinal = l.img.data;
+                auto &[contas, participantes] = usados[k];
+                for (int conta : {l.img.debito, l.img.credito})
+                    if (conta)
+                        contas.insert(conta);
+                for (int t : {l.img.terceiroDebito, l.img.terceiroCredito})
+                    if (t)
+                        participantes.insert(t);
+            }
+        for (auto &[k, p] : periodos) {
+            for (int conta : usados[k].first)
+                p.contas << conta;
+            for (int t : usados[k].second)
+                p.participantes << t;
+            const QString erro = verificaPeriodo(c, p);
+            if (!erro.isEmpty())
+                throw ELancamento(erro);
+        }
+    }
+
+    DeltaSaldos delta;
+    int excluidos = 0;
+    std::set<std::pair<int, qint64>> transacoes;
+    for (const auto &[empresa, lista] : porEmpresa) {
+        const std::map<qint64, Linha> &lidas = linhas[empresa];
+        for (const auto &[chave, l] : lidas) {
+            delta.addLancamento(l.img, -1);
+            if (l.transacao > 0)
+                transacoes.emplace(empresa, l.transacao);
+        }
+        for (const auto &[chave, r] : lerRateiosLote(c, empresa, lista))
+            delta.addRateio(lidas.at(chave).img, r, -1);
+        if (!opcoes.semLixeira)
+            for (qint64 chave : lista)
+                GravaLixeira(c, empresa, chave);
+        apagaPorChaves(c, TLancamentoCentroCustoMGR::Tabela(), empresa, lista);
+        // The other satellites go through the schema's cascades.
+        apagaPorChaves(c, Tabela(), empresa, lista);
+        excluidos += int(lista.size());
+    }
+    delta.aplicar(c);
+    for (const auto &[empresa, transacao] : transacoes)
+        TTransacaoContabil::RecalculaMarcas(c, empresa, transacao);
+    if (GetEmpresaLog() != 0 && opcoes.registrarLog)
+        for (const auto &[empresa, lista] : porEmpresa)
+            grava(c, TAcaoLog::Exclusao, empresa,
+                  {QStringLiteral("Lançamentos excluídos em lote: %1").arg(lista.size()),
+                   QStringLiteral("Chaves: %1 a %2").arg(lista.front()).arg(lista.back())});
+    tx.commit();
+    return excluidos;
+}
+
+std::vector<std::pair<int, qint64>> TLancamentoMGR::ChavesPorOrigem(Connection &c, const QString &coluna, int empresa,
+                                                                    qint64 chaveOrigem)
+{
+    static const QStringList colunas{QStringLiteral("BDCHAVEZER"), QStringLiteral("BDCHAVEPROCEVOLUCOBRA"),
+                                     QStringLiteral("BDCHAVEPROCEDISTRATO")};
+    const QString col = coluna.toUpper();
+    if (!colunas.contains(col))
+        throw std::invalid_argument("Coluna de origem de lançamentos desconhecida.");
+    std::vector<std::pair<int, qint64>> out;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND %1 = ? ORDER BY BDCHAVE")
+                                 .arg(col),
+                             {empresa, chaveOrigem});
+    while (q.next())
+        out.emplace_back(empresa, q.value(0).toLongLong());
+    return out;
+}
+
+int TLancamentoMGR::ExcluirRateiosPeriodo(const QList<int> &empresas, const QDate &ini, const QDate &fim, int livro)
+{
+    if (empresas.isEmpty() || !ini.isValid() || !fim.isValid())
+        return 0;
+    Connection &c = GetConnection();
+    Transaction tx(c);
+    int removidos = 0;
+    DeltaSaldos delta;
+    for (int empresa : empresas) {
+        // The split rows of the period's entries, with what of their entry
+        // the balances need.
+        QVariantList params{empresa, Dialect::dateValue(ini), Dialect::dateValue(fim)};
+        QString sql = QStringLiteral(
+            "SELECT L.BDCHAVE, L.BDDATA, L.BDDEBITO, L.BDCODTERCEIROD, L.BDCREDITO, L.BDCODTERCEIROC, L.BDVALOR, "
+            "L.BDCONTABILIZACAO, R.BDDEBCRE, R.BDCODCENTRO, R.BDCODTPCC, R.BDVALOR "
+            "FROM ZORV_EMPRESAS_TLCC R JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = R.BDCODEMP AND L.BDCHAVE = R.BDCHAVE "
+            "WHERE L.BDCODEMP = ? AND L.BDDATA BETWEEN ? AND ?");
+        if (livro == 1 || livro == 2) {
+            sql += QStringLiteral(" AND L.BDCONTABILIZACAO IN (0, ?)");
+            params << livro;
+        }
+        std::vector<qint64> chaves;
+        std::map<int, VerificacaoPeriodo> meses;
+        std::map<int, std::set<int>> contasMes;
+        QSqlQuery q = Sql::query(c, sql, params);
+        while (q.next()) {
+            ImagemLancamento img;
+            img.empresa = empresa;
+            img.chave = q.value(0).toLongLong();
+            img.data = Dialect::toDate(q.value(1));
+            img.debito = q.value(2).toInt();
+            img.terceiroDebito = q.value(3).toInt();
+            img.credito = q.value(4).toInt();
+            img.terceiroCredito = q.value(5).toInt();
+            img.valor = Currency::fromRaw(q.value(6).toLongLong());
+            img.contabilizacao = livroSaldo(q.value(7));
+            const ImagemRateio r{q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt(),
+                                 Currency::fromRaw(q.value(11).toLongLong())};
+            delta.addRateio(img, r, -1);
+            chaves.push_back(img.chave);
+            ++removidos;
+            const int mes = anoMes(img.data);
+            VerificacaoPeriodo &p = meses[mes];
+            p.empresa = empresa;
+            if (!p.dataInicial.isValid() || img.data < p.dataInicial)
+                p.dataInicial = img.data;
+            if (!p.dataFinal.isValid() || img.data > p.dataFinal)
+                p.dataFinal = img.data;
+            const int conta = r.debCre == 0 ? img.debito : img.credito;
+            if (conta)
+                contasMes[mes].insert(conta);
+        }
+        q.finish();
+        for (auto &[mes, p] : meses) {
+            for (int conta : contasMes[mes])
+                p.contas << conta;
+            const QString erro = verificaPeriodo(c, p);
+            if (!erro.isEmpty())
+                throw ELancamento(erro);
+        }
+        std::sort(chaves.begin(), chaves.end());
+        chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+        apagaPorChaves(c, TLancamentoCentroCustoMGR::Tabela(), empresa, chaves);
+        if (GetEmpresaLog() != 0 && !chaves.empty())
+            grava(c, TAcaoLog::Exclusao, empresa,
+                  {QStringLiteral("Centros de custo excluídos dos lançamentos de %1 a %2").arg(formatDMY(ini), formatDMY(fim)),
+                   QStringLiteral("Lançamentos: %1").arg(chaves.size())});
+    }
+    delta.aplicar(c);
+    tx.commit();
+    return removidos;
 }
 
 // --- services of the entry screen ------------------------------------------------------------

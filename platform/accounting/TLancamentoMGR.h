@@ -133,6 +133,15 @@ struct Lancamento {
     int lote = 0;            // BDLOTE, 0 for none
     qint64 transacao = 0;    // BDTRANSACAO, 0 for none
     std::vector<RateioCentroCusto> rateios;
+    // The run of a process that posted the entry, so that undoing the run
+    // finds it (0 none): a year-end closing (BDCHAVEZER), a construction
+    // progress process (BDCHAVEPROCEVOLUCOBRA), a distrato reversal
+    // (BDCHAVEPROCEDISTRATO).
+    qint64 chaveZer = 0;
+    qint64 chaveProcEvolucObra = 0;
+    qint64 chaveProcDistrato = 0;
+    // A batch text for BDLOTE; when given it is written in place of lote.
+    QString loteTexto;
 };
 
 // What the period check is asked: may entries of these accounts and
@@ -151,6 +160,11 @@ using VerificaPeriodo = std::function<QString(Connection &, const VerificacaoPer
 struct OpcoesLote {
     bool validar = true;       // validation of every entry (off only for data known good)
     bool registrarLog = true;  // one audit record for the batch (when SetEmpresaLog is on)
+};
+
+struct OpcoesExclusaoLote {
+    bool semLixeira = false;   // the entries are not kept in the trash (a process undone)
+    bool registrarLog = true;  // one audit record per company (when SetEmpresaLog is on)
 };
 
 struct ResultadoLote {
@@ -207,6 +221,29 @@ public:
     // refused entry raises ELancamento naming its position ("Lançamento 12
     // do lote: …") and writes nothing.
     ResultadoLote LancarLote(std::vector<Lancamento> &lancamentos, const OpcoesLote &opcoes = {});
+
+    // Deletes the entries (company, key) in one transaction (joining the
+    // caller's), with their splits and satellites, as Excluir does one by
+    // one: the entries are read again inside the transaction (locked on
+    // PostgreSQL), the period check is asked once per company and month,
+    // the kept balances lose their effect folded into one update per key,
+    // the closed marks of the SPED transactions they leave are recomputed,
+    // each goes to the trash unless semLixeira, and one audit record per
+    // company is written. An entry that no longer exists raises ELancamento
+    // and nothing is deleted. Returns the number deleted.
+    int ExcluirLote(const std::vector<std::pair<int, qint64>> &chaves, const OpcoesExclusaoLote &opcoes = {});
+
+    // The keys of the entries a process run posted: column is one of
+    // "BDCHAVEZER", "BDCHAVEPROCEVOLUCOBRA", "BDCHAVEPROCEDISTRATO".
+    static std::vector<std::pair<int, qint64>> ChavesPorOrigem(Connection &c, const QString &coluna, int empresa,
+                                                               qint64 chaveOrigem);
+
+    // Removes every cost-centre split of the companies' entries dated
+    // between ini and fim in the book (1: books 0 and 1, 2: 0 and 2, 0 any),
+    // taking them out of the kept cost-centre balances, in one transaction
+    // (joining the caller's). The period check is asked per company and
+    // month. Returns the number of splits removed.
+    int ExcluirRateiosPeriodo(const QList<int> &empresas, const QDate &ini, const QDate &fim, int livro);
 
     // --- filtered lists of entries ---------------------------------------------------
     // What the entry query, the filter builder and the bulk alteration want

@@ -238,6 +238,13 @@ std::optional<TCredenciais> DialogService::credentials(const TPedidoCredenciais 
 
 void DialogService::showInconsistencies(TInconsistencias_QZM &lista) { inconsistenciasSemTela(lista, nullptr); }
 
+// A service that knows no task dialog shows it as a message of its kind.
+// The text is taken as written: a link may hold characters the markers use.
+int DialogService::taskDialog(const TTaskDialog &dialogo)
+{
+    return message(dialogo.texto(), dialogo.tipo, dialogo.botoes);
+}
+
 void DialogService::setLembrancas(std::unique_ptr<TLembrancasDlg> lembrancas)
 {
     m_lembrancas = lembrancas ? std::move(lembrancas) : std::make_unique<TLembrancasMemoria>();
@@ -262,6 +269,15 @@ std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> s
 }
 
 // --- the functions the screens call ----------------------------------------
+
+int TaskDialogQZM(const TTaskDialog &dialogo) { return dialogService().taskDialog(dialogo); }
+
+QString EnderecoConfigurado(const QString &chave, const QString &padrao)
+{
+    const QSettings s = abreSettings(QString());
+    const QString valor = s.value(chave).toString().trimmed();
+    return valor.isEmpty() ? padrao : valor;
+}
 
 int MessageDlgQZM(const QString &text, int tipo, int botoes, int)
 {
@@ -425,6 +441,16 @@ std::optional<TCredenciais> TaskDialogs::credentials(const TPedidoCredenciais &p
 
 void TaskDialogs::showInconsistencies(TInconsistencias_QZM &lista) { inconsistenciasSemTela(lista, &m_info); }
 
+// Nobody can answer (or follow a link) in a background task.
+int TaskDialogs::taskDialog(const TTaskDialog &dialogo)
+{
+    if (dialogo.tipo == mtInformation && dialogo.botoes == mbOK) {
+        m_info << dialogo.texto();
+        return mrOk;
+    }
+    throw EDialogInTask(dialogo.texto());
+}
+
 // --- tests --------------------------------------------------------------------
 
 int ScriptedDialogs::takeAnswer(const QString &read, const std::vector<TBotaoDlg> &botoes, int seguro, bool *marcar)
@@ -465,6 +491,22 @@ int ScriptedDialogs::message(const QString &text, TMsgDlgTipo tipo, TMsgDlgBotoe
             answer = safe;
     }
     m_shown.push_back({read, tipo, botoes, answer});
+    return answer;
+}
+
+int ScriptedDialogs::taskDialog(const TTaskDialog &dialogo)
+{
+    const QString read = dialogo.texto();
+    int answer = mrOk;
+    if (dialogo.botoes != mbOK) {
+        const int safe = dialogo.botoes == mbYesNoCancel ? mrCancel : mrNo;
+        bool marcar = false;
+        answer = takeAnswer(read, botoesPadrao(dialogo.botoes), safe, &marcar);
+        if (!acceptsAnswer(dialogo.botoes, answer))
+            answer = safe;
+    }
+    m_shown.push_back({read, dialogo.tipo, dialogo.botoes, answer});
+    m_taskTitles << dialogo.titulo;
     return answer;
 }
 
@@ -569,6 +611,7 @@ void ScriptedDialogs::clear()
     m_pickers.clear();
     m_prompts.clear();
     m_failures.clear();
+    m_taskTitles.clear();
 }
 
 } // namespace zorv

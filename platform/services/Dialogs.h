@@ -59,6 +59,21 @@ struct TRespostaDlg {
     bool caixaMarcada = false;
 };
 
+// A task dialog: a title, a text built of pieces (joined as given; a piece
+// may hold an HTML link "<a href=...>clique aqui.</a>", followed only when
+// links is on), standard buttons and the default one. The desktop shows it
+// in rich text and opens a clicked link in the system's browser; the tests
+// record it as a message; a background task cannot show it and raises.
+struct TTaskDialog {
+    QString titulo;
+    QStringList textos;
+    TMsgDlgTipo tipo = mtConfirmation;
+    TMsgDlgBotoes botoes = mbYesNo;
+    int padrao = mrNo;     // the answer of the button Enter presses
+    bool links = true;     // hyperlinks on
+    QString texto() const { return textos.join(QString()); }
+};
+
 // A user name and password prompt. The password is never recorded, logged
 // or shown by any implementation.
 struct TPedidoCredenciais {
@@ -134,6 +149,9 @@ public:
     // Shows the list's lines (called only with at least one line to show).
     // The base raises when there is an error line and logs the rest.
     virtual void showInconsistencies(TInconsistencias_QZM &lista);
+    // A task dialog; returns the button pressed. The base shows its text
+    // (links kept as written) through message().
+    virtual int taskDialog(const TTaskDialog &dialogo);
 
     // The "Não mostrar novamente" answers of this service: in memory unless
     // another store is set (the desktop one keeps them in the settings).
@@ -163,6 +181,12 @@ inline void DlgErroOk(const QString &text, int ajuda = 0) { DlgErrOk(text, ajuda
 int DlgConfSimNao(const QString &text, int ajuda = 0);
 // Yes/No with Escape: mrYes, mrNo or mrCancel (2).
 int DlgConfSimNaoEsc(const QString &text, int ajuda = 0);
+
+// A task dialog through the service in use (see TTaskDialog).
+int TaskDialogQZM(const TTaskDialog &dialogo);
+// An address kept in the application's settings under chave (e.g.
+// "ajuda/encerramento_centro_custo"); padrao when unset or blank.
+QString EnderecoConfigurado(const QString &chave, const QString &padrao);
 
 // Named buttons, each with the answer it gives; Escape gives resultadoEsc.
 //   MessageDlgQZMBotoes(texto, mtConfirmation,
@@ -255,6 +279,7 @@ public:
     QString pickFile(const TPedidoArquivo &pedido) override;
     std::optional<TCredenciais> credentials(const TPedidoCredenciais &pedido) override;
     void showInconsistencies(TInconsistencias_QZM &lista) override;
+    int taskDialog(const TTaskDialog &dialogo) override;
     const QStringList &informations() const { return m_info; }
 
 private:
@@ -308,6 +333,10 @@ public:
     QString pickFile(const TPedidoArquivo &pedido) override;
     std::optional<TCredenciais> credentials(const TPedidoCredenciais &pedido) override;
     void showInconsistencies(TInconsistencias_QZM &lista) override;
+    // Recorded as a message (text as joined, links kept) and answered from
+    // the queue; the title is kept in taskTitles().
+    int taskDialog(const TTaskDialog &dialogo) override;
+    const QStringList &taskTitles() const { return m_taskTitles; }
 
     // The answer to the next question (mrYes, mrNo, mrCancel, mrOk, mrYesToAll,
     // ...) and, for a box with a check box, whether to tick it.
@@ -346,6 +375,7 @@ private:
     std::vector<Picker> m_pickers;
     std::vector<Prompt> m_prompts;
     QStringList m_failures;
+    QStringList m_taskTitles;
 };
 
 } // namespace zorv

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -243,6 +246,47 @@ int DesktopDialogs::message(const QString &text, TMsgDlgTipo tipo, TMsgDlgBotoes
     p.botoes = botoesPadrao(botoes);
     p.resultadoEsc = botoes == mbOK ? mrOk : botoes == mbYesNo ? mrNo : mrCancel;
     return choose(p).resultado;
+}
+
+// Rich text with its line breaks kept; a link opens in the system's browser.
+int DesktopDialogs::taskDialog(const TTaskDialog &dialogo)
+{
+    if (semTela())
+        return mensagemSemTela(dialogo.texto(), dialogo.tipo, dialogo.botoes, nullptr);
+    QMessageBox caixa(janelaAtiva());
+    caixa.setWindowTitle(dialogo.titulo.isEmpty() ? kTitulo : dialogo.titulo);
+    caixa.setIcon(dialogo.tipo == mtWarning       ? QMessageBox::Warning
+                  : dialogo.tipo == mtError       ? QMessageBox::Critical
+                  : dialogo.tipo == mtInformation ? QMessageBox::Information
+                                                  : QMessageBox::Question);
+    QString html;
+    for (const QString &peca : dialogo.textos) {
+        // Pieces holding a link are markup already; the others are plain text.
+        const bool link = dialogo.links && peca.contains(QLatin1String("<a "), Qt::CaseInsensitive);
+        html += link ? peca : peca.toHtmlEscaped();
+    }
+    if (!dialogo.links)
+        html = dialogo.texto().toHtmlEscaped();
+    html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    html.replace(QChar(u'\r'), QLatin1String("<br>"));
+    html.replace(QChar(u'\n'), QLatin1String("<br>"));
+    caixa.setTextFormat(Qt::RichText);
+    caixa.setText(html);
+    caixa.setTextInteractionFlags(dialogo.links ? Qt::TextBrowserInteraction : Qt::NoTextInteraction);
+    if (auto *rotulo = caixa.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        rotulo->setOpenExternalLinks(false);
+        QObject::connect(rotulo, &QLabel::linkActivated, &caixa,
+                         [](const QString &endereco) { QDesktopServices::openUrl(QUrl(endereco)); });
+    }
+    QMap<QAbstractButton *, int> respostas;
+    for (const TBotaoDlg &b : botoesPadrao(dialogo.botoes)) {
+        QPushButton *bt = caixa.addButton(b.caption, QMessageBox::AcceptRole);
+        respostas.insert(bt, b.resultado);
+        if (b.resultado == dialogo.padrao)
+            caixa.setDefaultButton(bt);
+    }
+    caixa.exec();
+    return respostas.value(caixa.clickedButton(), dialogo.botoes == mbOK ? mrOk : mrNo);
 }
 
 TRespostaDlg DesktopDialogs::choose(const TPerguntaDlg &pergunta)

@@ -20,6 +20,7 @@ public:
     QString pickFile(const TPedidoArquivo &pedido) override;
     std::optional<TCredenciais> credentials(const TPedidoCredenciais &pedido) override;
     void showInconsistencies(TInconsistencias_QZM &lista) override;
+    int taskDialog(const TTaskDialog &dialogo) override;
 
 private:
     bool semTela() const;

@@ -135,6 +135,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
+        // Period-end closing
+        {"uEncExercicio", {"TfrEncExercicio"}},
     };
     return units;
 }
