@@ -1,5 +1,6 @@
 #include "period_end/uEncExercicio.h"
 
+#include "period_end/ZORV_TENCEXE_CONTASDBMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/HostGlobals.h"
@@ -372,7 +373,8 @@ void TfrEncExercicio::FormCreate()
     FEmpresaDeOutraTela = 0;
     pnTransferencia->setEnabled(ckTransferencia->isChecked());
     SelecionaFiliais->setSPFiliais(spFiliais);
-    FContasPreparadas = TSQLMGR::CreateMgr(this);
+    FContasDAO = TZORV_TENCEXE_CONTASMGR::CreateMgr(this, true);
+    FContasPreparadas = TZORV_TENCEXE_CONTASMGR::CreateMgr(this);
     FOnClickEvent = lvLista->HandlerPopup();
     lvLista->SetHandlerPopup([this](QObject *sender) { OnClickPopupMenu(sender); });
     lvLista->SetNaoMarcavel([this](const TListViewDB_QZM &, const QTreeWidgetItem *item) { return ContaJaEncerrada(item); },
@@ -429,7 +431,7 @@ void TfrEncExercicio::FormDestroy()
     if (auto *dono = qobject_cast<QWidget *>(m_dono.data());
         dono && dono->objectName() != QLatin1String(NomeAuditor))
         dono->setEnabled(true);
-    // The closed-accounts manager is a child of the screen and goes with it.
+    delete FContasDAO;
     FContasDAO = nullptr;
     delete FContasPreparadas;
     FContasPreparadas = nullptr;
@@ -822,13 +824,7 @@ void TfrEncExercicio::OnClickPopupMenu(QObject *sender)
 
 int TfrEncExercicio::TipoPeriodo(const QDate &inicial, const QDate &final)
 {
-    if (!final.isValid())
-        return 0;
-    const int trimIni = inicial.isValid() ? (inicial.month() - 1) / 3 + 1 : 0;
-    const int trimFim = (final.month() - 1) / 3 + 1;
-    if (trimIni == 1 && trimFim == 4)
-        return 0;
-    return trimFim;
+    return TZORV_TENCEXE_CONTASMGR::TipoPeriodo(inicial, final);
 }
 
 int TfrEncExercicio::TipoPeriodoTela() const

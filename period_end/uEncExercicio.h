@@ -164,7 +164,8 @@ public:
     bool FALTCTRLSHIFT = false;
     int FEmpresaDeOutraTela = 0;
     TZORV_TENCEXE_CONTASMGR *FContasDAO = nullptr;
-    TSQLMGR *FContasPreparadas = nullptr;
+    // The accounts already closed (BDCHAVEZER, BDCTAENC, BDCTALON).
+    TZORV_TENCEXE_CONTASMGR *FContasPreparadas = nullptr;
     TListViewDB_QZM::THandlerPopup FOnClickEvent;
     bool FEMUV = false;
     bool FMsgCtaSupPrimeiraExibicao = false;
