@@ -22,6 +22,7 @@
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
+#include "period_end/uAutoThreadEncerramentoExercicio.h"
 #include "period_end/uEncExercicio.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
@@ -124,6 +125,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),
                                   // Period-end closing
                                   ZORV_UNIT(uEncExercicio, grupo::Encerramento, MENU(TfrEncExercicio, "Encerramento do exercício - zeramento")),
+                                  ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
                               });
     return units;
 }

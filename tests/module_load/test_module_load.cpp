@@ -137,6 +137,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
         // Period-end closing
         {"uEncExercicio", {"TfrEncExercicio"}},
+        {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
     };
     return units;
 }
