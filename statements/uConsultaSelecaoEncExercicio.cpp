@@ -1,5 +1,6 @@
 #include "statements/uConsultaSelecaoEncExercicio.h"
 
+#include "platform/accounting/TEncExercicioMGR.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Guarda.h"
@@ -17,16 +18,6 @@ namespace zorv {
 namespace {
 
 const QString kCheck = QStringLiteral("BDCHECK");
-
-// The closings of the companies (query mode: this screen only reads them).
-class TEncExercicioMGR : public TDAOFactory {
-public:
-    explicit TEncExercicioMGR(QObject *owner)
-        : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXE"), QStringLiteral("ZORV_EMPRESAS_TENCEXE"))
-    {
-        SetFieldType(kCheck, FieldType::String);
-    }
-};
 
 // The two pictures of the tick column: 0 unticked, 1 ticked.
 QIcon iconeCheck(bool marcado)
@@ -96,7 +87,10 @@ TfrConsultaSelecaoEncExercicio::~TfrConsultaSelecaoEncExercicio() = default;
 
 TDAOFactory *TfrConsultaSelecaoEncExercicio::SetDAOFactory()
 {
-    FDAOEncerramento = new TEncExercicioMGR(this);
+    // The closings of the companies, read only here; the tick column is a text.
+    auto *mgr = new TEncExercicioMGR(this);
+    mgr->SetFieldType(kCheck, FieldType::String);
+    FDAOEncerramento = mgr;
     QVariantList params;
     const QString sql = montaSQL(params);
     SetFilterSearch(sql, params);

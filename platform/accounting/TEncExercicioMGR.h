@@ -128,6 +128,8 @@ public:
 
     // Test hook: called after each batch of entries posted.
     void SetAposLote(std::function<void()> f) { m_aposLote = std::move(f); }
+    // Entries per batch handed to the entry store (tests make it small).
+    void SetTamanhoLote(int n) { m_tamanhoLote = n > 0 ? n : 5000; }
 
     // A date of the parameters, "MM/DD/YYYY" (ISO "yyyy-MM-dd" accepted
     // too) into a date; null when invalid.
@@ -136,6 +138,7 @@ public:
 private:
     TVerificadorBloqueio *m_bloqueio = nullptr;
     std::function<void()> m_aposLote;
+    int m_tamanhoLote = 5000;
 };
 
 } // namespace zorv
