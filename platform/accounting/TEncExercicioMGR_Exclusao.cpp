@@ -137,35 +137,6 @@ std::optional<EncerramentoLido> leEncerramentoTravado(Connection &c, int empresa
     return e;
 }
 
-// The keys of the entries a closing posted in its company.
-std::vector<qint64> chavesLancamentosEnc(Connection &c, int empresa, qint64 chaveZer)
-{
-    std::vector<qint64> chaves;
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVEZER = ? "
-                                            "ORDER BY BDCHAVE"),
-                             {empresa, chaveZer});
-    while (q.next())
-        chaves.push_back(q.value(0).toLongLong());
-    return chaves;
-}
-
-// The closing's entries out through the entry store, without the trash.
-// TEMPORARY until the store's bulk deletion lands: one deletion per entry,
-// then the trash copy it made is purged.
-void excluiLancamentosEnc(TLancamentoMGR &mgr, Connection &c, int empresa, const std::vector<qint64> &chaves)
-{
-    QList<qint64> lixeira;
-    for (qint64 k : chaves) {
-        mgr.Excluir(empresa, k);
-        const QList<qint64> lx = TLancamentoMGR::ChavesLixeira(c, empresa, k);
-        if (!lx.isEmpty())
-            lixeira << lx.front();
-    }
-    if (!lixeira.isEmpty())
-        mgr.ExcluirLixeira(lixeira);
-}
-
 QString linhaLogEncerramento(const EncerramentoLido &e, std::size_t lancamentos)
 {
     const QString fmt = QStringLiteral("dd/MM/yyyy");
@@ -278,19 +249,27 @@ int TEncExercicioMGR::ExcluirEncerramentos(const QList<QPair<int, qint64>> &ence
         lidos.push_back(*e);
     }
 
-    TLancamentoMGR lancamentos(nullptr);
-    lancamentos.SetConnection(&c);
+    // Every closing's entries in one bulk deletion: one period check per
+    // company and month, one balance update per key.
+    std::vector<std::pair<int, qint64>> chaves;
     std::map<int, QStringList> linhasPorEmpresa;
     for (const EncerramentoLido &e : lidos) {
-        const std::vector<qint64> chaves = chavesLancamentosEnc(c, e.empresa, e.chave);
-        if (!chaves.empty()) {
-            excluiLancamentosEnc(lancamentos, c, e.empresa, chaves);
-        }
+        const std::vector<std::pair<int, qint64>> doEncerramento =
+            TLancamentoMGR::ChavesPorOrigem(c, QStringLiteral("BDCHAVEZER"), e.empresa, e.chave);
+        chaves.insert(chaves.end(), doEncerramento.begin(), doEncerramento.end());
+        linhasPorEmpresa[e.empresa] << linhaLogEncerramento(e, doEncerramento.size());
+    }
+    if (!chaves.empty()) {
+        TLancamentoMGR lancamentos(nullptr);
+        lancamentos.SetConnection(&c);
+        lancamentos.SetEmpresaLog(lidos.front().empresa);
+        lancamentos.ExcluirLote(chaves, OpcoesExclusaoLote{.semLixeira = true});
+    }
+    for (const EncerramentoLido &e : lidos) {
         Sql::exec(c, QStringLiteral("DELETE FROM ZORV_TENCEXE_CONTAS WHERE BDCODEMP = ? AND BDCHAVEZER = ?"),
                   {e.empresa, e.chave});
         Sql::exec(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TENCEXE WHERE BDCODEMP = ? AND BDCHAVEZER = ?"),
                   {e.empresa, e.chave});
-        linhasPorEmpresa[e.empresa] << linhaLogEncerramento(e, chaves.size());
     }
 
     for (const auto &[empresa, linhas] : linhasPorEmpresa) {
