@@ -23,7 +23,10 @@
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
 #include "period_end/uAutoThreadEncerramentoExercicio.h"
+#include "period_end/uConsultaPrepEncExePartPoliticos.h"
 #include "period_end/uEncExercicio.h"
+#include "period_end/uPreEncExePartidoPolitico.h"
+#include "period_end/uPreparacaoEncerramentoExe.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
@@ -125,6 +128,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),
                                   // Period-end closing
                                   ZORV_UNIT(uEncExercicio, grupo::Encerramento, MENU(TfrEncExercicio, "Encerramento do exercício - zeramento")),
+                                  ZORV_UNIT(uPreparacaoEncerramentoExe, grupo::Encerramento, SO(TfrPreparacaoEncerramentoExe)),
+                                  ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
+                                  ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
                               });
     return units;

@@ -3,6 +3,7 @@
 #include "period_end/PreparacaoEncerramentoRegras.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
 
 namespace zorv {
 
@@ -12,8 +13,8 @@ const QString &TZORV_EMPRESAS_TENCEXE_PREPMGR::Tabela()
     return t;
 }
 
-TZORV_EMPRESAS_TENCEXE_PREPMGR::TZORV_EMPRESAS_TENCEXE_PREPMGR(QObject *owner)
-    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREP"), Tabela())
+TZORV_EMPRESAS_TENCEXE_PREPMGR::TZORV_EMPRESAS_TENCEXE_PREPMGR(QObject *owner, TTypePost typePost)
+    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREP"), Tabela(), dtFireBird, typePost)
 {
 }
 
@@ -61,6 +62,40 @@ bool TZORV_EMPRESAS_TENCEXE_PREPMGR::TemPreparacaoCompleta(Connection &c, int pl
                     {planoOnline, de, ate})
             .toInt();
     return preenchidos == tipos.size();
+}
+
+bool TZORV_EMPRESAS_TENCEXE_PREPMGR::PlanosDoPlanoOnline(Connection &c, int planoOnline, int *planoContas,
+                                                         int *planoHistorico)
+{
+    int plano = 0, historico = 0;
+    bool existe = false;
+    if (planoOnline > 0) {
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TPLANO_CONF_ONLINE WHERE BDCODPLANOONLINE = ?"),
+                                 {planoOnline});
+        if (q.next()) {
+            existe = true;
+            plano = q.value(0).toInt();
+            historico = Sql::scalar(c,
+                                    QStringLiteral("SELECT BDCODHIST FROM TEMPRESAS WHERE BDCODPLANOONLINE = ? "
+                                                   "AND COALESCE(BDCODHIST, 0) > 0 ORDER BY BDCODEMP LIMIT 1"),
+                                    {planoOnline})
+                            .toInt();
+        }
+    }
+    if (planoContas)
+        *planoContas = plano;
+    if (planoHistorico)
+        *planoHistorico = historico;
+    return existe;
+}
+
+int TZORV_EMPRESAS_TENCEXE_PREPMGR::ExcluiPreparacao(Connection &c, int planoOnline)
+{
+    Transaction tx(c);
+    const int n = Sql::exec(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TENCEXE_PREP WHERE BDCODPLANOONLINE = ?"),
+                            {planoOnline});
+    tx.commit();
+    return n;
 }
 
 } // namespace zorv

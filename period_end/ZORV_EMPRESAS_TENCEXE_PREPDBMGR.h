@@ -20,7 +20,9 @@ class TZORV_EMPRESAS_TENCEXE_PREPMGR : public TDAOFactory {
 public:
     static const QString &Tabela(); // "ZORV_EMPRESAS_TENCEXE_PREP"
 
-    explicit TZORV_EMPRESAS_TENCEXE_PREPMGR(QObject *owner);
+    // tpMemory: the rows wait for the master manager to apply them (the
+    // later periods of the screen, aggregates of the annual one).
+    explicit TZORV_EMPRESAS_TENCEXE_PREPMGR(QObject *owner, TTypePost typePost = tpTable);
     static TZORV_EMPRESAS_TENCEXE_PREPMGR *CreateMgr(QObject *owner, bool editing = false);
 
     // The key (bdchavezer) of a period's row: kind + 1.
@@ -40,6 +42,16 @@ public:
     // and the history filled. Any other periodicity: false.
     static bool TemPreparacaoCompleta(int planoOnline, int periodicidade);
     static bool TemPreparacaoCompleta(Connection &c, int planoOnline, int periodicidade);
+
+    // The chart and history plan a preparation of the online plan is made
+    // for: the plan's chart, and the history plan of the companies that use
+    // the plan (the lowest company code first); 0 where there is none.
+    // False when the plan does not exist.
+    static bool PlanosDoPlanoOnline(Connection &c, int planoOnline, int *planoContas, int *planoHistorico);
+
+    // Removes the plan's six rows in one transaction (joining the caller's);
+    // the rows removed.
+    static int ExcluiPreparacao(Connection &c, int planoOnline);
 };
 
 } // namespace zorv

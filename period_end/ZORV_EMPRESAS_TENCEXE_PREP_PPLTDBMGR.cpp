@@ -14,8 +14,8 @@ const QString &TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::Tabela()
     return t;
 }
 
-TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR(QObject *owner)
-    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREPPPLT"), Tabela())
+TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR(QObject *owner, TTypePost typePost)
+    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREPPPLT"), Tabela(), dtFireBird, typePost)
 {
 }
 

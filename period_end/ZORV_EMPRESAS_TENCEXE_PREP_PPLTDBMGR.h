@@ -18,7 +18,7 @@ class TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR : public TDAOFactory {
 public:
     static const QString &Tabela(); // "ZORV_EMPRESAS_TENCEXE_PREP_PPLT"
 
-    explicit TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR(QObject *owner);
+    explicit TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR(QObject *owner, TTypePost typePost = tpTable);
     static TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR *CreateMgr(QObject *owner, bool editing = false);
 
     // The plan's preparations of the kind made for the chart, one row each

@@ -13,8 +13,8 @@ const QString &TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::Tabela()
     return t;
 }
 
-TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::TZORV_TENCEXE_PREP_CONTAS_PPLTMGR(QObject *owner)
-    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREPCONTASPPLT"), Tabela())
+TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::TZORV_TENCEXE_PREP_CONTAS_PPLTMGR(QObject *owner, TTypePost typePost)
+    : TDAOFactory(owner, QString(), QStringLiteral("tbTENCEXEPREPCONTASPPLT"), Tabela(), dtFireBird, typePost)
 {
 }
 
@@ -29,6 +29,24 @@ void TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::carregaContasPreparadas(int planoOnline,
                                "AND BDCODPLAPADRAO = ? AND BDTIPO = ? AND BDCHAVEZER = ? ORDER BY BDCTAENC"),
                 eaOpen, false, {planoOnline, plano, tipo, chave});
     First();
+}
+
+void TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::AbreContasDaPreparacao(int planoOnline, int tipo, int chave)
+{
+    CommandText(QStringLiteral("SELECT * FROM ZORV_TENCEXE_PREP_CONTAS_PPLT WHERE BDCODPLANOONLINE = ? "
+                               "AND BDTIPO = ? AND BDCHAVEZER = ? ORDER BY BDCTAENC"),
+                eaOpen, false, {planoOnline, tipo, chave});
+    First();
+}
+
+void TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::AbreContasTitulosResultado(TDAOFactory &dao, int plano)
+{
+    dao.SetFieldType(QStringLiteral("CONTA"), FieldType::Integer);
+    dao.CommandText(QStringLiteral("SELECT BDCODTPLA AS CONTA, BDCTALON, BDNOMCTA FROM PLANOS_TPLA "
+                                   "WHERE BDCODPLAPADRAO = ? AND BDTIPCTA = 0 AND BDGRUPOCTA IN (3, 4, 5) "
+                                   "ORDER BY BDCTALON"),
+                    eaOpen, false, {plano});
+    dao.First();
 }
 
 QList<ContaPreparadaPartido> TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::ContasPreparadasDoTipo(Connection &c, int planoOnline,

@@ -25,11 +25,19 @@ class TZORV_TENCEXE_PREP_CONTAS_PPLTMGR : public TDAOFactory {
 public:
     static const QString &Tabela(); // "ZORV_TENCEXE_PREP_CONTAS_PPLT"
 
-    explicit TZORV_TENCEXE_PREP_CONTAS_PPLTMGR(QObject *owner);
+    explicit TZORV_TENCEXE_PREP_CONTAS_PPLTMGR(QObject *owner, TTypePost typePost = tpTable);
     static TZORV_TENCEXE_PREP_CONTAS_PPLTMGR *CreateMgr(QObject *owner, bool editing = false);
 
     // The accounts of one preparation (field BDCTAENC), by account.
     void carregaContasPreparadas(int planoOnline, int plano, int tipo, int chave);
+
+    // The rows of one preparation whatever its chart (the screen edits them).
+    void AbreContasDaPreparacao(int planoOnline, int tipo, int chave);
+
+    // Opens on dao the accounts a political-parties preparation may close:
+    // the title accounts (BDTIPCTA 0) of the chart's result groups 3, 4 and 5,
+    // by classification, with CONTA, BDCTALON, BDNOMCTA.
+    static void AbreContasTitulosResultado(TDAOFactory &dao, int plano);
 
     // Every account prepared for the plan's kind, with its owner and
     // classification (from the chart of the row), by account code.

@@ -170,6 +170,22 @@ std::map<int, LookupKind> buildTable()
                    {"BDDESCRICAO", "Descrição", 320},
                    {"BDCODPLAPADRAO", "Plano de contas", 90}}));
 
+    // Political-parties closing preparations of the online plan the master
+    // edit names; the kind is shown as its text.
+    add(withMaster(withQuery(make(tcPrepEncExePartPoliticos, "tcPrepEncExePartPoliticos",
+                                  "Preparações de encerramento para partidos políticos"),
+                             "ZORV_EMPRESAS_TENCEXE_PREP_PPLT",
+                             "SELECT BDCHAVEZER, BDCODPLANOONLINE, BDTIPO, CASE BDTIPO WHEN 0 THEN 'Anual' "
+                             "WHEN 1 THEN '1º trimestre' WHEN 2 THEN '2º trimestre' WHEN 3 THEN '3º trimestre' "
+                             "WHEN 4 THEN '4º trimestre' ELSE '' END AS BDDESCTIPO, BDCODTPLA, BDCODTPHI "
+                             "FROM ZORV_EMPRESAS_TENCEXE_PREP_PPLT WHERE 1 = 1",
+                             "BDCHAVEZER", "BDDESCTIPO", "BDCHAVEZER",
+                             {{"BDCHAVEZER", "Código", 70},
+                              {"BDDESCTIPO", "Encerramento", 140},
+                              {"BDCODTPLA", "Conta", 80},
+                              {"BDCODTPHI", "Histórico", 80}}),
+                   TMasterLookup::CodigoMaster, "BDCODPLANOONLINE = ?"));
+
     // Participants (with the name in force in the competence month).
     const QString terceiros = QStringLiteral(
         "SELECT BDCODTER, BDNOMETER, BDAPELIDOTER, BDCGCTER, BDCODPAIS, BDINATIVO FROM VW_TTERCEIRO WHERE 1 = 1");

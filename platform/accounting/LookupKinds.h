@@ -113,6 +113,8 @@ enum TTipoCodigo : int {
     tcPlanoFormulaDREeBalancoPatrimonial,
     // Accounts of the chart that control participants (BDPARTICIPANTE 1).
     tcContasPlanoContasParticipantes,
+    // Political-parties closing preparations of an online plan (the master edit).
+    tcPrepEncExePartPoliticos,
 };
 
 // The module's edits name the same kinds by this name.

@@ -137,6 +137,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
         // Period-end closing
         {"uEncExercicio", {"TfrEncExercicio"}},
+        {"uPreparacaoEncerramentoExe", {"TfrPreparacaoEncerramentoExe"}},
+        {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
+        {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
     };
     return units;
