@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -410,6 +411,8 @@ void TfrEncExercicio::FormShow()
     SetProtocolar(false);
     miPreparacao->setChecked(false);
     miPreparacaoPP->setChecked(false);
+    if (m_focoPendente)
+        aplicaFocoPendente();
     for (QWidget *w : {static_cast<QWidget *>(spPreviaImpressao), static_cast<QWidget *>(spImpressora),
                        static_cast<QWidget *>(spPDF), static_cast<QWidget *>(spExportar),
                        static_cast<QWidget *>(spEmail), static_cast<QWidget *>(spConfiguracoes)})
@@ -464,7 +467,7 @@ void TfrEncExercicio::SetListaObj(const TListaObj &lista)
             edCODEMP->SetValorInteger(FEmpresaDeOutraTela);
             edCODEMP->Validar();
             edCODEMPExit();
-            edDataIni->setFocus();
+            focaDepoisDeMostrar(edDataIni);
         }
         return;
     }
@@ -509,7 +512,26 @@ void TfrEncExercicio::focaComponente(const QString &nome)
             abas->setCurrentWidget(filho);
     }
     if (w->isEnabled() && w->focusPolicy() != Qt::NoFocus)
-        w->setFocus();
+        focaDepoisDeMostrar(w);
+}
+
+// The openers hand their parameters over before the screen is shown; the
+// focus they ask for is given again once it is.
+void TfrEncExercicio::focaDepoisDeMostrar(QWidget *w)
+{
+    w->setFocus();
+    m_focoPendente = w;
+    if (isVisible())
+        aplicaFocoPendente();
+}
+
+void TfrEncExercicio::aplicaFocoPendente()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_focoPendente && m_focoPendente->isEnabled())
+            m_focoPendente->setFocus();
+        m_focoPendente = nullptr;
+    });
 }
 
 bool TfrEncExercicio::ExecutarSequencia(TPrintType tipo, const QString &arquivo, const TDadosSequenciaRelatorio &dados)
@@ -801,7 +823,7 @@ bool TfrEncExercicio::ContaJaEncerrada(const QTreeWidgetItem *item) const
     for (ds.First(); !ds.EOF(); ds.Next()) {
         if (!ckPreparacao->isChecked() && ds.FN("BDCTAENC").AsString() == conta)
             return true;
-        if (!cls.isEmpty() && ds.FN("BDCTALON").AsString().trimmed().startsWith(cls))
+        if (TListViewDB_QZM::ClassificacaoDentroDe(ds.FN("BDCTALON").AsString().trimmed(), cls))
             return true;
     }
     return false;
@@ -948,12 +970,12 @@ void TfrEncExercicio::Inconsistencias_QZMDblClick(int item)
     if (item < 0 || item >= Inconsistencias_QZM->Count())
         return;
     const QString texto = Inconsistencias_QZM->Item(item).texto;
-    if (texto.contains(QLatin1String("Existem lançamentos sem transação")) &&
-        texto.contains(QLatin1String("Clique aqui para ajustar a situação"))) {
+    if (texto.contains(QStringLiteral("Existem lançamentos sem transação")) &&
+        texto.contains(QStringLiteral("Clique aqui para ajustar a situação"))) {
         TPackagesUtil::CarregaForm(this, QStringLiteral("TfrProcessoVinculoTransacao"));
         return;
     }
-    if (!texto.contains(QLatin1String("não possui grupo referencial")) &&
+    if (!texto.contains(QStringLiteral("não possui grupo referencial")) &&
         !texto.contains(QLatin1String("03 - PL ou 09 - Outras")))
         return;
     const int conta = edContaContrapartida->ValorInteger();

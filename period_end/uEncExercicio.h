@@ -191,6 +191,8 @@ private:
     void aplicaTransferencia();
     void aplicaPreparacao();
     void focaComponente(const QString &nome);
+    void focaDepoisDeMostrar(QWidget *w);
+    void aplicaFocoPendente();
     bool dataAntesDoFim(TEdit_Date_Padrao_QZM *edit);
     bool temFiliais();
     // The seams to the closing core (uEncExercicio_Contas.cpp).
@@ -199,6 +201,7 @@ private:
     bool ehDonoTrocaPlano() const;
 
     QPointer<QObject> m_dono;
+    QPointer<QWidget> m_focoPendente;
     bool m_preparacaoHabilitadaAoEntrar = false;
     bool m_saiuComEsc = false;
 };
