@@ -1,6 +1,9 @@
 #include "period_end/ProcessoEncerramento.h"
 
+#include "period_end/ZORV_EMPRESAS_TENCEXE_PREPDBMGR.h"
+#include "period_end/ZORV_EMPRESAS_TENCEXE_PREP_PPLTDBMGR.h"
 #include "period_end/ZORV_TENCEXE_CONTASDBMGR.h"
+#include "period_end/ZORV_TENCEXE_PREP_CONTAS_PPLTDBMGR.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
@@ -47,71 +50,66 @@ struct PreparacaoEnc {
     QString complementoTrans, loteTrans;
 };
 
-bool textoVerdadeiro(const QVariant &v) { return v.toString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
+bool textoVerdadeiro(const Field &f) { return f.AsString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
 
-PreparacaoEnc preparacaoDaLinha(const QSqlQuery &q)
+// The options of the preparation row the manager is on.
+PreparacaoEnc preparacaoDaLinha(const TDAOFactory &m, bool comChave)
 {
     PreparacaoEnc p;
-    p.chave = q.value(QStringLiteral("BDCHAVEZER")).toLongLong();
-    p.tipo = q.value(QStringLiteral("BDTIPO")).toInt();
-    p.planoOnline = q.value(QStringLiteral("BDCODPLANOONLINE")).toInt();
-    p.conta = q.value(QStringLiteral("BDCODTPLA")).toInt();
-    p.historico = q.value(QStringLiteral("BDCODTPHI")).toInt();
-    p.complemento = q.value(QStringLiteral("BDCOMPL")).toString();
-    p.lote = q.value(QStringLiteral("BDLOTE")).toString();
-    p.contrapartida = textoVerdadeiro(q.value(QStringLiteral("BDCP")));
-    p.transferencia = textoVerdadeiro(q.value(QStringLiteral("BDTRANSPL")));
-    p.lucro = q.value(QStringLiteral("BDPLCTALUCRO")).toInt();
-    p.prejuizo = q.value(QStringLiteral("BDPLCTAPREJUIZO")).toInt();
-    p.historicoTrans = q.value(QStringLiteral("BDPLHIST")).toInt();
-    p.complementoTrans = q.value(QStringLiteral("BDPLCOMPL")).toString();
-    p.loteTrans = q.value(QStringLiteral("BDPLLOTE")).toString();
+    if (comChave) {
+        p.chave = m.FN("BDCHAVEZER").AsInteger();
+        p.tipo = m.FN("BDTIPO").AsInteger();
+        p.planoOnline = m.FN("BDCODPLANOONLINE").AsInteger();
+    }
+    p.conta = m.FN("BDCODTPLA").AsInteger();
+    p.historico = m.FN("BDCODTPHI").AsInteger();
+    p.complemento = m.FN("BDCOMPL").AsString();
+    p.lote = m.FN("BDLOTE").AsString();
+    p.contrapartida = textoVerdadeiro(m.FN("BDCP"));
+    p.transferencia = textoVerdadeiro(m.FN("BDTRANSPL"));
+    p.lucro = m.FN("BDPLCTALUCRO").AsInteger();
+    p.prejuizo = m.FN("BDPLCTAPREJUIZO").AsInteger();
+    p.historicoTrans = m.FN("BDPLHIST").AsInteger();
+    p.complementoTrans = m.FN("BDPLCOMPL").AsString();
+    p.loteTrans = m.FN("BDPLLOTE").AsString();
     return p;
 }
-
-const QString kColunasPreparacao = QStringLiteral(
-    "BDCODPLANOONLINE, BDCHAVEZER, BDTIPO, BDCODTPLA, BDCODTPHI, BDCOMPL, BDLOTE, BDCP, BDTRANSPL, "
-    "BDPLCTALUCRO, BDPLCTAPREJUIZO, BDPLHIST, BDPLCOMPL, BDPLLOTE");
 
 // The ordinary preparation of a period kind (0 annual, 1-4 quarter, 5 monthly).
 std::optional<PreparacaoEnc> preparacaoOrdinaria(Connection &c, int planoOnline, int tipo)
 {
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT %1 FROM ZORV_EMPRESAS_TENCEXE_PREP "
-                                            "WHERE BDCODPLANOONLINE = ? AND BDTIPO = ? ORDER BY BDCHAVEZER")
-                                 .arg(kColunasPreparacao),
-                             {planoOnline, tipo});
-    if (!q.next())
+    std::unique_ptr<TZORV_EMPRESAS_TENCEXE_PREPMGR> m(TZORV_EMPRESAS_TENCEXE_PREPMGR::CreateMgr(nullptr));
+    m->SetConnection(&c);
+    if (!m->GetPreparacao(planoOnline, tipo))
         return std::nullopt;
-    return preparacaoDaLinha(q);
+    return preparacaoDaLinha(*m, false);
 }
 
-// The political-parties preparations of a period kind, in key order.
+// The political-parties preparations of a period kind.
 QList<PreparacaoEnc> preparacoesPartidos(Connection &c, int planoOnline, int plano, int tipo)
 {
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT %1 FROM ZORV_EMPRESAS_TENCEXE_PREP_PPLT "
-                                            "WHERE BDCODPLANOONLINE = ? AND BDTIPO = ? "
-                                            "AND (BDCODPLAPADRAO = ? OR BDCODPLAPADRAO IS NULL OR BDCODPLAPADRAO = 0) "
-                                            "ORDER BY BDCHAVEZER")
-                                 .arg(kColunasPreparacao),
-                             {planoOnline, tipo, plano});
+    std::unique_ptr<TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR> m(TZORV_EMPRESAS_TENCEXE_PREP_PPLTMGR::CreateMgr(nullptr));
+    m->SetConnection(&c);
+    m->carregaPreparacoes(planoOnline, plano, tipo);
     QList<PreparacaoEnc> out;
-    while (q.next())
-        out << preparacaoDaLinha(q);
+    for (m->First(); !m->EOF(); m->Next()) {
+        PreparacaoEnc p = preparacaoDaLinha(*m, false);
+        p.chave = m->GetCHAVEZER();
+        p.tipo = m->GetTIPO();
+        p.planoOnline = m->GetCODPLANOONLINE();
+        out << p;
+    }
     return out;
 }
 
-QStringList contasPreparacaoPartidos(Connection &c, int planoOnline, int tipo, qint64 chave)
+QStringList contasPreparacaoPartidos(Connection &c, int planoOnline, int plano, int tipo, qint64 chave)
 {
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCTAENC FROM ZORV_TENCEXE_PREP_CONTAS_PPLT "
-                                            "WHERE BDCODPLANOONLINE = ? AND BDTIPO = ? AND BDCHAVEZER = ? "
-                                            "ORDER BY BDCTAENC"),
-                             {planoOnline, tipo, chave});
+    std::unique_ptr<TZORV_TENCEXE_PREP_CONTAS_PPLTMGR> m(TZORV_TENCEXE_PREP_CONTAS_PPLTMGR::CreateMgr(nullptr));
+    m->SetConnection(&c);
+    m->carregaContasPreparadas(planoOnline, plano, tipo, int(chave));
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    for (m->First(); !m->EOF(); m->Next())
+        out << QString::number(m->FN("BDCTAENC").AsInteger());
     return out;
 }
 
@@ -474,7 +472,7 @@ TResultadoEncerramento TProcessoEncerramento::Executar(const TOpcoesEncerramento
                 if (op.PartidosPoliticos) {
                     for (const PreparacaoEnc &prep : preparacoesPartidos(m_c, planoOnline, planoContas, tipo)) {
                         valoresPreparacao(p, prep);
-                        const QStringList contas = contasPreparacaoPartidos(m_c, prep.planoOnline, prep.tipo, prep.chave);
+                        const QStringList contas = contasPreparacaoPartidos(m_c, prep.planoOnline, planoContas, prep.tipo, prep.chave);
                         if (contas.isEmpty())
                             continue;
                         setInformacoesPadroes(p, CarregaUltimasContas(m_c, planoContas, contas.join(QLatin1Char(','))));
