@@ -45,6 +45,9 @@
 #include "sped_ecd/uConfiguraPreparacaoContasSped.h"
 #include "sped_ecd/uConsultaTransacoes.h"
 #include "sped_ecd/uProcessoVinculoTransacao.h"
+#include "period_end/uConsultaEncExercicio.h"
+#include "period_end/uFiltroConsultaEncerramentos.h"
+#include "period_end/uConsultaEncerramentoTreeView.h"
 #include "sped_ecd/uCopiaPreparacaoContasFCont.h"
 #include "sped_ecd/uCopiaPreparacaoContasSped.h"
 #include "sped_ecd/uPreparacaoContasFCont.h"
@@ -126,6 +129,10 @@ PackageUnits &moduleUnits()
                                   // ECF and declarations
                                   ZORV_UNIT(uConfiguraPreparacaoContaReferencialECF, grupo::Declaracoes, SO(TfrConfiguraPreparacaoContaReferencialECF)),
                                   ZORV_UNIT(uPreparacaoContasReferencialECF, grupo::Declaracoes, MENU(TfrPreparacaoContasReferencialECF, "Preparação do plano de contas referencial para ECD/ECF")),
+                                  // Year-end closing: query, undo and companies overview
+                                  ZORV_UNIT(uConsultaEncExercicio, grupo::Encerramento, SO(TfrConsultaEncExercicio)),
+                                  ZORV_UNIT(uFiltroConsultaEncerramentos, grupo::Encerramento, SO(TfrFiltroConsultaEncerramentos)),
+                                  ZORV_UNIT(uConsultaEncerramentoTreeView, grupo::Encerramento, SO(TfrConsultaEncerramentoTreeView)),
                                   // Period-end closing
                                   ZORV_UNIT(uEncExercicio, grupo::Encerramento, MENU(TfrEncExercicio, "Encerramento do exercício - zeramento")),
                                   ZORV_UNIT(uPreparacaoEncerramentoExe, grupo::Encerramento, SO(TfrPreparacaoEncerramentoExe)),

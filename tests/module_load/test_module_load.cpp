@@ -135,6 +135,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // ECF and declarations
         {"uConfiguraPreparacaoContaReferencialECF", {"TfrConfiguraPreparacaoContaReferencialECF"}},
         {"uPreparacaoContasReferencialECF", {"TfrPreparacaoContasReferencialECF"}},
+        // Year-end closing: query, undo and companies overview
+        {"uConsultaEncExercicio", {"TfrConsultaEncExercicio"}},
+        {"uFiltroConsultaEncerramentos", {"TfrFiltroConsultaEncerramentos"}},
+        {"uConsultaEncerramentoTreeView", {"TfrConsultaEncerramentoTreeView"}},
         // Period-end closing
         {"uEncExercicio", {"TfrEncExercicio"}},
         {"uPreparacaoEncerramentoExe", {"TfrPreparacaoEncerramentoExe"}},
