@@ -73,46 +73,40 @@ void criaPreparacao(Connection &c)
                    QStringLiteral("Resultado do período"), QStringLiteral("ENC")});
 }
 
-QString encerraAno(Connection &c, int empresa, const QDate &inicio, const QDate &fim)
+qint64 encerraAno(Connection &c, int empresa, const QDate &inicio, const QDate &fim, int livro)
 {
     const ContasEncerramento cts = contas();
-    QStringList chaves;
-    for (int livro : {1, 2}) {
-        TEncExercicioMGR mgr(nullptr);
-        mgr.SetConnection(&c);
-        TParametrosTelaEnc &p = mgr.ParametrosTela;
-        p.Empresa = empresa;
-        p.Matriz = empresa;
-        p.PlanoContas = DemoDatabase::kChart;
-        p.PlanoHistorico = DemoDatabase::kHistoryPlan;
-        p.PlanoCentroCusto = DemoDatabase::kCostCentrePlan;
-        p.PlanoOnline = kPlanoOnline;
-        p.DataInicial = formatMDY(inicio);
-        p.DataFinal = formatMDY(fim);
-        p.DataLancamento = formatMDY(fim);
-        p.Conta = cts.resultado;
-        p.Historico = kHistoricoEncerramento;
-        p.Complemento = QStringLiteral("Encerramento do exercício de %1").arg(fim.year());
-        p.Lote = QStringLiteral("ENC");
-        p.Contrapartida = true;
-        p.Transferencia = true;
-        p.DataTransferenc = formatMDY(fim);
-        p.Lucro = cts.lucros;
-        p.Prejuizo = cts.prejuizos;
-        p.HistoricoTrans = kHistoricoTransferencia;
-        p.ComplementoTrans = QStringLiteral("Resultado do exercício de %1").arg(fim.year());
-        p.LoteTrans = QStringLiteral("ENC");
-        p.Contabilizacao = livro;
-        p.ContasZerar = cts.contasZerar;
-        p.TipoPreparacao = 0;
-        TInconsistencias_QZM inc;
-        mgr.EncerrarExercicio(&inc, {empresa}, false);
-        if (inc.CountErros() > 0)
-            throw EDatabase(QStringLiteral("Encerramento da demonstração (empresa %1): %2").arg(empresa).arg(inc.Texto()));
-        if (!mgr.FChavesZeramento.isEmpty())
-            chaves << mgr.FChavesZeramento;
-    }
-    return chaves.join(QLatin1Char(','));
+    TEncExercicioMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+    TParametrosTelaEnc &p = mgr.ParametrosTela;
+    p.Empresa = empresa;
+    p.Matriz = empresa;
+    p.PlanoContas = DemoDatabase::kChart;
+    p.PlanoHistorico = DemoDatabase::kHistoryPlan;
+    p.PlanoCentroCusto = DemoDatabase::kCostCentrePlan;
+    p.PlanoOnline = kPlanoOnline;
+    p.DataInicial = formatMDY(inicio);
+    p.DataFinal = formatMDY(fim);
+    p.DataLancamento = formatMDY(fim);
+    p.Conta = cts.resultado;
+    p.Historico = kHistoricoEncerramento;
+    p.Complemento = QStringLiteral("Encerramento do exercício de %1").arg(fim.year());
+    p.Lote = QStringLiteral("ENC");
+    p.Contrapartida = true;
+    p.Transferencia = true;
+    p.DataTransferenc = formatMDY(fim);
+    p.Lucro = cts.lucros;
+    p.Prejuizo = cts.prejuizos;
+    p.HistoricoTrans = kHistoricoTransferencia;
+    p.ComplementoTrans = QStringLiteral("Resultado do exercício de %1").arg(fim.year());
+    p.LoteTrans = QStringLiteral("ENC");
+    p.Contabilizacao = livro;
+    p.ContasZerar = cts.contasZerar;
+    TInconsistencias_QZM inc;
+    const bool zerou = mgr.EncerrarExercicio(&inc, {empresa}, false);
+    if (inc.CountErros() > 0)
+        throw EDatabase(QStringLiteral("Encerramento da demonstração (empresa %1): %2").arg(empresa).arg(inc.Texto()));
+    return zerou ? mgr.FChaveZeramento : 0;
 }
 
 } // namespace zorv::demoEncerramento

@@ -39,10 +39,11 @@ struct ContasEncerramento {
 };
 ContasEncerramento contas();
 
-// Closes inicio..fim of the company in both books (fiscal, then corporate)
-// through TEncExercicioMGR::EncerrarExercicio, dated fim, the result
-// transferred on fim. Returns the keys of the closings made ("12,13"), empty
-// when nothing had a balance. Raises when the engine reports a problem.
-QString encerraAno(Connection &c, int empresa, const QDate &inicio, const QDate &fim);
+// Closes inicio..fim of the company in the book (1 fiscal: the balances of
+// books 0 and 1 zeroed by entries of book 1; 2 corporate) through
+// TEncExercicioMGR::EncerrarExercicio, dated fim, the result transferred on
+// fim. Returns the key of the closing made, 0 when nothing had a balance.
+// Raises when the engine reports a problem.
+qint64 encerraAno(Connection &c, int empresa, const QDate &inicio, const QDate &fim, int livro = 1);
 
 } // namespace zorv::demoEncerramento

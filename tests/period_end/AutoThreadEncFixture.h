@@ -8,8 +8,10 @@
 
 #include "tests/platform/accounting/ServicosFixture.h"
 
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Dialect.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/TfrStatusProcesso.h"
 
 #include <initializer_list>
 
@@ -41,11 +43,15 @@ protected:
                                     "VALUES (?, 'Configuração do teste', 10)"),
                   {kPlanoOnline});
         Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDCODPLANOONLINE = ? WHERE BDCODEMP IN (1, 4)"), {kPlanoOnline});
+        m_modulos = std::make_unique<QObject>();
+        createFrameworkDataModules(m_modulos.get());
+        TfrStatusProcesso::SetVisivel(false);
         m_dialogosDoTeste = setDialogService(std::make_unique<TaskDialogs>());
     }
     void TearDown() override
     {
         setDialogService(std::move(m_dialogosDoTeste));
+        m_modulos.reset();
         ServicosTest::TearDown();
     }
 
@@ -78,20 +84,22 @@ protected:
             .toInt();
     }
 
-    // Debits minus credits of the account in company 1's entries up to the day.
+    // Debits minus credits of the account in company 1's fiscal books (0
+    // and 1) up to the day, from the entries.
     Currency saldoAte(int conta, const QDate &dia)
     {
         const QVariant v = Sql::scalar(
             conn(),
             QStringLiteral("SELECT COALESCE(SUM(CASE WHEN BDDEBITO = ? THEN BDVALOR ELSE 0 END), 0) - "
                            "COALESCE(SUM(CASE WHEN BDCREDITO = ? THEN BDVALOR ELSE 0 END), 0) FROM ZORV_EMPRESAS_TLAN "
-                           "WHERE BDCODEMP = 1 AND BDDATA <= ?"),
+                           "WHERE BDCODEMP = 1 AND BDDATA <= ? AND COALESCE(BDCONTABILIZACAO, 0) IN (0, 1)"),
             {conta, conta, Dialect::dateValue(dia)});
         return Currency::fromRaw(v.toLongLong());
     }
 
 private:
     std::unique_ptr<DialogService> m_dialogosDoTeste;
+    std::unique_ptr<QObject> m_modulos;
 };
 
 } // namespace zorv::test

@@ -68,8 +68,11 @@ TEST_P(AutoThreadEncerramentoTest, ACompanyWithoutACompletePreparationIsRefusedB
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foram encontradas preparações de zeramento para a empresa 01. "
                                                "Verifique as preparações."));
     }
+    // The run's failure is its last line; it never reached its end.
     EXPECT_EQ(t.LinhasLog(), (QStringList{QStringLiteral("Iniciando o processo..."),
-                                          QStringLiteral("Data: 01/01/2025 a 31/03/2025")}));
+                                          QStringLiteral("Data: 01/01/2025 a 31/03/2025"),
+                                          QStringLiteral("Não foram encontradas preparações de zeramento para a empresa "
+                                                         "01. Verifique as preparações.")}));
     EXPECT_EQ(contaZeramentos(), 0);
 
     // A company without an online plan has no preparation either.
@@ -92,9 +95,9 @@ TEST_P(AutoThreadEncerramentoTest, ClosesAMonthWithThePreparationAndLogsTheRun)
     EXPECT_EQ(t.LinhasLog(), (QStringList{QStringLiteral("Iniciando o processo..."),
                                           QStringLiteral("Data: 01/03/2024 a 31/03/2024"),
                                           QStringLiteral("Processo finalizado")}));
-    EXPECT_EQ(contaZeramentos(), 1);
-    // Revenue and expenses end March at zero; the result (60,00 profit)
-    // went through the counterpart to retained profits.
+    EXPECT_EQ(contaZeramentos(), 2) << "one closing per book (the screen's \"Todos\")";
+    // Revenue and expenses end March at zero in the fiscal books; the
+    // result (60,00 profit) went through the counterpart to retained profits.
     for (int conta : {int(kVendas), int(kAluguel), int(kResultado)})
         EXPECT_EQ(saldoAte(conta, QDate(2024, 3, 31)), Currency()) << conta;
     EXPECT_EQ(saldoAte(kLucros, QDate(2024, 3, 31)), -R("60,00"));
