@@ -16,8 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace zorv;
-
+namespace zorv {
 namespace {
 
 struct ExecucaoTarefaEnc {
@@ -156,8 +155,9 @@ TEST_F(EncerramentoTarefaHost, EachRefusalEndsTheRunWithItsMessageAndClosesNothi
         const ExecucaoTarefaEnc r = fechaMes();
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("Falha na tarefa TAutoThreadEncerramentoExercicio"))) << r.err.toStdString();
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_TRUE(r.err.contains(c.mensagem)) << r.err.toStdString();
+        }
         const QStringList linhas = linhasLog();
         EXPECT_EQ(linhas.value(0), QStringLiteral("Iniciando o processo..."));
         EXPECT_FALSE(linhas.contains(QStringLiteral("Processo finalizado"))) << linhas.join(QLatin1Char('|')).toStdString();
@@ -166,3 +166,4 @@ TEST_F(EncerramentoTarefaHost, EachRefusalEndsTheRunWithItsMessageAndClosesNothi
 }
 
 } // namespace
+} // namespace zorv
