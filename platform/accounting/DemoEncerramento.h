@@ -11,7 +11,9 @@
 //    Acumulados";
 //  - encerraAno, the closing of a company's calendar year made by the
 //    closing engine as the closing screen makes it (closing rows, keys,
-//    undoable), used for the years that end inside the sample.
+//    undoable). The sample's own year-end closings are still those of
+//    demoExportacaoECD::criaEncerramento: the reports' golden files of the
+//    sample are drawn from them.
 // Part of DemoDatabase::create: joins its transaction.
 
 #include "platform/db/Connection.h"

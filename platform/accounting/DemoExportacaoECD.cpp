@@ -1,7 +1,6 @@
 #include "platform/accounting/DemoExportacaoECD.h"
 
 #include "platform/accounting/DemoDatabase.h"
-#include "platform/accounting/DemoEncerramento.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TPlanoFormulaMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
@@ -104,6 +103,42 @@ void criaRegistroJunta(Connection &c)
                   {QString::fromLatin1(n.nire), n.empresa, n.empresa});
 }
 
+// The balance of every analytic account in the period, debit positive, in
+// total and by cost centre.
+struct SaldoContaDemo {
+    Currency total;
+    QMap<int, Currency> porCentro;
+};
+
+QMap<int, SaldoContaDemo> saldosDoPeriodo(Connection &c, int empresa, const QDate &inicio, const QDate &fim)
+{
+    QMap<int, SaldoContaDemo> saldos;
+    const QVariantList params{empresa, Dialect::dateValue(inicio), Dialect::dateValue(fim)};
+    for (const auto &[coluna, sinal] : {std::pair{QStringLiteral("BDDEBITO"), 1}, std::pair{QStringLiteral("BDCREDITO"), -1}}) {
+        // coluna comes from the two names above.
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT %1, SUM(BDVALOR) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? "
+                                                "AND BDDATA BETWEEN ? AND ? AND %1 > 0 GROUP BY %1")
+                                     .arg(coluna),
+                                 params);
+        while (q.next())
+            saldos[q.value(0).toInt()].total += Currency::fromRaw(q.value(1).toLongLong() * sinal);
+    }
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT CASE WHEN C.BDDEBCRE = 0 THEN L.BDDEBITO ELSE L.BDCREDITO END, "
+                                            "C.BDCODTPCC, C.BDDEBCRE, SUM(C.BDVALOR) FROM ZORV_EMPRESAS_TLCC C "
+                                            "JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = C.BDCODEMP AND L.BDCHAVE = C.BDCHAVE "
+                                            "WHERE L.BDCODEMP = ? AND L.BDDATA BETWEEN ? AND ? "
+                                            "GROUP BY CASE WHEN C.BDDEBCRE = 0 THEN L.BDDEBITO ELSE L.BDCREDITO END, "
+                                            "C.BDCODTPCC, C.BDDEBCRE"),
+                             params);
+    while (q.next()) {
+        const Currency v = Currency::fromRaw(q.value(3).toLongLong());
+        saldos[q.value(0).toInt()].porCentro[q.value(1).toInt()] += q.value(2).toInt() == 0 ? v : -v;
+    }
+    return saldos;
+}
+
 // The formula plans of the statements the ECD carries as attachments (J800):
 // a cash flow and a value-added statement of the sample chart, small enough
 // to read in the file. Lines name accounts by their code (CONTA(n)).
@@ -155,14 +190,69 @@ QString contaResultadoExercicio() { return QStringLiteral("2.3.4.01.003"); }
 
 int criaEncerramento(Connection &c, int empresa, const QDate &inicio, const QDate &fim)
 {
-    // The closing screen's engine makes it (closing row, key, undoable);
-    // the count is of the entries that carry its key.
-    const qint64 chave = demoEncerramento::encerraAno(c, empresa, inicio, fim);
-    if (!chave)
+    QSet<int> contasResultado;
+    int resultado = 0;
+    for (const DemoAccount &a : DemoDatabase::chart()) {
+        if (a.kind == 1 && a.group >= 3)
+            contasResultado.insert(a.code);
+        if (a.classification == contaResultadoExercicio())
+            resultado = a.code;
+    }
+    const int tipo = TTiposLancamentos::getCodigoTipoLancamento(tlZeramento);
+    const QString complemento = QStringLiteral("Encerramento do exercício de %1").arg(fim.year());
+
+    std::vector<Lancamento> lote;
+    // One entry moves an amount of the account to the result: a debit
+    // balance is credited to the account, a credit balance debited.
+    const auto zera = [&](int conta, const Currency &saldo, std::vector<RateioCentroCusto> rateios) {
+        if (saldo.isZero())
+            return;
+        Lancamento l;
+        l.empresa = empresa;
+        l.data = fim;
+        l.tipoLancamento = tipo;
+        l.complemento = complemento;
+        l.documento = QStringLiteral("ENC%1").arg(fim.year());
+        const bool devedor = saldo.isPositive();
+        l.debito = devedor ? resultado : conta;
+        l.credito = devedor ? conta : resultado;
+        l.valor = devedor ? saldo : -saldo;
+        for (RateioCentroCusto &r : rateios)
+            r.debCre = devedor ? 1 : 0;
+        l.rateios = std::move(rateios);
+        lote.push_back(std::move(l));
+    };
+
+    const QMap<int, SaldoContaDemo> saldos = saldosDoPeriodo(c, empresa, inicio, fim);
+    for (auto it = saldos.cbegin(); it != saldos.cend(); ++it) {
+        if (!contasResultado.contains(it.key()) || it->total.isZero())
+            continue;
+        // The cost centres of each side in one entry each, the amount
+        // posted without a centre in another.
+        std::vector<RateioCentroCusto> devedores, credores;
+        Currency somaDevedores, somaCredores;
+        for (auto cc = it->porCentro.cbegin(); cc != it->porCentro.cend(); ++cc) {
+            if (cc->isZero())
+                continue;
+            const bool devedor = cc->isPositive();
+            (devedor ? devedores : credores).push_back({0, 0, cc.key(), devedor ? *cc : -*cc, 0.0});
+            (devedor ? somaDevedores : somaCredores) += devedor ? *cc : -*cc;
+        }
+        for (auto *grupo : {&devedores, &credores}) {
+            const Currency soma = grupo == &devedores ? somaDevedores : somaCredores;
+            for (RateioCentroCusto &r : *grupo)
+                r.percentual = soma.isZero() ? 0.0 : 100.0 * r.valor.toDouble() / soma.toDouble();
+        }
+        zera(it.key(), somaDevedores, std::move(devedores));
+        zera(it.key(), -somaCredores, std::move(credores));
+        zera(it.key(), it->total - somaDevedores + somaCredores, {});
+    }
+    if (lote.empty())
         return 0;
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVEZER = ?"),
-                       {empresa, chave})
-        .toInt();
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+    mgr.LancarLote(lote);
+    return int(lote.size());
 }
 
 QString pasta()

@@ -13,11 +13,10 @@
 //  - the compensation mark of the memorandum accounts the referential
 //    preparation puts in the compensation group;
 //  - the year-end closing of every calendar year that ends inside the
-//    sample, made by the closing engine (demoEncerramento::encerraAno): each
-//    result account of each company zeroed in the fiscal book against
-//    "Resultado do Exercício" on 31/12 (with the cost-centre splits the
-//    balances hold) and the result carried to retained profits or losses,
-//    each closing with its row and key, so that it can be undone;
+//    sample: each result account of each company zeroed against
+//    "Resultado do Exercício" on 31/12 (entries of the closing type, with
+//    the cost-centre splits the balances hold), posted through the entry
+//    manager so that the kept balances follow;
 //  - SPED transactions for every entry of the sample period, formed by the
 //    automatic grouping of the transaction-link manager;
 //  - the ECD the head office delivered for the year before the sample
@@ -54,8 +53,8 @@ QString pasta();
 QString escreveEcdAnoAnterior(Connection &c, int lastMonth, const QString &pastaArquivos);
 
 // Only the closing of one company's calendar year: every result account
-// with a balance on fim zeroed on fim by the closing engine. Returns the
-// number of entries posted.
+// with a balance between inicio and 31/12 of that year zeroed on 31/12.
+// Returns the number of entries posted.
 int criaEncerramento(Connection &c, int empresa, const QDate &inicio, const QDate &fim);
 
 } // namespace zorv::demoExportacaoECD
