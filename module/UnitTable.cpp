@@ -22,6 +22,7 @@
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
+#include "period_end/uAutoThreadEncerramentoExercicio.h"
 #include "period_end/uConsultaPrepEncExePartPoliticos.h"
 #include "period_end/uEncExercicio.h"
 #include "period_end/uPreEncExePartidoPolitico.h"
@@ -43,6 +44,7 @@
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
 #include "sped_ecd/uConfiguraPreparacaoContasSped.h"
 #include "sped_ecd/uConsultaTransacoes.h"
+#include "sped_ecd/uProcessoVinculoTransacao.h"
 #include "period_end/uConsultaEncExercicio.h"
 #include "period_end/uFiltroConsultaEncerramentos.h"
 #include "period_end/uConsultaEncerramentoTreeView.h"
@@ -111,6 +113,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCentralConciliacoes, grupo::Conciliacao, SO(TfrCentralConciliacoes)),
                                   // SPED ECD
                                   ZORV_UNIT(uConsultaTransacoes, grupo::SpedEcd, MENU(TfrConsultaTransacoes, "Transações abertas")),
+                                  ZORV_UNIT(uProcessoVinculoTransacao, grupo::SpedEcd, MENU(TfrProcessoVinculoTransacao, "Processo de vínculo de transação Sped")),
                                   ZORV_UNIT(uPreparacaoContasSped, grupo::SpedEcd, MENU(TfrPreparacaoContasSped, "Preparação de exportação para Receita Federal  - Sped")),
                                   ZORV_UNIT(uConfiguraPreparacaoContasSped, grupo::SpedEcd, SO(TfrConfiguraPreparacaoContasSped)),
                                   ZORV_UNIT(uCopiaPreparacaoContasSped, grupo::SpedEcd, SO(TfrCopiaPreparacaoContasSped)),
@@ -135,6 +138,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoEncerramentoExe, grupo::Encerramento, SO(TfrPreparacaoEncerramentoExe)),
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
+                                  ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
                               });
     return units;
 }

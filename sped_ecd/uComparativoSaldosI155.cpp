@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QToolButton>
 
 namespace zorv {
 

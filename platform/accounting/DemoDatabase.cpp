@@ -2,6 +2,7 @@
 
 #include "platform/accounting/DemoReferencial.h"
 #include "platform/accounting/DemoI157.h"
+#include "platform/accounting/DemoEncerramento.h"
 #include "platform/accounting/DemoExportacaoECD.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
@@ -709,6 +710,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     std::vector<Lancamento> year = entries(lastMonth);
     postEntries(c, year);
     demoI157::criaPreparacao(c, lastMonth);
+    demoEncerramento::criaPreparacao(c);
     demoExportacaoECD::cria(c, lastMonth);
     tx.commit();
 }

@@ -49,25 +49,26 @@ void criaContador(Connection &c)
     // Every company's dated data names the accountant; a company without
     // a dated row gets one valid from its start of activities.
     QSqlQuery q = Sql::query(c, QStringLiteral("SELECT E.BDCODEMP, E.BDNOMEMP, E.BDCODPLAPADRAO, E.BDCODHIST, "
-                                               "E.BDCODCENTROS, E.BDDATAINIATIVEMP FROM TEMPRESAS E "
+                                               "E.BDCODCENTROS, E.BDDATAINIATIVEMP, E.BDCODPLANOONLINE FROM TEMPRESAS E "
                                                "WHERE NOT EXISTS (SELECT 1 FROM TEMPRESAS_REF R WHERE R.BDCODEMP = E.BDCODEMP) "
                                                "ORDER BY E.BDCODEMP"));
     struct Nova {
         QVariant empresa, nome, plano, historico, centros;
         int ref;
+        QVariant planoOnline;
     };
     QList<Nova> novas;
     while (q.next()) {
         const QDate inicio = q.value(5).toDate();
         novas.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4),
-                      inicio.isValid() ? inicio.year() * 100 + inicio.month() : 200001});
+                      inicio.isValid() ? inicio.year() * 100 + inicio.month() : 200001, q.value(6)});
     }
     q.finish();
     for (const Nova &n : std::as_const(novas))
         Sql::exec(c,
                   QStringLiteral("INSERT INTO TEMPRESAS_REF (BDCODEMP, BDREFEMP, BDNOMEMP, BDNOMFANEMP, BDCODPLAPADRAO, "
-                                 "BDCODHIST, BDCODCENTROS) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {n.empresa, n.ref, n.nome, n.nome, n.plano, n.historico, n.centros});
+                                 "BDCODHIST, BDCODCENTROS, BDCODPLANOONLINE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {n.empresa, n.ref, n.nome, n.nome, n.plano, n.historico, n.centros, n.planoOnline});
     Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS_REF SET BDCODCONT = ?"), {kContador});
 }
 

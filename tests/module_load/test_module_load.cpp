@@ -119,6 +119,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCentralConciliacoes", {"TfrCentralConciliacoes"}},
         // SPED ECD
         {"uConsultaTransacoes", {"TfrConsultaTransacoes"}},
+        {"uProcessoVinculoTransacao", {"TfrProcessoVinculoTransacao"}},
         {"uPreparacaoContasSped", {"TfrPreparacaoContasSped"}},
         {"uConfiguraPreparacaoContasSped", {"TfrConfiguraPreparacaoContasSped"}},
         {"uCopiaPreparacaoContasSped", {"TfrCopiaPreparacaoContasSped"}},
@@ -143,6 +144,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoEncerramentoExe", {"TfrPreparacaoEncerramentoExe"}},
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
+        {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
     };
     return units;
 }
