@@ -79,14 +79,6 @@ QList<LinhaValidacaoPrep> ValidaPreparacaoPartido(const OpcoesPreparacaoEnc &o, 
     return linhas;
 }
 
-bool ClassificacaoDentroDe(const QString &classificacao, const QString &titulo)
-{
-    if (titulo.isEmpty() || !classificacao.startsWith(titulo))
-        return false;
-    return classificacao.size() == titulo.size() || titulo.endsWith(QLatin1Char('.')) ||
-           classificacao.at(titulo.size()) == QLatin1Char('.');
-}
-
 QString AbaDoControlePreparacao(const QString &controle)
 {
     if (controle.contains(QLatin1String("Anual"), Qt::CaseInsensitive))

@@ -60,11 +60,6 @@ QList<LinhaValidacaoPrep> ValidaPeriodoPreparacao(int tipo, const OpcoesPreparac
 // ticked. Controls: "edCODTPLA", "edPLCTALUCRO", "lvLista".
 QList<LinhaValidacaoPrep> ValidaPreparacaoPartido(const OpcoesPreparacaoEnc &o, int contasMarcadas);
 
-// Whether the classification lies within the title's: equal to it or
-// below it ("3.1.2" within "3.1", "3.10" not within "3.1"). An empty title
-// holds nothing.
-bool ClassificacaoDentroDe(const QString &classificacao, const QString &titulo);
-
 // The tab a validation line's control lives on: "tsDadosGerais" for the
 // annual controls ("Anual" in the name), else "ts" + period name; empty when
 // the name carries no period.

@@ -1,4 +1,5 @@
 #include "period_end/ZORV_TENCEXE_PREP_CONTAS_PPLTDBMGR.h"
+#include "platform/accounting/TContasPlanosMGR.h"
 
 #include "period_end/PreparacaoEncerramentoRegras.h"
 #include "platform/db/Connection.h"
@@ -95,7 +96,7 @@ void paraCadaLinhaQuePrepara(const QList<ContaPreparadaPartido> &preparadas, int
                              F &&f)
 {
     for (const ContaPreparadaPartido &p : preparadas) {
-        if (p.conta == conta || ClassificacaoDentroDe(p.classificacao, classificacao))
+        if (p.conta == conta || TContasPlanosMGR::ClassificacaoDentroDe(p.classificacao, classificacao))
             f(p);
     }
 }

@@ -831,7 +831,7 @@ bool TfrEncExercicio::ContaJaEncerrada(const QTreeWidgetItem *item) const
     for (ds.First(); !ds.EOF(); ds.Next()) {
         if (!ckPreparacao->isChecked() && ds.FN("BDCTAENC").AsString() == conta)
             return true;
-        if (TListViewDB_QZM::ClassificacaoDentroDe(ds.FN("BDCTALON").AsString().trimmed(), cls))
+        if (TContasPlanosMGR::ClassificacaoDentroDe(ds.FN("BDCTALON").AsString().trimmed(), cls))
             return true;
     }
     return false;

@@ -244,6 +244,14 @@ QString TContasPlanosMGR::GetNivelAcimaConta(const QString &classificacao)
     return ponto < 0 ? QString() : cl.left(ponto);
 }
 
+bool TContasPlanosMGR::ClassificacaoDentroDe(const QString &classificacao, const QString &titulo)
+{
+    if (titulo.isEmpty() || !classificacao.startsWith(titulo))
+        return false;
+    return classificacao.size() == titulo.size() || titulo.endsWith(QLatin1Char('.')) ||
+           classificacao.at(titulo.size()) == QLatin1Char('.');
+}
+
 int TContasPlanosMGR::GetNivelConta(const QString &classificacao)
 {
     const QString cl = classificacao.trimmed();

@@ -94,6 +94,10 @@ public:
     static QString GetNivelAcimaConta(const QString &classificacao);
     // The level of a classification: its number of points plus one (0 for "").
     static int GetNivelConta(const QString &classificacao);
+    // Whether classificacao lies under (or is) titulo, level by level: the
+    // same text, or titulo followed by a level separator ("4.1" takes
+    // "4.1.02" but not "4.10"); never under an empty titulo.
+    static bool ClassificacaoDentroDe(const QString &classificacao, const QString &titulo);
     // The classification of the nearest account of the chart above this
     // classification (a level with no account of its own is skipped); "" at
     // the top.

@@ -52,18 +52,6 @@ std::map<int, ContaPlanoEnc> lerPlanoEncerramento(Connection &c, int plano)
     return out;
 }
 
-// Whether classification cl lies under (or is) the classification p: the
-// same text, or p followed by a level separator ("4.1" takes "4.1.02" but
-// not "4.10").
-bool classificacaoSob(const QString &cl, const QString &p)
-{
-    if (p.isEmpty())
-        return false;
-    if (!cl.startsWith(p))
-        return false;
-    return cl.size() == p.size() || cl.at(p.size()) == QLatin1Char('.') || p.endsWith(QLatin1Char('.'));
-}
-
 // What a company is for the closing.
 struct EmpresaEnc {
     int codigo = 0;
@@ -310,7 +298,7 @@ TSQLMGR *TEncExercicioMGR::getContasPlanoContasZeramento(QObject *owner, int emp
             // Only the top title of its group: none of the group's titles above it.
             const bool temAcima = std::any_of(titulos.begin(), titulos.end(), [&](const ContaPlanoEnc &o) {
                 return o.codigo != t.codigo && o.grupo == t.grupo && o.classificacao.size() < t.classificacao.size() &&
-                       classificacaoSob(t.classificacao, o.classificacao);
+                       TContasPlanosMGR::ClassificacaoDentroDe(t.classificacao, o.classificacao);
             });
             if (temAcima)
                 continue;
@@ -464,7 +452,7 @@ bool TEncExercicioMGR::EncerrarExercicio(TInconsistencias_QZM *inc, const QList<
             if (ct.tipo == 0 || cod == p.Conta || (p.Transferencia && (cod == p.Lucro || cod == p.Prejuizo)))
                 continue;
             for (const QString &pr : prefixos)
-                if (classificacaoSob(ct.classificacao, pr)) {
+                if (TContasPlanosMGR::ClassificacaoDentroDe(ct.classificacao, pr)) {
                     fechadas.insert(cod);
                     break;
                 }

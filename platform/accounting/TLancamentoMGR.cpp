@@ -1588,11 +1588,15 @@ std::vector<std::pair<int, qint64>> TLancamentoMGR::ChavesPorOrigem(Connection &
         throw std::invalid_argument("Coluna de origem de lançamentos desconhecida.");
     std::vector<std::pair<int, qint64>> out;
     QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND %1 = ? ORDER BY BDCHAVE")
+                             // No ORDER BY: sorting by key would make SQLite walk every
+                             // entry of the company by its primary key instead of
+                             // taking the few of the run from the origin's index.
+                             QStringLiteral("SELECT BDCHAVE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND %1 = ?")
                                  .arg(col),
                              {empresa, chaveOrigem});
     while (q.next())
         out.emplace_back(empresa, q.value(0).toLongLong());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

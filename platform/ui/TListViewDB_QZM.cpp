@@ -196,7 +196,7 @@ bool TListViewDB_QZM::aplicaRegra(QTreeWidgetItem *item, bool checked)
                 QTreeWidgetItem *outro = Item(i);
                 if (outro == item || NaoMarcavel(outro) || IsChecked(outro) == checked)
                     continue;
-                if (ClassificacaoDentroDe(Classificacao(outro), cls)) {
+                if (TContasPlanosMGR::ClassificacaoDentroDe(Classificacao(outro), cls)) {
                     setEstado(outro, checked);
                     emit itemCheckChanged(outro, checked);
                 }
@@ -318,13 +318,6 @@ void TListViewDB_QZM::Repintar()
 }
 
 // --- hierarchy rule ------------------------------------------------------------------------------
-
-bool TListViewDB_QZM::ClassificacaoDentroDe(const QString &classificacao, const QString &titulo)
-{
-    if (titulo.isEmpty() || !classificacao.startsWith(titulo))
-        return false;
-    return classificacao.size() == titulo.size() || titulo.endsWith(u'.') || classificacao.at(titulo.size()) == u'.';
-}
 
 void TListViewDB_QZM::SetExibeMsgUmaVez(bool ligado)
 {

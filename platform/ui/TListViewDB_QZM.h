@@ -28,7 +28,7 @@
 //      "Não é possível remover esta conta, pois existem contas de nível
 //      superior selecionadas!" is shown and the item is checked again;
 //   2. otherwise carries the state to every item whose classification lies
-//      under the item's (ClassificacaoDentroDe: a title takes its sub-titles
+//      under the item's (TContasPlanosMGR::ClassificacaoDentroDe: a title takes its sub-titles
 //      along, "4.10" is not under "4.1").
 // In show-once mode (SetExibeMsgUmaVez(true)) the warning is shown only for
 // the first refused item until the mode is switched on again. Items that are
@@ -110,9 +110,6 @@ public:
     int ColunaClassificacao() const { return m_colClassificacao; }
     void SetRegraHierarquia(bool ligada) { m_regra = ligada; }
     bool RegraHierarquia() const { return m_regra; }
-    // Whether classificacao is titulo itself or lies under it ("4.1.01" under
-    // "4.1", but "4.10" not).
-    static bool ClassificacaoDentroDe(const QString &classificacao, const QString &titulo);
     // Show-once mode of the warning; switching it on re-arms the first showing.
     void SetExibeMsgUmaVez(bool ligado);
     bool ExibeMsgUmaVez() const { return m_umaVez; }

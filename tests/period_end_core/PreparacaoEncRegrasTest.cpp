@@ -3,6 +3,7 @@
 // periodicity needs and the classification rule of prepared accounts.
 
 #include "period_end/PreparacaoEncerramentoRegras.h"
+#include "platform/accounting/TContasPlanosMGR.h"
 #include "period_end/ZORV_TENCEXE_PREP_CONTAS_PPLTDBMGR.h"
 
 #include <gtest/gtest.h>
@@ -118,9 +119,9 @@ TEST(PreparacaoEncRegras, ContaPreparadaPorSiOuPorContaAbaixo)
         EXPECT_EQ(ContaPreparadaEmOutra(prep, c.conta, cls, 11), c.outraQue11) << c.cls;
         EXPECT_EQ(ContaPreparadaEmOutra(prep, c.conta, cls, 0), c.outraNenhuma) << c.cls;
     }
-    EXPECT_TRUE(ClassificacaoDentroDe(QStringLiteral("3.1.01"), QStringLiteral("3.1")));
-    EXPECT_FALSE(ClassificacaoDentroDe(QStringLiteral("3.10"), QStringLiteral("3.1")));
-    EXPECT_FALSE(ClassificacaoDentroDe(QStringLiteral("3"), QString()));
+    EXPECT_TRUE(TContasPlanosMGR::ClassificacaoDentroDe(QStringLiteral("3.1.01"), QStringLiteral("3.1")));
+    EXPECT_FALSE(TContasPlanosMGR::ClassificacaoDentroDe(QStringLiteral("3.10"), QStringLiteral("3.1")));
+    EXPECT_FALSE(TContasPlanosMGR::ClassificacaoDentroDe(QStringLiteral("3"), QString()));
 }
 
 } // namespace
