@@ -825,6 +825,47 @@ private:
     bool m_mudou = false;
 };
 
+// The period check of a batch (posted or deleted): once per company and
+// month, with the accounts and participants its entries use there.
+class PeriodosDoLote {
+public:
+    void add(int empresa, const QDate &data, int debito, int credito, int terceiroDebito, int terceiroCredito)
+    {
+        const auto k = std::make_pair(empresa, anoMes(data));
+        VerificacaoPeriodo &p = m_periodos[k];
+        p.empresa = empresa;
+        if (!p.dataInicial.isValid() || data < p.dataInicial)
+            p.dataInicial = data;
+        if (!p.dataFinal.isValid() || data > p.dataFinal)
+            p.dataFinal = data;
+        auto &[contas, participantes] = m_usados[k];
+        for (int conta : {debito, credito})
+            if (conta)
+                contas.insert(conta);
+        for (int t : {terceiroDebito, terceiroCredito})
+            if (t)
+                participantes.insert(t);
+    }
+    // Raises the first refusal the check gives.
+    template <class Verificar>
+    void verifica(Verificar &&verificar)
+    {
+        for (auto &[k, p] : m_periodos) {
+            for (int conta : m_usados[k].first)
+                p.contas << conta;
+            for (int t : m_usados[k].second)
+                p.participantes << t;
+            const QString erro = verificar(p);
+            if (!erro.isEmpty())
+                throw ELancamento(erro);
+        }
+    }
+
+private:
+    std::map<std::pair<int, int>, VerificacaoPeriodo> m_periodos;
+    std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> m_usados;
+};
+
 } // namespace
 
 // --- the manager ------------------------------------------------------------------------------
@@ -1309,33 +1350,10 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     // The period check, once per company and month, for the accounts and
     // participants the batch uses there.
     {
-        std::map<std::pair<int, int>, VerificacaoPeriodo> periodos;
-        std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> usados;
-        for (const Lancamento &l : lancamentos) {
-            const auto k = std::make_pair(l.empresa, anoMes(l.data));
-            VerificacaoPeriodo &p = periodos[k];
-            p.empresa = l.empresa;
-            if (!p.dataInicial.isValid() || l.data < p.dataInicial)
-                p.dataInicial = l.data;
-            if (!p.dataFinal.isValid() || l.data > p.dataFinal)
-                p.dataFinal = l.data;
-            auto &[contas, participantes] = usados[k];
-            for (int conta : {l.debito, l.credito})
-                if (conta)
-                    contas.insert(conta);
-            for (int t : {l.terceiroDebito, l.terceiroCredito})
-                if (t)
-                    participantes.insert(t);
-        }
-        for (auto &[k, p] : periodos) {
-            for (int conta : usados[k].first)
-                p.contas << conta;
-            for (int t : usados[k].second)
-                p.participantes << t;
-            const QString erro = verificaPeriodo(c, p);
-            if (!erro.isEmpty())
-                throw ELancamento(erro);
-        }
+        PeriodosDoLote periodos;
+        for (const Lancamento &l : lancamentos)
+            periodos.add(l.empresa, l.data, l.debito, l.credito, l.terceiroDebito, l.terceiroCredito);
+        periodos.verifica([&](const VerificacaoPeriodo &p) { return verificaPeriodo(c, p); });
     }
 
     Transaction tx(c);
@@ -1516,34 +1534,12 @@ int TLancamentoMGR::ExcluirLote(const std::vector<std::pair<int, qint64>> &chave
     // The period check, once per company and month, with the accounts and
     // participants the deleted entries use there.
     {
-        std::map<std::pair<int, int>, VerificacaoPeriodo> periodos;
-        std::map<std::pair<int, int>, std::pair<std::set<int>, std::set<int>>> usados;
+        PeriodosDoLote periodos;
         for (const auto &[empresa, lidas] : linhas)
-            for (const auto &[chave, l] : lidas) {
-                const auto k = std::make_pair(empresa, anoMes(l.img.data));
-                VerificacaoPeriodo &p = periodos[k];
-                p.empresa = empresa;
-                if (!p.dataInicial.isValid() || l.img.data < p.dataInicial)
-                    p.dataInicial = l.img.data;
-                if (!p.dataFinal.isValid() || l.img.data > p.dataFinal)
-                    p.dataFinal = l.img.data;
-                auto &[contas, participantes] = usados[k];
-                for (int conta : {l.img.debito, l.img.credito})
-                    if (conta)
-                        contas.insert(conta);
-                for (int t : {l.img.terceiroDebito, l.img.terceiroCredito})
-                    if (t)
-                        participantes.insert(t);
-            }
-        for (auto &[k, p] : periodos) {
-            for (int conta : usados[k].first)
-                p.contas << conta;
-            for (int t : usados[k].second)
-                p.participantes << t;
-            const QString erro = verificaPeriodo(c, p);
-            if (!erro.isEmpty())
-                throw ELancamento(erro);
-        }
+            for (const auto &[chave, l] : lidas)
+                periodos.add(empresa, l.img.data, l.img.debito, l.img.credito, l.img.terceiroDebito,
+                             l.img.terceiroCredito);
+        periodos.verifica([&](const VerificacaoPeriodo &p) { return verificaPeriodo(c, p); });
     }
 
     DeltaSaldos delta;
