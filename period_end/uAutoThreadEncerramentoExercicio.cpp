@@ -90,8 +90,9 @@ void TAutoThreadEncerramentoExercicio::Execute()
     const int periodicidade = GetParametro(QStringLiteral("periodicidade")).trimmed().toInt();
 
     const TPeriodo periodo = CalculaPeriodo(referencia, rgPreparacao, periodicidade);
-    GravarLogGluvo(this, QStringLiteral("Data: ") + formatDMY(periodo.DataInicial) + QStringLiteral(" a ") +
-                             formatDMY(periodo.DataFinal));
+    const QDate wDataInicial = periodo.DataInicial;
+    const QDate wDataFinal = periodo.DataFinal;
+    GravarLogGluvo(this, QStringLiteral("Data: ") + formatDMY(wDataInicial) + QStringLiteral(" a ") + formatDMY(wDataFinal));
     try {
         encerra(empresa, codEmpresa, periodo);
     } catch (const TErroException &) {
@@ -111,43 +112,44 @@ void TAutoThreadEncerramentoExercicio::Execute()
 
 void TAutoThreadEncerramentoExercicio::encerra(int empresa, const QString &codEmpresa, const TPeriodo &periodo)
 {
+    const int wPeriodoApuracao = periodo.PeriodoApuracao;
     // Hidden, never shown; freed however the run ends.
-    std::unique_ptr<TfrEncExercicio> tela(new TfrEncExercicio(nullptr));
-    tela->SetNomeClasse(QStringLiteral("TfrEncExercicio"));
-    tela->Inicializar();
-    tela->FIsGLUVO = true;
+    std::unique_ptr<TfrEncExercicio> wTela(new TfrEncExercicio(nullptr));
+    wTela->SetNomeClasse(QStringLiteral("TfrEncExercicio"));
+    wTela->Inicializar();
+    wTela->FIsGLUVO = true;
 
-    tela->edCODEMP->SetValorInteger(empresa);
-    if (!tela->edCODEMP->Validar()) {
-        const QString motivo = tela->edCODEMP->GetMensagemInconsistencia();
+    wTela->edCODEMP->SetValorInteger(empresa);
+    if (!wTela->edCODEMP->Validar()) {
+        const QString motivo = wTela->edCODEMP->GetMensagemInconsistencia();
         throw TErroException(motivo.isEmpty() ? QStringLiteral("Empresa %1 não cadastrada.").arg(codEmpresa) : motivo);
     }
-    tela->edCODEMPExit();
+    wTela->edCODEMPExit();
 
-    if (!TZORV_EMPRESAS_TENCEXE_PREPMGR::TemPreparacaoCompleta(tela->PlanoOnline(), periodo.PeriodoApuracao))
+    if (!TZORV_EMPRESAS_TENCEXE_PREPMGR::TemPreparacaoCompleta(wTela->PlanoOnline(), wPeriodoApuracao))
         throw TErroException(QStringLiteral("Não foram encontradas preparações de zeramento para a empresa ") + codEmpresa +
                              QStringLiteral(". Verifique as preparações."));
 
-    tela->cbEncerramento->setCurrentIndex(periodo.PeriodoApuracao);
-    tela->cbEncerramentoExit();
-    tela->ckPreparacao->setChecked(true);
-    tela->ckPreparacaoClick();
-    tela->ckTodasContas->setChecked(false);
-    tela->ckTodasContasClick();
-    tela->edDataIni->SetData(periodo.DataInicial);
-    tela->edDataIniExit();
-    tela->edDataFim->SetData(periodo.DataFinal);
-    tela->edDataFimExit();
-    if (tela->edDataTrans->isEnabled()) {
-        tela->edDataTrans->SetData(periodo.DataFinal);
-        tela->edDataTransExit();
+    wTela->cbEncerramento->setCurrentIndex(wPeriodoApuracao);
+    wTela->cbEncerramentoExit();
+    wTela->ckPreparacao->setChecked(true);
+    wTela->ckPreparacaoClick();
+    wTela->ckTodasContas->setChecked(false);
+    wTela->ckTodasContasClick();
+    wTela->edDataIni->SetData(periodo.DataInicial);
+    wTela->edDataIniExit();
+    wTela->edDataFim->SetData(periodo.DataFinal);
+    wTela->edDataFimExit();
+    if (wTela->edDataTrans->isEnabled()) {
+        wTela->edDataTrans->SetData(periodo.DataFinal);
+        wTela->edDataTransExit();
     }
-    tela->lvLista->CheckAll(true);
-    tela->HabilitaZeramento();
-    if (!tela->spZeramento->isEnabled())
+    wTela->lvLista->CheckAll(true);
+    wTela->HabilitaZeramento();
+    if (!wTela->spZeramento->isEnabled())
         throw EExceptionTratadaInformativa_QZM(
             QStringLiteral("A empresa %1 não tem contas de resultado para encerrar.").arg(codEmpresa));
-    tela->spZeramento->click();
+    wTela->spZeramento->click();
 }
 
 void uAutoThreadEncerramentoExercicio_Initialization()
