@@ -1,4 +1,5 @@
 #include "period_end/uPreEncExePartidoPolitico.h"
+#include "period_end/uPreparacaoEncerramentoExe.h"
 
 #include "period_end/PreparacaoEncerramentoRegras.h"
 #include "period_end/ZORV_EMPRESAS_TENCEXE_PREPDBMGR.h"
@@ -52,16 +53,7 @@ void TfrPreEncExePartidoPolitico::montaPainelChave()
 {
     QWidget *p = pnCadastro_Padrao;
     auto *g = new QGridLayout;
-    edCODPLANOONLINE = new TEdit_Codigo_Search_ZorvantA(p);
-    edCODPLANOONLINE->setObjectName(QStringLiteral("edCODPLANOONLINE"));
-    edCODPLANOONLINE->SetTypeCodeZorvantA(tcConfOnline);
-    edCODPLANOONLINE->SetDigitos(6);
-    edCODPLANOONLINE->setFixedWidth(80);
-    pnNomPlanoOnline = novoPainelNome(p, "pnNomPlanoOnline");
-    edCODPLANOONLINE->SetPainelDescricao(pnNomPlanoOnline);
-    lbCODPLANOONLINE = new QLabel(QStringLiteral("Plano de contabilização:"), p);
-    lbCODPLANOONLINE->setObjectName(QStringLiteral("lbCODPLANOONLINE"));
-    lbCODPLANOONLINE->setBuddy(edCODPLANOONLINE);
+    MontaEditPlanoOnline(p, lbCODPLANOONLINE, edCODPLANOONLINE, pnNomPlanoOnline);
     connect(edCODPLANOONLINE, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODPLANOONLINEExit(); });
 
     cbTipo = new TComboBox_Padrao_QZM(p);

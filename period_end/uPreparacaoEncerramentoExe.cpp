@@ -100,20 +100,25 @@ TfrPreparacaoEncerramentoExe::TfrPreparacaoEncerramentoExe(QWidget *parent) : Tf
 
 TfrPreparacaoEncerramentoExe::~TfrPreparacaoEncerramentoExe() = default;
 
+void MontaEditPlanoOnline(QWidget *pai, QLabel *&lb, TEdit_Codigo_Search_ZorvantA *&ed, QLabel *&pn)
+{
+    ed = new TEdit_Codigo_Search_ZorvantA(pai);
+    ed->setObjectName(QStringLiteral("edCODPLANOONLINE"));
+    ed->SetTypeCodeZorvantA(tcConfOnline);
+    ed->SetDigitos(6);
+    ed->setFixedWidth(80);
+    pn = novoPainelNome(pai, "pnNomPlanoOnline");
+    ed->SetPainelDescricao(pn);
+    lb = new QLabel(QStringLiteral("Plano de contabilização:"), pai);
+    lb->setObjectName(QStringLiteral("lbCODPLANOONLINE"));
+    lb->setBuddy(ed);
+}
+
 void TfrPreparacaoEncerramentoExe::montaPainelPlano()
 {
     QWidget *p = pnCadastro_Padrao;
     auto *linha = new QHBoxLayout;
-    edCODPLANOONLINE = new TEdit_Codigo_Search_ZorvantA(p);
-    edCODPLANOONLINE->setObjectName(QStringLiteral("edCODPLANOONLINE"));
-    edCODPLANOONLINE->SetTypeCodeZorvantA(tcConfOnline);
-    edCODPLANOONLINE->SetDigitos(6);
-    edCODPLANOONLINE->setFixedWidth(80);
-    pnNomPlanoOnline = novoPainelNome(p, "pnNomPlanoOnline");
-    edCODPLANOONLINE->SetPainelDescricao(pnNomPlanoOnline);
-    lbCODPLANOONLINE = new QLabel(QStringLiteral("Plano de contabilização:"), p);
-    lbCODPLANOONLINE->setObjectName(QStringLiteral("lbCODPLANOONLINE"));
-    lbCODPLANOONLINE->setBuddy(edCODPLANOONLINE);
+    MontaEditPlanoOnline(p, lbCODPLANOONLINE, edCODPLANOONLINE, pnNomPlanoOnline);
     connect(edCODPLANOONLINE, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODPLANOONLINEExit(); });
     linha->addWidget(lbCODPLANOONLINE);
     linha->addWidget(edCODPLANOONLINE);

@@ -31,6 +31,10 @@ class TEdit_Codigo_Search_ZorvantA;
 class TInconsistencias_QZM;
 class TZORV_EMPRESAS_TENCEXE_PREPMGR;
 
+// The online-plan edit both closing preparations open with ("Plano de
+// contabilização:", six digits, the plan's name beside it), made under pai.
+void MontaEditPlanoOnline(QWidget *pai, QLabel *&lb, TEdit_Codigo_Search_ZorvantA *&ed, QLabel *&pn);
+
 class TfrPreparacaoEncerramentoExe : public TfrCadastro_Padrao_QZM {
     Q_OBJECT
 public:
