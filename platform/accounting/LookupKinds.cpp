@@ -186,6 +186,53 @@ std::map<int, LookupKind> buildTable()
                               {"BDCODTPHI", "Histórico", 80}}),
                    TMasterLookup::CodigoMaster, "BDCODPLANOONLINE = ?"));
 
+    // Exchange plans: all of them, or those of the online plan of the master
+    // company.
+    const QString planosTroca = QStringLiteral(
+        "SELECT P.BDCODPLATROCAINT, P.BDDESCRICAO, P.BDCODPLANOONLINE, O.BDCODPLAPADRAO "
+        "FROM ZORV_PLANOTROCA_TINTEGRACOES P LEFT JOIN TPLANO_CONF_ONLINE O "
+        "ON O.BDCODPLANOONLINE = P.BDCODPLANOONLINE WHERE 1 = 1");
+    const Cols colsPlanosTroca = {{"BDCODPLATROCAINT", "Código", 70},
+                                  {"BDDESCRICAO", "Descrição", 320},
+                                  {"BDCODPLANOONLINE", "Plano on-line", 90}};
+    add(withQuery(make(tcPlanosTrocaContabil, "tcPlanosTrocaContabil", "Planos de troca"),
+                  "ZORV_PLANOTROCA_TINTEGRACOES", planosTroca, "BDCODPLATROCAINT", "BDDESCRICAO",
+                  "P.BDCODPLATROCAINT", colsPlanosTroca));
+    add(withMaster(withQuery(make(tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine",
+                                  "Planos de troca on-line"),
+                             "ZORV_PLANOTROCA_TINTEGRACOES", planosTroca, "BDCODPLATROCAINT", "BDDESCRICAO",
+                             "P.BDCODPLATROCAINT", colsPlanosTroca),
+                   TMasterLookup::CodigoMaster,
+                   "P.BDCODPLANOONLINE = (SELECT E.BDCODPLANOONLINE FROM TEMPRESAS E WHERE E.BDCODEMP = ?)"));
+
+    // Import layouts: text entries, spreadsheet entries, bank statements, and
+    // the cost-centre sub-layouts of the master's entries layout.
+    const Cols colsGerador = {{"CODIGO", "Código", 70}, {"BDMODELO", "Modelo", 320}};
+    add(withQuery(make(tcGeradorImportLancamento, "tcGeradorImportLancamento",
+                       "Geradores de importação de lançamentos"),
+                  "ZORV_TCONFIG_IMP_LANC",
+                  "SELECT BDCODIMPLANC, BDCODIMPLANC AS CODIGO, BDMODELO, BDCOMDELIMITADOR, BDDELIMITADOR "
+                  "FROM ZORV_TCONFIG_IMP_LANC WHERE 1 = 1",
+                  "BDCODIMPLANC", "BDMODELO", "BDCODIMPLANC", colsGerador));
+    add(withQuery(make(tcGeradorImportLancamentoPlanilha, "tcGeradorImportLancamentoPlanilha",
+                       "Geradores de importação de lançamentos por planilha"),
+                  "ZORV_TCONFIG_IMP_LANC_PLAN",
+                  "SELECT BDCODIMPLANC, BDCODIMPLANC AS CODIGO, BDMODELO, BDARQUIVO "
+                  "FROM ZORV_TCONFIG_IMP_LANC_PLAN WHERE 1 = 1",
+                  "BDCODIMPLANC", "BDMODELO", "BDCODIMPLANC", colsGerador));
+    add(withQuery(make(tcGeradorImportExtrato, "tcGeradorImportExtrato", "Geradores de importação de extrato"),
+                  "ZORV_TCONFIG_IMP_EXT",
+                  "SELECT BDCODEXTBANC, BDCODEXTBANC AS CODIGO, BDMODELO, BDCOMDELIMITADOR, BDDELIMITADOR "
+                  "FROM ZORV_TCONFIG_IMP_EXT WHERE 1 = 1",
+                  "BDCODEXTBANC", "BDMODELO", "BDCODEXTBANC", colsGerador));
+    add(withMaster(withQuery(make(tcGeradorImportCentro, "tcGeradorImportCentro",
+                                  "Geradores de importação de centros de custos"),
+                             "ZORV_TCONFIG_IMP_CC",
+                             "SELECT BDCODIMPLANC, BDCODIMPCC, BDCODIMPCC AS CODIGO, BDMODELO "
+                             "FROM ZORV_TCONFIG_IMP_CC WHERE 1 = 1",
+                             "BDCODIMPCC", "BDMODELO", "BDCODIMPCC", colsGerador),
+                   TMasterLookup::CodigoMaster, "BDCODIMPLANC = ?"));
+
     // Participants (with the name in force in the competence month).
     const QString terceiros = QStringLiteral(
         "SELECT BDCODTER, BDNOMETER, BDAPELIDOTER, BDCGCTER, BDCODPAIS, BDINATIVO FROM VW_TTERCEIRO WHERE 1 = 1");
@@ -350,9 +397,6 @@ std::map<int, LookupKind> buildTable()
     const Pending pending[] = {
         {tcContador, "tcContador", "Contadores", TMasterLookup::None},
         {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
-        {tcPlanosTrocaContabil, "tcPlanosTrocaContabil", "Planos de troca", TMasterLookup::None},
-        {tcPlanosTrocaContabilOnLine, "tcPlanosTrocaContabilOnLine", "Planos de troca on-line",
-         TMasterLookup::CodigoMaster},
         {tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde",
          TMasterLookup::CodigoMaster},
         {tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos", TMasterLookup::None},
@@ -382,10 +426,6 @@ std::map<int, LookupKind> buildTable()
         {tcAcoesPlanosTroca, "tcAcoesPlanosTroca", "Ações do plano de troca", TMasterLookup::CodigoMaster},
         {tcReciboDistribuicaoLucros, "tcReciboDistribuicaoLucros", "Recibos de distribuição de lucros",
          TMasterLookup::CodigoMaster},
-        {tcGeradorImportExtrato, "tcGeradorImportExtrato", "Geradores de importação de extrato",
-         TMasterLookup::None},
-        {tcGeradorImportLancamento, "tcGeradorImportLancamento", "Geradores de importação de lançamentos",
-         TMasterLookup::None},
         {tcGeradorImportPlanoContas, "tcGeradorImportPlanoContas", "Geradores de importação de plano de contas",
          TMasterLookup::None},
         {tcGeradorPlanocontas, "tcGeradorPlanocontas", "Geradores de plano de contas", TMasterLookup::None},

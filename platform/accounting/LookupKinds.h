@@ -90,6 +90,8 @@ enum TTipoCodigo : int {
     tcGeradorImportExtrato,
     tcGeradorImportLancamento,
     tcGeradorImportPlanoContas,
+    tcGeradorImportLancamentoPlanilha,
+    tcGeradorImportCentro,
     tcGeradorPlanocontas,
     tcGeradorCentroCusto,
     // Formula plans of one kind (or of the kinds named), for the plan edits
