@@ -90,8 +90,6 @@ enum TTipoCodigo : int {
     tcGeradorImportExtrato,
     tcGeradorImportLancamento,
     tcGeradorImportPlanoContas,
-    tcGeradorImportLancamentoPlanilha,
-    tcGeradorImportCentro,
     tcGeradorPlanocontas,
     tcGeradorCentroCusto,
     // Formula plans of one kind (or of the kinds named), for the plan edits
@@ -117,6 +115,10 @@ enum TTipoCodigo : int {
     tcContasPlanoContasParticipantes,
     // Political-parties closing preparations of an online plan (the master edit).
     tcPrepEncExePartPoliticos,
+    // Import layouts of spreadsheets, and the cost-centre sub-layouts of a
+    // text layout (the master edit).
+    tcGeradorImportLancamentoPlanilha,
+    tcGeradorImportCentro,
 };
 
 // The module's edits name the same kinds by this name.
