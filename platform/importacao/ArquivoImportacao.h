@@ -60,20 +60,20 @@ public:
     QString Arquivo() const { return m_arquivo; }
 
 private:
-    bool leLinhaBruta();  // next physical line into m_bruta; false at the end
+    bool leLinhaBruta();  // next physical line into m_brutaInicio/Tamanho; false at the end
     void decodifica();
 
     QString m_arquivo;
     std::unique_ptr<QFile> m_file;
     bool m_utf8 = true;
     qint64 m_total = 0;
-    qint64 m_primeira = 1, m_ultima = 0;  // range given by Next
+    qint64 m_primeira = 1, m_descartar = 0;  // range given by Next
+    qint64 m_maxLinha = 65536;
     qint64 m_numero = 0;
     QByteArray m_bloco;       // read buffer
     qsizetype m_posBloco = 0;
     bool m_fimArquivo = false;
-    bool m_crPendente = false;  // the last block ended in "\r"
-    QByteArray m_bruta;       // current physical line (bytes)
+    qsizetype m_brutaInicio = 0, m_brutaTamanho = 0;  // current physical line in m_bloco
     QString m_linha;
 };
 
