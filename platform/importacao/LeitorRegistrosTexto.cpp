@@ -187,7 +187,13 @@ std::optional<RegistroImportado> LeitorRegistrosTexto::Proximo()
     while (m_arquivo.Next()) {
         m_divisor.Divide(m_arquivo.Linha(), m_arquivo.NumeroLinha(), m_linha);
         if (!m_identCC.formula.Vazia()) {
-            const QString id = avalia(m_identCC).trimmed();
+            // A line that lacks the identifier's column (entry lines are
+            // often shorter than split lines) carries no split.
+            QString id;
+            try {
+                id = m_identCC.formula.Avalia(m_linha).trimmed();
+            } catch (const EImportacao &) {
+            }
             if (!id.isEmpty()) {
                 if (!m_pendente)
                     throw EImportacao::Na(m_linha.numero, LeitorTextoLegendaIdentCC,

@@ -10,6 +10,8 @@
 // line for which it gives a non-empty text (blanks trimmed) carries a split
 // of the entry read before it. The sub-layout used is the one whose code
 // (BDCODIMPCC) equals that text as a number, else the one of lowest code.
+// A line that lacks the column (or position) the identifier reads is an
+// entry line.
 // A split line before any entry line is an error. An entry is given once
 // the next entry line (or the end of the file) is reached, with its splits.
 //

@@ -83,6 +83,19 @@ LayoutTextoLancamento leitorTextoComCentros()
     return l;
 }
 
+LayoutTextoLancamento leitorTextoMarcaNaColunaQuatro()
+{
+    LayoutTextoLancamento l;
+    l.codigo = 5;
+    l.delimitador = QLatin1Char(';');
+    l.identCC = QStringLiteral("CAMPO(4)");
+    l.data = QStringLiteral("CAMPO(1)");
+    l.debito = QStringLiteral("CAMPO(2)");
+    l.valor = QStringLiteral("CAMPO(3)");
+    l.centros.push_back({1, QStringLiteral("CAMPO(1)"), QString(), QStringLiteral("CAMPO(2)")});
+    return l;
+}
+
 TEST(LeitorTextoLayout, LayoutsSobrePequenosArquivos)
 {
     QTemporaryDir dir;
@@ -134,6 +147,10 @@ TEST(LeitorTextoLayout, LayoutsSobrePequenosArquivos)
          {"1|01/02/2026|1.1|2.1|100,00||||| [2 2 10 60 ] [3 1 20  40,00]",
           "4|02/02/2026|1.2|2.2|50,00||||| [5 X 30  5] [6 7 31  6]",
           "7|03/02/2026|1.3|2.3|1|||||"}},
+        {"split lines marked by a column the entry lines lack",
+         leitorTextoMarcaNaColunaQuatro(),
+         "01/02/2026;1.1;10\nC1;4;;X\nC2;6;;X\n02/02/2026;1.2;5\n",
+         {"1|01/02/2026|1.1||10||||| [2 X C1  4] [3 X C2  6]", "4|02/02/2026|1.2||5|||||"}},
         {"the older routine's default layout",
          LayoutTextoLancamento::Padrao(QLatin1Char(',')),
          "01/02/2026,1.1,2.1,10.50,7,compl,doc9\n",
