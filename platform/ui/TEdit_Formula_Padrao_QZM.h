@@ -7,8 +7,8 @@
 //
 // Whether CAMPO(n) is allowed depends on the layout being delimited: the
 // screen either sets it (SetDelimitado) or gives the layout's delimiter
-// check box (SetCheckDelimitador), which is then read at each check. With
-// neither, the layout counts as delimited.
+// check box (SetCheckDelimitador), which is then read at each check (and
+// wins over the value set). With neither, the layout counts as delimited.
 //
 // Sistema: the formula dialect the screen asks for (the layout screens set
 // 1, the platform's, when shown); the layout language is the same for every
@@ -25,6 +25,7 @@ namespace zorv {
 class TEdit_Formula_Padrao_QZM : public TEdit_Formula_QZM {
     Q_OBJECT
     Q_PROPERTY(int Sistema READ Sistema WRITE SetSistema)
+    Q_PROPERTY(bool Delimitado READ Delimitado WRITE SetDelimitado)
 public:
     explicit TEdit_Formula_Padrao_QZM(QWidget *parent = nullptr);
 

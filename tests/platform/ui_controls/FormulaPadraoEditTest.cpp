@@ -63,7 +63,7 @@ TEST(FormulaPadraoEdit, ValidaNaLinguagemDoLeiauteSeguindoACaixaDoDelimitador)
     auto *solto = new TEdit_Formula_Padrao_QZM(host);
     solto->SetTexto(QStringLiteral("CAMPO(1)"));
     EXPECT_TRUE(solto->Verifica().valido()) << "delimited unless told";
-    solto->SetDelimitado(false);
+    solto->setProperty("Delimitado", false);
     EXPECT_EQ(solto->Verifica().posicao, 1);
 }
 
