@@ -3,6 +3,7 @@
 #include "platform/importacao/TZORV_TCONFIG_IMP_CCMGR.h"
 #include "platform/importacao/TZORV_TCONFIG_IMP_LANCMGR.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/services/Dialogs.h"
 #include "platform/ui/Caixas.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -171,6 +172,7 @@ void TfrGeradorIntegracaoLancContabeis::ligaContainer()
     f->Add(edDESCARTAR_LINHAS, ltInteger);
 
     auto aposCarregar = [this](TFieldsContainer &) {
+        m_codigoNaTela = edCodImportacao->IsBlank() ? 0 : edCodImportacao->ValorInteger();
         FuncoesDelimitador();
         ckIdentificadoCC->setChecked(!edIDENTCC->Texto().trimmed().isEmpty());
         ckIdentificadoCCClick();
@@ -179,6 +181,7 @@ void TfrGeradorIntegracaoLancContabeis::ligaContainer()
     f->AfterLoadFields = aposCarregar;
     f->AfterInsert = aposCarregar;
     f->OnClearFields = [this](TFieldsContainer &) {
+        m_codigoNaTela = 0;
         FuncoesDelimitador();
         ckIdentificadoCC->setChecked(false);
         ckIdentificadoCCClick();
@@ -243,6 +246,42 @@ void TfrGeradorIntegracaoLancContabeis::FormClose()
         if (m)
             m->Close();
     TfrGeradorIntegracao_Padrao_QZM::FormClose();
+}
+
+bool TfrGeradorIntegracaoLancContabeis::subLayoutsAlterados() const
+{
+    if (FCentrosDAO && FCentrosDAO->Active() && FCentrosDAO->UpdatesPending())
+        return true;
+    return FLayoutDAO && FLayoutDAO->Active() && FLayoutDAO->GetState() != sdBrowserDAO && FLayoutDAO->getAlter();
+}
+
+bool TfrGeradorIntegracaoLancContabeis::abandonaSubLayouts()
+{
+    if (!subLayoutsAlterados() || FieldsContainer->Alterado(false))
+        return true;
+    if (DlgConfSimNao(QStringLiteral("Existem alterações não gravadas. Deseja abandoná-las?")) != mrYes)
+        return false;
+    FLayoutDAO->RollBack();
+    return true;
+}
+
+bool TfrGeradorIntegracaoLancContabeis::BuscaChave()
+{
+    const int digitado = edCodImportacao->IsBlank() ? 0 : edCodImportacao->ValorInteger();
+    if (!GetNovoCodigo() && m_codigoNaTela > 0 && digitado != m_codigoNaTela && !abandonaSubLayouts()) {
+        edCodImportacao->SetValorInteger(m_codigoNaTela);
+        return true;
+    }
+    return TfrGeradorIntegracao_Padrao_QZM::BuscaChave();
+}
+
+void TfrGeradorIntegracaoLancContabeis::FormCloseQuery(bool &canClose)
+{
+    if (!abandonaSubLayouts()) {
+        canClose = false;
+        return;
+    }
+    TfrGeradorIntegracao_Padrao_QZM::FormCloseQuery(canClose);
 }
 
 void TfrGeradorIntegracaoLancContabeis::editaLayout()

@@ -12,7 +12,8 @@
 //
 // Saving checks the delimiter (the base) and then every formula in screen
 // order: the first invalid one shows its message, takes the focus and
-// nothing is saved (the sub-layouts typed stay in memory).
+// nothing is saved (the sub-layouts typed stay in memory). Leaving a layout
+// whose sub-layouts were changed but not saved asks first, as the fields do.
 
 #include "integration/GeradorIntegracaoFormulas.h"
 #include "platform/ui/TfrGeradorIntegracao_Padrao_QZM.h"
@@ -74,6 +75,8 @@ protected:
     void FormShow() override;
     void FormClose() override;
     bool ValidaLayout() override;
+    bool BuscaChave() override;
+    void FormCloseQuery(bool &canClose) override;
 
 private:
     void montaPainelFormulas();
@@ -85,10 +88,17 @@ private:
     // The layout row is being edited or inserted, so a sub-layout screen
     // writes into it; a loaded layout is put in edition first.
     void editaLayout();
+    // Sub-layouts confirmed on their screens but not saved with the layout.
+    bool subLayoutsAlterados() const;
+    // Whether what the sub-layout screens changed may go (asks the user
+    // when the fields of the screen itself are unchanged: otherwise the
+    // field container asks); true when nothing is pending or the user let go.
+    bool abandonaSubLayouts();
 
     TZORV_TCONFIG_IMP_LANCMGR *FLayoutDAO = nullptr;
     TZORV_TCONFIG_IMP_CCMGR *FCentrosDAO = nullptr;
     QList<TEditFormulaLayout *> m_formulas;
+    int m_codigoNaTela = 0;
 };
 
 void uGeradorIntegracaoLancContabeis_Initialization();
