@@ -139,6 +139,13 @@ void TfrGeradorIntegracaoCentrosCustos::FormShow()
         edCODIMPCC->setFocus(Qt::OtherFocusReason);
 }
 
+void TfrGeradorIntegracaoCentrosCustos::spOKClick()
+{
+    if (!validaFormulas())
+        return;
+    TfrCadastro_Padrao_QZM::spOKClick();
+}
+
 bool TfrGeradorIntegracaoCentrosCustos::validaFormulas()
 {
     for (TEditFormulaLayout *e : {edCENTRO, edRATEIO, edVALOR})

@@ -28,6 +28,8 @@ public:
 
     void SetListaDAO(const QList<TDAOFactory *> &lista) override;
     void SetListaObj(const TListaObj &lista) override;
+    // Checks the formulas first: the first invalid one keeps the focus.
+    void spOKClick() override;
 
     // The layout whose sub-layouts are edited (0 when none).
     int CodigoLayout() const;

@@ -240,6 +240,69 @@ TEST_P(GeradorTextoTest, ABlankDelimiterIsRefusedOnBothLayoutScreens)
     EXPECT_EQ(TZORV_TCONFIG_IMP_EXTMGR::Le(conn(), 9)->COMDELIMITADOR, false);
 }
 
+// Saving checks every formula in screen order: the first invalid one shows
+// its position, takes the focus, and nothing is written.
+TEST_P(GeradorTextoTest, AnInvalidFormulaIsRefusedWithItsPosition)
+{
+    ScreenDriver d;
+    auto *t = d.open<TfrGeradorIntegracaoLancContabeis>(QStringLiteral("TfrGeradorIntegracaoLancContabeis"));
+    d.fill(QStringLiteral("edCodImportacao"), QStringLiteral("6"));
+    d.type(QStringLiteral("edModelo"), QStringLiteral("Largura fixa"));
+    d.type(t->edDATA, QStringLiteral("POSICAO(1, 10)"));
+    d.type(t->edDEBITO, QStringLiteral("CAMPO(2)"));
+    d.type(t->edVALOR, QStringLiteral("TRIM(CAMPO(3)"));
+
+    const struct {
+        TEditFormulaLayout *edit;
+        const char *mensagem;
+    } recusas[] = {
+        // Fixed width: no column by number (the debit comes before the value).
+        {t->edDEBITO, "Fórmula inválida na posição 1: CAMPO não pode ser usada em leiaute sem delimitador"},
+        // Delimited: the value's missing parenthesis.
+        {t->edVALOR, nullptr},
+    };
+    for (const auto &r : recusas) {
+        if (!r.mensagem) {
+            d.click(QStringLiteral("ckComDelimitador"));
+            d.type(QStringLiteral("edDelimitador"), QStringLiteral(";"));
+        }
+        SCOPED_TRACE(r.edit->objectName().toStdString());
+        d.focus(QStringLiteral("edModelo"));
+        d.click(QStringLiteral("spOK"));
+        const QStringList m = d.takeMessages();
+        ASSERT_EQ(m.size(), 1);
+        if (r.mensagem)
+            EXPECT_EQ(m.front(), QString::fromUtf8(r.mensagem));
+        else
+            EXPECT_TRUE(m.front().startsWith(QStringLiteral("Fórmula inválida na posição "))) << m.front().toStdString();
+        EXPECT_EQ(d.focused(), r.edit);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_TCONFIG_IMP_LANC")), 0);
+    }
+    d.type(t->edVALOR, QStringLiteral("TRIM(CAMPO(3))"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_EQ(TZORV_TCONFIG_IMP_LANCMGR::Le(conn(), 6)->VALOR, QStringLiteral("TRIM(CAMPO(3))"));
+
+    // The cost-centre formulas follow their layout's delimiter too.
+    d.fill(QStringLiteral("edCodImportacao"), QStringLiteral("6"));
+    d.click(QStringLiteral("ckComDelimitador"));
+    d.click(QStringLiteral("spRateio"));
+    auto *cc = telaAberta<TfrGeradorIntegracaoCentrosCustos>(d, "TfrGeradorIntegracaoCentrosCustos");
+    ASSERT_NE(cc, nullptr);
+    d.fill(QStringLiteral("edCODIMPCC"), QStringLiteral("1"));
+    d.type(cc->edCENTRO, QStringLiteral("POSICAO(1, 5)"));
+    d.type(cc->edVALOR, QStringLiteral("CAMPO(4)"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_EQ(d.takeMessages(),
+              QStringList{QStringLiteral(
+                  "Fórmula inválida na posição 1: CAMPO não pode ser usada em leiaute sem delimitador")});
+    EXPECT_EQ(d.focused(), cc->edVALOR);
+    d.type(cc->edVALOR, QStringLiteral("POSICAO(6, 10)"));
+    d.click(QStringLiteral("spOK"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    ASSERT_TRUE(d.closeScreen());
+}
+
 TEST_P(GeradorTextoTest, CostCentreSubLayoutsAreSavedOnlyWithTheirLayout)
 {
     // Another layout with a sub-layout of the same code: it must stay untouched.
