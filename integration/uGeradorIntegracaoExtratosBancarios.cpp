@@ -11,6 +11,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace zorv {
 
@@ -33,29 +34,35 @@ TfrGeradorIntegracaoExtratosBancarios::TfrGeradorIntegracaoExtratosBancarios(QWi
 {
     setObjectName(QStringLiteral("frGeradorIntegracaoExtratosBancarios"));
     setWindowTitle(QStringLiteral("Gerador de integração de extrato bancário"));
-    resize(720, 460);
+    resize(720, 400);
     edCodImportacao->SetSearchClass(QStringLiteral("TfrConsultaGeradorIntegracaoExtratosBancarios"));
 
     QWidget *p = pnCampos;
-    auto *g = new QGridLayout(p);
-    g->setContentsMargins(0, 8, 0, 0);
-    g->setVerticalSpacing(4);
-    int linha = 0;
+    auto *v = new QVBoxLayout(p);
+    v->setContentsMargins(0, 8, 0, 0);
+    // The lines read, then the formulas.
+    auto *linhas = new QGridLayout;
     edLINHA_INICIAL = geradorExtNumero(p, "edLINHA_INICIAL");
     auto *lbLinha = new QLabel(QStringLiteral("Linha inicial:"), p);
     lbLinha->setObjectName(QStringLiteral("lbLINHA_INICIAL"));
     lbLinha->setBuddy(edLINHA_INICIAL);
-    g->addWidget(lbLinha, linha, 0);
-    g->addWidget(edLINHA_INICIAL, linha++, 1, Qt::AlignLeft);
     edDESCARTAR_LINHAS = geradorExtNumero(p, "edDESCARTAR_LINHAS");
     auto *lbDescartar = new QLabel(QStringLiteral("Total de linhas a descartar no final do arquivo:"), p);
     lbDescartar->setObjectName(QStringLiteral("lbDESCARTAR_LINHAS"));
     lbDescartar->setBuddy(edDESCARTAR_LINHAS);
-    g->addWidget(lbDescartar, linha, 0);
-    g->addWidget(edDESCARTAR_LINHAS, linha++, 1, Qt::AlignLeft);
     ckNAOIMPORT_DIF_DC = novaCaixa(p, "ckNAOIMPORT_DIF_DC", QStringLiteral("Campo D/C deve ser 'D' ou 'C':"));
-    g->addWidget(ckNAOIMPORT_DIF_DC, linha++, 0, 1, 2, Qt::AlignLeft);
+    linhas->addWidget(lbLinha, 0, 0);
+    linhas->addWidget(edLINHA_INICIAL, 0, 1);
+    linhas->addWidget(lbDescartar, 0, 2);
+    linhas->addWidget(edDESCARTAR_LINHAS, 0, 3);
+    linhas->addWidget(ckNAOIMPORT_DIF_DC, 1, 0, 1, 4, Qt::AlignLeft);
+    linhas->setColumnMinimumWidth(1, 70);
+    linhas->setColumnStretch(4, 1);
+    v->addLayout(linhas);
 
+    auto *g = new QGridLayout;
+    g->setVerticalSpacing(4);
+    int linha = 0;
     for (auto [edit, nome, caption] : {std::tuple{&edDATA_HIST, "edDATA_HIST", "Data:"},
                                        std::tuple{&edVALOR_HIST, "edVALOR_HIST", "Valor:"},
                                        std::tuple{&edHISTORICO_HIST, "edHISTORICO_HIST", "Histórico:"},
@@ -70,7 +77,8 @@ TfrGeradorIntegracaoExtratosBancarios::TfrGeradorIntegracaoExtratosBancarios(QWi
         m_formulas << *edit;
     }
     g->setColumnStretch(1, 1);
-    g->setRowStretch(linha, 1);
+    v->addLayout(g);
+    v->addStretch(1);
 }
 
 TfrGeradorIntegracaoExtratosBancarios::~TfrGeradorIntegracaoExtratosBancarios() = default;

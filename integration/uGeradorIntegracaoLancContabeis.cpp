@@ -38,7 +38,7 @@ TfrGeradorIntegracaoLancContabeis::TfrGeradorIntegracaoLancContabeis(QWidget *pa
 {
     setObjectName(QStringLiteral("frGeradorIntegracaoLancContabeis"));
     setWindowTitle(QStringLiteral("Gerador de integração de lançamentos contábeis"));
-    resize(900, 640);
+    resize(900, 480);
     edCodImportacao->SetSearchClass(QStringLiteral("TfrConsultaGeradorIntegracaoLancamentosContabeis"));
     montaPainelFormulas();
     montaBotoes();
@@ -108,14 +108,15 @@ void TfrGeradorIntegracaoLancContabeis::montaPainelFormulas()
     auto *lbDescartar = new QLabel(QStringLiteral("Total de linhas a descartar no final do arquivo:"), p);
     lbDescartar->setObjectName(QStringLiteral("lbDESCARTAR_LINHAS"));
     lbDescartar->setBuddy(edDESCARTAR_LINHAS);
-    linhaCC->addWidget(ckIdentificadoCC, 0, 0, 1, 2, Qt::AlignLeft);
+    linhaCC->addWidget(ckIdentificadoCC, 0, 0, 1, 4, Qt::AlignLeft);
     linhaCC->addWidget(lbIDENTCC, 1, 0);
-    linhaCC->addWidget(edIDENTCC, 1, 1, 1, 3);
+    linhaCC->addWidget(edIDENTCC, 1, 1, 1, 4);
     linhaCC->addWidget(lbLinha, 2, 0);
-    linhaCC->addWidget(edLINHA_INICIAL, 2, 1, Qt::AlignLeft);
-    linhaCC->addWidget(lbDescartar, 2, 2, Qt::AlignRight);
-    linhaCC->addWidget(edDESCARTAR_LINHAS, 2, 3, Qt::AlignLeft);
-    linhaCC->setColumnStretch(1, 1);
+    linhaCC->addWidget(edLINHA_INICIAL, 2, 1);
+    linhaCC->addWidget(lbDescartar, 2, 2);
+    linhaCC->addWidget(edDESCARTAR_LINHAS, 2, 3);
+    linhaCC->setColumnMinimumWidth(1, 70);
+    linhaCC->setColumnStretch(4, 1);
     g->addLayout(linhaCC, 7, 0, 1, 4);
     g->setRowStretch(8, 1);
 
@@ -130,10 +131,10 @@ void TfrGeradorIntegracaoLancContabeis::montaBotoes()
                              QStringLiteral("Gerador de integração de centros de custos"),
                              QStyle::SP_FileDialogDetailedView);
     spProtocoloSaidaEmpresa =
-        tb->AddButton(QStringLiteral("spProtocoloSaidaEmpresa"), QStringLiteral("Incorporação"),
+        tb->AddButton(QStringLiteral("spProtocoloSaidaEmpresa"), QStringLiteral("Incorp."),
                       QStringLiteral("Gerador de integração de empreendimentos e unidades imobiliárias"),
                       QStyle::SP_DirHomeIcon);
-    spProdutorRural = tb->AddButton(QStringLiteral("spProdutorRural"), QStringLiteral("Produtor rural"),
+    spProdutorRural = tb->AddButton(QStringLiteral("spProdutorRural"), QStringLiteral("Produtor"),
                                     QStringLiteral("Gerador de integração de Produtor rural"),
                                     QStyle::SP_DriveNetIcon);
     // The sub-layouts before the closing button.
