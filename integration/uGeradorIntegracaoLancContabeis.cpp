@@ -291,24 +291,40 @@ void TfrGeradorIntegracaoLancContabeis::editaLayout()
         FieldsContainer->Edit();
 }
 
+bool TfrGeradorIntegracaoLancContabeis::temLayoutNaTela()
+{
+    // Sub-layouts belong to a layout: typed before its code, they would be
+    // dropped when the code is looked up.
+    if (!edCodImportacao->IsBlank())
+        return true;
+    DlgInfOk(QStringLiteral("Campo obrigatório não preenchido, por favor verifique."));
+    edCodImportacao->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TfrGeradorIntegracaoLancContabeis::abreSubLayout(const QString &classe, TDAOFactory *dao)
+{
+    if (!temLayoutNaTela())
+        return;
+    // A screen that is not available changes nothing.
+    if (dao == FLayoutDAO && ClassRegistry::instance().isRegistered(classe))
+        editaLayout();
+    TPackagesUtil::CarregaFormParamsObjListaDAO(classe, this, {dao}, TListaObj().AddRef(edCodImportacao));
+}
+
 void TfrGeradorIntegracaoLancContabeis::spRateioClick()
 {
-    TPackagesUtil::CarregaFormParamsObjListaDAO(QStringLiteral("TfrGeradorIntegracaoCentrosCustos"), this,
-                                                {FCentrosDAO}, TListaObj().AddRef(edCodImportacao));
+    abreSubLayout(QStringLiteral("TfrGeradorIntegracaoCentrosCustos"), FCentrosDAO);
 }
 
 void TfrGeradorIntegracaoLancContabeis::spProtocoloSaidaEmpresaClick()
 {
-    editaLayout();
-    TPackagesUtil::CarregaFormParamsObjListaDAO(QStringLiteral("TfrGeradorIntegracaoIncorp"), this, {FLayoutDAO},
-                                                TListaObj().AddRef(edCodImportacao));
+    abreSubLayout(QStringLiteral("TfrGeradorIntegracaoIncorp"), FLayoutDAO);
 }
 
 void TfrGeradorIntegracaoLancContabeis::spProdutorRuralClick()
 {
-    editaLayout();
-    TPackagesUtil::CarregaFormParamsObjListaDAO(QStringLiteral("TfrGeradorIntegracaoProdRural"), this, {FLayoutDAO},
-                                                TListaObj().AddRef(edCodImportacao));
+    abreSubLayout(QStringLiteral("TfrGeradorIntegracaoProdRural"), FLayoutDAO);
 }
 
 void uGeradorIntegracaoLancContabeis_Initialization()

@@ -88,6 +88,10 @@ private:
     // The layout row is being edited or inserted, so a sub-layout screen
     // writes into it; a loaded layout is put in edition first.
     void editaLayout();
+    // A layout code is on screen (else the user is told and the focus goes there).
+    bool temLayoutNaTela();
+    // Opens a sub-layout screen over dao with the code edit as [0].
+    void abreSubLayout(const QString &classe, TDAOFactory *dao);
     // Sub-layouts confirmed on their screens but not saved with the layout.
     bool subLayoutsAlterados() const;
     // Whether what the sub-layout screens changed may go (asks the user

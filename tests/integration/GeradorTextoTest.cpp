@@ -442,7 +442,19 @@ TEST_P(GeradorTextoTest, RuralProducerFormulasAreWrittenOnlyWhileTheLayoutIsEdit
     // Through the layout screen: confirmed formulas are saved with the layout.
     ScreenDriver d;
     auto *t = d.open<TfrGeradorIntegracaoLancContabeis>(QStringLiteral("TfrGeradorIntegracaoLancContabeis"));
+    // Sub-layouts need their layout on screen first.
+    for (const char *botao : {"spProdutorRural", "spRateio"}) {
+        d.click(QString::fromLatin1(botao));
+        EXPECT_EQ(d.takeMessages(), QStringList{kObrigatorio}) << botao;
+        EXPECT_EQ(d.focusedName(), QStringLiteral("edCodImportacao"));
+    }
     d.fill(QStringLiteral("edCodImportacao"), QStringLiteral("4"));
+    // The development sub-layout's screen belongs to another part of the
+    // product: the launcher says it is not there, and nothing changes.
+    d.click(QStringLiteral("spProtocoloSaidaEmpresa"));
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("A tela TfrGeradorIntegracaoIncorp não está disponível: o "
+                                                           "módulo que a registra não está carregado.")});
+    EXPECT_EQ(t->LayoutDAO()->GetState(), sdBrowserDAO);
     d.click(QStringLiteral("spProdutorRural"));
     auto *pr = telaAberta<TfrGeradorIntegracaoProdRural>(d, "TfrGeradorIntegracaoProdRural");
     ASSERT_NE(pr, nullptr);
