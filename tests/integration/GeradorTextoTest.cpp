@@ -537,6 +537,99 @@ TEST_P(GeradorTextoTest, AStatementLayoutIsSavedAndLoadedBack)
     EXPECT_EQ(TZORV_TCONFIG_IMP_EXTMGR::Le(conn(), 3)->Delimitador(), QLatin1Char('|'));
 }
 
+// Every member of the layout values goes to its own column and comes back
+// from it, by the stored-layout reading and by the manager's current row.
+TEST_P(GeradorTextoTest, LayoutValuesKeepEachFormulaInItsOwnColumn)
+{
+    using L = TZORV_TCONFIG_IMP_LANC;
+    const std::pair<const char *, QString L::*> colunas[] = {
+        {"BDDATA", &L::DATA},           {"BDDEBITO", &L::DEBITO},         {"BDCREDITO", &L::CREDITO},
+        {"BDPARTICIPANTED", &L::PARTICIPANTED}, {"BDPARTICIPANTEC", &L::PARTICIPANTEC}, {"BDVALOR", &L::VALOR},
+        {"BDCONTABILIZACAO", &L::CONTABILIZACAO}, {"BDHISTORICO", &L::HISTORICO}, {"BDDOCUMENTO", &L::DOCUMENTO},
+        {"BDCOMPLEMENTO", &L::COMPLEMENTO}, {"BDLOTE", &L::LOTE},         {"BDCONCILIADO", &L::CONCILIADO},
+        {"BDFILIAL", &L::FILIAL},       {"BDNOTAEXP", &L::NOTAEXP},       {"BDIDENTCC", &L::IDENTCC},
+        {"BDEMPREEDEB", &L::EMPREEDEB}, {"BDUNIDADEDEB", &L::UNIDADEDEB}, {"BDEMPREECRE", &L::EMPREECRE},
+        {"BDUNIDADECRE", &L::UNIDADECRE}, {"BDPRCODIMOVEL", &L::PRCODIMOVEL}, {"BDPRTIPODOC", &L::PRTIPODOC},
+        {"BDPRTIPOLAN", &L::PRTIPOLAN}, {"BDPRTIPOCTA", &L::PRTIPOCTA},   {"BDPRCODBANC", &L::PRCODBANC},
+        {"BDPRTIPOPART", &L::PRTIPOPART}, {"BDPRPART", &L::PRPART},       {"BDPRCPF", &L::PRCPF},
+        {"BDPRTIPOPER", &L::PRTIPOPER}, {"BDPRTIPOCTATRANS", &L::PRTIPOCTATRANS},
+        {"BDPRCODBANCTRANS", &L::PRCODBANCTRANS}, {"BDPRTIPOPERTRANS", &L::PRTIPOPERTRANS},
+    };
+    ASSERT_EQ(TZORV_TCONFIG_IMP_LANCMGR::ColunasFormula().size(), qsizetype(std::size(colunas)));
+    L l;
+    l.CODIMPLANC = 21;
+    l.MODELO = QStringLiteral("Todas");
+    l.COMDELIMITADOR = false;
+    l.LINHA_INICIAL = 3;
+    l.DESCARTAR_LINHAS = 2;
+    for (const auto &[coluna, membro] : colunas)
+        l.*membro = QStringLiteral("\"%1\"").arg(QString::fromLatin1(coluna)).toLower();
+    TZORV_TCONFIG_IMP_LANCMGR::Grava(conn(), l);
+
+    std::unique_ptr<TZORV_TCONFIG_IMP_LANCMGR> mgr(TZORV_TCONFIG_IMP_LANCMGR::CreateMgr(nullptr, false));
+    ASSERT_TRUE(mgr->Localiza(21));
+    const L lido = *TZORV_TCONFIG_IMP_LANCMGR::Le(conn(), 21);
+    const L linha = mgr->GetRegistro();
+    for (const L &r : {lido, linha}) {
+        EXPECT_EQ(r.MODELO, QStringLiteral("Todas"));
+        EXPECT_FALSE(r.COMDELIMITADOR);
+        EXPECT_EQ(r.LINHA_INICIAL, 3);
+        EXPECT_EQ(r.DESCARTAR_LINHAS, 2);
+    }
+    for (const auto &[coluna, membro] : colunas) {
+        const QString esperado = QStringLiteral("\"%1\"").arg(QString::fromLatin1(coluna));
+        EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT %1 FROM ZORV_TCONFIG_IMP_LANC").arg(QString::fromLatin1(coluna)))
+                      .toString(),
+                  esperado)
+            << "stored upper case in its own column: " << coluna;
+        EXPECT_EQ(lido.*membro, esperado) << coluna;
+        EXPECT_EQ(linha.*membro, esperado) << coluna;
+    }
+    EXPECT_EQ(TZORV_TCONFIG_IMP_LANCMGR::ColunasProdutorRural().size(), 12);
+
+    // The statement layout and the sub-layouts, the same way.
+    TZORV_TCONFIG_IMP_EXT e;
+    e.CODEXTBANC = 2;
+    e.MODELO = QStringLiteral("Extrato");
+    e.DELIMITADOR = QStringLiteral(";");
+    e.LINHA_INICIAL = 5;
+    e.DESCARTAR_LINHAS = 1;
+    e.NAOIMPORT_DIF_DC = true;
+    e.DATA_HIST = QStringLiteral("campo(1)");
+    e.VALOR_HIST = QStringLiteral("CAMPO(2)");
+    e.HISTORICO_HIST = QStringLiteral("CAMPO(3)");
+    e.NDOC_HIST = QStringLiteral("CAMPO(4)");
+    e.DC_HIST = QStringLiteral("CAMPO(5)");
+    TZORV_TCONFIG_IMP_EXTMGR::Grava(conn(), e);
+    std::unique_ptr<TZORV_TCONFIG_IMP_EXTMGR> ext(TZORV_TCONFIG_IMP_EXTMGR::CreateMgr(nullptr, false));
+    ASSERT_TRUE(ext->Localiza(2));
+    for (const TZORV_TCONFIG_IMP_EXT &r : {*TZORV_TCONFIG_IMP_EXTMGR::Le(conn(), 2), ext->GetRegistro()}) {
+        EXPECT_EQ(r.Delimitador(), QLatin1Char(';'));
+        EXPECT_EQ(r.LINHA_INICIAL, 5);
+        EXPECT_EQ(r.DESCARTAR_LINHAS, 1);
+        EXPECT_TRUE(r.NAOIMPORT_DIF_DC);
+        EXPECT_EQ(QStringList({r.DATA_HIST, r.VALOR_HIST, r.HISTORICO_HIST, r.NDOC_HIST, r.DC_HIST}),
+                  QStringList({QStringLiteral("CAMPO(1)"), QStringLiteral("CAMPO(2)"), QStringLiteral("CAMPO(3)"),
+                               QStringLiteral("CAMPO(4)"), QStringLiteral("CAMPO(5)")}));
+    }
+    EXPECT_FALSE(TZORV_TCONFIG_IMP_EXTMGR::Le(conn(), 99).has_value());
+    EXPECT_FALSE(ext->Localiza(99));
+    EXPECT_EQ(ext->GetRegistro().CODEXTBANC, 0) << "no row, an empty value";
+
+    TZORV_TCONFIG_IMP_CCMGR::Grava(conn(), {21, 4, QStringLiteral("Quatro"), QStringLiteral("c"), QStringLiteral("r"),
+                                            QStringLiteral("v")});
+    std::unique_ptr<TZORV_TCONFIG_IMP_CCMGR> cc(TZORV_TCONFIG_IMP_CCMGR::CreateMgr(nullptr, false));
+    cc->Consulta(21);
+    ASSERT_EQ(cc->RecordCount(), 1);
+    const TZORV_TCONFIG_IMP_CC sub = cc->GetRegistro();
+    EXPECT_EQ(QStringList({QString::number(sub.CODIMPLANC), QString::number(sub.CODIMPCC), sub.MODELO, sub.CENTRO,
+                           sub.RATEIO, sub.VALOR}),
+              QStringList({QStringLiteral("21"), QStringLiteral("4"), QStringLiteral("Quatro"), QStringLiteral("C"),
+                           QStringLiteral("R"), QStringLiteral("V")}));
+    cc->Consulta(0);
+    EXPECT_TRUE(cc->IsEmpty()) << "no layout, no sub-layouts";
+}
+
 TEST_P(GeradorTextoTest, QueryScreensListWhatWasSaved)
 {
     for (int codigo : {12, 3}) {
