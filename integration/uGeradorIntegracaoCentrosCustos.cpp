@@ -109,7 +109,10 @@ void TfrGeradorIntegracaoCentrosCustos::SetListaObj(const TListaObj &lista)
     const int codigo = edit ? edit->text().trimmed().toInt() : 0;
     if (codigo > 0) {
         edCODIMPLANC->SetValorInteger(codigo);
-        edCODIMPLANC->Validar();
+        // A layout not saved yet is named as its screen shows it.
+        auto *gerador = qobject_cast<TfrGeradorIntegracao_Padrao_QZM *>(m_dono.data());
+        if (!edCODIMPLANC->Validar() && gerador)
+            pnNomGerador->setText(gerador->edModelo->text());
     }
 }
 

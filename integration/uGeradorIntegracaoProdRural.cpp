@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace zorv {
@@ -100,7 +101,10 @@ void TfrGeradorIntegracaoProdRural::SetListaObj(const TListaObj &lista)
     const int codigo = edit ? edit->text().trimmed().toInt() : 0;
     if (codigo > 0) {
         edCODIMPLANC->SetValorInteger(codigo);
-        edCODIMPLANC->Validar();
+        // A layout not saved yet is named as its screen shows it.
+        auto *gerador = qobject_cast<TfrGeradorIntegracao_Padrao_QZM *>(m_dono.data());
+        if (!edCODIMPLANC->Validar() && gerador)
+            pnNomGerador->setText(gerador->edModelo->text());
     }
 }
 

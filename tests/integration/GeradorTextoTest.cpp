@@ -321,6 +321,7 @@ TEST_P(GeradorTextoTest, CostCentreSubLayoutsAreSavedOnlyWithTheirLayout)
     ASSERT_NE(cc, nullptr);
     EXPECT_EQ(cc->windowTitle(), QStringLiteral("Gerador de integração de centros de custos"));
     EXPECT_EQ(cc->edCODIMPLANC->text(), QStringLiteral("7")) << "Gerador: the opener's layout";
+    EXPECT_EQ(cc->pnNomGerador->text(), QStringLiteral("Com rateio")) << "not saved yet: named as typed";
     EXPECT_FALSE(t->isEnabled()) << "the layout waits for its sub-layouts";
     EXPECT_TRUE(cc->isEnabled());
     for (int codigo : {1, 2}) {
@@ -431,6 +432,7 @@ TEST_P(GeradorTextoTest, RuralProducerFormulasAreWrittenOnlyWhileTheLayoutIsEdit
                                                          {mgr.get()}, TListaObj().AddRef(&codigo));
         EXPECT_EQ(pr->windowTitle(), QStringLiteral("Gerador de integração do produtor rural"));
         EXPECT_EQ(pr->edCODIMPLANC->text(), QStringLiteral("4"));
+        EXPECT_EQ(pr->pnNomGerador->text(), QStringLiteral("Layout 4")) << "the stored layout, looked up";
         EXPECT_EQ(pr->edPRCODIMOVEL->Texto(), QStringLiteral("CAMPO(20)"));
         EXPECT_EQ(pr->edPRTIPODOC->Texto(), QStringLiteral("CAMPO(21)"));
         d.type(pr->edPRCODIMOVEL, QStringLiteral("CAMPO(30)"));
