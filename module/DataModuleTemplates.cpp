@@ -139,10 +139,15 @@ const std::vector<TemplateBinding> &templateBindings()
         {"dmZorvantA", "tbTFormulaTPFO", "ZORV_BASE_TFORMULA_TPFO", "TFormulaMGR"},
         {"dmZorvantA", "tbZORV_PLANOTROCA_TINTACOES", "ZORV_PLANOTROCA_TINTACOES", "TZORV_PLANOTROCA_TINTACOESMGR"},
         {"dmZorvantA", "tbZORV_TCONFIG_IMP_CC", "ZORV_TCONFIG_IMP_CC", "TZORV_TCONFIG_IMP_CCMGR"},
+        {"dmZorvantA", "tbZORV_TCONFIG_IMP_LANC", "ZORV_TCONFIG_IMP_LANC", "TZORV_TCONFIG_IMP_LANCMGR"},
+        {"dmZorvantA", "tbZORV_TCONFIG_IMP_EXT", "ZORV_TCONFIG_IMP_EXT", "TZORV_TCONFIG_IMP_EXTMGR"},
         // query base
         {"dmZorvantaConsulta", "tbPlanilhas", "ZORV_BASE_TPLANILHAS", "TPlanilhasMGR"},
         {"dmZorvantaConsulta", "tbTFormulas", "ZORV_BASE_TFORMULA", "TPlanoFormulaMGR"},
         {"dmZorvantaConsulta", "tbTFormulaTPFO", "ZORV_BASE_TFORMULA_TPFO", "TFormulaMGR"},
+        {"dmZorvantaConsulta", "tbZORV_TCONFIG_IMP_LANC", "ZORV_TCONFIG_IMP_LANC", "TZORV_TCONFIG_IMP_LANCMGR"},
+        {"dmZorvantaConsulta", "tbZORV_TCONFIG_IMP_CC", "ZORV_TCONFIG_IMP_CC", "TZORV_TCONFIG_IMP_CCMGR"},
+        {"dmZorvantaConsulta", "tbZORV_TCONFIG_IMP_EXT", "ZORV_TCONFIG_IMP_EXT", "TZORV_TCONFIG_IMP_EXTMGR"},
         // editing company
         {"dmZorvantaEmpresas", "tbTLCC", "ZORV_EMPRESAS_TLCC", "TLancamentoCentroCustoMGR"},
         {"dmZorvantaEmpresas", "tbTRAT", "ZORV_EMPRESAS_TRAT", "TPreparaRateioMGR"},

@@ -19,6 +19,13 @@
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
 #include "module/Subsystems.h"
+#include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
+#include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
+#include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
+#include "integration/uGeradorIntegracaoCentrosCustos.h"
+#include "integration/uGeradorIntegracaoExtratosBancarios.h"
+#include "integration/uGeradorIntegracaoLancContabeis.h"
+#include "integration/uGeradorIntegracaoProdRural.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
 #include "module/uRelTeste.h"
@@ -139,6 +146,14 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
+                                  // Integration and migration: text import layouts
+                                  ZORV_UNIT(uConsultaGeradorIntegracaoLancamentosContabeis, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancamentosContabeis)),
+                                  ZORV_UNIT(uConsultaGeradorIntegracaoCentrosCustos, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoCentrosCustos)),
+                                  ZORV_UNIT(uGeradorIntegracaoCentrosCustos, grupo::Integracao, SO(TfrGeradorIntegracaoCentrosCustos)),
+                                  ZORV_UNIT(uGeradorIntegracaoProdRural, grupo::Integracao, SO(TfrGeradorIntegracaoProdRural)),
+                                  ZORV_UNIT(uGeradorIntegracaoLancContabeis, grupo::Integracao, MENU(TfrGeradorIntegracaoLancContabeis, "Gerador de integração de lançamentos contábeis")),
+                                  ZORV_UNIT(uConsultaGeradorIntegracaoExtratosBancarios, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoExtratosBancarios)),
+                                  ZORV_UNIT(uGeradorIntegracaoExtratosBancarios, grupo::Integracao, MENU(TfrGeradorIntegracaoExtratosBancarios, "Gerador de integração de extrato bancário")),
                               });
     return units;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Caixas.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,58 +18,78 @@ TfrGeradorIntegracao_Padrao_QZM::TfrGeradorIntegracao_Padrao_QZM(QWidget *parent
     auto *tela = new QVBoxLayout(pnCadastro_Padrao);
     tela->setContentsMargins(12, 8, 12, 8);
     auto *grade = new QGridLayout;
-    lbMODELO = new QLabel(QStringLiteral("Modelo:"), pnCadastro_Padrao);
-    lbMODELO->setObjectName(QStringLiteral("lbMODELO"));
-    edMODELO = new QLineEdit(pnCadastro_Padrao);
-    edMODELO->setObjectName(QStringLiteral("edMODELO"));
-    edMODELO->setMaxLength(100);
-    lbMODELO->setBuddy(edMODELO);
-    ckCOMDELIMITADOR = novaCaixa(pnCadastro_Padrao, "ckCOMDELIMITADOR", QStringLiteral("Com delimitador"));
-    lbDELIMITADOR = new QLabel(QStringLiteral("Delimitador:"), pnCadastro_Padrao);
-    lbDELIMITADOR->setObjectName(QStringLiteral("lbDELIMITADOR"));
-    edDELIMITADOR = new QLineEdit(pnCadastro_Padrao);
-    edDELIMITADOR->setObjectName(QStringLiteral("edDELIMITADOR"));
-    edDELIMITADOR->setMaxLength(1);
-    edDELIMITADOR->setMaximumWidth(40);
-    lbDELIMITADOR->setBuddy(edDELIMITADOR);
-    grade->addWidget(lbMODELO, 0, 0);
-    grade->addWidget(edMODELO, 0, 1, 1, 3);
-    grade->addWidget(ckCOMDELIMITADOR, 1, 1);
-    grade->addWidget(lbDELIMITADOR, 1, 2);
-    grade->addWidget(edDELIMITADOR, 1, 3);
-    grade->setColumnStretch(1, 1);
+    QWidget *p = pnCadastro_Padrao;
+
+    // Any code goes: one not yet stored starts a new layout.
+    edCodImportacao = new TEdit_Codigo_Search_ZorvantA(p);
+    edCodImportacao->setObjectName(QStringLiteral("edCodImportacao"));
+    edCodImportacao->SetTypeCodeZorvantA(tcNenhum);
+    edCodImportacao->SetAceitaRetornoNulo(true);
+    edCodImportacao->SetDigitos(6);
+    edCodImportacao->setFixedWidth(80);
+    lbCodImportacao = new QLabel(QStringLiteral("Código:"), p);
+    lbCodImportacao->setObjectName(QStringLiteral("lbCodImportacao"));
+    lbCodImportacao->setBuddy(edCodImportacao);
+
+    lbModelo = new QLabel(QStringLiteral("Modelo:"), p);
+    lbModelo->setObjectName(QStringLiteral("lbModelo"));
+    edModelo = new QLineEdit(p);
+    edModelo->setObjectName(QStringLiteral("edModelo"));
+    edModelo->setMaxLength(60);
+    lbModelo->setBuddy(edModelo);
+    ckComDelimitador = novaCaixa(p, "ckComDelimitador", QStringLiteral("Com delimitador"));
+    lbDelimitador = new QLabel(QStringLiteral("Delimitador:"), p);
+    lbDelimitador->setObjectName(QStringLiteral("lbDelimitador"));
+    edDelimitador = new QLineEdit(p);
+    edDelimitador->setObjectName(QStringLiteral("edDelimitador"));
+    edDelimitador->setMaxLength(1);
+    edDelimitador->setMaximumWidth(40);
+    lbDelimitador->setBuddy(edDelimitador);
+
+    grade->addWidget(lbCodImportacao, 0, 0);
+    grade->addWidget(edCodImportacao, 0, 1, Qt::AlignLeft);
+    grade->addWidget(lbModelo, 1, 0);
+    grade->addWidget(edModelo, 1, 1, 1, 4);
+    grade->addWidget(ckComDelimitador, 2, 1, Qt::AlignLeft);
+    grade->addWidget(lbDelimitador, 2, 2, Qt::AlignRight);
+    grade->addWidget(edDelimitador, 2, 3, Qt::AlignLeft);
+    grade->setColumnStretch(4, 1);
     tela->addLayout(grade);
-    pnCampos = new QFrame(pnCadastro_Padrao);
+    pnCampos = new QFrame(p);
     pnCampos->setObjectName(QStringLiteral("pnCampos"));
     tela->addWidget(pnCampos, 1);
 
-    connect(ckCOMDELIMITADOR, &QCheckBox::toggled, this, [this](bool on) { delimitadoAlterado(on); });
-    delimitadoAlterado(false);
+    // The box changes by a click and by a loaded layout alike.
+    connect(ckComDelimitador, &QCheckBox::toggled, this, [this](bool) { ckComDelimitadorClick(); });
+    FuncoesDelimitador();
 }
 
 TfrGeradorIntegracao_Padrao_QZM::~TfrGeradorIntegracao_Padrao_QZM() = default;
 
-bool TfrGeradorIntegracao_Padrao_QZM::LayoutDelimitado() const { return ckCOMDELIMITADOR->isChecked(); }
+bool TfrGeradorIntegracao_Padrao_QZM::LayoutDelimitado() const { return ckComDelimitador->isChecked(); }
 
 QChar TfrGeradorIntegracao_Padrao_QZM::Delimitador() const
 {
-    return LayoutDelimitado() && !edDELIMITADOR->text().trimmed().isEmpty() ? edDELIMITADOR->text().at(0) : QChar();
+    return LayoutDelimitado() && !edDelimitador->text().trimmed().isEmpty() ? edDelimitador->text().at(0) : QChar();
 }
 
-void TfrGeradorIntegracao_Padrao_QZM::delimitadoAlterado(bool delimitado)
+void TfrGeradorIntegracao_Padrao_QZM::ckComDelimitadorClick() { FuncoesDelimitador(); }
+
+void TfrGeradorIntegracao_Padrao_QZM::FuncoesDelimitador()
 {
+    const bool delimitado = LayoutDelimitado();
     if (!delimitado)
-        edDELIMITADOR->clear();
-    edDELIMITADOR->setEnabled(delimitado);
-    lbDELIMITADOR->setEnabled(delimitado);
+        edDelimitador->clear();
+    edDelimitador->setEnabled(delimitado);
+    lbDelimitador->setEnabled(delimitado);
 }
 
 bool TfrGeradorIntegracao_Padrao_QZM::ValidaLayout()
 {
     // A delimiter of blanks reads as none: the columns would run together.
-    if (LayoutDelimitado() && edDELIMITADOR->text().trimmed().isEmpty()) {
+    if (LayoutDelimitado() && edDelimitador->text().trimmed().isEmpty()) {
         DlgInfOk(QStringLiteral("Campo obrigatório não preenchido, por favor verifique."));
-        edDELIMITADOR->setFocus(Qt::OtherFocusReason);
+        edDelimitador->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;

@@ -145,6 +145,14 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        // Integration and migration: text import layouts
+        {"uConsultaGeradorIntegracaoLancamentosContabeis", {"TfrConsultaGeradorIntegracaoLancamentosContabeis"}},
+        {"uConsultaGeradorIntegracaoCentrosCustos", {"TfrConsultaGeradorIntegracaoCentrosCustos"}},
+        {"uGeradorIntegracaoCentrosCustos", {"TfrGeradorIntegracaoCentrosCustos"}},
+        {"uGeradorIntegracaoProdRural", {"TfrGeradorIntegracaoProdRural"}},
+        {"uGeradorIntegracaoLancContabeis", {"TfrGeradorIntegracaoLancContabeis"}},
+        {"uConsultaGeradorIntegracaoExtratosBancarios", {"TfrConsultaGeradorIntegracaoExtratosBancarios"}},
+        {"uGeradorIntegracaoExtratosBancarios", {"TfrGeradorIntegracaoExtratosBancarios"}},
     };
     return units;
 }

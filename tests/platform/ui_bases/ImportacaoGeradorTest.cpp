@@ -178,22 +178,22 @@ TEST_P(ImportacaoGeradorTest, ADelimitedLayoutNeedsItsDelimiterBeforeSaving)
 {
     ScreenDriver d;
     auto *tela = d.exibe(new TfrGeradorTeste);
-    EXPECT_FALSE(tela->edDELIMITADOR->isEnabled()) << "a fixed-width layout has no delimiter";
-    d.click(QStringLiteral("ckCOMDELIMITADOR"));
-    ASSERT_TRUE(tela->edDELIMITADOR->isEnabled());
+    EXPECT_FALSE(tela->edDelimitador->isEnabled()) << "a fixed-width layout has no delimiter";
+    d.click(QStringLiteral("ckComDelimitador"));
+    ASSERT_TRUE(tela->edDelimitador->isEnabled());
     for (const char *vazio : {"", " "}) {
-        tela->edDELIMITADOR->setText(QString::fromLatin1(vazio));
-        d.focus(QStringLiteral("edMODELO"));
+        tela->edDelimitador->setText(QString::fromLatin1(vazio));
+        d.focus(QStringLiteral("edModelo"));
         d.click(QStringLiteral("spOK"));
         EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Campo obrigatório não preenchido, por favor verifique.")});
-        EXPECT_EQ(d.focusedName(), QStringLiteral("edDELIMITADOR"));
+        EXPECT_EQ(d.focusedName(), QStringLiteral("edDelimitador"));
     }
-    d.type(QStringLiteral("edDELIMITADOR"), QStringLiteral(";"));
+    d.type(QStringLiteral("edDelimitador"), QStringLiteral(";"));
     EXPECT_EQ(tela->Delimitador(), QLatin1Char(';'));
     // Unticking clears the delimiter: a fixed-width layout keeps none.
-    d.click(QStringLiteral("ckCOMDELIMITADOR"));
-    EXPECT_TRUE(tela->edDELIMITADOR->text().isEmpty());
-    EXPECT_FALSE(tela->edDELIMITADOR->isEnabled());
+    d.click(QStringLiteral("ckComDelimitador"));
+    EXPECT_TRUE(tela->edDelimitador->text().isEmpty());
+    EXPECT_FALSE(tela->edDelimitador->isEnabled());
     EXPECT_EQ(tela->Delimitador(), QChar());
 }
 
