@@ -18,6 +18,9 @@
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
+#include "integration/uCadPreparacaoImpLancPlanilha.h"
+#include "integration/uConsultaGeradorIntegracaoLancContabeisPlan.h"
+#include "integration/uConsultaPreparacaoImpPlanilha.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -139,6 +142,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
+                                  // Integration and migration: spreadsheet layouts and preparations
+                                  ZORV_UNIT(uConsultaGeradorIntegracaoLancContabeisPlan, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancContabeisPlan)),
+                                  ZORV_UNIT(uConsultaPreparacaoImpPlanilha, grupo::Integracao, SO(TfrConsultaPreparacaoImpPlanilha)),
+                                  ZORV_UNIT(uCadPreparacaoImpLancPlanilha, grupo::Integracao, MENU(TfrCadPreparacaoImpLancPlanilha, "Preparação para importação via planilha eletrônica")),
                               });
     return units;
 }

@@ -75,4 +75,29 @@ bool TZORV_PREPARACAO_IMP_PLANILHAMGR::Carrega(Connection &c, int planoOnline, P
     return true;
 }
 
+bool TZORV_PREPARACAO_IMP_PLANILHAMGR::PlanosDoPlanoOnline(Connection &c, int planoOnline, int *planoContas,
+                                                           int *planoHistorico)
+{
+    int plano = 0, historico = 0;
+    bool existe = false;
+    if (planoOnline > 0) {
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TPLANO_CONF_ONLINE WHERE BDCODPLANOONLINE = ?"),
+                                 {planoOnline});
+        if (q.next()) {
+            existe = true;
+            plano = q.value(0).toInt();
+            historico = Sql::scalar(c,
+                                    QStringLiteral("SELECT BDCODHIST FROM TEMPRESAS WHERE BDCODPLANOONLINE = ? "
+                                                   "AND COALESCE(BDCODHIST, 0) > 0 ORDER BY BDCODEMP LIMIT 1"),
+                                    {planoOnline})
+                            .toInt();
+        }
+    }
+    if (planoContas)
+        *planoContas = plano;
+    if (planoHistorico)
+        *planoHistorico = historico;
+    return existe;
+}
+
 } // namespace zorv

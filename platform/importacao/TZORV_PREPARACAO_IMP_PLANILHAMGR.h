@@ -56,6 +56,10 @@ public:
     // The preparation of an online plan; false (and an empty one) when the
     // plan has none.
     static bool Carrega(Connection &c, int planoOnline, PreparacaoImpPlanilha &out);
+    // The chart of accounts of an online plan and the history plan of the
+    // companies booked through it (the first such company's); false when
+    // the plan does not exist.
+    static bool PlanosDoPlanoOnline(Connection &c, int planoOnline, int *planoContas, int *planoHistorico);
 };
 
 } // namespace zorv

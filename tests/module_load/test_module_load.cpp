@@ -145,6 +145,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        // Integration and migration: spreadsheet layouts and preparations
+        {"uConsultaGeradorIntegracaoLancContabeisPlan", {"TfrConsultaGeradorIntegracaoLancContabeisPlan"}},
+        {"uConsultaPreparacaoImpPlanilha", {"TfrConsultaPreparacaoImpPlanilha"}},
+        {"uCadPreparacaoImpLancPlanilha", {"TfrCadPreparacaoImpLancPlanilha"}},
     };
     return units;
 }
