@@ -12,16 +12,20 @@
 // are ignored.
 //
 // "Conta única" (BDCTAUNICA): the debit filter and the debit action serve
-// either side, each side matched on its own. "Centro de custo único" and
-// "Participante único" likewise for their debit filters and actions.
+// either side, each side matched on its own (the history, matched for no
+// side, takes an action whose filter matches either). "Centro de custo
+// único" likewise for the cost-centre filter and action; "Participante
+// único" for the participant filter only (each side keeps its action).
+// A cost-centre filter matches a record when a split of its side does; for
+// a split's own centre, that split must match.
 //
-// For each field, the first matching action that acts on it decides it
-// (an action whose filter for that side is empty still acts when the rest
-// of it matches). What it decides:
+// For each field, the first action (in key order) that matches decides it,
+// "keep" included; only actions with a cost-centre plan (BDCODCENTRO) decide
+// centres. What it decides:
 //   keep   the file's text goes on (also when no action matches)
-//   blank  the field is emptied
+//   blank  the field is emptied (also "fixed" without a code: nothing to fix)
 //   fixed  a code of the receiving chart / plan, resolved already
-// Participants: 0 keep, 1 fixed.
+// Participants: 0 keep, 1 (or 2) fixed.
 
 #include <QHash>
 #include <QString>
@@ -81,6 +85,7 @@ public:
     };
     struct Acao {
         int chave = 0;
+        bool temCC = false;
         bool ctaUnica = false, ccUnico = false, terUnico = false, aplicaHist = false;
         Filtro debito, credito, ccDeb, ccCre, terDeb, terCre, hist;
         int acaoDebito = 0, acaoCredito = 0, debitoFixo = 0, creditoFixo = 0;
