@@ -21,6 +21,7 @@
 #include "integration/uCadPreparacaoImpLancPlanilha.h"
 #include "integration/uConsultaGeradorIntegracaoLancContabeisPlan.h"
 #include "integration/uConsultaPreparacaoImpPlanilha.h"
+#include "integration/uGeradorIntegracaoLancContabilPlan.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -144,6 +145,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
                                   // Integration and migration: spreadsheet layouts and preparations
                                   ZORV_UNIT(uConsultaGeradorIntegracaoLancContabeisPlan, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancContabeisPlan)),
+                                  ZORV_UNIT(uGeradorIntegracaoLancContabilPlan, grupo::Integracao, MENU(TfrGeradorIntegracaoLancContabilPlan, "Gerador de integração de lançamentos contábeis por planilha")),
                                   ZORV_UNIT(uConsultaPreparacaoImpPlanilha, grupo::Integracao, SO(TfrConsultaPreparacaoImpPlanilha)),
                                   ZORV_UNIT(uCadPreparacaoImpLancPlanilha, grupo::Integracao, MENU(TfrCadPreparacaoImpLancPlanilha, "Preparação para importação via planilha eletrônica")),
                               });

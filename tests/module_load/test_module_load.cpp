@@ -147,6 +147,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
         // Integration and migration: spreadsheet layouts and preparations
         {"uConsultaGeradorIntegracaoLancContabeisPlan", {"TfrConsultaGeradorIntegracaoLancContabeisPlan"}},
+        {"uGeradorIntegracaoLancContabilPlan", {"TfrGeradorIntegracaoLancContabilPlan"}},
         {"uConsultaPreparacaoImpPlanilha", {"TfrConsultaPreparacaoImpPlanilha"}},
         {"uCadPreparacaoImpLancPlanilha", {"TfrCadPreparacaoImpLancPlanilha"}},
     };
