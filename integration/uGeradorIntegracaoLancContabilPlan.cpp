@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +60,22 @@ void uGeradorPlan_InsereOrdenado(QMenu *menu, QAction *nova, int ordem)
         }
     menu->insertAction(antes, nova);
 }
+
+// The preview's titles are centred over cells aligned to the left; the
+// grid aligns a title as its cells, so the header reads through this.
+class uGeradorPlan_TitulosCentrados : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        // A field's name rarely fits 77 pixels: the whole of it on hovering.
+        if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+            return QIdentityProxyModel::headerData(section, orientation, Qt::DisplayRole);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
 
 } // namespace
 
@@ -253,6 +270,12 @@ void TfrGeradorIntegracaoLancContabilPlan::LigaDAOFactory(TDAOFactory *manager)
 {
     TfrCadastro_Padrao_QZM::LigaDAOFactory(manager);
     grGridCad->SetDAOFactory(FPreviaDAO);
+    QHeaderView *titulos = grGridCad->horizontalHeader();
+    if (!dynamic_cast<uGeradorPlan_TitulosCentrados *>(titulos->model())) {
+        auto *centrados = new uGeradorPlan_TitulosCentrados(titulos);
+        centrados->setSourceModel(grGridCad->model());
+        titulos->setModel(centrados);
+    }
 }
 
 bool TfrGeradorIntegracaoLancContabilPlan::BuscaChave() { return TfrCadastro_Padrao_QZM::BuscaChave(); }

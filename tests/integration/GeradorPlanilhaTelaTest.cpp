@@ -170,7 +170,11 @@ TEST_F(GeradorPlanilhaTela, PreviaLimitaColunasETamanhoDasCelulas)
     EXPECT_EQ(t->TituloColuna(27), QStringLiteral("AB"));
     EXPECT_EQ(t->TituloColuna(77), QStringLiteral("BZ"));
     EXPECT_EQ(t->grGridCad->Coluna(40).Width, 77);
-    EXPECT_EQ(t->grGridCad->horizontalHeader()->defaultAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QHeaderView *h = t->grGridCad->horizontalHeader();
+    EXPECT_EQ(h->model()->headerData(5, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHCenter,
+              Qt::AlignHCenter);
+    EXPECT_EQ(h->model()->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("F"));
+    EXPECT_EQ(t->grGridCad->TextoCelula(0, 25), QStringLiteral("c26"));
     EXPECT_EQ(t->grGridCad->font().family(), QStringLiteral("Courier New"));
 }
 
@@ -184,6 +188,8 @@ TEST_F(GeradorPlanilhaTela, OpcaoPertenceAUmaColunaPorVez)
     ASSERT_TRUE(gpEscolhe(t, 0, opDebito));
     EXPECT_EQ(t->OpcaoDaColuna(0), int(opDebito));
     EXPECT_EQ(t->TituloColuna(0), QStringLiteral("Conta débito"));
+    EXPECT_EQ(t->grGridCad->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Conta débito"));
     EXPECT_FALSE(t->pmGrid->isVisible());
     // Column C cannot take it: the option is no longer in the menu.
     EXPECT_EQ(t->AcaoDaOpcao(opDebito), nullptr);
