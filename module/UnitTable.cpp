@@ -18,6 +18,10 @@
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
+#include "integration/uCadPreparacaoImpLancPlanilha.h"
+#include "integration/uConsultaGeradorIntegracaoLancContabeisPlan.h"
+#include "integration/uConsultaPreparacaoImpPlanilha.h"
+#include "integration/uGeradorIntegracaoLancContabilPlan.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
@@ -154,6 +158,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorIntegracaoLancContabeis, grupo::Integracao, MENU(TfrGeradorIntegracaoLancContabeis, "Gerador de integração de lançamentos contábeis")),
                                   ZORV_UNIT(uConsultaGeradorIntegracaoExtratosBancarios, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoExtratosBancarios)),
                                   ZORV_UNIT(uGeradorIntegracaoExtratosBancarios, grupo::Integracao, MENU(TfrGeradorIntegracaoExtratosBancarios, "Gerador de integração de extrato bancário")),
+                                  // Integration and migration: spreadsheet layouts and preparations
+                                  ZORV_UNIT(uConsultaGeradorIntegracaoLancContabeisPlan, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancContabeisPlan)),
+                                  ZORV_UNIT(uGeradorIntegracaoLancContabilPlan, grupo::Integracao, MENU(TfrGeradorIntegracaoLancContabilPlan, "Gerador de integração de lançamentos contábeis por planilha")),
+                                  ZORV_UNIT(uConsultaPreparacaoImpPlanilha, grupo::Integracao, SO(TfrConsultaPreparacaoImpPlanilha)),
+                                  ZORV_UNIT(uCadPreparacaoImpLancPlanilha, grupo::Integracao, MENU(TfrCadPreparacaoImpLancPlanilha, "Preparação para importação via planilha eletrônica")),
                               });
     return units;
 }

@@ -8,6 +8,8 @@
 // reorder, remove or reword an entry's meaning. Each text is a menu path,
 // its levels separated by "|"; the last level is the field's caption.
 
+#include "platform/db/TDAOFactory.h"
+
 #include <QString>
 
 #include <array>
@@ -121,5 +123,33 @@ inline QString LetrasColunaPlanilha(int coluna /* 0-based */)
         return QString(QChar(u'A' + coluna));
     return QString(QChar(u'A' + coluna / 26 - 1)) + QChar(u'A' + coluna % 26);
 }
+
+// The column of the layout table that holds the option of spreadsheet
+// column `coluna` (0-based): "BDA" … "BDBZ".
+inline QString ColunaLayoutPlanilha(int coluna) { return QStringLiteral("BD") + LetrasColunaPlanilha(coluna); }
+
+// The manager of the spreadsheet layouts (one row per layout, keyed by
+// BDCODIMPLANC). The option columns are plain integers: index into
+// C_OPCOES, 0 for a column not read.
+class TZORV_TCONFIG_IMP_LANC_PLANMGR : public TDAOFactory {
+    Q_OBJECT
+public:
+    static const QString &Tabela(); // "ZORV_TCONFIG_IMP_LANC_PLAN"
+
+    TZORV_TCONFIG_IMP_LANC_PLANMGR(QObject *owner, const QString &dataModuleName, const QString &dataSetName);
+    // On the editing data module when editing, else on the query one.
+    static TZORV_TCONFIG_IMP_LANC_PLANMGR *CreateMgr(QObject *owner, bool editing = false);
+    // The same, opened empty (ready to append a layout).
+    static TZORV_TCONFIG_IMP_LANC_PLANMGR *CreateMgrFirst0(QObject *owner, bool editing = false);
+
+    // The physical name of the table, as the search screen lists it.
+    QString GetNomeTabelaFisica() const { return TableName(); }
+
+    // Opens one layout; false when there is no layout with that code.
+    bool AbreLayout(int codigo);
+    // The current row's option of spreadsheet column `coluna` (0-based),
+    // 0 when null or out of range.
+    int Opcao(int coluna) const;
+};
 
 } // namespace zorv

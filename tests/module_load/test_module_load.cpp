@@ -153,6 +153,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorIntegracaoLancContabeis", {"TfrGeradorIntegracaoLancContabeis"}},
         {"uConsultaGeradorIntegracaoExtratosBancarios", {"TfrConsultaGeradorIntegracaoExtratosBancarios"}},
         {"uGeradorIntegracaoExtratosBancarios", {"TfrGeradorIntegracaoExtratosBancarios"}},
+        // Integration and migration: spreadsheet layouts and preparations
+        {"uConsultaGeradorIntegracaoLancContabeisPlan", {"TfrConsultaGeradorIntegracaoLancContabeisPlan"}},
+        {"uGeradorIntegracaoLancContabilPlan", {"TfrGeradorIntegracaoLancContabilPlan"}},
+        {"uConsultaPreparacaoImpPlanilha", {"TfrConsultaPreparacaoImpPlanilha"}},
+        {"uCadPreparacaoImpLancPlanilha", {"TfrCadPreparacaoImpLancPlanilha"}},
     };
     return units;
 }
