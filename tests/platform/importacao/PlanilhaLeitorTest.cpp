@@ -155,6 +155,9 @@ TEST_F(PlanilhaLeitorTest, XlsxDeAmbosOsModosIgualAoGemeoTexto)
         EXPECT_EQ(PlanilhaTeste_Linhas(arq), gemeo);
         LeitorPlanilha l(arq);
         EXPECT_EQ(l.Formato(), QStringLiteral("xlsx"));
+        QStringList c;
+        ASSERT_TRUE(l.Proxima(c));
+        EXPECT_EQ(l.TotalLinhas(), 6);   // the sheet's dimension, for progress
     }
 }
 
