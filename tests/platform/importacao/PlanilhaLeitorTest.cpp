@@ -383,6 +383,28 @@ TEST_F(PlanilhaLeitorTest, TextoComLinhaLongaOuNulo)
     }
 }
 
+// The reader takes the file in blocks of 1 MiB: a \r\n split between two
+// blocks is still one line end, and a long file is no long line.
+TEST_F(PlanilhaLeitorTest, FimDeLinhaNaDivisaDosBlocos)
+{
+    QByteArray dados = QByteArray(94, 'a') + "\r\n";
+    const QByteArray linha = QByteArray(49, 'b') + ';' + QByteArray(49, 'c') + "\r\n";   // 101 bytes
+    while (dados.size() < 1100000)
+        dados += linha;
+    ASSERT_EQ(dados.indexOf('\r', 1048570), 1048575);   // the last byte of the first block
+    PlanilhaTeste_Grava(Caminho("blocos.csv"), dados);
+    LeitorPlanilha l(Caminho("blocos.csv"));
+    QStringList c;
+    qint64 linhas = 0;
+    while (l.Proxima(c)) {
+        ++linhas;
+        if (linhas > 1) {
+            ASSERT_EQ(c.size(), 2) << "linha " << linhas;
+        }
+    }
+    EXPECT_EQ(linhas, dados.count('\n'));
+}
+
 TEST_F(PlanilhaLeitorTest, ExcelToCSVDaAsPrimeirasLinhas)
 {
     const QString sep = QStringLiteral("ç|ç@ç");
