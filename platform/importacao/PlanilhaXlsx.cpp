@@ -1,6 +1,7 @@
-// .xlsx: the zip is read with libzip and the sheet's XML streamed through
-// QXmlStreamReader in chunks, so a sheet of a million rows never sits in
-// memory; only the shared strings are kept (cells point into them).
+// .xlsx: the zip is read with libzip. The workbook, its relations and the
+// shared strings (kept: cells point into them) go through QXmlStreamReader;
+// the sheet itself is streamed in chunks through a scanner of its own (see
+// below), so a sheet of a million rows never sits in memory.
 
 #include "platform/importacao/PlanilhaInterno.h"
 
