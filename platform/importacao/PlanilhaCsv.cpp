@@ -145,7 +145,9 @@ private:
                 m_pos += salto;
                 return true;
             }
-            if (resto > PlanilhaCsv_MaxLinha + 1)
+            // No line end yet (or a \r that may be followed by \n in the
+            // next block): more of the file, unless the line is too long already.
+            if ((fim < 0 ? resto : fim) > PlanilhaCsv_MaxLinha)
                 throw EImportacao::Na(linha + 1, QString(), QStringLiteral("a linha tem mais de 65536 bytes."));
             if (m_eof) {
                 if (resto == 0)

@@ -12,13 +12,15 @@
 //
 // Cell texts:
 //   strings              as they are (shared, inline, formula results)
-//   numbers              their shortest exact text: "1234.5", "1234", "0.1",
-//                        "-7", "1e-07" only for values an ordinary text
-//                        cannot hold in 15 significant digits
+//   numbers              their shortest text in 15 significant digits (as
+//                        the spreadsheets show them): "1234.5", "1234", "0.1",
+//                        "-7", "0.0000001"; an exponent ("1e+20", "2.5e-12")
+//                        only outside 1e-10 … 1e15
 //   dates                their serial day number (day 1 = 31/12/1899),
 //                        as the spreadsheets keep them; a time of day is the
 //                        fraction: "45292", "45292.5"
-//   booleans             "TRUE" / "FALSE"
+//   booleans             "TRUE" / "FALSE" (.xls: "1" / "0", as FreeXL
+//                        gives them)
 //   error cells          their text ("#DIV/0!", "#N/A")
 //   empty / missing      empty texts; a missing row is a row of empty cells
 // Row numbers are the sheet's (1-based), gaps included.

@@ -1,6 +1,7 @@
-// .xlsx: the zip is read with libzip and the sheet's XML streamed through
-// QXmlStreamReader in chunks, so a sheet of a million rows never sits in
-// memory; only the shared strings are kept (cells point into them).
+// .xlsx: the zip is read with libzip. The workbook, its relations and the
+// shared strings (kept: cells point into them) go through QXmlStreamReader;
+// the sheet itself is streamed in chunks through a scanner of its own (see
+// below), so a sheet of a million rows never sits in memory.
 
 #include "platform/importacao/PlanilhaInterno.h"
 
@@ -385,6 +386,11 @@ private:
                 if (n == u"sst")
                     return;
                 if (n == u"si") {
+                    // A table of texts no real workbook reaches (a zip
+                    // bomb would) is refused before it fills the memory.
+                    m_tamanhoTextos += atual.size() + 16;
+                    if (m_tamanhoTextos > 256 * 1024 * 1024)
+                        throw PlanilhaInvalida(m_arquivo, QStringLiteral("a tabela de textos é grande demais."));
                     m_textos.push_back(atual);
                     emSi = false;
                 } else if (n == u"t") {
@@ -395,8 +401,11 @@ private:
                 break;
             }
             case QXmlStreamReader::Characters:
-                if (emT && fonetica == 0)
+                if (emT && fonetica == 0) {
                     atual += xml.text();
+                    if (atual.size() > 1024 * 1024)   // a cell holds at most 32,767 characters
+                        throw PlanilhaInvalida(m_arquivo, QStringLiteral("a tabela de textos é grande demais."));
+                }
                 break;
             default:
                 break;
@@ -676,6 +685,17 @@ private:
                 return false;
             if (!e.fecha && e.nome == "row")
                 break;
+            if (!e.fecha && e.nome == "dimension" && total < 0 && Atributo(e, "ref", m_attr)) {
+                // "A1:L1000": the last row, for progress only.
+                const qsizetype dp = m_attr.indexOf(':');
+                qsizetype i = dp < 0 ? 0 : dp + 1;
+                while (i < m_attr.size() && !(m_attr[i] >= '0' && m_attr[i] <= '9'))
+                    ++i;
+                bool ok = false;
+                const qint64 n = m_attr.mid(i).toLongLong(&ok);
+                if (ok && n > 0 && n <= 1048576)
+                    total = n;
+            }
         }
         m_pendente.clear();
         qint64 numero = m_ultimaLinhaXml + 1;
@@ -758,6 +778,7 @@ private:
     QString m_arquivo;
     PlanilhaXlsx_Zip m_zip;
     std::vector<QString> m_textos;
+    qint64 m_tamanhoTextos = 0;
     zip_file_t *m_folha = nullptr;
     QByteArray m_buf;
     qsizetype m_pos = 0;

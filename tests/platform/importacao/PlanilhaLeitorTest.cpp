@@ -155,6 +155,9 @@ TEST_F(PlanilhaLeitorTest, XlsxDeAmbosOsModosIgualAoGemeoTexto)
         EXPECT_EQ(PlanilhaTeste_Linhas(arq), gemeo);
         LeitorPlanilha l(arq);
         EXPECT_EQ(l.Formato(), QStringLiteral("xlsx"));
+        QStringList c;
+        ASSERT_TRUE(l.Proxima(c));
+        EXPECT_EQ(l.TotalLinhas(), 6);   // the sheet's dimension, for progress
     }
 }
 
@@ -378,6 +381,28 @@ TEST_F(PlanilhaLeitorTest, TextoComLinhaLongaOuNulo)
             EXPECT_EQ(e.message(), msg);
         }
     }
+}
+
+// The reader takes the file in blocks of 1 MiB: a \r\n split between two
+// blocks is still one line end, and a long file is no long line.
+TEST_F(PlanilhaLeitorTest, FimDeLinhaNaDivisaDosBlocos)
+{
+    QByteArray dados = QByteArray(94, 'a') + "\r\n";
+    const QByteArray linha = QByteArray(49, 'b') + ';' + QByteArray(49, 'c') + "\r\n";   // 101 bytes
+    while (dados.size() < 1100000)
+        dados += linha;
+    ASSERT_EQ(dados.indexOf('\r', 1048570), 1048575);   // the last byte of the first block
+    PlanilhaTeste_Grava(Caminho("blocos.csv"), dados);
+    LeitorPlanilha l(Caminho("blocos.csv"));
+    QStringList c;
+    qint64 linhas = 0;
+    while (l.Proxima(c)) {
+        ++linhas;
+        if (linhas > 1) {
+            ASSERT_EQ(c.size(), 2) << "linha " << linhas;
+        }
+    }
+    EXPECT_EQ(linhas, dados.count('\n'));
 }
 
 TEST_F(PlanilhaLeitorTest, ExcelToCSVDaAsPrimeirasLinhas)
