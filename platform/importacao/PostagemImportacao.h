@@ -1,0 +1,62 @@
+#pragma once
+// Posting a reviewed entry import: the rows of "Lançamentos", their splits
+// ("Rateios") and the participants the import creates ("Participantes")
+// (RevisaoLancamentos.h) become entries in one transaction, all or nothing.
+//
+// In order, inside one transaction (joining the caller's):
+//  1. refusal while any row still has an unresolved account, participant or
+//     history (a code null while the file's text is not): EImportacao naming
+//     up to ten rows and the count; nothing is written;
+//  2. the participants of "Participantes" are created (TTERCEIRO and its
+//     TTERCEIRO_REF row of the month) under keys of the key service, and
+//     their keys replace the import's sequence in bdCODTERCEIROD/C of the
+//     rows with bdALTTERD/C = 1; a participant chosen in the review
+//     (bdALTCODTERCEIROD/C) wins over the file's;
+//  3. the entry keys are reserved per company (consecutive, after the
+//     entries the company already has) and the rows and their splits are
+//     renumbered with them (the datasets keep the server keys afterwards);
+//  4. the entries go through the entry store's batch path (balances, locks
+//     and archived periods, explanatory notes, reconciled sides);
+//  5. with the automatic-transaction flag, the SPED transactions of the
+//     period of the posted entries (company and branches);
+//  6. one audit record naming the file and the counts.
+
+#include "platform/importacao/RegistroImportado.h"
+
+#include <QDate>
+#include <QString>
+
+namespace zorv {
+
+class ClientDataSet;
+class Connection;
+
+struct OpcoesGravacaoImportacao {
+    int empresa = 0;                 // the company of the import (head office of the branches)
+    int tipoLancamento = 8;          // BDTIPOLAN of the posted entries (tlIntegracao_TXT)
+    bool transacaoAutomatica = true; // SPED transactions generated after posting
+    QDate dataInicial, dataFinal;    // the import's period (empty: the posted entries' own)
+    QString arquivo;                 // the file imported (for the audit)
+    bool registrarLog = true;        // the audit record
+};
+
+struct ResultadoGravacaoImportacao {
+    int lancamentos = 0;
+    int rateios = 0;
+    int participantes = 0;
+    int transacoes = 0;              // entries that received a SPED transaction
+    qint64 primeiraChave = 0;        // first key given to the company of the import (0: none)
+};
+
+// rateios and participantes may be null (none). The datasets are changed in
+// place: keys renumbered, participants' keys put into the rows.
+ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
+                                                      ClientDataSet *participantes,
+                                                      const OpcoesGravacaoImportacao &opcoes);
+
+// The rows of lancamentos whose account, participant or history is still
+// unresolved, as the refusal names them: 'Linha L: conta débito "x" não
+// encontrada.' (one text per unresolved code, in row order).
+QStringList PendenciasImportacao(ClientDataSet &lancamentos);
+
+} // namespace zorv
