@@ -44,7 +44,7 @@ struct ResultadoGravacaoImportacao {
     int lancamentos = 0;
     int rateios = 0;
     int participantes = 0;
-    int transacoes = 0;              // entries that received a SPED transaction
+    int transacoes = 0;              // SPED transactions formed
     qint64 primeiraChave = 0;        // first key given to the company of the import (0: none)
 };
 
@@ -53,6 +53,23 @@ struct ResultadoGravacaoImportacao {
 ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
                                                       ClientDataSet *participantes,
                                                       const OpcoesGravacaoImportacao &opcoes);
+
+// What the review screen asks of the import that opened it (the import
+// worker, handed to the review as its first parameter, implements it):
+// the rows to show and post, how to post them, and what to do once posted
+// (e.g. the spreadsheet of the rejected lines). A worker that does not
+// implement it is still reviewed: its datasets are then found among its
+// children by their group names and the options come from the review's
+// own parameters.
+class IImportacaoRevisada {
+public:
+    virtual ~IImportacaoRevisada() = default;
+    virtual ClientDataSet *Lancamentos() = 0;
+    virtual ClientDataSet *Rateios() = 0;
+    virtual ClientDataSet *Participantes() { return nullptr; }
+    virtual OpcoesGravacaoImportacao OpcoesGravacao() const = 0;
+    virtual void AposGravar(const ResultadoGravacaoImportacao &resultado) { (void)resultado; }
+};
 
 // The rows of lancamentos whose account, participant or history is still
 // unresolved, as the refusal names them: 'Linha L: conta débito "x" não
