@@ -13,8 +13,9 @@
 //     rows with bdALTTERD/C = 1; a participant chosen in the review
 //     (bdALTCODTERCEIROD/C) wins over the file's;
 //  3. the entry keys are reserved per company (consecutive, after the
-//     entries the company already has) and the rows and their splits are
-//     renumbered with them (the datasets keep the server keys afterwards);
+//     entries the company already has), unless the caller reserved them;
+//     once posted, the rows and their splits take them (the datasets keep
+//     the server keys afterwards);
 //  4. the entries go through the entry store's batch path (balances, locks
 //     and archived periods, explanatory notes, reconciled sides);
 //  5. with the automatic-transaction flag, the SPED transactions of the
@@ -24,6 +25,7 @@
 #include "platform/importacao/RegistroImportado.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 namespace zorv {
@@ -38,6 +40,13 @@ struct OpcoesGravacaoImportacao {
     QDate dataInicial, dataFinal;    // the import's period (empty: the posted entries' own)
     QString arquivo;                 // the file imported (for the audit)
     bool registrarLog = true;        // the audit record
+    // Keys the caller reserved already (the review's worker, in the same
+    // transaction): the import's sequence of an entry -> its key in the
+    // row's company, of a participant -> its code. When either is given the
+    // datasets are left as they are: the caller renumbers them once
+    // everything is stored.
+    const QHash<qint64, qint64> *chavesLancamentos = nullptr;
+    const QHash<qint64, qint64> *chavesParticipantes = nullptr;
 };
 
 struct ResultadoGravacaoImportacao {
@@ -53,6 +62,11 @@ struct ResultadoGravacaoImportacao {
 ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
                                                       ClientDataSet *participantes,
                                                       const OpcoesGravacaoImportacao &opcoes);
+
+// Reserves n consecutive participant codes (TTERCEIRO) and returns the
+// first, after every code already in use; n = 0 only moves the counter
+// above them (returns 0). Joins the caller's transaction.
+qint64 ReservaChavesParticipantes(Connection &c, int n);
 
 // What the review screen asks of the import that opened it (the import
 // worker, handed to the review as its first parameter, implements it):
