@@ -18,6 +18,8 @@
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
+#include "integration/uConsultaImportaLancEscritaTXT.h"
+#include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -139,6 +141,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
+                                  // Integration and migration
+                                  ZORV_UNIT(uConsultaImportaLancTXT, grupo::Integracao, SO(TfrConsultaImportaLancTXT)),
+                                  ZORV_UNIT(uConsultaImportaLancEscritaTXT, grupo::Integracao, SO(TfrConsultaImportaLancEscritaTXT)),
                               });
     return units;
 }

@@ -145,6 +145,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        {"uConsultaImportaLancTXT", {"TfrConsultaImportaLancTXT"}},
+        {"uConsultaImportaLancEscritaTXT", {"TfrConsultaImportaLancEscritaTXT"}},
     };
     return units;
 }
