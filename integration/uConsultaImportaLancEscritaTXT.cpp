@@ -10,7 +10,10 @@
 #include "platform/report/ReportTypes.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
+#include "platform/ui/TEditorLookupGrid.h"
 
+#include <QComboBox>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -67,10 +70,19 @@ TfrConsultaImportaLancEscritaTXT::TfrConsultaImportaLancEscritaTXT(QWidget *pare
     grItens->SetImagens({IconeCadeadoRevisao()});
     grItens->MostraDado = [](TDBGrid_Padrao_QZM &, const TCampoGrid &campo, bool, const QRect &, TCanvasGrid &,
                              const TColunaGrid &coluna, QString &texto) {
-        if (!campo.IsNull()) {
-            const QString t = escritaTextoItem(coluna.FieldName, campo.AsInteger());
-            if (!t.isEmpty())
-                texto = t;
+        if (campo.IsNull())
+            return;
+        const QString t = escritaTextoItem(coluna.FieldName, campo.AsInteger());
+        if (!t.isEmpty())
+            texto = t;
+        // The manual CPF with its mask.
+        if (coluna.FieldName.compare(QLatin1String("BDCPFMANUAL"), Qt::CaseInsensitive) == 0) {
+            QString d = campo.AsString();
+            d.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            if (d.size() == 11)
+                texto = QStringLiteral("%1.%2.%3-%4").arg(d.left(3), d.mid(3, 3), d.mid(6, 3), d.mid(9, 2));
+            else if (d.size() == 14)
+                texto = QStringLiteral("%1.%2.%3/%4-%5").arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
         }
     };
     // The padlock where a cell takes nothing for the row's kinds.
@@ -83,6 +95,20 @@ TfrConsultaImportaLancEscritaTXT::TfrConsultaImportaLancEscritaTXT(QWidget *pare
             (f.compare(QLatin1String("BDCTACOR"), Qt::CaseInsensitive) == 0 &&
              campo.FN(QStringLiteral("BDTIPMOV")).AsInteger() != 1))
             indice = 0;
+    };
+    m_editorItens = new TEditorLookupGrid(grItens);
+    for (const char *campo : {"BDTIPMOV", "BDTIPOPARTICIPANTE", "BDTIPOPE"}) {
+        QStringList itens;
+        for (int i = 0; !escritaTextoItem(QString::fromLatin1(campo), i).isEmpty(); ++i)
+            itens << escritaTextoItem(QString::fromLatin1(campo), i);
+        m_editorItens->AddColunaLookup(QString::fromLatin1(campo), itens, false);
+    }
+    m_editorItens->OnEntrar = [this](const QString &campo) {
+        ClientDataSet *ds = grItens->DataSet();
+        return ds && !ds->IsEmpty() ? escritaTextoItem(campo, ds->FN(campo).AsInteger()) : QString();
+    };
+    m_editorItens->OnSalvar = [this](const QString &campo, const QString &texto) {
+        ItemEditado(campo, int(m_editorItens->Itens(campo).indexOf(texto)));
     };
     connect(grGrid, &TDBGrid_Padrao_QZM::LinhaAlterada, this, [this](int) { filtraItens(); });
     resize(1100, 650);

@@ -15,6 +15,7 @@
 
 namespace zorv {
 
+class TEditorLookupGrid;
 class TRevisaoLancamentosTela;
 class TUtilImportacao_LancEF_TXT_Treeview;
 
@@ -42,6 +43,9 @@ public:
 
     TUtilImportacao_LancEF_TXT_Treeview *Worker() const;
     TRevisaoLancamentosTela *Revisao() const { return m_revisao; }
+    // The in-place lists of the items grid's kinds (movement, participant
+    // kind, operation): a choice goes through ItemEditado.
+    TEditorLookupGrid *EditorItens() const { return m_editorItens; }
 
 protected:
     TUtilImportacao_Padrao_Treeview *CreateUtilImportacao() override;
@@ -54,6 +58,7 @@ private:
     void filtraItens();
 
     TRevisaoLancamentosTela *m_revisao = nullptr;
+    TEditorLookupGrid *m_editorItens = nullptr;
     bool m_baixaTarefa = true;
     int m_tipoImpressaoBaixa = -1;
 };

@@ -17,7 +17,9 @@
 #include "platform/report/ReportTypes.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
+#include "platform/ui/TEditorLookupGrid.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -492,6 +494,24 @@ TEST_P(RevisaoLancamentos, RuralProducerRowsFollowTheirKinds)
               QStringLiteral("CPF produtor rural"));
     EXPECT_FALSE(tela->ItemEditado(QStringLiteral("BDCODTER"), 2));
     EXPECT_FALSE(tela->ItemEditado(QStringLiteral("BDCTACOR"), 2));
+
+    // Through the grid's own list: "Participante" frees the participant
+    // cell and locks the manual CPF.
+    pr->First();
+    pr->Edit();
+    pr->FN("BDCPFMANUAL").SetAsString(QStringLiteral("12345678909"));
+    pr->Post();
+    EXPECT_EQ(g->TextoCelula(0, g->GetColunaPorNome(QStringLiteral("BDCPFMANUAL"))), QStringLiteral("123.456.789-09"));
+    g->setCurrentIndex(g->model()->index(0, g->GetColunaPorNome(QStringLiteral("BDTIPOPARTICIPANTE"))));
+    ASSERT_TRUE(tela->EditorItens()->Editar(QStringLiteral("BDTIPOPARTICIPANTE")));
+    ASSERT_NE(tela->EditorItens()->Editor(), nullptr);
+    EXPECT_EQ(tela->EditorItens()->Editor()->currentText(), QStringLiteral("CPF produtor rural"));
+    tela->EditorItens()->Editor()->setCurrentIndex(0);
+    tela->EditorItens()->Confirmar();
+    EXPECT_EQ(pr->FN("BDTIPOPARTICIPANTE").AsInteger(), 0);
+    EXPECT_TRUE(pr->FN("BDCPFMANUAL").IsNull());
+    EXPECT_EQ(g->ImagemCelula(0, g->GetColunaPorNome(QStringLiteral("BDCODTER"))), -1);
+    EXPECT_EQ(g->ImagemCelula(0, g->GetColunaPorNome(QStringLiteral("BDCPFMANUAL"))), 0);
 }
 
 } // namespace
