@@ -353,6 +353,10 @@ void TRevisaoLancamentosTela::AtualizaLegenda()
     lbEmpreendimentoCredito->setText(l.empreendimentoCredito);
     lbUnidadeCredito->setText(l.unidadeCredito);
     lbHistorico->setText(l.historico);
+    // Lines the row has nothing for take no room.
+    for (QLabel *r : {lbDebito, lbCredito, lbParticipanteDebito, lbParticipanteCredito, lbEmpreendimentoDebito,
+                      lbUnidadeDebito, lbEmpreendimentoCredito, lbUnidadeCredito, lbHistorico})
+        r->setVisible(!r->text().isEmpty());
 }
 
 } // namespace zorv
