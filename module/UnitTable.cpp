@@ -22,6 +22,8 @@
 #include "integration/uConsultaGeradorIntegracaoLancContabeisPlan.h"
 #include "integration/uConsultaPreparacaoImpPlanilha.h"
 #include "integration/uGeradorIntegracaoLancContabilPlan.h"
+#include "integration/uConsultaImportaLancEscritaTXT.h"
+#include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
@@ -163,6 +165,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorIntegracaoLancContabilPlan, grupo::Integracao, MENU(TfrGeradorIntegracaoLancContabilPlan, "Gerador de integração de lançamentos contábeis por planilha")),
                                   ZORV_UNIT(uConsultaPreparacaoImpPlanilha, grupo::Integracao, SO(TfrConsultaPreparacaoImpPlanilha)),
                                   ZORV_UNIT(uCadPreparacaoImpLancPlanilha, grupo::Integracao, MENU(TfrCadPreparacaoImpLancPlanilha, "Preparação para importação via planilha eletrônica")),
+                                  // Integration and migration
+                                  ZORV_UNIT(uConsultaImportaLancTXT, grupo::Integracao, SO(TfrConsultaImportaLancTXT)),
+                                  ZORV_UNIT(uConsultaImportaLancEscritaTXT, grupo::Integracao, SO(TfrConsultaImportaLancEscritaTXT)),
                               });
     return units;
 }

@@ -158,6 +158,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorIntegracaoLancContabilPlan", {"TfrGeradorIntegracaoLancContabilPlan"}},
         {"uConsultaPreparacaoImpPlanilha", {"TfrConsultaPreparacaoImpPlanilha"}},
         {"uCadPreparacaoImpLancPlanilha", {"TfrCadPreparacaoImpLancPlanilha"}},
+        {"uConsultaImportaLancTXT", {"TfrConsultaImportaLancTXT"}},
+        {"uConsultaImportaLancEscritaTXT", {"TfrConsultaImportaLancEscritaTXT"}},
     };
     return units;
 }
