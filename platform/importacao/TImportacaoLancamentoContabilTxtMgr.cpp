@@ -253,7 +253,8 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
                                m_edLayoutPlanilha.data());
                 return false;
             }
-        } else if (!Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC WHERE BDCODIMPLANC = ?"),
+        } else if (!(layoutTexto == 0 && m_delimitadorPadrao)
+                   && !Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC WHERE BDCODIMPLANC = ?"),
                                 {layoutTexto})
                         .isValid()) {
             lista.Add_Erro(QStringLiteral("Gerador de integração %1 não encontrado.").arg(layoutTexto),
@@ -281,7 +282,9 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
 #endif
             } else {
 #ifdef ZORV_IMPORTACAO_TEM_LEITOR_TEXTO
-                leitor = std::make_unique<LeitorRegistrosTexto>(arquivo, LayoutTextoLancamento::Le(c, layoutTexto));
+                leitor = std::make_unique<LeitorRegistrosTexto>(
+                    arquivo, layoutTexto == 0 && m_delimitadorPadrao ? LayoutTextoLancamento::Padrao(*m_delimitadorPadrao)
+                                                                     : LayoutTextoLancamento::Le(c, layoutTexto));
 #else
                 throw EImportacao(QStringLiteral("A leitura de arquivos texto não está disponível."));
 #endif
@@ -305,7 +308,7 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
         lista.Add(f.tipo == 0 ? tiErro : tiInformativo, f.texto);
 
     // --- review or direct posting ---------------------------------------------------------
-    if (lancadorTelas() && !FIsMigracao) {
+    if (lancadorTelas() && !FIsMigracao && !m_semRevisao) {
         TListaObj params;
         params.AddRef(this);
         params.AddRef(&lista);

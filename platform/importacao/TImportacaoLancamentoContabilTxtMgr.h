@@ -118,6 +118,11 @@ public:
     void SetTransacaoAutomaticaValor(bool on) { m_transacaoAutomatica = on; }
     void SetVerificadorBloqueio(TVerificadorBloqueio *v) { m_verificador = v; }
     void SetConexao(Connection *c) { m_conexao = c; }
+    // The older import: text layout 0 reads fields 1 … 7 split by this
+    // delimiter (LayoutTextoLancamento::Padrao).
+    void SetLayoutPadraoValor(QChar delimitador) { m_delimitadorPadrao = delimitador; }
+    // Post at once, never opening the review (the older import).
+    void SetSemRevisao(bool on) { m_semRevisao = on; }
     // A reader given by the caller (the older routine, tests) instead of the
     // one the layout names; the worker owns it.
     void SetLeitor(std::unique_ptr<ILeitorRegistros> leitor);
@@ -191,6 +196,8 @@ private:
     TVerificadorBloqueio *m_verificador = nullptr;
     Connection *m_conexao = nullptr;
     std::unique_ptr<ILeitorRegistros> m_leitor;
+    std::optional<QChar> m_delimitadorPadrao;
+    bool m_semRevisao = false;
 
     ClientDataSet *m_lancamentos = nullptr;
     ClientDataSet *m_rateios = nullptr;
