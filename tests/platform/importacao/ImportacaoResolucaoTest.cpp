@@ -345,3 +345,49 @@ TEST_P(ImportacaoResolucao, MigracaoEntregaAsLinhasNaoMapeaveisAoTratador)
 }
 
 ZORV_ON_EACH_BACKEND(ImportacaoResolucao);
+
+class ImportacaoPlanoTroca : public ImportacaoTest {};
+
+TEST_P(ImportacaoPlanoTroca, PlanoDeTrocaTraduzAntesDaResolucao)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANOTROCA_TINTEGRACOES (BDCODPLATROCAINT, BDDESCRICAO, "
+                                     "BDCODPLANOONLINE) VALUES (3, 'Cliente', 7)"));
+    // 1: debits X1 or X2 become account 11; 2: credits beginning with R
+    // become account 20 with history 1; 3: debit ZERO is blanked.
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANOTROCA_TINTACOES (BDCODPLATROCAINT, BDCHAVE, BDDEBITOFIL, "
+                                     "BDACAODEBITO, BDDEBITOACAO) VALUES (3, 1, 'X1; X2', 2, 11)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANOTROCA_TINTACOES (BDCODPLATROCAINT, BDCHAVE, BDCREDITOFIL, "
+                                     "BDACAOCREDITO, BDCREDITOACAO, BDACAOHIST, BDCODTPHIACAO) VALUES (3, 2, 'R*', 2, 20, 2, 1)"));
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANOTROCA_TINTACOES (BDCODPLATROCAINT, BDCHAVE, BDDEBITOFIL, "
+                                     "BDACAODEBITO) VALUES (3, 3, 'ZERO', 1)"));
+    ParametrosResolucao p;
+    p.planoTroca = 3;
+    RegistroImportado a = registro(1, "10/03/2026", "X2", "12", "1");
+    RegistroImportado b = registro(2, "10/03/2026", "11", "R55", "1");
+    b.historico = QStringLiteral("77");
+    RegistroImportado c = registro(3, "10/03/2026", "ZERO", "11", "1");
+    RegistroImportado d = registro(4, "10/03/2026", "Y", "RECEITA", "1");
+    auto r = resolve({a, b, c, d}, p);
+    ASSERT_EQ(r.lancamentos->RecordCount(), 4);
+    ClientDataSet &l = *r.lancamentos;
+    EXPECT_EQ(l.FN("bdDEBITO").AsInteger(), 11);
+    EXPECT_EQ(l.FN("bdCREDITO").AsInteger(), 12);
+    l.Next();
+    EXPECT_EQ(l.FN("bdDEBITO").AsInteger(), 11);
+    EXPECT_EQ(l.FN("bdCREDITO").AsInteger(), 20);
+    EXPECT_EQ(l.FN("bdCODTPHI").AsInteger(), 1);   // the plan's history wins over the file's unknown one
+    l.Next();
+    EXPECT_TRUE(l.FN("bdDEBITO").IsNull());
+    EXPECT_TRUE(l.FN("BDDEBITOARQ").IsNull());      // blanked: no debit at all
+    EXPECT_EQ(l.FN("bdCREDITO").AsInteger(), 11);
+    l.Next();
+    EXPECT_TRUE(l.FN("bdDEBITO").IsNull());
+    EXPECT_EQ(l.FN("BDDEBITOARQ").AsString(), QStringLiteral("Y"));
+    EXPECT_EQ(l.FN("bdCREDITO").AsInteger(), 20);
+    EXPECT_EQ(r.erros(), QStringList{QStringLiteral("Linha 4: conta débito \"Y\" não encontrada no plano de contas 1.")});
+
+    // Without the plan the same texts stay unknown.
+    EXPECT_EQ(resolve({a, b}).erros().size(), 3);
+}
+
+ZORV_ON_EACH_BACKEND(ImportacaoPlanoTroca);
