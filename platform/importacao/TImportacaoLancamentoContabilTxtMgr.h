@@ -27,8 +27,8 @@
 //      no error.
 // Answers whether the run got through (review opened or entries posted).
 //
-// Migration mode (FIsMigracao): no review, entry type tlMigracaoContabil,
-// and a line that cannot be resolved is handed to FDAOTrataMigracao (an
+// Migration mode (FIsMigracao): no review, the entry type the migration
+// sets (SetTypeLancamento), and a line that cannot be resolved is handed to FDAOTrataMigracao (an
 // ITrataMigracaoImportacao) instead of stopping the posting; the handler's
 // answer decides whether the line is dropped (true) or stays an error.
 

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include "platform/services/VerificacaoBloqueio.h"
+
 using namespace zorv;
 using namespace zorv::test;
 
@@ -117,6 +119,58 @@ TEST_P(ImportacaoExecute, PendenciasVaoParaARevisaoEImpedemAGravacaoDireta)
     w->Inicializa();
     EXPECT_EQ(w->Lancamentos()->RecordCount(), 0);
     EXPECT_EQ(m_lista.Count(), 0);
+}
+
+namespace {
+// Locks March 2026 of company 1 and tells the user itself unless asked not to.
+class ImportacaoExecuteBloqueio : public QObject, public TVerificadorBloqueio {
+public:
+    bool ShowMessages() const override { return mostra; }
+    void SetShowMessages(bool on) override { mostra = on; }
+    bool Verificar(const TVerificacaoBloqueio &q) override
+    {
+        perguntas << QStringLiteral("%1 %2 %3 %4")
+                         .arg(q.empresa)
+                         .arg(q.dataInicial.toString(Qt::ISODate), q.dataFinal.toString(Qt::ISODate))
+                         .arg(mostra);
+        return q.empresa == 1 && q.dataInicial == QDate(2026, 3, 1);
+    }
+    QString MensagemBloqueio() const override { return QStringLiteral("Período bloqueado para lançamentos."); }
+    bool mostra = true;
+    QStringList perguntas;
+};
+} // namespace
+
+TEST_P(ImportacaoExecute, MesBloqueadoPeloComponenteDaTelaUmaVezPorEmpresaEMes)
+{
+    ImportacaoExecuteBloqueio bloqueio;
+    // The screen's selector names its ticked companies through "checkedItens".
+    QObject filiais;
+    filiais.setProperty("checkedItens", QStringLiteral("1,2"));
+    RegistroImportado f = registro(4, "02/03/2026", "11", "20", "1");
+    f.filial = QStringLiteral("11.111.111/0002-72");
+    auto *w = worker();
+    w->SetBloqueioLancamento(&bloqueio);
+    w->SetSelecionaFiliais(&filiais);
+    w->SetLeitor(std::make_unique<LeitorRegistrosTeste>(std::vector<RegistroImportado>{
+        registro(1, "10/03/2026", "11", "20", "1"), registro(2, "31/03/2026", "11", "20", "1"),
+        registro(3, "01/04/2026", "11", "20", "1"), f}));
+    EXPECT_FALSE(w->Execute());
+    EXPECT_EQ(m_lista.Texto(), QStringLiteral("Erro: Empresa 1, 03/2026: Período bloqueado para lançamentos."));
+    // Asked once per company and month, silently; its own setting restored.
+    EXPECT_EQ(bloqueio.perguntas, (QStringList{QStringLiteral("1 2026-03-01 2026-03-31 0"),
+                                               QStringLiteral("1 2026-04-01 2026-04-30 0"),
+                                               QStringLiteral("2 2026-03-01 2026-03-31 0")}));
+    EXPECT_TRUE(bloqueio.mostra);
+    EXPECT_EQ(w->Lancamentos()->RecordCount(), 4);
+    EXPECT_EQ(entradas(), 0);
+
+    // A branch the selector does not tick is refused.
+    filiais.setProperty("checkedItens", QStringLiteral("1"));
+    w->SetLeitor(std::make_unique<LeitorRegistrosTeste>(std::vector<RegistroImportado>{f}));
+    EXPECT_FALSE(w->Execute());
+    EXPECT_EQ(m_lista.Texto(), QStringLiteral("Erro: Linha 4, campo \"CNPJ da filial:\": filial não encontrada ou não "
+                                              "selecionada \"11.111.111/0002-72\"."));
 }
 
 ZORV_ON_EACH_BACKEND(ImportacaoExecute);
