@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+#include "platform/rtl/ListaObj.h"
+#include "platform/services/LancadorTelas.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
 using namespace zorv;
@@ -171,6 +173,66 @@ TEST_P(ImportacaoExecute, MesBloqueadoPeloComponenteDaTelaUmaVezPorEmpresaEMes)
     EXPECT_FALSE(w->Execute());
     EXPECT_EQ(m_lista.Texto(), QStringLiteral("Erro: Linha 4, campo \"CNPJ da filial:\": filial não encontrada ou não "
                                               "selecionada \"11.111.111/0002-72\"."));
+}
+
+namespace {
+// Records what the worker asks to open.
+class ImportacaoExecuteLancador : public TLancadorTelas {
+public:
+    QObject *abre(const QString &className, QObject *, const TListaObj &params, AoFechar) override
+    {
+        classe = className;
+        parametros = params;
+        return &tela;
+    }
+    QString classe;
+    TListaObj parametros;
+    QObject tela;
+};
+} // namespace
+
+TEST_P(ImportacaoExecute, RevisaoAbertaComOTrabalhadorEAsOpcoes)
+{
+    ImportacaoExecuteLancador lancador;
+    setLancadorTelas(&lancador);
+    QObject edEmpresa, edIni, edFim, spTransacao;
+    edEmpresa.setProperty("text", QStringLiteral("1"));
+    edIni.setProperty("text", QStringLiteral("01/03/2026"));
+    edFim.setProperty("text", QStringLiteral("__/__/____"));
+    spTransacao.setProperty("checked", false);
+    auto *w = TImportacaoLancamentoContabilTxtMgr::CreateMgr(&m_dono);
+    w->SetConexao(&conn());
+    w->SetInconsistencias_QZM(&m_lista);
+    w->SetCodEmp(&edEmpresa);
+    w->SetDataIni(&edIni);
+    w->SetDataFim(&edFim);
+    w->SetToolButtonTransacaoAut(&spTransacao);
+    w->SetLeitor(std::make_unique<LeitorRegistrosTeste>(std::vector<RegistroImportado>{
+        registro(1, "28/02/2026", "11", "20", "1"), registro(2, "10/03/2026", "BANCO", "20", "2")}));
+    const bool aberta = w->Execute();
+    setLancadorTelas(nullptr);
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(lancador.classe, QStringLiteral("TfrConsultaImportaLancTXT"));
+    ASSERT_EQ(lancador.parametros.Count(), 7);
+    EXPECT_EQ(lancador.parametros.Obj(0), w);
+    EXPECT_EQ(lancador.parametros.Obj(1), &m_lista);
+    EXPECT_EQ(lancador.parametros.Obj(2), &edEmpresa);
+    EXPECT_TRUE(lancador.parametros.IsNil(3));
+    ASSERT_NE(lancador.parametros.As<TBoolean_QZM>(4), nullptr);
+    EXPECT_FALSE(lancador.parametros.As<TBoolean_QZM>(4)->GetValor());
+    EXPECT_EQ(lancador.parametros.Obj(5), &edIni);
+    EXPECT_EQ(lancador.parametros.Obj(6), &edFim);
+    // Nothing posted: the review does it. Its rows and options come from the worker.
+    EXPECT_EQ(entradas(), 0);
+    EXPECT_EQ(w->Lancamentos()->RecordCount(), 1);   // February is out of the period
+    const OpcoesGravacaoImportacao o = w->OpcoesGravacao();
+    EXPECT_EQ(o.empresa, 1);
+    EXPECT_EQ(o.dataInicial, QDate(2026, 3, 1));
+    EXPECT_FALSE(o.dataFinal.isValid());
+    EXPECT_FALSE(o.transacaoAutomatica);
+    EXPECT_EQ(o.tipoLancamento, 8);
+    EXPECT_EQ(m_lista.CountErros(), 1);
+    EXPECT_EQ(m_lista.CountInformativo(), 1);
 }
 
 ZORV_ON_EACH_BACKEND(ImportacaoExecute);
