@@ -7,10 +7,7 @@
 #include "platform/db/Sql.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
-#if __has_include("platform/importacao/PlanoTrocaImportacao.h")
 #include "platform/importacao/PlanoTrocaImportacao.h"
-#define ZORV_IMPORTACAO_TEM_PLANO_TROCA 1
-#endif
 
 #include <QHash>
 #include <QSet>
@@ -106,9 +103,7 @@ struct TResolucaoImportacao::Impl {
     QHash<QString, int> participantePorApelido;
     QSet<int> participantes;
     std::optional<ImportacaoResPreparacao> preparacao;
-#ifdef ZORV_IMPORTACAO_TEM_PLANO_TROCA
     std::unique_ptr<TAplicaPlanoTroca> troca;
-#endif
     std::unique_ptr<TSubstituiAsterisco> asterisco;
 
     // Company and month (yyyymm) of the rows, for the period check.
@@ -661,7 +656,6 @@ struct TResolucaoImportacao::Impl {
         std::vector<QString> ccTextos(g.rateios.size());
         for (size_t i = 0; i < g.rateios.size(); ++i)
             ccTextos[i] = g.rateios[i].centro.trimmed();
-#ifdef ZORV_IMPORTACAO_TEM_PLANO_TROCA
         if (troca) {
             EntradaTroca e;
             e.debito = l.deb.texto;
@@ -694,7 +688,6 @@ struct TResolucaoImportacao::Impl {
             l.empreeC = t.empreendimentoCredito;
             l.uniC = t.unidadeCredito;
         }
-#endif
         std::vector<QString> pendencias;
         const ImportacaoResPlanoContas &pc = planoContas(l.emp->plano);
         resolveConta(l.deb, debFixo, pc, l.emp->plano, g.linha, "débito", pendencias);
@@ -845,10 +838,8 @@ TResolucaoImportacao::~TResolucaoImportacao() = default;
 ResultadoResolucao TResolucaoImportacao::Executa(ILeitorRegistros &leitor, TITrataMigracao trata)
 {
     m->carregaEmpresas();
-#ifdef ZORV_IMPORTACAO_TEM_PLANO_TROCA
     if (m->p.planoTroca > 0)
         m->troca = std::make_unique<TAplicaPlanoTroca>(m->c, m->p.planoTroca);
-#endif
     while (std::optional<RegistroImportado> g = leitor.Proximo()) {
         try {
             m->processa(*g, trata);

@@ -12,18 +12,9 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
-#if __has_include("platform/importacao/LeitorRegistrosTexto.h")
 #include "platform/importacao/LeitorRegistrosTexto.h"
-#define ZORV_IMPORTACAO_TEM_LEITOR_TEXTO 1
-#endif
-#if __has_include("platform/importacao/PlanilhaImportacao.h")
 #include "platform/importacao/PlanilhaImportacao.h"
-#define ZORV_IMPORTACAO_TEM_PLANILHA 1
-#endif
-#if __has_include("platform/importacao/PlanilhaRejeitados.h")
 #include "platform/importacao/PlanilhaRejeitados.h"
-#define ZORV_IMPORTACAO_TEM_REJEITADOS 1
-#endif
 
 #include <QFileInfo>
 #include <QVariant>
@@ -250,21 +241,13 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
         std::unique_ptr<ILeitorRegistros> leitor = std::move(m_leitor);
         if (!leitor) {
             if (planilha) {
-#ifdef ZORV_IMPORTACAO_TEM_PLANILHA
                 leitor = std::make_unique<LeitorRegistrosPlanilha>(
                     arquivo, LayoutPlanilhaLancamento::Le(c, layoutPlanilha),
                     FLimitador.isEmpty() ? QStringLiteral(";") : FLimitador);
-#else
-                throw EImportacao(QStringLiteral("A leitura de planilhas não está disponível."));
-#endif
             } else {
-#ifdef ZORV_IMPORTACAO_TEM_LEITOR_TEXTO
                 leitor = std::make_unique<LeitorRegistrosTexto>(
                     arquivo, layoutTexto == 0 && m_delimitadorPadrao ? LayoutTextoLancamento::Padrao(*m_delimitadorPadrao)
                                                                      : LayoutTextoLancamento::Le(c, layoutTexto));
-#else
-                throw EImportacao(QStringLiteral("A leitura de arquivos texto não está disponível."));
-#endif
             }
         }
         p.planilha = planilha;
@@ -333,7 +316,6 @@ void TImportacaoLancamentoContabilTxtMgr::AposGravar(const ResultadoGravacaoImpo
     Inconsistencias()->Add_Informativo(QStringLiteral("%1 lançamento(s) importado(s).").arg(resultado.lancamentos));
     if (!FGerarPlanilhaRejeitados || m_arquivoExec.isEmpty() || m_naoImportadas.empty())
         return;
-#ifdef ZORV_IMPORTACAO_TEM_REJEITADOS
     const QStringList titulos = {QStringLiteral("Linha"),     QStringLiteral("Data"),     QStringLiteral("Débito"),
                                  QStringLiteral("Crédito"),   QStringLiteral("Valor"),    QStringLiteral("Histórico"),
                                  QStringLiteral("Documento"), QStringLiteral("Complemento"), QStringLiteral("Motivo")};
@@ -349,7 +331,6 @@ void TImportacaoLancamentoContabilTxtMgr::AposGravar(const ResultadoGravacaoImpo
     } catch (const EImportacao &e) {
         Inconsistencias()->Add_Atencao(e.message());
     }
-#endif
 }
 
 } // namespace zorv
