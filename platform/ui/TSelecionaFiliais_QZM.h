@@ -147,6 +147,9 @@ private:
 
 class TSelecionaFiliais_QZM : public QObject {
     Q_OBJECT
+    // The ticked companies as getCheckedItens gives them, for the workers of
+    // the core, which take the selector as a QObject.
+    Q_PROPERTY(QString checkedItens READ getCheckedItens)
 public:
     explicit TSelecionaFiliais_QZM(QObject *owner = nullptr);
     ~TSelecionaFiliais_QZM() override;

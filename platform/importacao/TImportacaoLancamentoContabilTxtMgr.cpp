@@ -1,0 +1,377 @@
+#include "platform/importacao/TImportacaoLancamentoContabilTxtMgr.h"
+
+#include "platform/importacao/ImportacaoResolucao.h"
+#include "platform/importacao/RevisaoLancamentos.h"
+
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Sql.h"
+#include "platform/rtl/ListaObj.h"
+#include "platform/services/LancadorTelas.h"
+#include "platform/services/TInconsistencias_QZM.h"
+#include "platform/services/VerificacaoBloqueio.h"
+
+#if __has_include("platform/importacao/PostagemImportacao.h")
+#include "platform/importacao/PostagemImportacao.h"
+#define ZORV_IMPORTACAO_TEM_POSTAGEM 1
+#endif
+#if __has_include("platform/importacao/LeitorRegistrosTexto.h")
+#include "platform/importacao/LeitorRegistrosTexto.h"
+#define ZORV_IMPORTACAO_TEM_LEITOR_TEXTO 1
+#endif
+#if __has_include("platform/importacao/PlanilhaImportacao.h")
+#include "platform/importacao/PlanilhaImportacao.h"
+#define ZORV_IMPORTACAO_TEM_PLANILHA 1
+#endif
+#if __has_include("platform/importacao/PlanilhaRejeitados.h")
+#include "platform/importacao/PlanilhaRejeitados.h"
+#define ZORV_IMPORTACAO_TEM_REJEITADOS 1
+#endif
+
+#include <QFileInfo>
+#include <QVariant>
+
+namespace zorv {
+
+#ifndef ZORV_IMPORTACAO_TEM_POSTAGEM
+// Until the posting is in this build, a direct posting only reports it.
+struct OpcoesGravacaoImportacao {
+    int empresa = 0;
+    int tipoLancamento = 8;
+    bool transacaoAutomatica = true;
+    QDate dataInicial, dataFinal;
+    QString arquivo;
+    bool registrarLog = true;
+};
+struct ResultadoGravacaoImportacao {
+    int lancamentos = 0;
+    int rateios = 0;
+    int participantes = 0;
+    int transacoes = 0;
+    qint64 primeiraChave = 0;
+};
+#endif
+
+namespace {
+
+int importacaoMgrInteiro(QObject *o)
+{
+    return o ? o->property("text").toString().trimmed().toInt() : 0;
+}
+
+QString importacaoMgrTexto(QObject *o)
+{
+    return o ? o->property("text").toString().trimmed() : QString();
+}
+
+bool importacaoMgrMarcado(QObject *o, bool padrao)
+{
+    if (!o)
+        return padrao;
+    const QVariant v = o->property("checked");
+    return v.isValid() ? v.toBool() : padrao;
+}
+
+// The date a date edit shows ("dd/mm/yyyy", mask characters ignored); null
+// when blank or not a date.
+QDate importacaoMgrData(QObject *o)
+{
+    if (!o)
+        return QDate();
+    QString t = o->property("text").toString();
+    t.remove(QLatin1Char('_'));
+    t = t.trimmed();
+    if (t.isEmpty() || t == QLatin1String("//"))
+        return QDate();
+    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+TImportacaoLancamentoContabilTxtMgr::TImportacaoLancamentoContabilTxtMgr(QObject *owner)
+    : QObject(owner), FReplace(QStringLiteral("ç|ç@ç"))
+{
+    m_lancamentos = CriaLancamentosRevisao(this);
+    m_rateios = CriaRateiosRevisao(this);
+    m_participantes = CriaParticipantesRevisao(this);
+    m_gravacao = std::make_shared<ResultadoGravacaoImportacao>();
+}
+
+TImportacaoLancamentoContabilTxtMgr::~TImportacaoLancamentoContabilTxtMgr() = default;
+
+TImportacaoLancamentoContabilTxtMgr *TImportacaoLancamentoContabilTxtMgr::CreateMgr(QObject *owner)
+{
+    return new TImportacaoLancamentoContabilTxtMgr(owner);
+}
+
+void TImportacaoLancamentoContabilTxtMgr::SetOwner(QObject *owner)
+{
+    if (owner != parent())
+        setParent(owner);
+}
+
+void TImportacaoLancamentoContabilTxtMgr::SetInconsistencias_QZM(TInconsistencias_QZM *lista)
+{
+    m_lista = lista;
+}
+
+void TImportacaoLancamentoContabilTxtMgr::SetLeitor(std::unique_ptr<ILeitorRegistros> leitor)
+{
+    m_leitor = std::move(leitor);
+}
+
+TInconsistencias_QZM *TImportacaoLancamentoContabilTxtMgr::Inconsistencias() const
+{
+    if (m_lista)
+        return m_lista;
+    if (!m_listaPropria) {
+        auto *self = const_cast<TImportacaoLancamentoContabilTxtMgr *>(this);
+        self->m_listaPropria = new TInconsistencias_QZM(self);
+        self->m_listaPropria->SetSilencioso(true);
+    }
+    return m_listaPropria;
+}
+
+Connection &TImportacaoLancamentoContabilTxtMgr::conexao() const
+{
+    if (m_conexao)
+        return *m_conexao;
+    return ConexaoDoDono(parent() ? parent() : const_cast<TImportacaoLancamentoContabilTxtMgr *>(this));
+}
+
+ClientDataSet *TImportacaoLancamentoContabilTxtMgr::Lancamentos()
+{
+    return m_lancamentos;
+}
+
+ClientDataSet *TImportacaoLancamentoContabilTxtMgr::Rateios()
+{
+    return m_rateios;
+}
+
+ClientDataSet *TImportacaoLancamentoContabilTxtMgr::Participantes()
+{
+    return m_participantes;
+}
+
+const ResultadoGravacaoImportacao &TImportacaoLancamentoContabilTxtMgr::UltimaGravacao() const
+{
+    return *m_gravacao;
+}
+
+QString TImportacaoLancamentoContabilTxtMgr::ArquivoRejeitados(const QString &arquivo)
+{
+    const QFileInfo fi(arquivo);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_nao_importados.xlsx"));
+}
+
+void TImportacaoLancamentoContabilTxtMgr::Inicializa()
+{
+    m_lancamentos->EmptyDataSet();
+    m_rateios->EmptyDataSet();
+    m_participantes->EmptyDataSet();
+    m_naoImportadas.clear();
+    *m_gravacao = ResultadoGravacaoImportacao();
+    m_linhasLidas = 0;
+    m_postou = false;
+    Inconsistencias()->Clear();
+}
+
+OpcoesGravacaoImportacao TImportacaoLancamentoContabilTxtMgr::OpcoesGravacao() const
+{
+    OpcoesGravacaoImportacao o;
+    o.empresa = m_empresaExec;
+    o.tipoLancamento = m_tipoLancamento;
+    o.transacaoAutomatica = m_transacaoExec;
+    o.dataInicial = m_dataIniExec;
+    o.dataFinal = m_dataFimExec;
+    o.arquivo = m_arquivoExec;
+    return o;
+}
+
+bool TImportacaoLancamentoContabilTxtMgr::Execute()
+{
+    Inicializa();
+    return executa();
+}
+
+bool TImportacaoLancamentoContabilTxtMgr::executa()
+{
+    TInconsistencias_QZM &lista = *Inconsistencias();
+    Connection &c = conexao();
+
+    // --- the options ----------------------------------------------------------------
+    ParametrosResolucao p;
+    p.empresa = m_empresa ? *m_empresa : importacaoMgrInteiro(m_edEmpresa);
+    p.planoTroca = m_planoTroca ? *m_planoTroca : importacaoMgrInteiro(m_edPlanoTroca);
+    p.dataInicial = m_temDataIni ? m_dataIni : importacaoMgrData(m_edDataIni);
+    p.dataFinal = m_temDataFim ? m_dataFim : importacaoMgrData(m_edDataFim);
+    p.sequenciaParticipante = m_seqParticipante;
+    p.alterarComplemento = m_alterarComplemento ? *m_alterarComplemento
+                                                : importacaoMgrMarcado(m_ckAlterarComplemento, false);
+    p.migracao = FIsMigracao;
+    if (m_temFiliais) {
+        p.filiaisSelecionadas = m_filiais;
+        p.temSelecaoFiliais = true;
+    } else if (m_seletorFiliais) {
+        const QVariant v = m_seletorFiliais->property("checkedItens");
+        if (v.isValid()) {
+            p.temSelecaoFiliais = true;
+            for (const QString &s : v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+                p.filiaisSelecionadas.append(s.trimmed().toInt());
+        }
+    }
+    p.verificador = m_verificador ? m_verificador : dynamic_cast<TVerificadorBloqueio *>(m_bloqueio.data());
+    const QString arquivo = m_arquivo ? *m_arquivo : importacaoMgrTexto(m_edArquivo);
+    const int layoutTexto = m_layoutTexto ? *m_layoutTexto : importacaoMgrInteiro(m_edLayoutTexto);
+    const int layoutPlanilha = m_layoutPlanilha ? *m_layoutPlanilha : importacaoMgrInteiro(m_edLayoutPlanilha);
+    const bool planilha = (m_layoutPlanilha.has_value() || m_edLayoutPlanilha) && !m_leitor;
+
+    m_empresaExec = p.empresa;
+    m_arquivoExec = arquivo;
+    m_dataIniExec = p.dataInicial;
+    m_dataFimExec = p.dataFinal;
+    m_transacaoExec = m_transacaoAutomatica ? *m_transacaoAutomatica : importacaoMgrMarcado(m_spTransacao, true);
+
+    if (p.empresa <= 0
+        || !Sql::scalar(c, QStringLiteral("SELECT 1 FROM TEMPRESAS WHERE BDCODEMP = ?"), {p.empresa}).isValid()) {
+        lista.Add_Erro(QStringLiteral("Empresa %1 não cadastrada.").arg(p.empresa), m_edEmpresa.data());
+        return false;
+    }
+    if (p.dataInicial.isValid() && p.dataFinal.isValid() && p.dataFinal < p.dataInicial) {
+        lista.Add_Erro(QStringLiteral("A data final deve ser maior ou igual à data inicial."), m_edDataFim.data());
+        return false;
+    }
+    if (!m_leitor) {
+        if (planilha) {
+            if (layoutPlanilha <= 0
+                || !Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC_PLAN WHERE BDCODIMPLANC = ?"),
+                                {layoutPlanilha})
+                        .isValid()) {
+                lista.Add_Erro(QStringLiteral("Gerador de integração por planilha %1 não encontrado.").arg(layoutPlanilha),
+                               m_edLayoutPlanilha.data());
+                return false;
+            }
+        } else if (!Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC WHERE BDCODIMPLANC = ?"),
+                                {layoutTexto})
+                        .isValid()) {
+            lista.Add_Erro(QStringLiteral("Gerador de integração %1 não encontrado.").arg(layoutTexto),
+                           m_edLayoutTexto.data());
+            return false;
+        }
+        if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
+            lista.Add_Erro(QStringLiteral("Arquivo não encontrado ou inexistente."), m_edArquivo.data());
+            return false;
+        }
+    }
+
+    // --- reading, checks and resolution ------------------------------------------------
+    ResultadoResolucao r;
+    try {
+        std::unique_ptr<ILeitorRegistros> leitor = std::move(m_leitor);
+        if (!leitor) {
+            if (planilha) {
+#ifdef ZORV_IMPORTACAO_TEM_PLANILHA
+                leitor = std::make_unique<LeitorRegistrosPlanilha>(
+                    arquivo, LayoutPlanilhaLancamento::Le(c, layoutPlanilha),
+                    FLimitador.isEmpty() ? QStringLiteral(";") : FLimitador);
+#else
+                throw EImportacao(QStringLiteral("A leitura de planilhas não está disponível."));
+#endif
+            } else {
+#ifdef ZORV_IMPORTACAO_TEM_LEITOR_TEXTO
+                leitor = std::make_unique<LeitorRegistrosTexto>(arquivo, LayoutTextoLancamento::Le(c, layoutTexto));
+#else
+                throw EImportacao(QStringLiteral("A leitura de arquivos texto não está disponível."));
+#endif
+            }
+        }
+        p.planilha = planilha;
+        TResolucaoImportacao resolucao(c, p, *m_lancamentos, *m_rateios);
+        TITrataMigracao trata = nullptr;
+        if (FIsMigracao)
+            trata = dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao);
+        r = resolucao.Executa(*leitor, trata);
+        m_linhasLidas = leitor->LinhasLidas();
+    } catch (const EImportacao &e) {
+        m_lancamentos->EmptyDataSet();
+        m_rateios->EmptyDataSet();
+        lista.Add_Erro(e.message());
+        return false;
+    }
+    m_naoImportadas = std::move(r.naoImportadas);
+    for (const auto &f : r.achados)
+        lista.Add(f.tipo == 0 ? tiErro : tiInformativo, f.texto);
+
+    // --- review or direct posting ---------------------------------------------------------
+    if (lancadorTelas() && !FIsMigracao) {
+        TListaObj params;
+        params.AddRef(this);
+        params.AddRef(&lista);
+        if (m_edEmpresa)
+            params.AddRef(m_edEmpresa.data());
+        else
+            params.AddNil();
+        params.AddNil();
+        params.AddOwned(new TBoolean_QZM(m_transacaoExec));
+        if (m_edDataIni)
+            params.AddRef(m_edDataIni.data());
+        else
+            params.AddNil();
+        if (m_edDataFim)
+            params.AddRef(m_edDataFim.data());
+        else
+            params.AddNil();
+        return AbreTelaPorNome(QStringLiteral("TfrConsultaImportaLancTXT"), parent(), params) != nullptr;
+    }
+    if (lista.CountErros() > 0)
+        return false;
+    posta();
+    return m_postou;
+}
+
+void TImportacaoLancamentoContabilTxtMgr::posta()
+{
+#ifdef ZORV_IMPORTACAO_TEM_POSTAGEM
+    OpcoesGravacaoImportacao o = OpcoesGravacao();
+    try {
+        const ResultadoGravacaoImportacao res =
+            GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
+        m_postou = true;
+        AposGravar(res);
+    } catch (const EImportacao &e) {
+        Inconsistencias()->Add_Erro(e.message());
+    }
+#else
+    Inconsistencias()->Add_Erro(QStringLiteral("A gravação dos lançamentos importados não está disponível."));
+#endif
+}
+
+void TImportacaoLancamentoContabilTxtMgr::AposGravar(const ResultadoGravacaoImportacao &resultado)
+{
+    *m_gravacao = resultado;
+    m_postou = true;
+    Inconsistencias()->Add_Informativo(QStringLiteral("%1 lançamento(s) importado(s).").arg(resultado.lancamentos));
+    if (!FGerarPlanilhaRejeitados || m_arquivoExec.isEmpty() || m_naoImportadas.empty())
+        return;
+#ifdef ZORV_IMPORTACAO_TEM_REJEITADOS
+    const QStringList titulos = {QStringLiteral("Linha"),     QStringLiteral("Data"),     QStringLiteral("Débito"),
+                                 QStringLiteral("Crédito"),   QStringLiteral("Valor"),    QStringLiteral("Histórico"),
+                                 QStringLiteral("Documento"), QStringLiteral("Complemento"), QStringLiteral("Motivo")};
+    std::vector<QStringList> linhas;
+    linhas.reserve(m_naoImportadas.size());
+    for (const LinhaNaoImportada &l : m_naoImportadas) {
+        const RegistroImportado &g = l.registro;
+        linhas.push_back({QString::number(g.linha), g.data, g.debito, g.credito, g.valor, g.historico, g.documento,
+                          g.complemento, l.motivo});
+    }
+    try {
+        GravaPlanilhaRejeitados(ArquivoRejeitados(m_arquivoExec), titulos, linhas);
+    } catch (const EImportacao &e) {
+        Inconsistencias()->Add_Atencao(e.message());
+    }
+#endif
+}
+
+} // namespace zorv
