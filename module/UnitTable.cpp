@@ -36,6 +36,8 @@
 #include "formulas/uConsultaPlanoFormulas.h"
 #include "formulas/uImportaFormulas.h"
 #include "formulas/uSelecionaContasFormulas.h"
+#include "integration/uImportacaoLancamentoViaArquivo.h"
+#include "integration/uImportacaoLancamentoViaPlanilha.h"
 #include "ledger/uConsultaRazao.h"
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
@@ -139,6 +141,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
+                                  // Integration and migration: entry imports
+                                  ZORV_UNIT(uImportacaoLancamentoViaArquivo, grupo::Integracao, MENU(TfrImportacaoLancamentoViaArquivo, "Importação de lançamentos via arquivo TXT")),
+                                  ZORV_UNIT(uImportacaoLancamentoViaPlanilha, grupo::Integracao, MENU(TfrImportacaoLancamentoViaPlanilha, "Importação de lançamentos via arquivo planilha")),
                               });
     return units;
 }

@@ -145,6 +145,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        // Integration and migration: entry imports
+        {"uImportacaoLancamentoViaArquivo", {"TfrImportacaoLancamentoViaArquivo"}},
+        {"uImportacaoLancamentoViaPlanilha", {"TfrImportacaoLancamentoViaPlanilha"}},
     };
     return units;
 }
