@@ -382,6 +382,17 @@ public:
     // balance.
     Currency getDiferencaDebitoCredito(QObject *owner, const QString &empresas, const QDate &dataInicial,
                                        const QDate &dataFinal, int contabilizacao);
+    // The same question over the rows of an entry import's review
+    // ("Lançamentos", RevisaoLancamentos.h) before they are posted: per
+    // company and date, the values of the rows with a debit account against
+    // those of the rows with a credit account. When any date differs, one
+    // warning lists each such date with its debit, credit and difference and
+    // the answer is true (the import stops); false when every date balances.
+    // opcao and the four values after it are accepted for the callers that
+    // pass them (1, 0, 0, 0, 0). The dataset's cursor is not moved.
+    // TContasPlanosMGR_Importacao.cpp.
+    static bool getDiferencaDebitoCredito(QObject *owner, ClientDataSet &lancamentos, int opcao, int reservado1 = 0,
+                                          int reservado2 = 0, int reservado3 = 0, int reservado4 = 0);
 
     // Set when the user answers Yes to the engine's secondary-chart question.
     bool FClicouSimPlanoSecundario = false;

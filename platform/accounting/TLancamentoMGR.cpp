@@ -87,14 +87,23 @@ void gravaComplemento(Connection &c, int empresa, qint64 chave, const QString &c
         TZORV_EMPRESAS_TLAN_COMPLMGR::ApagaComplemento(c, empresa, chave);
 }
 
+// The reconciled marks of a new entry: the column's texts, and the kind
+// (BDTIPOCONC) of sides reconciled before the entry came in.
+QString textoConciliado(bool conciliado) { return conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+int tipoConciliacaoEntrada(const Lancamento &l)
+{
+    return (l.conciliadoDebito ? 1 : 0) + (l.conciliadoCredito ? 2 : 0);
+}
+
 // The statement of a new entry row: the same in the direct and batch paths.
 const QString &sqlInsereLancamento()
 {
     static const QString sql = QStringLiteral(
         "INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDTRANSACAO, BDLOTE, BDDATA, BDCODPLAPADRAO, BDDEBITO, "
         "BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
-        "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN, BDCHAVEZER, BDCHAVEPROCEVOLUCOBRA, BDCHAVEPROCEDISTRATO) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN, BDCHAVEZER, BDCHAVEPROCEVOLUCOBRA, BDCHAVEPROCEDISTRATO, BDCONCD, "
+        "BDCONCC, BDTIPOCONC, BDCODEMPREEACAOD, BDCODUNIIMOBACAOD, BDCODEMPREEACAOC, BDCODUNIIMOBACAOC) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     return sql;
 }
 
@@ -129,7 +138,22 @@ QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
                         ca.hora,
                         nuloSeZero(l.chaveZer),
                         nuloSeZero(l.chaveProcEvolucObra),
-                        nuloSeZero(l.chaveProcDistrato)};
+                        nuloSeZero(l.chaveProcDistrato),
+                        textoConciliado(l.conciliadoDebito),
+                        textoConciliado(l.conciliadoCredito),
+                        nuloSeZero(tipoConciliacaoEntrada(l)),
+                        nuloSeZero(l.empreendimentoDebito),
+                        nuloSeZero(l.unidadeDebito),
+                        nuloSeZero(l.empreendimentoCredito),
+                        nuloSeZero(l.unidadeCredito)};
+}
+
+// The explanatory note of a new entry, in its table (none when empty).
+const QString &sqlInsereNota()
+{
+    static const QString sql =
+        QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLANNE (BDCODEMP, BDCHAVE, BDDESCRICAO) VALUES (?, ?, ?)");
+    return sql;
 }
 
 ImagemLancamento imagemDe(const Lancamento &l)
@@ -514,7 +538,7 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
 class EscritorLote {
 public:
     static constexpr int kLinhas = 64;
-    static constexpr int kColunas = 23; // of sqlInsereLancamento
+    static constexpr int kColunas = 30; // of sqlInsereLancamento
 
     // grande: a batch large enough to index its complements itself (below).
     EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
@@ -726,6 +750,22 @@ private:
         inteiroOuNulo(s, ++i, l.chaveZer);
         inteiroOuNulo(s, ++i, l.chaveProcEvolucObra);
         inteiroOuNulo(s, ++i, l.chaveProcDistrato);
+        conciliado(s, ++i, l.conciliadoDebito);
+        conciliado(s, ++i, l.conciliadoCredito);
+        inteiroOuNulo(s, ++i, tipoConciliacaoEntrada(l));
+        inteiroOuNulo(s, ++i, l.empreendimentoDebito);
+        inteiroOuNulo(s, ++i, l.unidadeDebito);
+        inteiroOuNulo(s, ++i, l.empreendimentoCredito);
+        inteiroOuNulo(s, ++i, l.unidadeCredito);
+    }
+    static void conciliado(sqlite3_stmt *s, int i, bool sim)
+    {
+        static const char kSim[] = "TRUE";
+        static const char kNao[] = "FALSE";
+        if (sim)
+            sqlite3_bind_text(s, i, kSim, 4, SQLITE_STATIC);
+        else
+            sqlite3_bind_text(s, i, kNao, 5, SQLITE_STATIC);
     }
 
     sqlite3_stmt *prepara(const QString &sql)
@@ -1152,6 +1192,8 @@ qint64 TLancamentoMGR::Lancar(Lancamento &l)
         novo.chave = TContabilizacaoMGR::GetChaveLancamento(c, novo.empresa, 1, true);
     Sql::prepared(c, sqlInsereLancamento()).exec(valoresInsercao(novo, Carimbo::agora()));
     gravaComplemento(c, novo.empresa, novo.chave, novo.complemento, false);
+    if (!novo.notaExplicativa.isEmpty())
+        Sql::prepared(c, sqlInsereNota()).exec({novo.empresa, novo.chave, novo.notaExplicativa});
     const ImagemLancamento img = imagemDe(novo);
     DeltaSaldos delta;
     delta.addLancamento(img, +1);
@@ -1176,9 +1218,13 @@ std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
                                             "L.BDVALOR, L.BDCONTABILIZACAO, L.BDTIPOLAN, L.BDCODPLAPADRAO, L.BDCODHIST, L.BDCODTPHI, ") +
                                  TZORV_EMPRESAS_TLAN_COMPLMGR::GetComplementoCampoSelect(QStringLiteral("L"), QStringLiteral("C"),
                                                                                         QStringLiteral("BDCOMPL"), false) +
-                                 QStringLiteral(", L.BDDCTO, L.BDLOTE, L.BDTRANSACAO FROM ZORV_EMPRESAS_TLAN L "
+                                 QStringLiteral(", L.BDDCTO, L.BDLOTE, L.BDTRANSACAO, L.BDCONCD, L.BDCONCC, "
+                                                "L.BDCODEMPREEACAOD, L.BDCODUNIIMOBACAOD, L.BDCODEMPREEACAOC, "
+                                                "L.BDCODUNIIMOBACAOC, N.BDDESCRICAO FROM ZORV_EMPRESAS_TLAN L "
                                                 "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL C ON C.BDCODEMP = L.BDCODEMP AND "
-                                                "C.BDCHAVE = L.BDCHAVE WHERE L.BDCODEMP = ? AND L.BDCHAVE = ?"),
+                                                "C.BDCHAVE = L.BDCHAVE LEFT JOIN ZORV_EMPRESAS_TLANNE N ON "
+                                                "N.BDCODEMP = L.BDCODEMP AND N.BDCHAVE = L.BDCHAVE "
+                                                "WHERE L.BDCODEMP = ? AND L.BDCHAVE = ?"),
                              {empresa, chave});
     if (!q.next())
         return std::nullopt;
@@ -1200,6 +1246,13 @@ std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
     l.documento = q.value(12).toString();
     l.lote = q.value(13).toInt();
     l.transacao = q.value(14).toLongLong();
+    l.conciliadoDebito = q.value(15).toString() == QLatin1String("TRUE");
+    l.conciliadoCredito = q.value(16).toString() == QLatin1String("TRUE");
+    l.empreendimentoDebito = q.value(17).toInt();
+    l.unidadeDebito = q.value(18).toInt();
+    l.empreendimentoCredito = q.value(19).toInt();
+    l.unidadeCredito = q.value(20).toInt();
+    l.notaExplicativa = q.value(21).toString();
     q.finish();
     QSqlQuery r = Sql::query(c,
                              QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR, BDPERCENTUAL FROM ZORV_EMPRESAS_TLCC "
@@ -1407,8 +1460,15 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
         ++res.lancamentos;
     }
     escritor.termina();
-    for (const Lancamento &l : lancamentos)
+    std::unique_ptr<Sql::Statement> notas;
+    for (const Lancamento &l : lancamentos) {
         gravaComplemento(c, l.empresa, l.chave, l.complemento, false);
+        if (l.notaExplicativa.isEmpty())
+            continue;
+        if (!notas)
+            notas = std::make_unique<Sql::Statement>(c, sqlInsereNota());
+        notas->exec({l.empresa, l.chave, l.notaExplicativa});
+    }
     res.linhasSaldo = delta.aplicar(c);
     if (GetEmpresaLog() != 0 && opcoes.registrarLog) {
         std::map<int, int> porEmpresa;

@@ -142,6 +142,17 @@ struct Lancamento {
     qint64 chaveProcDistrato = 0;
     // A batch text for BDLOTE; when given it is written in place of lote.
     QString loteTexto;
+    // Sides already reconciled when the entry comes in (BDCONCD, BDCONCC);
+    // BDTIPOCONC follows them: 1 debit, 2 credit, 3 both, none when neither.
+    bool conciliadoDebito = false;
+    bool conciliadoCredito = false;
+    // Explanatory note (ZORV_EMPRESAS_TLANNE), written with the entry; none when empty.
+    QString notaExplicativa;
+    // Development and real-estate unit of each side (0: none).
+    int empreendimentoDebito = 0;
+    int unidadeDebito = 0;
+    int empreendimentoCredito = 0;
+    int unidadeCredito = 0;
 };
 
 // What the period check is asked: may entries of these accounts and
@@ -205,8 +216,8 @@ public:
     void Alterar(const Lancamento &l);
     // Deletes the entry with its splits and satellites.
     void Excluir(int empresa, qint64 chave);
-    // The entry as stored (its full complement and splits included); nullopt
-    // when it does not exist.
+    // The entry as stored (its full complement, note, reconciled sides and
+    // splits included); nullopt when it does not exist.
     std::optional<Lancamento> Ler(int empresa, qint64 chave);
 
     // Checks an entry without writing anything: empty when valid, else the
