@@ -540,6 +540,16 @@ public:
     // its trash table (the splits first).
     static const std::vector<std::pair<QString, QString>> &TabelasLixeira();
 
+    // The older entry import from a text file (ImportacaoLancTxtAntiga.h):
+    // layout 0 reads fields 1 … 7 split by the delimiter (date, debit,
+    // credit, value, history, complement, document), another code its
+    // stored layout; no review, posted at once when nothing is wrong. The
+    // controls are read as the import worker reads them. True when posted.
+    bool GetImportacaoLancTxt(int sistema, QObject *edEmpresa, QObject *edPlanoTroca, QObject *edArquivo, QObject *owner,
+                              const QString &delimitador, bool rateioAutomatico, QObject *bloqueio,
+                              QObject *botaoTransacao, const QString &dataInicial, const QString &dataFinal,
+                              QObject *selecionaFiliais, int layout, bool alterarComplemento);
+
 protected:
     void ChangesApplying(Connection &c, const ChangeLog &log) override;
     void ChangesApplied(Connection &c, const ChangeLog &log) override;

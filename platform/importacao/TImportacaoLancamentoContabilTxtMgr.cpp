@@ -12,10 +12,6 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
-#if __has_include("platform/importacao/PostagemImportacao.h")
-#include "platform/importacao/PostagemImportacao.h"
-#define ZORV_IMPORTACAO_TEM_POSTAGEM 1
-#endif
 #if __has_include("platform/importacao/LeitorRegistrosTexto.h")
 #include "platform/importacao/LeitorRegistrosTexto.h"
 #define ZORV_IMPORTACAO_TEM_LEITOR_TEXTO 1
@@ -34,24 +30,6 @@
 
 namespace zorv {
 
-#ifndef ZORV_IMPORTACAO_TEM_POSTAGEM
-// Until the posting is in this build, a direct posting only reports it.
-struct OpcoesGravacaoImportacao {
-    int empresa = 0;
-    int tipoLancamento = 8;
-    bool transacaoAutomatica = true;
-    QDate dataInicial, dataFinal;
-    QString arquivo;
-    bool registrarLog = true;
-};
-struct ResultadoGravacaoImportacao {
-    int lancamentos = 0;
-    int rateios = 0;
-    int participantes = 0;
-    int transacoes = 0;
-    qint64 primeiraChave = 0;
-};
-#endif
 
 namespace {
 
@@ -95,7 +73,6 @@ TImportacaoLancamentoContabilTxtMgr::TImportacaoLancamentoContabilTxtMgr(QObject
     m_lancamentos = CriaLancamentosRevisao(this);
     m_rateios = CriaRateiosRevisao(this);
     m_participantes = CriaParticipantesRevisao(this);
-    m_gravacao = std::make_shared<ResultadoGravacaoImportacao>();
 }
 
 TImportacaoLancamentoContabilTxtMgr::~TImportacaoLancamentoContabilTxtMgr() = default;
@@ -157,7 +134,7 @@ ClientDataSet *TImportacaoLancamentoContabilTxtMgr::Participantes()
 
 const ResultadoGravacaoImportacao &TImportacaoLancamentoContabilTxtMgr::UltimaGravacao() const
 {
-    return *m_gravacao;
+    return m_gravacao;
 }
 
 QString TImportacaoLancamentoContabilTxtMgr::ArquivoRejeitados(const QString &arquivo)
@@ -172,7 +149,7 @@ void TImportacaoLancamentoContabilTxtMgr::Inicializa()
     m_rateios->EmptyDataSet();
     m_participantes->EmptyDataSet();
     m_naoImportadas.clear();
-    *m_gravacao = ResultadoGravacaoImportacao();
+    m_gravacao = ResultadoGravacaoImportacao();
     m_linhasLidas = 0;
     m_postou = false;
     Inconsistencias()->Clear();
@@ -253,7 +230,8 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
                                m_edLayoutPlanilha.data());
                 return false;
             }
-        } else if (!Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC WHERE BDCODIMPLANC = ?"),
+        } else if (!(layoutTexto == 0 && m_delimitadorPadrao)
+                   && !Sql::scalar(c, QStringLiteral("SELECT 1 FROM ZORV_TCONFIG_IMP_LANC WHERE BDCODIMPLANC = ?"),
                                 {layoutTexto})
                         .isValid()) {
             lista.Add_Erro(QStringLiteral("Gerador de integração %1 não encontrado.").arg(layoutTexto),
@@ -281,7 +259,9 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
 #endif
             } else {
 #ifdef ZORV_IMPORTACAO_TEM_LEITOR_TEXTO
-                leitor = std::make_unique<LeitorRegistrosTexto>(arquivo, LayoutTextoLancamento::Le(c, layoutTexto));
+                leitor = std::make_unique<LeitorRegistrosTexto>(
+                    arquivo, layoutTexto == 0 && m_delimitadorPadrao ? LayoutTextoLancamento::Padrao(*m_delimitadorPadrao)
+                                                                     : LayoutTextoLancamento::Le(c, layoutTexto));
 #else
                 throw EImportacao(QStringLiteral("A leitura de arquivos texto não está disponível."));
 #endif
@@ -305,7 +285,7 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
         lista.Add(f.tipo == 0 ? tiErro : tiInformativo, f.texto);
 
     // --- review or direct posting ---------------------------------------------------------
-    if (lancadorTelas() && !FIsMigracao) {
+    if (lancadorTelas() && !FIsMigracao && !m_semRevisao) {
         TListaObj params;
         params.AddRef(this);
         params.AddRef(&lista);
@@ -333,24 +313,22 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
 
 void TImportacaoLancamentoContabilTxtMgr::posta()
 {
-#ifdef ZORV_IMPORTACAO_TEM_POSTAGEM
-    OpcoesGravacaoImportacao o = OpcoesGravacao();
+    const OpcoesGravacaoImportacao o = OpcoesGravacao();
+    ResultadoGravacaoImportacao res;
     try {
-        const ResultadoGravacaoImportacao res =
-            GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
-        m_postou = true;
-        AposGravar(res);
-    } catch (const EImportacao &e) {
+        res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
+    } catch (const EZorvanta &e) {
+        // Refused as a whole (a pending code, a locked period): nothing was
+        // written, the reason is the finding.
         Inconsistencias()->Add_Erro(e.message());
+        return;
     }
-#else
-    Inconsistencias()->Add_Erro(QStringLiteral("A gravação dos lançamentos importados não está disponível."));
-#endif
+    AposGravar(res);
 }
 
 void TImportacaoLancamentoContabilTxtMgr::AposGravar(const ResultadoGravacaoImportacao &resultado)
 {
-    *m_gravacao = resultado;
+    m_gravacao = resultado;
     m_postou = true;
     Inconsistencias()->Add_Informativo(QStringLiteral("%1 lançamento(s) importado(s).").arg(resultado.lancamentos));
     if (!FGerarPlanilhaRejeitados || m_arquivoExec.isEmpty() || m_naoImportadas.empty())

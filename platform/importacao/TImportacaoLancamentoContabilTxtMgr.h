@@ -32,6 +32,7 @@
 // ITrataMigracaoImportacao) instead of stopping the posting; the handler's
 // answer decides whether the line is dropped (true) or stays an error.
 
+#include "platform/importacao/PostagemImportacao.h"
 #include "platform/importacao/RegistroImportado.h"
 #include "platform/rtl/Currency.h"
 
@@ -51,8 +52,6 @@ class ClientDataSet;
 class Connection;
 class TInconsistencias_QZM;
 class TVerificadorBloqueio;
-struct OpcoesGravacaoImportacao;
-struct ResultadoGravacaoImportacao;
 
 // Who takes the lines a migration cannot resolve (an account, participant
 // or history unknown, a line refused). True: the line was taken care of and
@@ -76,7 +75,7 @@ struct LinhaNaoImportada {
     QString motivo;
 };
 
-class TImportacaoLancamentoContabilTxtMgr : public QObject {
+class TImportacaoLancamentoContabilTxtMgr : public QObject, public IImportacaoRevisada {
     Q_OBJECT
 public:
     explicit TImportacaoLancamentoContabilTxtMgr(QObject *owner = nullptr);
@@ -118,6 +117,11 @@ public:
     void SetTransacaoAutomaticaValor(bool on) { m_transacaoAutomatica = on; }
     void SetVerificadorBloqueio(TVerificadorBloqueio *v) { m_verificador = v; }
     void SetConexao(Connection *c) { m_conexao = c; }
+    // The older import: text layout 0 reads fields 1 … 7 split by this
+    // delimiter (LayoutTextoLancamento::Padrao).
+    void SetLayoutPadraoValor(QChar delimitador) { m_delimitadorPadrao = delimitador; }
+    // Post at once, never opening the review (the older import).
+    void SetSemRevisao(bool on) { m_semRevisao = on; }
     // A reader given by the caller (the older routine, tests) instead of the
     // one the layout names; the worker owns it.
     void SetLeitor(std::unique_ptr<ILeitorRegistros> leitor);
@@ -138,12 +142,12 @@ public:
     bool Execute();
 
     // --- what the review reads -----------------------------------------------------
-    ClientDataSet *Lancamentos();
-    ClientDataSet *Rateios();
-    ClientDataSet *Participantes();
-    OpcoesGravacaoImportacao OpcoesGravacao() const;
+    ClientDataSet *Lancamentos() override;
+    ClientDataSet *Rateios() override;
+    ClientDataSet *Participantes() override;
+    OpcoesGravacaoImportacao OpcoesGravacao() const override;
     // After the review posted: the rejected-lines spreadsheet, when asked.
-    void AposGravar(const ResultadoGravacaoImportacao &resultado);
+    void AposGravar(const ResultadoGravacaoImportacao &resultado) override;
 
     // --- what the run found ----------------------------------------------------------
     TInconsistencias_QZM *Inconsistencias() const;
@@ -191,12 +195,14 @@ private:
     TVerificadorBloqueio *m_verificador = nullptr;
     Connection *m_conexao = nullptr;
     std::unique_ptr<ILeitorRegistros> m_leitor;
+    std::optional<QChar> m_delimitadorPadrao;
+    bool m_semRevisao = false;
 
     ClientDataSet *m_lancamentos = nullptr;
     ClientDataSet *m_rateios = nullptr;
     ClientDataSet *m_participantes = nullptr;
     std::vector<LinhaNaoImportada> m_naoImportadas;
-    std::shared_ptr<ResultadoGravacaoImportacao> m_gravacao;
+    ResultadoGravacaoImportacao m_gravacao;
     qint64 m_linhasLidas = 0;
     bool m_postou = false;
     // Resolved at Execute, kept for OpcoesGravacao / AposGravar.
