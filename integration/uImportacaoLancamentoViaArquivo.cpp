@@ -6,7 +6,6 @@
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/importacao/TImportacaoLancamentoContabilTxtMgr.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/rtl/Excecao.h"
 #include "platform/services/Dialogs.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
@@ -337,9 +336,10 @@ void TfrImportacaoLancamentoViaArquivo::executaRotinaAntiga()
     TLancamentoMGR *antiga = ImportacaoAntiga();
     if (!antiga) // the marker went away between the two looks
         return executaRotinaAtual();
-    (void)layout;
-    (void)antiga;
-    throw EZorvanta(QStringLiteral("A rotina antiga de importação de lançamentos não está disponível."));
+    antiga->GetImportacaoLancTxt(kImportacaoArquivoSistema, edCODEMP, edCODPLATROCAINT, edARQUIVO, this,
+                                 QStringLiteral(","), ckRateioAutomatico->isChecked(), BloqueioLancamento_QZM,
+                                 spGerarTransacao, edDATINI->text(), edDATFIN->text(), SelecionaFiliais, layout,
+                                 ckAlterarComplemento->isChecked());
 }
 
 void TfrImportacaoLancamentoViaArquivo::executaRotinaAtual()

@@ -200,8 +200,7 @@ TEST_P(ImportacaoTelaTest, TheMarkerFileDecidesTheWorkerAtCreation)
 // older routine: "," between fields, the default columns when no layout is
 // given, posted at once. Nothing of the current routine reaches it: not the
 // spreadsheet layout, not ";", not the rejected-lines spreadsheet.
-// Disabled until the entry manager's older import routine exists.
-TEST_P(ImportacaoTelaTest, DISABLED_WithTheMarkerFileBothScreensPostThroughTheOlderRoutine)
+TEST_P(ImportacaoTelaTest, WithTheMarkerFileBothScreensPostThroughTheOlderRoutine)
 {
     criaMarcador();
     int esperado = 0;
@@ -222,8 +221,13 @@ TEST_P(ImportacaoTelaTest, DISABLED_WithTheMarkerFileBothScreensPostThroughTheOl
         tela->edARQUIVO->SetDiretorio(csv);
         tela->cbSeqValidPart->SetItemIndex(2);
         if (auto *planilha = qobject_cast<TfrImportacaoLancamentoViaPlanilha *>(tela)) {
+            // The older routine knows text layouts only: the code chosen on
+            // the spreadsheet screen is read as one of those.
             Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_TCONFIG_IMP_LANC_PLAN (BDCODIMPLANC, BDMODELO, BDA, BDB) "
                                              "VALUES (3, 'Só duas colunas', 2, 3)"));
+            Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_TCONFIG_IMP_LANC (BDCODIMPLANC, BDMODELO, BDCOMDELIMITADOR, "
+                                             "BDDELIMITADOR, BDDATA, BDDEBITO, BDCREDITO, BDVALOR) VALUES (3, 'Vírgula', "
+                                             "'TRUE', ',', 'CAMPO(1)', 'CAMPO(2)', 'CAMPO(3)', 'CAMPO(4)')"));
             d.fill(QStringLiteral("edCodImpLanc"), QStringLiteral("3"));
             planilha->ckGerarNovaPlanilha->setChecked(true);
         }
