@@ -18,6 +18,8 @@
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
+#include "integration/uConsultaImportaLancEscritaTXT.h"
+#include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "module/uCadParamEmp.h"
 #include "module/uConsultaParamEmp.h"
@@ -144,6 +146,8 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: entry imports
                                   ZORV_UNIT(uImportacaoLancamentoViaArquivo, grupo::Integracao, MENU(TfrImportacaoLancamentoViaArquivo, "Importação de lançamentos via arquivo TXT")),
                                   ZORV_UNIT(uImportacaoLancamentoViaPlanilha, grupo::Integracao, MENU(TfrImportacaoLancamentoViaPlanilha, "Importação de lançamentos via arquivo planilha")),
+                                  ZORV_UNIT(uConsultaImportaLancTXT, grupo::Integracao, SO(TfrConsultaImportaLancTXT)),
+                                  ZORV_UNIT(uConsultaImportaLancEscritaTXT, grupo::Integracao, SO(TfrConsultaImportaLancEscritaTXT)),
                               });
     return units;
 }

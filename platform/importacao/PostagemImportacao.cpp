@@ -160,22 +160,34 @@ const QStringList &postagemColunasParticipante()
 
 // Changes every visible row of ds in its current order (muda gets the
 // row's position), without logging the changes: the rows now say what was
-// stored, not something left to apply.
+// stored, not something left to apply. Under an index, filter or range a
+// new value may move a row, so the rows are then reached by bookmarks taken
+// first (each jump a search: kept for those cases).
 template <class Muda>
 void postagemRenumera(ClientDataSet &ds, Muda &&muda)
 {
     const bool registrar = ds.LogChanges();
     ds.SetLogChanges(false);
     const ClientDataSet::Bookmark atual = ds.GetBookmark();
-    std::vector<ClientDataSet::Bookmark> marcas;
-    marcas.reserve(std::size_t(ds.RecordCount()));
-    for (ds.First(); !ds.EOF(); ds.Next())
-        marcas.push_back(ds.GetBookmark());
-    for (std::size_t i = 0; i < marcas.size(); ++i) {
-        ds.GotoBookmark(marcas[i]);
-        ds.Edit();
-        muda(ds, i);
-        ds.Post();
+    if (ds.IndexName().isEmpty() && ds.IndexFieldNames().isEmpty() && !ds.Filtered() && !ds.RangeActive()) {
+        // Rows in their natural order stay where they are.
+        std::size_t i = 0;
+        for (ds.First(); !ds.EOF(); ds.Next(), ++i) {
+            ds.Edit();
+            muda(ds, i);
+            ds.Post();
+        }
+    } else {
+        std::vector<ClientDataSet::Bookmark> marcas;
+        marcas.reserve(std::size_t(ds.RecordCount()));
+        for (ds.First(); !ds.EOF(); ds.Next())
+            marcas.push_back(ds.GetBookmark());
+        for (std::size_t i = 0; i < marcas.size(); ++i) {
+            ds.GotoBookmark(marcas[i]);
+            ds.Edit();
+            muda(ds, i);
+            ds.Post();
+        }
     }
     if (atual)
         ds.GotoBookmark(atual);

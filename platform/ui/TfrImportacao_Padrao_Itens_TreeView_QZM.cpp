@@ -32,9 +32,17 @@ ClientDataSet *TfrImportacao_Padrao_Itens_TreeView_QZM::PesquisaDAONodo(const QS
     grGrid->setEditTriggers(linhas && EditaGrupo(texto) ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                                         : QAbstractItemView::NoEditTriggers);
     ClientDataSet *itens = linhas ? ItensDoRegistro(texto) : nullptr;
+    LimpaGridItens();
     grItens->SetDataSet(itens);
     grItens->setEnabled(itens != nullptr);
+    setDaoFactoryItens(itens);
     return linhas;
+}
+
+void TfrImportacao_Padrao_Itens_TreeView_QZM::LimpaGridItens()
+{
+    grItens->SetDataSet(nullptr);
+    grItens->setEnabled(false);
 }
 
 } // namespace zorv

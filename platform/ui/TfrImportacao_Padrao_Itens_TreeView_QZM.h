@@ -19,6 +19,12 @@ public:
 
     ClientDataSet *PesquisaDAONodo(const QString &texto) override;
     QString GrupoAtualNome() const { return m_grupo; }
+    // Empties and disables the items grid.
+    virtual void LimpaGridItens();
+    // A node chosen in the tree (AtualizaDados).
+    virtual void tvGruposClick() { AtualizaDados(); }
+    // Whether the screen takes part in the host's task write-off.
+    virtual bool ExecutaBaixaTarefa() const { return false; }
 
     QSplitter *spDivisaoItens = nullptr;
     TDBGrid_Padrao_QZM *grItens = nullptr;
@@ -28,6 +34,8 @@ protected:
     virtual bool EditaGrupo(const QString &grupo) const { Q_UNUSED(grupo); return false; }
     // The items of the group's current row, or null (the items grid stays empty and disabled).
     virtual ClientDataSet *ItensDoRegistro(const QString &grupo) { Q_UNUSED(grupo); return nullptr; }
+    // The items grid's rows bound (after ItensDoRegistro gave them).
+    virtual void setDaoFactoryItens(ClientDataSet *itens) { Q_UNUSED(itens); }
 
 private:
     QString m_grupo;

@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSaveFile>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,6 +29,10 @@ TfrImportacao_Padrao_TreeView_QZM::TfrImportacao_Padrao_TreeView_QZM(QWidget *pa
                                           QStringLiteral("Gravar os dados importados"), QStyle::SP_DialogApplyButton,
                                           QKeySequence(Qt::Key_F9));
     tlbImportacao->SetPermissao(spImportar, pmIncluir);
+    btSalvarComo = tlbImportacao->AddButton(QStringLiteral("btSalvarComo"), QStringLiteral("Salvar como"),
+                                            QStringLiteral("Salvar as linhas do grupo em um arquivo"),
+                                            QStyle::SP_DialogSaveButton);
+    btSalvarComo->setVisible(false);
     tlbImportacao->AddSeparator();
     spCancelar = tlbImportacao->AddButton(QStringLiteral("spCancelar"), QStringLiteral("Cancelar"),
                                           QStringLiteral("Sair da tela"), QStyle::SP_DialogCancelButton,
@@ -48,7 +53,8 @@ TfrImportacao_Padrao_TreeView_QZM::TfrImportacao_Padrao_TreeView_QZM(QWidget *pa
     Inconsistencias_QZM = new TInconsistencias_QZM(this);
     Inconsistencias_QZM->setObjectName(QStringLiteral("Inconsistencias_QZM"));
 
-    connect(spImportar, &QToolButton::clicked, this, [this] { spImportarClick(); });
+    connect(spImportar, &QToolButton::clicked, this, [this] { spImportacaoClick(); });
+    connect(btSalvarComo, &QToolButton::clicked, this, [this] { btSalvarComoClick(); });
     connect(spCancelar, &QToolButton::clicked, this, [this] { spCancelarClick(); });
     connect(tvGrupos, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual, QTreeWidgetItem *) { nodoEscolhido(atual); });
@@ -81,6 +87,7 @@ void TfrImportacao_Padrao_TreeView_QZM::SetListaObj(const TListaObj &lista)
     if (auto *l = lista.As<TInconsistencias_QZM>(1); l && FUtilImportacao)
         FUtilImportacao->SetInconsistencias(l);
     MontaArvore();
+    AfterListaObj();
 }
 
 void TfrImportacao_Padrao_TreeView_QZM::MontaArvore()
@@ -91,6 +98,9 @@ void TfrImportacao_Padrao_TreeView_QZM::MontaArvore()
         nodoEscolhido(nullptr);
         return;
     }
+    setGroups();
+    setGroupSQL();
+    setDaoFactory();
     QTreeWidgetItem *escolher = nullptr;
     for (const QString &g : FUtilImportacao->Grupos()) {
         auto *item = new QTreeWidgetItem(tvGrupos, QStringList{g});
@@ -105,7 +115,78 @@ void TfrImportacao_Padrao_TreeView_QZM::MontaArvore()
 
 void TfrImportacao_Padrao_TreeView_QZM::nodoEscolhido(QTreeWidgetItem *item)
 {
-    PesquisaDAONodo(item ? item->text(0) : QString());
+    Q_UNUSED(item);
+    AtualizaDados();
+}
+
+void TfrImportacao_Padrao_TreeView_QZM::AtualizaDados()
+{
+    QTreeWidgetItem *item = tvGrupos->currentItem();
+    const QString grupo = item ? item->text(0) : QString();
+    grGrid->SetDataSet(nullptr);
+    grGrid->ClearColunas();
+    if (PesquisaDAONodo(grupo))
+        SetFieldsContainerGrid(grupo);
+}
+
+QList<ClientDataSet *> TfrImportacao_Padrao_TreeView_QZM::GetArrayOfCDS()
+{
+    return m_atual ? QList<ClientDataSet *>{m_atual} : QList<ClientDataSet *>{};
+}
+
+namespace {
+
+QString importacaoPadraoCsv(QString texto)
+{
+    if (texto.contains(QLatin1Char(';')) || texto.contains(QLatin1Char('"')) || texto.contains(QLatin1Char('\n'))) {
+        texto.replace(QLatin1String("\""), QLatin1String("\"\""));
+        texto = QLatin1Char('"') + texto + QLatin1Char('"');
+    }
+    return texto;
+}
+
+} // namespace
+
+bool TfrImportacao_Padrao_TreeView_QZM::btSalvarComoClick()
+{
+    if (!m_atual || m_atual->IsEmpty()) {
+        DlgWarOk(QStringLiteral("Não há dados para salvar."));
+        return false;
+    }
+    const QTreeWidgetItem *item = tvGrupos->currentItem();
+    const QString arquivo = SalvarArquivoDlg(QStringLiteral("Salvar como"),
+                                             (item ? item->text(0) : QStringLiteral("importacao")) + QStringLiteral(".csv"),
+                                             QStringLiteral("Arquivos CSV (*.csv);;Todos os arquivos (*)"));
+    if (arquivo.isEmpty())
+        return false;
+    QSaveFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        DlgWarOk(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+        return false;
+    }
+    // What the grid shows: its visible columns, captions and texts.
+    QList<int> colunas;
+    QStringList titulos;
+    for (int i = 0; i < grGrid->ColunaCount(); ++i)
+        if (grGrid->Coluna(i).Visible && !grGrid->isColumnHidden(i)) {
+            colunas << i;
+            titulos << importacaoPadraoCsv(grGrid->Coluna(i).Caption.isEmpty() ? grGrid->Coluna(i).FieldName
+                                                                              : grGrid->Coluna(i).Caption);
+        }
+    QByteArray saida = titulos.join(QLatin1Char(';')).toUtf8() + '\n';
+    const int linhas = m_atual->RecordCount();
+    for (int r = 0; r < linhas; ++r) {
+        QStringList campos;
+        for (int col : colunas)
+            campos << importacaoPadraoCsv(grGrid->TextoCelula(r, col));
+        saida += campos.join(QLatin1Char(';')).toUtf8() + '\n';
+    }
+    f.write(saida);
+    if (!f.commit()) {
+        DlgWarOk(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+        return false;
+    }
+    return true;
 }
 
 ClientDataSet *TfrImportacao_Padrao_TreeView_QZM::PesquisaDAONodo(const QString &texto)
@@ -115,7 +196,7 @@ ClientDataSet *TfrImportacao_Padrao_TreeView_QZM::PesquisaDAONodo(const QString 
     return m_atual;
 }
 
-void TfrImportacao_Padrao_TreeView_QZM::spImportarClick()
+void TfrImportacao_Padrao_TreeView_QZM::spImportacaoClick()
 {
     if (!spImportar->isEnabled())
         return;

@@ -12,11 +12,25 @@
 // binds the grid to that group's rows (PesquisaDAONodo); the first group
 // is chosen at first.
 //
-// spImportar: without a worker or a group, "Não há dados para importar.";
-// otherwise the worker stores everything in one transaction on the
-// default connection. Errors found by its checks are shown in the list and
-// nothing is stored; once stored, "Importação realizada com sucesso." and
-// FimImportacao (the base closes the screen).
+// spImportar (spImportacaoClick): without a worker or a group, "Não há
+// dados para importar."; otherwise the worker stores everything in one
+// transaction on the default connection. Errors found by its checks are
+// shown in the list and nothing is stored; once stored, "Importação
+// realizada com sucesso." and FimImportacao (the base closes the screen).
+//
+// The steps a review screen overrides, in the order they run:
+//   CreateUtilImportacao   the worker (while the screen is created);
+//   SetListaObj            the opener's parameters, then AfterListaObj;
+//   setGroups, setGroupSQL, setDaoFactory   the tree and the grid's rows
+//                          (MontaArvore runs them);
+//   AtualizaDados          a node chosen: the grid detached, the group's rows
+//                          bound (PesquisaDAONodo), SetFieldsContainerGrid
+//                          shapes the grid for that group;
+//   GetArrayOfCDS          the rows the import hands on (the current group);
+//   spImportacaoClick      the import.
+// btSalvarComo ("Salvar como") stays hidden unless a subclass shows it; it
+// saves the rows of the current group as a CSV file (";" between fields,
+// the grid's captions on the first line) where the file picker says.
 
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -50,11 +64,20 @@ public:
     ClientDataSet *GrupoAtual() const { return m_atual; }
     bool Importou() const { return m_importou; }
 
-    virtual void spImportarClick();
+    virtual void spImportacaoClick();
+    void spImportarClick() { spImportacaoClick(); }
     virtual void spCancelarClick() { close(); }
+    // Writes the current group's rows to a CSV file chosen through the file
+    // picker; false when cancelled or there is nothing to save.
+    bool btSalvarComoClick();
+    // The rows the import hands on.
+    virtual QList<ClientDataSet *> GetArrayOfCDS();
+    // Binds the grid to the group of the chosen node and shapes it.
+    virtual void AtualizaDados();
 
     Toolbar *tlbImportacao = nullptr;
     QToolButton *spImportar = nullptr;
+    QToolButton *btSalvarComo = nullptr;
     QToolButton *spCancelar = nullptr;
     QSplitter *spDivisao = nullptr;
     QTreeWidget *tvGrupos = nullptr;
@@ -65,6 +88,15 @@ protected:
     // The worker, owned by the screen; null: nothing to import.
     virtual TUtilImportacao_Padrao_Treeview *CreateUtilImportacao() { return nullptr; }
     virtual void FimImportacao() { close(); }
+    // After the opener's parameters were read (SetListaObj's last step).
+    virtual void AfterListaObj() {}
+    // The tree's groups, their statements and the grid's rows (hooks of
+    // MontaArvore; the base fills the tree from the worker's groups).
+    virtual void setGroups() {}
+    virtual void setGroupSQL() {}
+    virtual void setDaoFactory() {}
+    // Shapes the grid (columns, captions, painters) for the group bound.
+    virtual void SetFieldsContainerGrid(const QString &grupo) { Q_UNUSED(grupo); }
     void FormCreate() override;
     void FormKeyDown(QKeyEvent *event) override;
 

@@ -148,6 +148,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: entry imports
         {"uImportacaoLancamentoViaArquivo", {"TfrImportacaoLancamentoViaArquivo"}},
         {"uImportacaoLancamentoViaPlanilha", {"TfrImportacaoLancamentoViaPlanilha"}},
+        {"uConsultaImportaLancTXT", {"TfrConsultaImportaLancTXT"}},
+        {"uConsultaImportaLancEscritaTXT", {"TfrConsultaImportaLancEscritaTXT"}},
     };
     return units;
 }
