@@ -49,6 +49,8 @@
 #include "formulas/uConsultaPlanoFormulas.h"
 #include "formulas/uImportaFormulas.h"
 #include "formulas/uSelecionaContasFormulas.h"
+#include "integration/uImportacaoLancamentoViaArquivo.h"
+#include "integration/uImportacaoLancamentoViaPlanilha.h"
 #include "ledger/uConsultaRazao.h"
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
@@ -166,6 +168,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPreparacaoImpPlanilha, grupo::Integracao, SO(TfrConsultaPreparacaoImpPlanilha)),
                                   ZORV_UNIT(uCadPreparacaoImpLancPlanilha, grupo::Integracao, MENU(TfrCadPreparacaoImpLancPlanilha, "Preparação para importação via planilha eletrônica")),
                                   // Integration and migration
+                                  // Integration and migration: entry imports
+                                  ZORV_UNIT(uImportacaoLancamentoViaArquivo, grupo::Integracao, MENU(TfrImportacaoLancamentoViaArquivo, "Importação de lançamentos via arquivo TXT")),
+                                  ZORV_UNIT(uImportacaoLancamentoViaPlanilha, grupo::Integracao, MENU(TfrImportacaoLancamentoViaPlanilha, "Importação de lançamentos via arquivo planilha")),
                                   ZORV_UNIT(uConsultaImportaLancTXT, grupo::Integracao, SO(TfrConsultaImportaLancTXT)),
                                   ZORV_UNIT(uConsultaImportaLancEscritaTXT, grupo::Integracao, SO(TfrConsultaImportaLancEscritaTXT)),
                               });

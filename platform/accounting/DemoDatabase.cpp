@@ -3,6 +3,7 @@
 #include "platform/accounting/DemoReferencial.h"
 #include "platform/accounting/DemoI157.h"
 #include "platform/accounting/DemoEncerramento.h"
+#include "platform/accounting/DemoImportacao.h"
 #include "platform/accounting/DemoExportacaoECD.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
@@ -712,6 +713,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoI157::criaPreparacao(c, lastMonth);
     demoEncerramento::criaPreparacao(c);
     demoExportacaoECD::cria(c, lastMonth);
+    demoImportacao::cria(c);
     tx.commit();
 }
 

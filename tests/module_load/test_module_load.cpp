@@ -158,6 +158,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorIntegracaoLancContabilPlan", {"TfrGeradorIntegracaoLancContabilPlan"}},
         {"uConsultaPreparacaoImpPlanilha", {"TfrConsultaPreparacaoImpPlanilha"}},
         {"uCadPreparacaoImpLancPlanilha", {"TfrCadPreparacaoImpLancPlanilha"}},
+        // Integration and migration: entry imports
+        {"uImportacaoLancamentoViaArquivo", {"TfrImportacaoLancamentoViaArquivo"}},
+        {"uImportacaoLancamentoViaPlanilha", {"TfrImportacaoLancamentoViaPlanilha"}},
         {"uConsultaImportaLancTXT", {"TfrConsultaImportaLancTXT"}},
         {"uConsultaImportaLancEscritaTXT", {"TfrConsultaImportaLancEscritaTXT"}},
     };
