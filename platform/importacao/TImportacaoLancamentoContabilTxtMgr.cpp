@@ -16,6 +16,7 @@
 #include "platform/importacao/PlanilhaImportacao.h"
 #include "platform/importacao/PlanilhaRejeitados.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QVariant>
 
