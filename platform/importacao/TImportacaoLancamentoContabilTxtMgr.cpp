@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ListaObj.h"
+#include "platform/services/Dialogs.h"
 #include "platform/services/LancadorTelas.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/services/VerificacaoBloqueio.h"
@@ -162,7 +163,15 @@ OpcoesGravacaoImportacao TImportacaoLancamentoContabilTxtMgr::OpcoesGravacao() c
 bool TImportacaoLancamentoContabilTxtMgr::Execute()
 {
     Inicializa();
-    return executa();
+    const bool ok = executa();
+    // The screens hand a silent list (they show nothing of their own): a run
+    // refused for its errors must still say why, or a broken file would be
+    // refused without a word. Without screens (a task, a core caller) the
+    // caller reads the list.
+    TInconsistencias_QZM &lista = *Inconsistencias();
+    if (!ok && lancadorTelas() && lista.Silencioso() && lista.CountErros() > 0)
+        DlgWarOk(QStringLiteral("Importação não realizada. Verifique o(s) seguinte(s) item(s):\n") + lista.TextoErros());
+    return ok;
 }
 
 bool TImportacaoLancamentoContabilTxtMgr::executa()

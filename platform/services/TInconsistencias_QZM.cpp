@@ -143,4 +143,19 @@ TVisaoInconsistencias::~TVisaoInconsistencias() = default;
 
 void TVisaoInconsistencias::escolhido(TInconsistencias_QZM &lista, int index) { lista.escolhido(index); }
 
+QString TInconsistencias_QZM::TextoErros(int maximo) const
+{
+    QStringList linhas;
+    int erros = 0;
+    for (const auto &item : m_itens) {
+        if (item.tipo != tiErro)
+            continue;
+        if (++erros <= maximo)
+            linhas << item.texto;
+    }
+    if (erros > maximo)
+        linhas << QStringLiteral("… e mais %1 item(s).").arg(erros - maximo);
+    return linhas.join(QLatin1Char('\n'));
+}
+
 } // namespace zorv

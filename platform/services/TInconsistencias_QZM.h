@@ -82,6 +82,10 @@ public:
 
     int Count() const { return int(m_itens.size()); }
     int CountErros() const { return countTipo(tiErro); }
+    // The errors, one per line, for a caller whose list is silent and that
+    // must still tell the user why nothing was done: at most maximo lines,
+    // then how many more there are.
+    QString TextoErros(int maximo = 30) const;
     int CountAtencao() const { return countTipo(tiAtencao); }
     int CountInformativo() const { return countTipo(tiInformativo); }
     const std::vector<TItemInconsistencia> &Itens() const { return m_itens; }

@@ -219,7 +219,12 @@ void TfrImportacao_Padrao_TreeView_QZM::spImportacaoClick()
         return;
     }
     if (!m_importou) {
-        lista->Execute();
+        // A silent list (the import screens hand one) shows nothing itself.
+        if (lista->Silencioso() && lista->CountErros() > 0)
+            DlgWarOk(QStringLiteral("Importação não realizada. Verifique o(s) seguinte(s) item(s):\n") +
+                     lista->TextoErros());
+        else
+            lista->Execute();
         return;
     }
     if (lista->Count() > 0)

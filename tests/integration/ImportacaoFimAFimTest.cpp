@@ -158,7 +158,11 @@ TEST_P(ImportacaoFimAFim, AClientsMonthFromATextFileAndASpreadsheetReviewedFixed
             QStringLiteral("Linha 3: conta crédito \"CAIXA DO SOCIO\" não encontrada no plano de contas 1.")))
             << tela->Inconsistencias_QZM->Texto().toStdString();
         d.click(QStringLiteral("spImportar"));
-        d.takeMessages();
+        // The screen's list is silent: the refusal itself tells why.
+        const QStringList recusa = d.takeMessages();
+        ASSERT_EQ(recusa.size(), 1) << recusa.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(recusa.first().startsWith(QStringLiteral("Importação não realizada.")));
+        EXPECT_TRUE(recusa.first().contains(QStringLiteral("CAIXA DO SOCIO"))) << recusa.first().toStdString();
         EXPECT_TRUE(janeiro().empty());
 
         lan.Last();
@@ -224,6 +228,10 @@ TEST_P(ImportacaoFimAFim, ABrokenFileIsRefusedByLineAndFieldAndNothingIsPosted)
         EXPECT_TRUE(tela->Inconsistencias_QZM->Texto().contains(QString::fromUtf8(c.mensagem)))
             << tela->Inconsistencias_QZM->Texto().toStdString();
         EXPECT_FALSE(d.has(QStringLiteral("frConsultaImportaLancTXT")));
+        // The user is told the line and the field, not only the list.
+        EXPECT_EQ(d.takeMessages(),
+                  QStringList{QStringLiteral("Importação não realizada. Verifique o(s) seguinte(s) item(s):\n") +
+                              QString::fromUtf8(c.mensagem)});
         EXPECT_TRUE(janeiro().empty());
     }
 }
