@@ -1,6 +1,7 @@
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 
 #include "platform/importacao/TZORV_TCONFIG_IMP_EXTMGR.h"
+#include "integration/ConsultaGeradoresTexto.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace zorv {
@@ -26,10 +27,7 @@ void TfrConsultaGeradorIntegracaoExtratosBancarios::FormCreate()
 {
     TfrConsulta_Padrao_QZM::FormCreate();
     SetCampoRetorno(QStringLiteral("BDCODEXTBANC"));
-    grGrid->AddColuna(QStringLiteral("BDCODEXTBANC"), QStringLiteral("Código"), 70);
-    grGrid->AddColuna(QStringLiteral("BDMODELO"), QStringLiteral("Modelo"), 320);
-    grGrid->AddColuna(QStringLiteral("BDCOMDELIMITADOR"), QStringLiteral("Com delimitador"), 110);
-    grGrid->AddColuna(QStringLiteral("BDDELIMITADOR"), QStringLiteral("Delimitador"), 90);
+    montaGradeGeradorTexto(grGrid, QStringLiteral("BDCODEXTBANC"));
 }
 
 void TfrConsultaGeradorIntegracaoExtratosBancarios::grGridMostraDado(const TCampoGrid &campo, bool focado,
@@ -37,9 +35,7 @@ void TfrConsultaGeradorIntegracaoExtratosBancarios::grGridMostraDado(const TCamp
                                                                         const TColunaGrid &coluna, QString &texto)
 {
     TfrConsulta_Padrao_QZM::grGridMostraDado(campo, focado, rect, canvas, coluna, texto);
-    if (coluna.FieldName.compare(QLatin1String("BDCOMDELIMITADOR"), Qt::CaseInsensitive) == 0)
-        texto = texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Sim")
-                                                                                          : QStringLiteral("Não");
+    textoGradeGeradorTexto(coluna.FieldName, texto);
 }
 
 void uConsultaGeradorIntegracaoExtratosBancarios_Initialization()

@@ -1,6 +1,7 @@
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
 
 #include "platform/importacao/TZORV_TCONFIG_IMP_LANCMGR.h"
+#include "integration/ConsultaGeradoresTexto.h"
 #include "platform/rtl/ClassRegistry.h"
 
 namespace zorv {
@@ -26,10 +27,7 @@ void TfrConsultaGeradorIntegracaoLancamentosContabeis::FormCreate()
 {
     TfrConsulta_Padrao_QZM::FormCreate();
     SetCampoRetorno(QStringLiteral("BDCODIMPLANC"));
-    grGrid->AddColuna(QStringLiteral("BDCODIMPLANC"), QStringLiteral("Código"), 70);
-    grGrid->AddColuna(QStringLiteral("BDMODELO"), QStringLiteral("Modelo"), 320);
-    grGrid->AddColuna(QStringLiteral("BDCOMDELIMITADOR"), QStringLiteral("Com delimitador"), 110);
-    grGrid->AddColuna(QStringLiteral("BDDELIMITADOR"), QStringLiteral("Delimitador"), 90);
+    montaGradeGeradorTexto(grGrid, QStringLiteral("BDCODIMPLANC"));
 }
 
 void TfrConsultaGeradorIntegracaoLancamentosContabeis::grGridMostraDado(const TCampoGrid &campo, bool focado,
@@ -37,9 +35,7 @@ void TfrConsultaGeradorIntegracaoLancamentosContabeis::grGridMostraDado(const TC
                                                                         const TColunaGrid &coluna, QString &texto)
 {
     TfrConsulta_Padrao_QZM::grGridMostraDado(campo, focado, rect, canvas, coluna, texto);
-    if (coluna.FieldName.compare(QLatin1String("BDCOMDELIMITADOR"), Qt::CaseInsensitive) == 0)
-        texto = texto.trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Sim")
-                                                                                          : QStringLiteral("Não");
+    textoGradeGeradorTexto(coluna.FieldName, texto);
 }
 
 void uConsultaGeradorIntegracaoLancamentosContabeis_Initialization()

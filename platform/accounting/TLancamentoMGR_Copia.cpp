@@ -20,6 +20,10 @@ qint64 TLancamentoMGR::copiaLancamento(QObject *owner, int prEmpresaOrigem, int 
     // The copy starts its own life: a SPED transaction groups entries that
     // were typed together, and the original's stays with it.
     l->transacao = 0;
+    // Nor is the copy reconciled: its marks are the original's, set when
+    // that entry was matched against a statement.
+    l->conciliadoDebito = false;
+    l->conciliadoCredito = false;
     if (prEmpresaDestino != prEmpresaOrigem) {
         // The destination's own plans, not the origin's.
         l->plano = 0;
