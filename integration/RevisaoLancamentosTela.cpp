@@ -2,6 +2,8 @@
 
 #include "integration/UtilImportacao_Lanc_TXT_Treeview.h"
 #include "platform/accounting/LookupKinds.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/importacao/RevisaoLancamentos.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
@@ -357,6 +359,16 @@ void TRevisaoLancamentosTela::AtualizaLegenda()
     for (QLabel *r : {lbDebito, lbCredito, lbParticipanteDebito, lbParticipanteCredito, lbEmpreendimentoDebito,
                       lbUnidadeDebito, lbEmpreendimentoCredito, lbUnidadeCredito, lbHistorico})
         r->setVisible(!r->text().isEmpty());
+}
+
+bool DiferencaImpedeImportacao(QWidget *tela, TUtilImportacao_Padrao_Treeview *worker)
+{
+    ClientDataSet *lancamentos = nullptr;
+    if (worker)
+        for (const auto &d : worker->ListaDAO())
+            if (d.descricao.toUpper() == C_GRUPO_LANCAMENTOS.toUpper())
+                lancamentos = d.linhas;
+    return lancamentos && TContasPlanosMGR::getDiferencaDebitoCredito(tela, *lancamentos, 1, 0, 0, 0, 0);
 }
 
 } // namespace zorv

@@ -36,6 +36,11 @@ class TDBGrid_Padrao_QZM;
 // A small padlock drawn once (the "ilock" picture of the reviews).
 QIcon IconeCadeadoRevisao();
 
+// Before a review imports: the debit/credit check over its "Lançamentos"
+// group (found by its description in upper case); true when it stops the
+// import (the check has told the user why).
+bool DiferencaImpedeImportacao(QWidget *tela, TUtilImportacao_Padrao_Treeview *worker);
+
 class TRevisaoLancamentosTela : public QObject {
     Q_OBJECT
 public:

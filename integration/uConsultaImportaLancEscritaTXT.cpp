@@ -207,12 +207,7 @@ void TfrConsultaImportaLancEscritaTXT::spImportacaoClick()
     if (!spImportar->isEnabled())
         return;
     setBaixaTarefa(false, ptNenhum);
-    ClientDataSet *lancamentos = nullptr;
-    if (FUtilImportacao)
-        for (const auto &d : FUtilImportacao->ListaDAO())
-            if (d.descricao.toUpper() == C_GRUPO_LANCAMENTOS.toUpper())
-                lancamentos = d.linhas;
-    if (lancamentos && TContasPlanosMGR::getDiferencaDebitoCredito(this, *lancamentos, 1, 0, 0, 0, 0))
+    if (DiferencaImpedeImportacao(this, FUtilImportacao))
         return;
     TfrImportacao_Padrao_Itens_TreeView_QZM::spImportacaoClick();
 }

@@ -117,13 +117,7 @@ void TfrConsultaImportaLancTXT::spImportacaoClick()
 {
     if (!spImportar->isEnabled())
         return;
-    // The group whose description is "Lançamentos".
-    ClientDataSet *lancamentos = nullptr;
-    if (FUtilImportacao)
-        for (const auto &d : FUtilImportacao->ListaDAO())
-            if (d.descricao.toUpper() == C_GRUPO_LANCAMENTOS.toUpper())
-                lancamentos = d.linhas;
-    if (lancamentos && TContasPlanosMGR::getDiferencaDebitoCredito(this, *lancamentos, 1, 0, 0, 0, 0))
+    if (DiferencaImpedeImportacao(this, FUtilImportacao))
         return;
     TfrImportacao_Padrao_TreeView_QZM::spImportacaoClick();
 }

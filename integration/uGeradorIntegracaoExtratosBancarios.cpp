@@ -15,20 +15,6 @@
 
 namespace zorv {
 
-namespace {
-
-QLineEdit *geradorExtNumero(QWidget *parent, const char *nome)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(3);
-    e->setValidator(new QIntValidator(0, 999, e));
-    e->setFixedWidth(60);
-    return e;
-}
-
-} // namespace
-
 TfrGeradorIntegracaoExtratosBancarios::TfrGeradorIntegracaoExtratosBancarios(QWidget *parent)
     : TfrGeradorIntegracao_Padrao_QZM(parent)
 {
@@ -42,11 +28,11 @@ TfrGeradorIntegracaoExtratosBancarios::TfrGeradorIntegracaoExtratosBancarios(QWi
     v->setContentsMargins(0, 8, 0, 0);
     // The lines read, then the formulas.
     auto *linhas = new QGridLayout;
-    edLINHA_INICIAL = geradorExtNumero(p, "edLINHA_INICIAL");
+    edLINHA_INICIAL = NovoEditLinhas(p, "edLINHA_INICIAL");
     auto *lbLinha = new QLabel(QStringLiteral("Linha inicial:"), p);
     lbLinha->setObjectName(QStringLiteral("lbLINHA_INICIAL"));
     lbLinha->setBuddy(edLINHA_INICIAL);
-    edDESCARTAR_LINHAS = geradorExtNumero(p, "edDESCARTAR_LINHAS");
+    edDESCARTAR_LINHAS = NovoEditLinhas(p, "edDESCARTAR_LINHAS");
     auto *lbDescartar = new QLabel(QStringLiteral("Total de linhas a descartar no final do arquivo:"), p);
     lbDescartar->setObjectName(QStringLiteral("lbDESCARTAR_LINHAS"));
     lbDescartar->setBuddy(edDESCARTAR_LINHAS);

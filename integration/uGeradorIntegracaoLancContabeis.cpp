@@ -19,20 +19,6 @@
 
 namespace zorv {
 
-namespace {
-
-QLineEdit *geradorLancNumero(QWidget *parent, const char *nome)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(3);
-    e->setValidator(new QIntValidator(0, 999, e));
-    e->setFixedWidth(60);
-    return e;
-}
-
-} // namespace
-
 TfrGeradorIntegracaoLancContabeis::TfrGeradorIntegracaoLancContabeis(QWidget *parent)
     : TfrGeradorIntegracao_Padrao_QZM(parent)
 {
@@ -100,11 +86,11 @@ void TfrGeradorIntegracaoLancContabeis::montaPainelFormulas()
     lbIDENTCC->setObjectName(QStringLiteral("lbIDENTCC"));
     lbIDENTCC->setBuddy(edIDENTCC);
     m_formulas << edIDENTCC;
-    edLINHA_INICIAL = geradorLancNumero(p, "edLINHA_INICIAL");
+    edLINHA_INICIAL = NovoEditLinhas(p, "edLINHA_INICIAL");
     auto *lbLinha = new QLabel(QStringLiteral("Linha inicial:"), p);
     lbLinha->setObjectName(QStringLiteral("lbLINHA_INICIAL"));
     lbLinha->setBuddy(edLINHA_INICIAL);
-    edDESCARTAR_LINHAS = geradorLancNumero(p, "edDESCARTAR_LINHAS");
+    edDESCARTAR_LINHAS = NovoEditLinhas(p, "edDESCARTAR_LINHAS");
     auto *lbDescartar = new QLabel(QStringLiteral("Total de linhas a descartar no final do arquivo:"), p);
     lbDescartar->setObjectName(QStringLiteral("lbDESCARTAR_LINHAS"));
     lbDescartar->setBuddy(edDESCARTAR_LINHAS);

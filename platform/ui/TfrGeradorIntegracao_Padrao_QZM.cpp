@@ -1,5 +1,8 @@
 #include "platform/ui/TfrGeradorIntegracao_Padrao_QZM.h"
 
+#include <QIntValidator>
+#include <QLineEdit>
+
 #include "platform/ui/Caixas.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -100,6 +103,16 @@ void TfrGeradorIntegracao_Padrao_QZM::spOKClick()
     if (!ValidaLayout())
         return;
     TfrCadastro_Padrao_QZM::spOKClick();
+}
+
+QLineEdit *TfrGeradorIntegracao_Padrao_QZM::NovoEditLinhas(QWidget *parent, const char *nome)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaxLength(3);
+    e->setValidator(new QIntValidator(0, 999, e));
+    e->setFixedWidth(60);
+    return e;
 }
 
 } // namespace zorv

@@ -52,6 +52,9 @@ public:
     QFrame *pnCampos = nullptr;
 
 protected:
+    // An edit of a line count of the file ("Linha inicial:", "Total de
+    // linhas a descartar no final do arquivo:"): up to three digits.
+    static QLineEdit *NovoEditLinhas(QWidget *parent, const char *nome);
     // False (having told the user) when the layout cannot be saved.
     virtual bool ValidaLayout();
 };
