@@ -386,6 +386,34 @@ std::map<int, LookupKind> buildTable()
                        TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
     }
 
+    // Partners of a company (their data in force) and the registers that
+    // paying them reads.
+    add(withMaster(withQuery(make(tcSocio, "tcSocio", "Sócios"), "EMPRESAS_TSOC",
+                             "SELECT BDCODEMP, BDCODSOC, BDNOMSOC, BDCGCCEISOC, BDDATASAISOC FROM VW_EMPRESAS_TSOC_REF "
+                             "WHERE 1 = 1",
+                             "BDCODSOC", "BDNOMSOC", "BDCODSOC",
+                             {{"BDCODSOC", "Código", 70}, {"BDNOMSOC", "Nome", 320}, {"BDCGCCEISOC", "CPF/CNPJ", 130}}),
+                   TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    add(withMaster(withQuery(make(tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde"),
+                             "QJF_EMP_TLAN_PLASAUDE",
+                             "SELECT BDCODEMP, BDCHAVE, BDCODSOC, BDDATA, BDDESCRICAO FROM QJF_EMP_TLAN_PLASAUDE "
+                             "WHERE 1 = 1",
+                             "BDCHAVE", "BDDESCRICAO", "BDCHAVE",
+                             {{"BDCHAVE", "Chave", 70},
+                              {"BDCODSOC", "Sócio", 70},
+                              {"BDDATA", "Data", 80},
+                              {"BDDESCRICAO", "Descrição", 300}}),
+                   TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    add(withQuery(make(tcIndices, "tcIndices", "Índices"), "TINDICES",
+                  "SELECT BDCODIND, BDNOMIND, BDSIGLAIND FROM TINDICES WHERE 1 = 1", "BDCODIND", "BDNOMIND", "BDCODIND",
+                  {{"BDCODIND", "Código", 70}, {"BDNOMIND", "Nome", 300}, {"BDSIGLAIND", "Sigla", 90}}));
+    add(withQuery(make(tcImposto, "tcImposto", "Impostos"), "TIMPOSTO",
+                  "SELECT BDCODIMP, BDDESCRICAO, BDCODREC FROM TIMPOSTO WHERE 1 = 1", "BDCODIMP", "BDDESCRICAO",
+                  "BDCODIMP", {{"BDCODIMP", "Código", 70}, {"BDDESCRICAO", "Descrição", 300}, {"BDCODREC", "Receita", 80}}));
+    add(withQuery(make(tcCodigoReceita, "tcCodigoReceita", "Códigos de receita"), "TCODRECEITA",
+                  "SELECT BDCODREC, BDDESCRICAO FROM TCODRECEITA WHERE 1 = 1", "BDCODREC", "BDDESCRICAO", "BDCODREC",
+                  {{"BDCODREC", "Código", 70}, {"BDDESCRICAO", "Descrição", 360}}));
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -397,8 +425,6 @@ std::map<int, LookupKind> buildTable()
     const Pending pending[] = {
         {tcContador, "tcContador", "Contadores", TMasterLookup::None},
         {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
-        {tcLancamentoPlanoSaude, "tcLancamentoPlanoSaude", "Lançamentos de plano de saúde",
-         TMasterLookup::CodigoMaster},
         {tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos", TMasterLookup::None},
         {tcEmpImobiliarios, "tcEmpImobiliarios", "Empreendimentos imobiliários", TMasterLookup::CodigoMaster},
         {tcEmpImobiliariosDistrato, "tcEmpImobiliariosDistrato", "Empreendimentos imobiliários (distrato)",
@@ -406,7 +432,6 @@ std::map<int, LookupKind> buildTable()
         {tcUnidImobiliarias, "tcUnidImobiliarias", "Unidades imobiliárias", TMasterLookup::CodigoMaster},
         {tcUnidImobiliariasDistrato, "tcUnidImobiliariasDistrato", "Unidades imobiliárias (distrato)",
          TMasterLookup::CodigoMaster},
-        {tcSocio, "tcSocio", "Sócios", TMasterLookup::CodigoMaster},
         {tcNatSubCta, "tcNatSubCta", "Naturezas de subconta", TMasterLookup::None},
         {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
          TMasterLookup::CodigoMaster},
@@ -420,9 +445,6 @@ std::map<int, LookupKind> buildTable()
         {tcPlanoECDIncorp, "tcPlanoECDIncorp", "Planos referenciais de incorporadoras", TMasterLookup::None},
         {tcPlanoECFMultiContador, "tcPlanoECFMultiContador", "Contadores do plano referencial", TMasterLookup::None},
         {tcCodCtaCurrECD, "tcCodCtaCurrECD", "Contas correntes do plano referencial", TMasterLookup::None},
-        {tcIndices, "tcIndices", "Índices", TMasterLookup::None},
-        {tcImposto, "tcImposto", "Impostos", TMasterLookup::None},
-        {tcCodigoReceita, "tcCodigoReceita", "Códigos de receita", TMasterLookup::None},
         {tcAcoesPlanosTroca, "tcAcoesPlanosTroca", "Ações do plano de troca", TMasterLookup::CodigoMaster},
         {tcReciboDistribuicaoLucros, "tcReciboDistribuicaoLucros", "Recibos de distribuição de lucros",
          TMasterLookup::CodigoMaster},

@@ -102,8 +102,8 @@ const QString &sqlInsereLancamento()
         "INSERT INTO ZORV_EMPRESAS_TLAN (BDCODEMP, BDCHAVE, BDTRANSACAO, BDLOTE, BDDATA, BDCODPLAPADRAO, BDDEBITO, "
         "BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, BDCONTABILIZACAO, BDCODHIST, BDCODTPHI, BDCOMPL, BDDCTO, "
         "BDTIPOLAN, BDCODUSU, BDDATALAN, BDHORALAN, BDCHAVEZER, BDCHAVEPROCEVOLUCOBRA, BDCHAVEPROCEDISTRATO, BDCONCD, "
-        "BDCONCC, BDTIPOCONC, BDCODEMPREEACAOD, BDCODUNIIMOBACAOD, BDCODEMPREEACAOC, BDCODUNIIMOBACAOC) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "BDCONCC, BDTIPOCONC, BDCODEMPREEACAOD, BDCODUNIIMOBACAOD, BDCODEMPREEACAOC, BDCODUNIIMOBACAOC, BDCHAVEONLINE) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     return sql;
 }
 
@@ -145,7 +145,8 @@ QVariantList valoresInsercao(const Lancamento &l, const Carimbo &ca)
                         nuloSeZero(l.empreendimentoDebito),
                         nuloSeZero(l.unidadeDebito),
                         nuloSeZero(l.empreendimentoCredito),
-                        nuloSeZero(l.unidadeCredito)};
+                        nuloSeZero(l.unidadeCredito),
+                        nuloSeVazio(l.chaveOnline)};
 }
 
 // The explanatory note of a new entry, in its table (none when empty).
@@ -538,7 +539,7 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
 class EscritorLote {
 public:
     static constexpr int kLinhas = 64;
-    static constexpr int kColunas = 30; // of sqlInsereLancamento
+    static constexpr int kColunas = 31; // of sqlInsereLancamento
 
     // grande: a batch large enough to index its complements itself (below).
     EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
@@ -757,6 +758,7 @@ private:
         inteiroOuNulo(s, ++i, l.unidadeDebito);
         inteiroOuNulo(s, ++i, l.empreendimentoCredito);
         inteiroOuNulo(s, ++i, l.unidadeCredito);
+        texto(s, ++i, l.chaveOnline);
     }
     static void conciliado(sqlite3_stmt *s, int i, bool sim)
     {
@@ -1220,7 +1222,7 @@ std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
                                                                                         QStringLiteral("BDCOMPL"), false) +
                                  QStringLiteral(", L.BDDCTO, L.BDLOTE, L.BDTRANSACAO, L.BDCONCD, L.BDCONCC, "
                                                 "L.BDCODEMPREEACAOD, L.BDCODUNIIMOBACAOD, L.BDCODEMPREEACAOC, "
-                                                "L.BDCODUNIIMOBACAOC, N.BDDESCRICAO FROM ZORV_EMPRESAS_TLAN L "
+                                                "L.BDCODUNIIMOBACAOC, N.BDDESCRICAO, L.BDCHAVEONLINE FROM ZORV_EMPRESAS_TLAN L "
                                                 "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL C ON C.BDCODEMP = L.BDCODEMP AND "
                                                 "C.BDCHAVE = L.BDCHAVE LEFT JOIN ZORV_EMPRESAS_TLANNE N ON "
                                                 "N.BDCODEMP = L.BDCODEMP AND N.BDCHAVE = L.BDCHAVE "
@@ -1253,6 +1255,7 @@ std::optional<Lancamento> TLancamentoMGR::Ler(int empresa, qint64 chave)
     l.empreendimentoCredito = q.value(19).toInt();
     l.unidadeCredito = q.value(20).toInt();
     l.notaExplicativa = q.value(21).toString();
+    l.chaveOnline = q.value(22).toString();
     q.finish();
     QSqlQuery r = Sql::query(c,
                              QStringLiteral("SELECT BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR, BDPERCENTUAL FROM ZORV_EMPRESAS_TLCC "

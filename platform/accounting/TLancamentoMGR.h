@@ -153,6 +153,10 @@ struct Lancamento {
     int unidadeDebito = 0;
     int empreendimentoCredito = 0;
     int unidadeCredito = 0;
+    // BDCHAVEONLINE: the key of the run or document outside the entry store
+    // the entry stands for (a profit distribution, an online integration);
+    // none when empty.
+    QString chaveOnline;
 };
 
 // What the period check is asked: may entries of these accounts and

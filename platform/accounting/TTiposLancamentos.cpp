@@ -67,6 +67,7 @@ constexpr TipoDaTabela kLinhas[] = {
     {45, "Cópia online de lançamento do sistema financeiro", tlCopiaLanOnlineNexil_Financeiro},
     {46, "Cópia online de lançamento do sistema financeiro alterada", tlCopiaLanOnlineNexil_FinanceiroAlterado},
     {47, "Distribuição de lucros", tlDistribuicaoLucros},
+    {48, "Juros sobre capital próprio", tlJurosSobCap},
     {50, "Importação do arquivo da ECD", tlImportacaoECD},
     {100, "Integração com a escrita fiscal", tlIntegracaoLoteFiscal},
     {200, "Integração com a folha de pagamento", tlIntegracaoLoteFolha},

@@ -67,6 +67,7 @@ enum TTypeLancamentos : int {
     tlTransferenciaResultado = 75,
     tlApuracaoCMVCPVCSV = 82,
     tlVariacaoCambial = 83,
+    tlJurosSobCap = 84,
 };
 
 // A stored entry type and its name; tipo is the kind behind the code, when

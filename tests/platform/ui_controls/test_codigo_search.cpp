@@ -393,15 +393,13 @@ TEST_P(CodigoSearch, TheDefaultLookupWindowFiltersAsYouTypeAndChoosesWithEnter)
 TEST_P(CodigoSearch, AKindWithoutTableReportsItselfUnavailable)
 {
     auto *ed = w->add(new TEdit_Codigo_Search_QZM);
-    ed->SetTipoCodigo(tcSocio);
-    ed->SetEditMaster(edEmpresa);
-    edEmpresa->SetValorInteger(10);
+    ed->SetTipoCodigo(tcContador);
     ed->SetValorInteger(1);
     EXPECT_FALSE(ed->Disponivel());
     EXPECT_FALSE(ed->Vale());
-    EXPECT_EQ(ed->GetMensagemInconsistencia(), QStringLiteral("A consulta de sócios ainda não está disponível."));
+    EXPECT_EQ(ed->GetMensagemInconsistencia(), QStringLiteral("A consulta de contadores ainda não está disponível."));
     EXPECT_FALSE(ed->Search());
-    EXPECT_EQ(msgs().texts(), QStringList{QStringLiteral("A consulta de sócios ainda não está disponível.")});
+    EXPECT_EQ(msgs().texts(), QStringList{QStringLiteral("A consulta de contadores ainda não está disponível.")});
 }
 
 TEST_P(CodigoSearch, MultiSelectionCollectsCodesWithF11AndClearsWithCtrlF11)
