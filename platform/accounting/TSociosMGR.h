@@ -71,9 +71,14 @@
 // (created as above) gets BDVALORJUROSSOBCAP += BDBRUTO and
 // BDVALORIRJUROSSOBCAP += BDIRRF.
 //
-// Both services join the caller's transaction (they open none of their own
-// and refuse to run outside one) and raise ESociosLancamento on a failure,
-// naming the partner ("Sócio 2 - Maria: …"); the caller's guard rolls back.
+// Both services join the caller's transaction (alone, they write all or
+// nothing in their own) and raise ESociosLancamento on a failure, naming the
+// partner ("Sócio 2 - Maria: …"); the caller's guard rolls back. A row whose
+// figures do not balance (division value against net, agreement, health
+// plan, IRRF and compensation) is refused the same way, never posted
+// unbalanced. A row with neither history nor complement gets the complement
+// "Recibo de distribuição de lucros para <name>" (interest on equity:
+// "Juros sobre capital próprio de <name>"): SPED entries need one of them.
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/Currency.h"
@@ -102,10 +107,11 @@ class TSociosMGR : public TDAOFactory {
     Q_OBJECT
 public:
     TSociosMGR(QObject *owner, const QString &dataModuleName, const QString &dataSetName,
-               const QString &tableName = QStringLiteral("EMPRESAS_TSOC"), TDataBaseType dbType = dtFireBird,
-               TTypePost typePost = tpMemory, const QString &keyField = QStringLiteral("BDCODEMP;BDCODSOC"));
+               const QString &tableName = QString(), TDataBaseType dbType = dtFireBird,
+               TTypePost typePost = tpMemory, const QString &keyField = QStringLiteral("BDCODSOC"));
 
-    // A manager without template: the grid's rows are fetched at once.
+    // A manager without template and without table: the grid's rows are
+    // fetched at once and its edits stay in memory (nothing is applied).
     static TSociosMGR *CreateMgr(QObject *owner, bool editing = false, bool first0 = false);
 
     // --- the grids' lists ------------------------------------------------------
