@@ -1,0 +1,1 @@
+#include "period_end/DistribuicaoLucros.h"
