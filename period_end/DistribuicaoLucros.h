@@ -89,8 +89,7 @@ public:
     // Every row recomputed from o.valor; the cursor ends on the first row.
     void RecalculaTodos(const TOpcoesDistribuicao &o);
     // The current row after its column was edited (BDMOVIMENTO, BDPERSOC,
-    // BDCONVENIO or BDLANCPLANSAU; any other column only refreshes the
-    // carried withholding).
+    // BDCONVENIO or BDLANCPLANSAU; any other column changes nothing).
     void RecalculaLinha(const TOpcoesDistribuicao &o, const QString &colunaEditada);
 
     // Whether the current row's column may be edited (a partner has an
@@ -112,15 +111,16 @@ public:
     Currency ValorLancamentosPlanoSaude(int empresa, int chave, int socio) const;
 
     // --- the run --------------------------------------------------------------------------
-    // The checks before the run (the screen's base check comes between
-    // the first and the rest): at most one information about exempt
-    // payments, the account and value, the totals (rounding rest to the
-    // last row with a value), BDBASECALC, the later-receipts advice and the
-    // attention items of every row. False stops; the list is shown when it
-    // has items.
-    bool PodeIniciarProcesso(const TOpcoesDistribuicao &o, TInconsistencias_QZM *inc);
-    // Only the first check (the exempt-payment information).
-    void InformaIsencao(const TOpcoesDistribuicao &o);
+    // The checks before the run: at most one information about exempt
+    // payments, then verificacaoBase (the screen's base check; false stops),
+    // the account and value, the totals (rounding rest to the last row with
+    // a value), BDBASECALC, the later-receipts advice and the attention
+    // items of every row. False stops; the list is shown when it has items.
+    bool PodeIniciarProcesso(const TOpcoesDistribuicao &o, TInconsistencias_QZM *inc,
+                             const std::function<bool()> &verificacaoBase = {});
+    // Only the first check (the exempt-payment information); true when a
+    // message was shown.
+    bool InformaIsencao(const TOpcoesDistribuicao &o);
 
     struct Resultado {
         bool executou = false;      // the distribution was recorded (committed)
@@ -129,8 +129,10 @@ public:
     };
     // The run: lock, the existing-distribution question, base clearing,
     // the 2025 minutes question, then one transaction with the key, the
-    // header, the posting service and the audit record (lines added to log
-    // and written inside the transaction; null: a record of its own).
+    // header, the posting service and the audit record: the lines are added
+    // to log and the record is written inside the transaction (null: a
+    // record of its own); after the commit log starts a new, empty record,
+    // so the caller must not write it again.
     // bloqueio may be null (no lock check). Raises on a database error
     // after rolling everything back.
     Resultado Processo(const TOpcoesDistribuicao &o, bool contabilizar, TInconsistencias_QZM *inc,
@@ -144,10 +146,16 @@ public:
     void SetAposLancamento(std::function<void(qint64 chave)> f) { m_aposLancamento = std::move(f); }
 
 private:
+    static QDate dataRecibo(const TOpcoesDistribuicao &o);
     QString nomeUsuario(const TOpcoesDistribuicao &o) const;
+    int planoContas(const TOpcoesDistribuicao &o) const;
+    bool exigeParticipante(int plano, int conta) const;
     Currency taxa(const TOpcoesDistribuicao &o, int socio, Currency valor) const;
     Currency irrfLinha(const TOpcoesDistribuicao &o, int socio, Currency M) const;
+    Currency irrfAnterior(const TOpcoesDistribuicao &o, int socio) const;
     void ajustaIrrfAnterior();
+    void verificaContasIrrf(TInconsistencias_QZM *inc) const;
+    QString codigosComValor() const;
     Currency valorFormula(const TOpcoesDistribuicao &o, int grupo, const QString &formula, TInconsistencias_QZM *inc);
 
     Connection &m_c;
