@@ -4,6 +4,7 @@
 
 #include "tests/period_end_core/DistribuicaoFixture.h"
 
+#include "platform/accounting/TTiposLancamentos.h"
 #include "platform/services/VerificacaoBloqueio.h"
 #include "tests/support/ProcessoFilho.h"
 
@@ -103,6 +104,12 @@ TEST_P(DistribuicaoProcesso, PostingRecordsEverythingTheReadersNeed)
                                    {QString::number(r.chave)});
     EXPECT_EQ(debitos, creditos);
     EXPECT_EQ(debitos, dlR("120.000,00"));
+    // The fiscal book, the distribution's entry type (so the entry screen
+    // refuses deleting them one by one).
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCHAVEONLINE = ? AND "
+                                   "(BDCONTABILIZACAO <> 1 OR BDTIPOLAN <> ?)"),
+                    {QString::number(r.chave), TTiposLancamentos::getCodigoTipoLancamento(tlDistribuicaoLucros)}),
+              0);
     EXPECT_EQ(soma(QStringLiteral("SELECT SUM(BDVALOR) FROM ZORV_EMPRESAS_TLAN WHERE BDCHAVEONLINE = ? AND BDCREDITO = 7"),
                    {QString::number(r.chave)}),
               dlR("6.000,00"));
@@ -142,6 +149,52 @@ TEST_P(DistribuicaoProcesso, PostingRecordsEverythingTheReadersNeed)
     ASSERT_TRUE(r2.executou);
     EXPECT_EQ(r2.chave, r.chave + 1);
     EXPECT_EQ(cotaMes(1, 202601, "BDVALORDISTRIBLUCRO"), dlR("120.000,00"));
+}
+
+// Carried IRRF is taken from the earlier payment that left it; an IRRF
+// above what is left to pay is owed by the partner to the next payment,
+// and the carried one waits as well.
+TEST_P(DistribuicaoProcesso, CarriedAndOwedWithholdingFollowThePayments)
+{
+    tresSocios();
+    pagamento(1, 202512, 1, dlR("70.000,00"), dlR("7.000,00"), dlR("500,00"));
+    pagamento(2, 202512, 1, dlR("70.000,00"), dlR("7.000,00"), dlR("400,00"));
+    const TOpcoesDistribuicao o = opcoes("120.000,00");   // 60.000 (6.000 withheld) / 36.000 / 24.000
+    carrega(o);
+    // Partner 1's agreement leaves less than the IRRF: the net is negative.
+    grava(1, "BDCONVENIO", QVariant::fromValue(dlR("58.000,00")));
+    linha(1);
+    dist->RecalculaLinha(o, QStringLiteral("BDCONVENIO"));
+    EXPECT_EQ(campo(1, "BDLIQUIDO"), dlR("-4.000,00"));
+    EXPECT_EQ(campo(1, "BDIRRFANT"), Currency());
+    EXPECT_EQ(campo(2, "BDIRRFANT"), dlR("400,00"));
+    EXPECT_EQ(campo(2, "BDLIQUIDO"), dlR("35.600,00"));
+
+    const auto r = executa(o);
+    ASSERT_TRUE(r.executou);
+    const QString chave = QString::number(r.chave);
+    EXPECT_EQ(soma(QStringLiteral("SELECT SUM(BDVALOR) FROM ZORV_EMPRESAS_TLAN WHERE BDCHAVEONLINE = ? AND BDDEBITO > 0"),
+                   {chave}),
+              soma(QStringLiteral("SELECT SUM(BDVALOR) FROM ZORV_EMPRESAS_TLAN WHERE BDCHAVEONLINE = ? AND BDCREDITO > 0"),
+                   {chave}));
+    // Partner 1 owes 4.000,00 to the next payment; nothing was compensated.
+    EXPECT_EQ(soma(QStringLiteral("SELECT BDVALORIRSEGUINTE FROM EMPRESAS_TSOCCOTAS_PGTO WHERE BDCODSOC = 1 "
+                                  "AND BDDISTLUCRO = ?"),
+                   {r.chave}),
+              dlR("4.000,00"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM EMPRESAS_TSOCCOTAS_PGTO_IR WHERE BDCODSOC = 1")), 0);
+    // Partner 2's 400,00 came off the payment that left it.
+    EXPECT_EQ(soma(QStringLiteral("SELECT BDVALCOMPENSADO FROM EMPRESAS_TSOCCOTAS_PGTO_IR WHERE BDCODSOC = 2 "
+                                  "AND BDREFCOTA = 202512 AND BDORDEM = 1 AND BDDISTLUCRO = ?"),
+                   {r.chave}),
+              dlR("400,00"));
+    EXPECT_EQ(tol(r.chave, 2, "BDVALORIRRFANT"), dlR("400,00"));
+
+    // The next distribution carries both of partner 1's debts, and nothing
+    // more of partner 2's.
+    carrega(o);
+    EXPECT_EQ(campo(1, "BDIRRFANT"), dlR("4.500,00"));
+    EXPECT_EQ(campo(2, "BDIRRFANT"), Currency());
 }
 
 // "No" to posting records the header and the shares only.
