@@ -847,6 +847,8 @@ TDistribuicaoLucros::Resultado TDistribuicaoLucros::Processo(const TOpcoesDistri
     TLogEvent &registro = log ? *log : proprio;
     registro.SetTipoAcao(4);
     registro.SetEmpresaAtual(o.empresa);
+    if (registro.Tabela().isEmpty())
+        registro.SetTabela(QStringLiteral("ZORV_TDIST_LUCRO"));
     for (const QString &linha : LinhasAuditoria(socios, o.valor, o.compEnvio, contabilizar))
         registro.AddAcao(linha);
     if (registro.GetGravarLog())

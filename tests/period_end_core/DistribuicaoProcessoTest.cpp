@@ -5,6 +5,7 @@
 #include "tests/period_end_core/DistribuicaoFixture.h"
 
 #include "platform/accounting/TTiposLancamentos.h"
+#include "platform/db/Transaction.h"
 #include "platform/services/VerificacaoBloqueio.h"
 #include "tests/support/ProcessoFilho.h"
 
@@ -546,6 +547,71 @@ TEST_P(DistribuicaoProcesso, FailureInsideTheRunLeavesNothing)
     // The grid is whole again (no filter left behind).
     EXPECT_EQ(dist->Linhas().RecordCount(), 3);
     EXPECT_FALSE(dist->Linhas().Filtered());
+}
+
+// The header as stored and read back: the flag as text, an empty
+// competence as null, and the reads by key and by receipt period.
+TEST_P(DistribuicaoProcesso, HeaderManagerStoresAndReadsTheRun)
+{
+    TZORV_TDIST_LUCRO h;
+    h.BDCODEMP = 1;
+    h.BDDATAINI = QDate(2026, 1, 1);
+    h.BDDATAFIN = QDate(2026, 3, 31);
+    h.BDDATAREC = QDate(2026, 4, 5);
+    h.BDCONTABILIZACAO = 1;
+    h.BDCODPLAPADRAO = 1;
+    h.BDCODTPLA = 11;
+    h.BDZERAMENTO = true;
+    h.BDTIPSAL = tsdAtual;
+    h.BDVLRSAL = dlR("1.234,5678");
+    {
+        Transaction tx(conn());
+        h.BDDISTLUCRO = TZORV_TDIST_LUCROMGR::ReservaChave(conn(), 1);
+        TZORV_TDIST_LUCROMGR::Insere(conn(), h);
+        tx.commit();
+    }
+    TZORV_TDIST_LUCRO outra = h;
+    outra.BDDISTLUCRO = TZORV_TDIST_LUCROMGR::ReservaChave(conn(), 1);
+    outra.BDDATAREC = QDate(2026, 2, 10);
+    outra.BDCOMPENVIO = 202603;
+    outra.BDZERAMENTO = false;
+    TZORV_TDIST_LUCROMGR::Insere(conn(), outra);
+    EXPECT_EQ(outra.BDDISTLUCRO, h.BDDISTLUCRO + 1);
+
+    EXPECT_TRUE(Sql::scalar(conn(), QStringLiteral("SELECT BDCOMPENVIO FROM ZORV_TDIST_LUCRO WHERE BDDISTLUCRO = ?"),
+                            {h.BDDISTLUCRO})
+                    .isNull());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDZERAMENTO FROM ZORV_TDIST_LUCRO WHERE BDDISTLUCRO = ?"),
+                          {h.BDDISTLUCRO})
+                  .toString(),
+              QStringLiteral("TRUE"));
+    const auto lida = TZORV_TDIST_LUCROMGR::Le(conn(), 1, h.BDDISTLUCRO);
+    ASSERT_TRUE(lida.has_value());
+    EXPECT_TRUE(lida->BDZERAMENTO);
+    EXPECT_EQ(lida->BDCOMPENVIO, 0);
+    EXPECT_EQ(lida->BDVLRSAL, dlR("1.234,5678"));
+    EXPECT_EQ(lida->BDDATAFIN, QDate(2026, 3, 31));
+    EXPECT_EQ(lida->BDTIPSAL, int(tsdAtual));
+    EXPECT_FALSE(TZORV_TDIST_LUCROMGR::Le(conn(), 2, h.BDDISTLUCRO).has_value());
+
+    const auto periodo = TZORV_TDIST_LUCROMGR::LePeriodo(conn(), 1, QDate(2026, 1, 1), QDate());
+    ASSERT_EQ(periodo.size(), 2);
+    EXPECT_EQ(periodo[0].BDDISTLUCRO, outra.BDDISTLUCRO);   // by receipt date
+    EXPECT_EQ(periodo[0].BDCOMPENVIO, 202603);
+    EXPECT_EQ(TZORV_TDIST_LUCROMGR::LePeriodo(conn(), 1, QDate(2026, 3, 1), QDate(2026, 4, 30)).size(), 1);
+
+    // The existing-distribution query: receipt inside the period, same book.
+    EXPECT_EQ(TZORV_TDIST_LUCROMGR::DistribuicaoNoPeriodo(conn(), 1, QDate(2026, 4, 1), QDate(2026, 4, 30), 1),
+              h.BDDISTLUCRO);
+    EXPECT_FALSE(TZORV_TDIST_LUCROMGR::DistribuicaoNoPeriodo(conn(), 1, QDate(2026, 4, 1), QDate(2026, 4, 30), 0));
+    EXPECT_FALSE(TZORV_TDIST_LUCROMGR::DistribuicaoNoPeriodo(conn(), 1, QDate(2026, 4, 6), QDate(2026, 4, 30), 1));
+
+    std::unique_ptr<TZORV_TDIST_LUCROMGR> m(TZORV_TDIST_LUCROMGR::CreateMgr(owner()));
+    m->SetConnection(&conn());
+    m->AbreDistribuicoes(1, QDate(), QDate());
+    EXPECT_EQ(m->RecordCount(), 2);
+    EXPECT_EQ(m->FN("BDDISTLUCRO").AsInteger(), outra.BDDISTLUCRO);
+    EXPECT_EQ(m->FN("BDVLRSAL").AsCurrency(), dlR("1.234,5678"));
 }
 
 // --- killed while posting ---------------------------------------------------------------------------
