@@ -4,6 +4,8 @@
 
 #include "tests/period_end_core/DistribuicaoFixture.h"
 
+#include "platform/accounting/TTiposLancamentos.h"
+
 #include <gtest/gtest.h>
 
 namespace zorv {
@@ -348,6 +350,16 @@ TEST_P(DistribuicaoCalculo, ValueFromTheBaseAccountFormula)
         EXPECT_EQ(dist->ValorSaldo(o, inc.get()), dlR(c.valor)) << c.tipo << " " << c.filiais.size();
     }
     EXPECT_EQ(inc->Count(), 0);
+
+    // The year-end closing of the sales, left out when asked.
+    lanca(QDate(2026, 1, 31), 21, 11, dlR("10.000,00"), 1, TTiposLancamentos::getCodigoTipoLancamento(tlZeramento));
+    o.tipoSaldo = tsdMovimento;
+    o.empresasSaldo = {};
+    EXPECT_NE(dist->ValorSaldo(o, inc.get()), dlR("6.000,00"));
+    o.ignoraZeramento = true;
+    EXPECT_EQ(dist->ValorSaldo(o, inc.get()), dlR("6.000,00"));
+    o.tipoSaldo = tsdValorInformado;
+
     // Without a saved configuration the typed value is not kept.
     o.possuiConfigPadrao = false;
     EXPECT_EQ(dist->ValorSaldo(o, inc.get()), Currency());
@@ -378,6 +390,13 @@ TEST_P(DistribuicaoCalculo, ValueFromThePostingAccountBalance)
         o.empresasSaldo = c.filiais;
         EXPECT_EQ(dist->ValorSaldo(o, inc.get()), dlR(c.valor)) << c.tipo << " " << c.filiais.size();
     }
+    // The closing that zeroes the account on the period's last day.
+    lanca(QDate(2026, 1, 31), 11, 2, dlR("7.500,00"), 1, TTiposLancamentos::getCodigoTipoLancamento(tlZeramento));
+    o.tipoSaldo = tsdMovimento;
+    o.empresasSaldo = {};
+    EXPECT_EQ(dist->ValorSaldo(o, inc.get()), Currency());
+    o.ignoraZeramento = true;
+    EXPECT_EQ(dist->ValorSaldo(o, inc.get()), dlR("7.500,00"));
 }
 
 } // namespace
