@@ -136,7 +136,7 @@ QString TDistribuicaoLucros::nomeUsuario(const TOpcoesDistribuicao &o) const
 
 void TDistribuicaoLucros::CarregaSocios(const TOpcoesDistribuicao &o, bool primeira)
 {
-    m_socios.clear();
+    FSocios.clear();
     // The quota view answers for the manager's competence: the host's month
     // while nothing is chosen yet, then the month that closes the period.
     int competencia = 0;
@@ -154,7 +154,7 @@ void TDistribuicaoLucros::CarregaSocios(const TOpcoesDistribuicao &o, bool prime
         codigos << QString::number(ds.FN("BDCODSOC").AsInteger());
     if (onde)
         ds.GotoBookmark(onde);
-    m_socios = codigos.join(QLatin1Char(','));
+    FSocios = codigos.join(QLatin1Char(','));
 
     static const std::pair<const char *, const char *> agregados[] = {
         {"BDSOMA_PERSOC", "SUM(BDPERSOC)"},          {"BDSOMA_MOVIMENTO", "SUM(BDMOVIMENTO)"},
@@ -660,7 +660,7 @@ bool TDistribuicaoLucros::PodeIniciarProcesso(const TOpcoesDistribuicao &o, TInc
         ds.Post();
     }
 
-    m_socios = codigosComValor();
+    FSocios = codigosComValor();
     for (ds.First(); !ds.EOF(); ds.Next()) {
         ds.Edit();
         distLucGrava(ds, "BDBASECALC", distLucCur(ds, "BDMOVIMENTO"));
@@ -815,7 +815,7 @@ TDistribuicaoLucros::Resultado TDistribuicaoLucros::Processo(const TOpcoesDistri
     }
 
     const QString socios = codigosComValor();
-    m_socios = socios;
+    FSocios = socios;
     const int plano = planoContas(o);
 
     Transaction tx(m_c);

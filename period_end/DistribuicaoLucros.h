@@ -76,7 +76,7 @@ public:
     void CarregaSocios(const TOpcoesDistribuicao &o, bool primeira);
     // The partner codes of the last list (or of the last run's check),
     // comma-separated.
-    QString Socios() const { return m_socios; }
+    QString Socios() const { return FSocios; }
     // The grid's rows (the partners manager's dataset).
     ClientDataSet &Linhas() const;
 
@@ -160,7 +160,7 @@ private:
 
     Connection &m_c;
     TSociosMGR &m_mgr;
-    QString m_socios;
+    QString FSocios;
     std::function<void(qint64)> m_aposLancamento;
 };
 
