@@ -360,6 +360,13 @@ TEST_P(DistribuicaoCalculo, ValueFromTheBaseAccountFormula)
     EXPECT_EQ(dist->ValorSaldo(o, inc.get()), dlR("6.000,00"));
     o.tipoSaldo = tsdValorInformado;
 
+    // A formula that cannot be read is reported, and gives nothing to distribute.
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDFORMULA = 'CONTA(21' WHERE BDCODTPLA = 22"));
+    o.tipoSaldo = tsdMovimento;
+    EXPECT_EQ(dist->ValorSaldo(o, inc.get()), Currency());
+    EXPECT_EQ(inc->CountErros(), 1);
+    o.tipoSaldo = tsdValorInformado;
+
     // Without a saved configuration the typed value is not kept.
     o.possuiConfigPadrao = false;
     EXPECT_EQ(dist->ValorSaldo(o, inc.get()), Currency());
