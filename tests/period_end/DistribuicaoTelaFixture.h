@@ -14,7 +14,7 @@
 //
 //   partner  name          register: net 31/part. 501, agreement 32/502,
 //   7        Maria Souza   IRRF 33, IR to compensate 34; quota 60 %
-//   8        João Lima     net 31 (no participant), nothing else; quota 40 %
+//   8        João Lima     net 31/part. 502, nothing else; quota 40 %
 //
 // Histories of plan 1: 5 "Distribuição de lucros * conforme ata",
 // 6 "Pagamento de lucros". Participants 501 "Maria Souza" (CPF
@@ -110,7 +110,7 @@ protected:
                                  "VALUES (1, 7, '111.222.333-44', 'FALSE', 100, 31, 501, 32, 502, 33, 34)"));
         Sql::exec(c,
                   QStringLiteral("INSERT INTO EMPRESAS_TSOC (BDCODEMP, BDCODSOC, BDCGCCEISOC, BDEXTERIORSOC, BDCODCID, "
-                                 "BDCODCTA) VALUES (1, 8, '222.333.444-55', 'FALSE', 100, 31)"));
+                                 "BDCODCTA, BDCODTER) VALUES (1, 8, '222.333.444-55', 'FALSE', 100, 31, 502)"));
         Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOC_REF (BDCODEMP, BDCODSOC, BDREFSOC, BDNOMSOC) "
                                     "VALUES (1, 7, 202401, 'Maria Souza')"));
         Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOC_REF (BDCODEMP, BDCODSOC, BDREFSOC, BDNOMSOC) "
