@@ -186,6 +186,10 @@ TEST_P(DistribuicaoTela, TheValueIsTypedOnlyWithoutAnAccountOrWhenInformed)
     EXPECT_EQ(t->lbTotalValorDivisao->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(t->lbTotalValorLiquido->text(), QStringLiteral("1.000,00"));
 
+    // Going back out of the account reads no balance; leaving it forwards does.
+    d.type(QStringLiteral("edCODCTA"), QStringLiteral("21"));
+    d.shiftTab();
+    EXPECT_EQ(t->edValor->GetValor(), Currency(1000));
     d.fill(QStringLiteral("edCODCTA"), QStringLiteral("21"));
     EXPECT_FALSE(t->edValor->isEnabled());
     EXPECT_TRUE(t->cbSaldo->isEnabled());
@@ -239,6 +243,21 @@ TEST_P(DistribuicaoTela, EditButtonOpensTheEntryDialogOnTheCurrentRow)
     EXPECT_EQ(dlg->edDebito->ValorInteger(), 21);
     EXPECT_EQ(dlg->edCOMPL->text(), QStringLiteral("Recibo de distribuição de lucros para João Lima"));
     EXPECT_FALSE(t->isEnabled());
+    d.click(QStringLiteral("spCancelar"));
+    EXPECT_TRUE(t->isEnabled());
+
+    // F2 in the grid does the same; in another field it does nothing.
+    d.switchTo(QStringLiteral("frProcessoDistribuicaoLucros"));
+    d.focus(QStringLiteral("edDataRecibo"));
+    d.key(Qt::Key_F2);
+    EXPECT_FALSE(d.has(QStringLiteral("frLancamentoDistribuicaoLucros")));
+    t->grGrid->setFocus();
+    ScreenDriver::processEvents();
+    t->DataSetGrid()->First();
+    d.key(Qt::Key_F2);
+    auto *dlg2 = qobject_cast<TfrLancamentoDistribuicaoLucros *>(d.switchTo(QStringLiteral("frLancamentoDistribuicaoLucros")));
+    ASSERT_NE(dlg2, nullptr);
+    EXPECT_EQ(dlg2->edCODSOC->ValorInteger(), 7);
 }
 
 TEST_P(DistribuicaoTela, ScreensThatComeLaterAnswerWithTheLaunchersMessage)
