@@ -226,6 +226,41 @@ TEST_P(DistribuicaoTela, ACellTheRulesRefuseWarnsAndKeepsTheRow)
     d.screenshot(QStringLiteral("processo_distribuicao_lucros"));
 }
 
+TEST_P(DistribuicaoTela, HealthPlanEntryThroughTheCodeEditor)
+{
+    // Entry 5 of partner 7: two dependants, 80,00 in all.
+    Connection &c = conn();
+    Sql::exec(c, QStringLiteral("INSERT INTO QJF_EMP_TLAN_PLASAUDE (BDCODEMP, BDCHAVE, BDCODSOC, BDDESCRICAO) "
+                                "VALUES (1, 5, 7, 'Plano março')"));
+    for (const auto &[seq, valor] : {std::pair{1, 300000}, std::pair{2, 500000}})
+        Sql::exec(c, QStringLiteral("INSERT INTO QJF_EMP_TLAN_PLASAUDE_DEP (BDCODEMP, BDCHAVE, BDSEQ, BDVALORPLANO) "
+                                    "VALUES (1, 5, ?, ?)"),
+                  {seq, valor});
+    ScreenDriver d;
+    auto *t = abreComSocios(d);
+    d.fill(QStringLiteral("edValor"), QStringLiteral("1000,00"));
+    ClientDataSet *ds = t->DataSetGrid();
+    ds->Last();   // partner 8
+    EXPECT_FALSE(t->AlteraCelula(QStringLiteral("BDLANCPLANSAU"), 5));
+    EXPECT_FALSE(t->AlteraCelula(QStringLiteral("BDLANCPLANSAU"), 99));
+    EXPECT_EQ(d.takeMessages(), (QStringList{QStringLiteral("Sócio do lançamento difere do sócio selecionado!"),
+                                             QStringLiteral("Valor inválido!")}));
+    ds->First();   // partner 7
+    ASSERT_TRUE(t->AlteraCelula(QStringLiteral("BDLANCPLANSAU"), 5));
+    EXPECT_EQ(t->EditorCelula(), nullptr);
+    EXPECT_EQ(ds->FN("BDVAL_TOTAL_LANC").AsCurrency(), Currency(80));
+    EXPECT_EQ(ds->FN("BDLIQUIDO").AsCurrency(), Currency(520));
+    EXPECT_EQ(t->lbTotalLancSaude->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(t->fGetValorLancamentosPlanoSaude(1, 5, 7), Currency(80));
+    // With a health-plan entry the agreement column cannot be edited.
+    EXPECT_FALSE(t->EditaCelula(QStringLiteral("BDCONVENIO")));
+    // The zero menu clears the partner's row and the entry.
+    t->miZerarTodos->trigger();
+    EXPECT_EQ(ds->GetRecNo(), 1);
+    EXPECT_TRUE(ds->FN("BDLANCPLANSAU").IsNull() || ds->FN("BDLANCPLANSAU").AsInteger() == 0);
+    EXPECT_EQ(t->lbTotalValorDivisao->text(), QStringLiteral("0,00"));
+}
+
 TEST_P(DistribuicaoTela, EditButtonOpensTheEntryDialogOnTheCurrentRow)
 {
     ScreenDriver d;
