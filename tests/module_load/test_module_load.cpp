@@ -145,6 +145,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        {"uLancamentoDistribuicaoLucros", {"TfrLancamentoDistribuicaoLucros"}},
+        {"uProcessoDistribuicaoLucros", {"TfrProcessoDistribuicaoLucros"}},
         // Integration and migration: text import layouts
         {"uConsultaGeradorIntegracaoLancamentosContabeis", {"TfrConsultaGeradorIntegracaoLancamentosContabeis"}},
         {"uConsultaGeradorIntegracaoCentrosCustos", {"TfrConsultaGeradorIntegracaoCentrosCustos"}},
