@@ -27,6 +27,8 @@ bool httpFetchEsquemaAceito(const QUrl &url)
 QString HttpFetch::mensagemTempoEsgotado(int timeoutMs)
 {
     const int segundos = timeoutMs <= 0 ? kHttpFetchTempoPadraoMs / 1000 : std::max(1, (timeoutMs + 999) / 1000);
+    if (segundos == 1)
+        return QStringLiteral("O site não respondeu em 1 segundo.");
     return QStringLiteral("O site não respondeu em %1 segundos.").arg(segundos);
 }
 
