@@ -1,8 +1,10 @@
 #include "platform/net/Html.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <limits>
 #include <utility>
 
 namespace zorv {
@@ -149,8 +151,14 @@ QString THtmlElemento::texto() const
 
 THtmlDocumento THtmlDocumento::parse(const QByteArray &html)
 {
+    // The parser's globals are set up once, before any thread parses.
+    static const bool iniciado = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)iniciado;
     THtmlDocumento d;
-    if (html.isEmpty())
+    if (html.isEmpty() || html.size() > std::numeric_limits<int>::max())
         return d;
     // No network, no entity or DTD loading: what the page names is never
     // fetched. Errors are recovered from, as browsers do.

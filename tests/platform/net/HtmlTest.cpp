@@ -74,7 +74,8 @@ TEST(HtmlTest, ReadsUtf8WithoutDeclarationAndFollowsADeclaredCharset)
 TEST(HtmlTest, AnythingThatIsNotAPageGivesNoElements)
 {
     for (const QByteArray &lixo : {QByteArray(), QByteArray("\0\0\0", 3), QByteArray("{\"taxa\": 1}"),
-                                   QByteArray("<<<>>>&&&"), QByteArray(100000, '<')}) {
+                                   QByteArray("<<<>>>&&&"), QByteArray(100000, '<'),
+                                   QByteArray("<div>").repeated(200000) + "<p id='x'>fundo</p>"}) {
         const THtmlDocumento doc = THtmlDocumento::parse(lixo);
         EXPECT_FALSE(doc.porId(QStringLiteral("parent-fieldname-text")));
     }

@@ -124,3 +124,13 @@ TEST(HttpFetchTest, OnlyHttpAndHttpsAddressesAreFetched)
     EXPECT_TRUE(msg.contains(QStringLiteral("file:///etc/passwd"))) << msg.toStdString();
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Não foi possível acessar o site: "))) << msg.toStdString();
 }
+
+TEST(HttpFetchTest, APageFarLargerThanAnyRatePageIsRefused)
+{
+    ServidorHttpTeste servidor;
+    servidor.defineCorpo(QStringLiteral("/enorme"), QByteArray(33 * 1024 * 1024, 'a'));
+    servidor.defineCorpo(QStringLiteral("/grande"), QByteArray(2 * 1024 * 1024, 'b'));
+    EXPECT_EQ(httpFetchTestErro(servidor.url(QStringLiteral("/enorme")), 20000),
+              QStringLiteral("Não foi possível acessar o site: a página é grande demais."));
+    EXPECT_EQ(HttpFetch::get(servidor.url(QStringLiteral("/grande")), 20000).size(), 2 * 1024 * 1024);
+}
