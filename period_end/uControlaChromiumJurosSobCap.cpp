@@ -129,8 +129,11 @@ Currency TControlaChromiumJurosSobCap::LeTaxa(const QByteArray &html, int ano, i
     TCaminhoTjlp c;
     if (!CaminhoDoAno(ano, &c))
         return Currency(); // no table goes back that far: nothing published
-    if (mes < 1 || mes > 12)
-        return falha(QStringLiteral("o mês %1 não existe").arg(mes));
+    if (mes < 1 || mes > 12) {
+        if (erro)
+            *erro = QStringLiteral("O mês %1 não existe: a taxa TJLP não foi lida.").arg(mes);
+        return Currency();
+    }
 
     const THtmlDocumento doc = THtmlDocumento::parse(html);
     const THtmlElemento conteudo = doc.porId(QString::fromLatin1(kIdConteudoTjlp));
