@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpFetch.h"
 #include "platform/net/Html.h"
+#include "platform/rtl/TextMarkers.h"
 #include "platform/services/Dialogs.h"
 
 #include <QUrl>
@@ -49,9 +50,12 @@ QString tjlpPaginaMudou(const QString &oQue)
     return QStringLiteral("A página da taxa TJLP mudou e não pôde ser lida: %1.").arg(oQue);
 }
 
+// A piece of the page quoted in a message: short, and with no character the
+// dialogs would take as a marker.
 QString tjlpTrecho(const QString &texto)
 {
-    return texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
+    const QString limpo = removeMarkers(texto);
+    return limpo.size() > 40 ? limpo.left(40) + QStringLiteral("…") : limpo;
 }
 
 } // namespace
