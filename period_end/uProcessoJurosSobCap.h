@@ -31,7 +31,6 @@ class TSociosMGR;
 class TfrStatusProcesso;
 
 class TfrProcessoJurosSobCap : public TfrProcesso_Empresa_Grid_QZM {
-    Q_OBJECT
 public:
     explicit TfrProcessoJurosSobCap(QWidget *parent = nullptr);
     ~TfrProcessoJurosSobCap() override;
