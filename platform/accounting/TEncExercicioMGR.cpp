@@ -1,6 +1,7 @@
 #include "platform/accounting/TEncExercicioMGR.h"
 
 #include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TTransacaoContabil.h"
