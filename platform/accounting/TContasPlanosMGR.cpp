@@ -1,6 +1,7 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/SaldoMatrizFilial.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SchemaInfo.h"
@@ -20,6 +21,8 @@ TContasPlanosMGR::TContasPlanosMGR(QObject *owner, const QString &dataModuleName
                                    const QString &keyField)
     : TDAOFactory(owner, dataModuleName, dataSetName, tableName, dbType, typePost, keyField)
 {
+    // The screens that read a balance by name create this manager first.
+    SaldoMatrizFilial::Registra();
 }
 
 TContasPlanosMGR *TContasPlanosMGR::CreateMgr(QObject *owner, bool editing)
