@@ -39,6 +39,7 @@
 #include "period_end/uConsultaPrepEncExePartPoliticos.h"
 #include "period_end/uEncExercicio.h"
 #include "period_end/uPreEncExePartidoPolitico.h"
+#include "period_end/uLancamentoDistribuicaoLucros.h"
 #include "period_end/uPreparacaoEncerramentoExe.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
@@ -154,6 +155,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPrepEncExePartPoliticos, grupo::Encerramento, SO(TfrConsultaPrepEncExePartPoliticos)),
                                   ZORV_UNIT(uPreEncExePartidoPolitico, grupo::Encerramento, SO(TfrPreEncExePartidoPolitico)),
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
+                                  ZORV_UNIT(uLancamentoDistribuicaoLucros, grupo::Encerramento, SO(TfrLancamentoDistribuicaoLucros)),
                                   // Integration and migration: text import layouts
                                   ZORV_UNIT(uConsultaGeradorIntegracaoLancamentosContabeis, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancamentosContabeis)),
                                   ZORV_UNIT(uConsultaGeradorIntegracaoCentrosCustos, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoCentrosCustos)),

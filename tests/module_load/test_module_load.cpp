@@ -145,6 +145,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPrepEncExePartPoliticos", {"TfrConsultaPrepEncExePartPoliticos"}},
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
+        {"uLancamentoDistribuicaoLucros", {"TfrLancamentoDistribuicaoLucros"}},
         // Integration and migration: text import layouts
         {"uConsultaGeradorIntegracaoLancamentosContabeis", {"TfrConsultaGeradorIntegracaoLancamentosContabeis"}},
         {"uConsultaGeradorIntegracaoCentrosCustos", {"TfrConsultaGeradorIntegracaoCentrosCustos"}},
