@@ -24,7 +24,6 @@
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,8 +91,9 @@ public:
     QString Socios() const { return m_socios; }
 
     // The base value for cbSaldo (0 for "Valor informado" or without a
-    // company or account): movement (debits − credits), current or prior
-    // balance of the accounts summed over the companies.
+    // company or account): movement, current or prior balance of the
+    // accounts summed over the companies, each account read by its nature
+    // (credit minus debit for liabilities, equity and revenue).
     Currency ValorSaldo(const TOpcoesJurosSobCap &o) const;
 
     // The index value of the final date's month (yyyymm) or day (yyyymmdd);
@@ -107,8 +107,11 @@ public:
     void RecalculaTodos(const TOpcoesJurosSobCap &o);
     // The current row from step 2 (after its share was edited).
     void RecalculaLinha(const TOpcoesJurosSobCap &o);
-    // The IRRF rate (percent) of a partner of the grid on the receipt date.
-    Currency CalculaAliquota(int codSocio, const QDate &dataRecibo);
+    // The IRRF rate (percent) in force on the receipt date for a partner's
+    // kind (TTipoSocio); 0 without a date or a rate in force.
+    Currency CalculaAliquota(int tipoSocio, const QDate &dataRecibo);
+    // The kind of the partner of the grid's current row.
+    static int TipoSocioDaLinha(const ClientDataSet &ds);
 
     // Only BDPERSOC is edited in the grid.
     static bool PodeEditar(const QString &coluna);
@@ -158,7 +161,6 @@ public:
 
 private:
     void calculaLinha(const TOpcoesJurosSobCap &o, bool desdeMovimento);
-    int tipoSocio(int codSocio);
     void criaTotais();
 
     Connection &m_c;
@@ -166,7 +168,6 @@ private:
     QString m_socios;
     Currency m_taxa;
     bool m_totaisCriados = false;
-    QHash<int, int> m_tiposSocio;   // partner code -> TTipoSocio, read once per load
     std::function<void()> m_antesDoCommit;
 };
 

@@ -21,7 +21,6 @@ class QLabel;
 namespace zorv {
 
 class TComboBox_Padrao_QZM;
-class TContasPlanosMGR;
 class TControlaChromiumJurosSobCap;
 class TEdit_Codigo_Search_ZorvantA;
 class TEdit_Date_Padrao_QZM;
@@ -31,6 +30,7 @@ class TSociosMGR;
 class TfrStatusProcesso;
 
 class TfrProcessoJurosSobCap : public TfrProcesso_Empresa_Grid_QZM {
+    Q_OBJECT
 public:
     explicit TfrProcessoJurosSobCap(QWidget *parent = nullptr);
     ~TfrProcessoJurosSobCap() override;
@@ -74,14 +74,29 @@ public:
     void edValorExit();
     void spConsultaClick() override;
 
+    // Whether "Deseja contabilizar os juros sobre capital próprio?" is asked
+    // (off: the run posts without asking, as an unattended run does).
+    void SetPerguntaContabilizar(bool on) { m_perguntaContabilizar = on; }
+    // The last run's result.
+    const TJurosSobCapital::Resultado &UltimoResultado() const { return m_resultado; }
+
 protected:
     void SetDadosGrid() override;
     void CreateDAO() override;
+    void FormShow() override;
+    // The three-button question of GetProcesso replaces the base's Yes/No.
     bool PodeIniciarProcesso() override;
     bool GetPerguntaConfirmaProcesso() override { return false; }
     bool GetProcesso() override;
     void Processo() override;
     void FimProcesso() override;
+
+    bool ColunaEditavel(const QString &campo) const override;
+    QString ValidaCelula(const QString &campo, const QVariant &valor) override;
+    void FieldsContainerAfterEditField(const QString &campo) override;
+    void ZeraLinhas(int primeira, int ultima) override;
+    void AtualizaTotalizador() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void montaPainelDatas();
@@ -92,17 +107,19 @@ private:
     void aplicaTaxa(Currency taxa);
     void buscaTaxaNoSite();
     void tratadaDataFinal();
-    void atualizaTotais();
 
     std::unique_ptr<TJurosSobCapital> m_calculo;
     TSociosMGR *m_socios = nullptr;
-    TContasPlanosMGR *m_contas = nullptr;
     QString FSocios;
     bool FContabilizar = true;
     bool FPassouDataFinal = false;
+    bool m_perguntaContabilizar = true;
     std::unique_ptr<TfrStatusProcesso> m_statusBusca;
     TControlaChromiumJurosSobCap *m_leitor = nullptr;
     TJurosSobCapital::Resultado m_resultado;
 };
+
+void uProcessoJurosSobCap_Initialization();
+void uProcessoJurosSobCap_Finalization();
 
 } // namespace zorv
