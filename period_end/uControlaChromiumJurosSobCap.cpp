@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace zorv {
@@ -184,11 +185,15 @@ QString TControlaChromiumJurosSobCap::EnderecoPagina()
 
 int TControlaChromiumJurosSobCap::TempoLimiteMs()
 {
+    // Seconds, fractions allowed with a point ("0.5"); anything else, zero or
+    // negative falls back to the default.
     bool ok = false;
-    const int segundos =
+    const double segundos =
         EnderecoConfigurado(QString::fromLatin1(kChaveTempoLimiteTjlp), QString::number(kTempoLimiteTjlpPadrao))
-            .toInt(&ok);
-    return (ok && segundos > 0 ? segundos : kTempoLimiteTjlpPadrao) * 1000;
+            .toDouble(&ok);
+    if (!ok || !(segundos > 0) || segundos > 3600)
+        return kTempoLimiteTjlpPadrao * 1000;
+    return std::max(1, int(segundos * 1000 + 0.5));
 }
 
 void TControlaChromiumJurosSobCap::Carrega()

@@ -28,7 +28,7 @@
 //
 // Settings (the application's settings, as EnderecoConfigurado reads them):
 //   juros_sob_cap/endereco_tjlp   the page's address (default kEnderecoTjlpPadrao)
-//   juros_sob_cap/tempo_limite    seconds to wait for the page (default 30)
+//   juros_sob_cap/tempo_limite    seconds to wait for the page (default 30; "0.5" allowed)
 
 #include "platform/rtl/Currency.h"
 

@@ -1,8 +1,10 @@
 #include "platform/net/Html.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <limits>
 #include <utility>
 
 namespace zorv {
@@ -61,6 +63,40 @@ const char *htmlCodificacao(const QByteArray &html)
     return "UTF-8";
 }
 
+bool htmlNomeIgual(const xmlNode *no, const char *nome)
+{
+    return htmlEhElemento(no) && xmlStrcasecmp(no->name, reinterpret_cast<const xmlChar *>(nome)) == 0;
+}
+
+// A browser puts the rows written straight under a table into a tbody it
+// creates; libxml2 does not. Doing the same here keeps child-index paths
+// taken from a browser's view of a page valid on the parsed tree.
+void htmlTbodyImplicito(xmlNode *no)
+{
+    for (xmlNode *n = no; n; n = n->next) {
+        if (!htmlEhElemento(n))
+            continue;
+        if (htmlNomeIgual(n, "table")) {
+            xmlNode *corpo = nullptr;
+            for (xmlNode *f = n->children; f;) {
+                xmlNode *proximo = f->next;
+                if (htmlNomeIgual(f, "tr")) {
+                    if (!corpo) {
+                        corpo = xmlNewDocNode(n->doc, nullptr, reinterpret_cast<const xmlChar *>("tbody"), nullptr);
+                        xmlAddPrevSibling(f, corpo);
+                    }
+                    xmlUnlinkNode(f);
+                    xmlAddChild(corpo, f);
+                } else if (htmlEhElemento(f)) {
+                    corpo = nullptr; // another element ends the run of rows
+                }
+                f = proximo;
+            }
+        }
+        htmlTbodyImplicito(n->children);
+    }
+}
+
 } // namespace
 
 // --- THtmlElemento ----------------------------------------------------------
@@ -115,13 +151,21 @@ QString THtmlElemento::texto() const
 
 THtmlDocumento THtmlDocumento::parse(const QByteArray &html)
 {
+    // The parser's globals are set up once, before any thread parses.
+    static const bool iniciado = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)iniciado;
     THtmlDocumento d;
-    if (html.isEmpty())
+    if (html.isEmpty() || html.size() > std::numeric_limits<int>::max())
         return d;
     // No network, no entity or DTD loading: what the page names is never
     // fetched. Errors are recovered from, as browsers do.
     d.m_doc = htmlReadMemory(html.constData(), int(html.size()), nullptr, htmlCodificacao(html),
                              HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER);
+    if (d.m_doc)
+        htmlTbodyImplicito(xmlDocGetRootElement(d.m_doc));
     return d;
 }
 

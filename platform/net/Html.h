@@ -2,6 +2,8 @@
 // A small reader of HTML pages over libxml2's forgiving parser: the page is
 // parsed without the network and without loading entities, and read as a
 // tree of elements (text and comment nodes are not counted as children).
+// Rows written straight under a table are put into a tbody, as a browser
+// does, so paths read off a browser's view of the page hold here too.
 //
 //   const THtmlDocumento doc = THtmlDocumento::parse(corpo);
 //   const THtmlElemento tabela = doc.porId("conteudo").filho(0);

@@ -14,6 +14,8 @@ namespace zorv {
 namespace {
 
 constexpr int kHttpFetchTempoPadraoMs = 30000;
+// A published page is far smaller; more than this is not the page asked for.
+constexpr qint64 kHttpFetchMaxCorpo = 32 * 1024 * 1024;
 
 bool httpFetchEsquemaAceito(const QUrl &url)
 {
@@ -27,6 +29,8 @@ bool httpFetchEsquemaAceito(const QUrl &url)
 QString HttpFetch::mensagemTempoEsgotado(int timeoutMs)
 {
     const int segundos = timeoutMs <= 0 ? kHttpFetchTempoPadraoMs / 1000 : std::max(1, (timeoutMs + 999) / 1000);
+    if (segundos == 1)
+        return QStringLiteral("O site não respondeu em 1 segundo.");
     return QStringLiteral("O site não respondeu em %1 segundos.").arg(segundos);
 }
 
@@ -62,6 +66,14 @@ QByteArray HttpFetch::get(const QUrl &url, int timeoutMs)
         pedido.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("ZorvantaContabil"));
         std::unique_ptr<QNetworkReply> resposta(rede.get(pedido));
         QObject::connect(resposta.get(), &QNetworkReply::finished, &laco, &QEventLoop::quit);
+        bool grandeDemais = false;
+        QNetworkReply *r = resposta.get();
+        QObject::connect(r, &QNetworkReply::downloadProgress, &laco, [&grandeDemais, r](qint64 recebidos, qint64) {
+            if (recebidos > kHttpFetchMaxCorpo && !grandeDemais) {
+                grandeDemais = true;
+                r->abort();
+            }
+        });
         if (!resposta->isFinished())
             laco.exec(QEventLoop::ExcludeUserInputEvents);
 
@@ -70,6 +82,8 @@ QByteArray HttpFetch::get(const QUrl &url, int timeoutMs)
             throw ENet(mensagemTempoEsgotado(timeoutMs));
         }
 
+        if (grandeDemais)
+            throw ENet(QStringLiteral("Não foi possível acessar o site: a página é grande demais."));
         const int status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (status >= 400)
             throw ENet(QStringLiteral("O site respondeu com o erro %1.").arg(status));

@@ -36,7 +36,8 @@ public:
     static QByteArray get(const QUrl &url, int timeoutMs);
 
     // The time-limit sentence for a limit in milliseconds (rounded up to whole
-    // seconds, at least 1): the message get() raises, for callers and tests.
+    // seconds, at least 1; "1 segundo" in the singular): the message get()
+    // raises, for callers and tests.
     static QString mensagemTempoEsgotado(int timeoutMs);
 };
 
