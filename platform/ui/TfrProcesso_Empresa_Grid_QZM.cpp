@@ -133,6 +133,15 @@ void TfrProcesso_Empresa_Grid_QZM::CreateDAO()
 {
     TfrProcesso_Empresa_Padrao_QZM::CreateDAO();
     SetDadosGrid();
+    // The grid was built before the subclass's fields: in the Tab order it
+    // comes after them, so that leaving a field forwards never jumps into it.
+    QWidget *ultimo = edCODEMP;
+    for (QWidget *w : pnCadastro_Padrao->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            ultimo = w;
+    }
+    if (ultimo != grGrid)
+        QWidget::setTabOrder(ultimo, grGrid);
 }
 
 void TfrProcesso_Empresa_Grid_QZM::SetGrid(TDAOFactory *manager, TFieldsContainer *container)
@@ -412,11 +421,12 @@ void TfrProcesso_Empresa_Grid_QZM::posicionaEditor(QWidget *editor)
 void TfrProcesso_Empresa_Grid_QZM::fechaEditor()
 {
     m_campoEdicao.clear();
-    const bool tinhaFoco = edCelulaValor->hasFocus() || edCelulaCodigo->hasFocus();
+    // The grid takes the focus before the editor hides: a focused widget
+    // that hides hands the focus to the next field, whose exit would run.
+    if (edCelulaValor->hasFocus() || edCelulaCodigo->hasFocus())
+        grGrid->setFocus(Qt::OtherFocusReason);
     edCelulaValor->hide();
     edCelulaCodigo->hide();
-    if (tinhaFoco)
-        grGrid->setFocus(Qt::OtherFocusReason);
 }
 
 bool TfrProcesso_Empresa_Grid_QZM::eventFilter(QObject *watched, QEvent *event)

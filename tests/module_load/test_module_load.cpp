@@ -146,6 +146,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreEncExePartidoPolitico", {"TfrPreEncExePartidoPolitico"}},
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
         {"uLancamentoDistribuicaoLucros", {"TfrLancamentoDistribuicaoLucros"}},
+        {"uProcessoDistribuicaoLucros", {"TfrProcessoDistribuicaoLucros"}},
         {"uProcessoJurosSobCap", {"TfrProcessoJurosSobCap"}},
         // Integration and migration: text import layouts
         {"uConsultaGeradorIntegracaoLancamentosContabeis", {"TfrConsultaGeradorIntegracaoLancamentosContabeis"}},

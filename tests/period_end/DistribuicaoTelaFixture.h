@@ -16,6 +16,8 @@
 //   7        Maria Souza   IRRF 33, IR to compensate 34; quota 60 %
 //   8        João Lima     net 31/part. 502, nothing else; quota 40 %
 //
+// (Shares are CURRENCY columns: 60 % is stored as 600000.)
+//
 // Histories of plan 1: 5 "Distribuição de lucros * conforme ata",
 // 6 "Pagamento de lucros". Participants 501 "Maria Souza" (CPF
 // 111.222.333-44) and 502 "Plano Saúde Ltda".
@@ -117,9 +119,9 @@ protected:
                                     "VALUES (1, 8, 202401, ?)"),
                   {QStringLiteral("João Lima")});
         Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOCCOTAS (BDCODEMP, BDCODSOC, BDREFCOTA, BDPERCCOTA) "
-                                    "VALUES (1, 7, 202501, 60)"));
+                                    "VALUES (1, 7, 202501, 600000)"));
         Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOCCOTAS (BDCODEMP, BDCODSOC, BDREFCOTA, BDPERCCOTA) "
-                                    "VALUES (1, 8, 202501, 40)"));
+                                    "VALUES (1, 8, 202501, 400000)"));
     }
 
     std::unique_ptr<QObject> m_modulos;
