@@ -182,7 +182,9 @@ protected:
     Currency moeda(const QString &sql, const QVariantList &p = {}) { return moedaDaColuna(Sql::scalar(conn(), sql, p)); }
     qint64 numero(const QString &sql, const QVariantList &p = {}) { return Sql::scalar(conn(), sql, p).toLongLong(); }
 
-    // The year's profit of the head office from its entries, closings left out.
+    // The year's profit of the head office and its branches (the screen
+    // adds the branches' balances by default), from their entries, closings
+    // left out.
     Currency lucroDoAno()
     {
         const int zeramento = TTiposLancamentos::getCodigoTipoLancamento(tlZeramento);
@@ -191,10 +193,11 @@ protected:
             // coluna comes from the two names above.
             const Currency v = moeda(QStringLiteral("SELECT COALESCE(SUM(L.BDVALOR), 0) FROM ZORV_EMPRESAS_TLAN L "
                                                     "JOIN PLANOS_TPLA P ON P.BDCODPLAPADRAO = ? AND P.BDCODTPLA = L.%1 "
-                                                    "WHERE L.BDCODEMP = ? AND L.BDTIPOLAN <> ? AND P.BDGRUPOCTA IN (3, 4) "
+                                                    "WHERE L.BDCODEMP IN (SELECT BDCODEMP FROM TEMPRESAS WHERE BDCODEMP = ? OR BDCODMATRIZ = ?) "
+                                                    "AND L.BDTIPOLAN <> ? AND P.BDGRUPOCTA IN (3, 4) "
                                                     "AND L.BDDATA BETWEEN ? AND ?")
                                          .arg(coluna),
-                                     {DemoDatabase::kChart, kPagamentoSociosEmpresa, zeramento,
+                                     {DemoDatabase::kChart, kPagamentoSociosEmpresa, kPagamentoSociosEmpresa, zeramento,
                                       Dialect::dateValue(QDate(2026, 1, 1)), Dialect::dateValue(QDate(2026, 12, 31))});
             lucro += sinal > 0 ? v : -v;
         }
@@ -351,16 +354,19 @@ TEST_P(PagamentoSociosFimAFim, TheYearsProfitIsDistributedWithWithholdingAndPost
         d.fill(QStringLiteral("edCODCTA"), QString::number(k.lucrosAcumulados));
         escolheSaldo(d, 0); // "Movimento"
         d.fill(QStringLiteral("edCodCtaBase"), QString::number(k.baseLucro));
-        // The base account's formula gives the year's result.
+        // The base account's formula gives the year's result of the head office and its branches.
         ASSERT_EQ(d.find<TEdit_Numerico_Padrao_QZM>(QStringLiteral("edValor"))->GetValor(), lucro);
         d.screenshot(QStringLiteral("pagamento_socios_distribuicao"));
 
         d.answer(mrYes); // "Deseja contabilizar a distribuição de lucros?"
         d.click(QStringLiteral("spOK"));
         // The holding's share is above R$ 50.000,00 and withholds nothing: said once.
-        const QStringList msgs = d.messages();
-        EXPECT_EQ(msgs.filter(QStringLiteral("porém para sócios pessoa jurídica (CNPJ) não há retenção de IR")).size(), 1)
-            << msgs.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(d.messages(),
+                  (QStringList{QStringLiteral("MARIA, o valor da distribuição de lucros é superior a R$ 50.000,00, porém para "
+                                              "sócios pessoa jurídica (CNPJ) não há retenção de IR, conforme a legislação "
+                                              "vigente."),
+                               QStringLiteral("Deseja contabilizar a distribuição de lucros?"),
+                               QStringLiteral("Processo executado com sucesso!")}));
     }
 
     // The distribution's header.
@@ -429,16 +435,23 @@ TEST_P(PagamentoSociosFimAFim, TheYearsProfitIsDistributedWithWithholdingAndPost
                      {kPagamentoSociosEmpresa, chave}),
               3);
 
-    // The entry screen shows such an entry as the distribution's and will not delete it.
+    // The entry screen will not delete an entry of the distribution: it says
+    // another routine made it.
     TLancamentoMGR mgr(nullptr);
     mgr.SetConnection(&conn());
     EXPECT_TRUE(mgr.TemVinculoDistLucro(kPagamentoSociosEmpresa, lancados.front().chave));
+    const QString motivo = mgr.GetInconsistenciaExclusaoTipo(
+        nullptr, TTiposLancamentos::getCodigoTipoLancamento(tlDistribuicaoLucros), kPagamentoSociosEmpresa,
+        lancados.front().chave, kPagamentoSociosEmpresa, QStringLiteral("tela de lançamentos"));
+    ASSERT_FALSE(motivo.isEmpty());
     {
         ScreenDriver d;
         TListaObj params;
         params.AddOwned(new TDadosLancamento(kPagamentoSociosEmpresa, int(lancados.front().chave)));
         d.exibe(new TfrLancamento(), params);
-        EXPECT_FALSE(d.find<QToolButton>(QStringLiteral("spExcluir"))->isEnabled());
+        d.answer(mrYes);
+        d.click(QStringLiteral("spExcluir"));
+        EXPECT_EQ(d.lastMessage(), motivo);
     }
     EXPECT_EQ(numero(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
                      {kPagamentoSociosEmpresa, lancados.front().chave}),
