@@ -41,6 +41,7 @@
 #include "period_end/uPreEncExePartidoPolitico.h"
 #include "period_end/uLancamentoDistribuicaoLucros.h"
 #include "period_end/uProcessoDistribuicaoLucros.h"
+#include "period_end/uProcessoJurosSobCap.h"
 #include "period_end/uPreparacaoEncerramentoExe.h"
 #include "module/udmZorvantA.h"
 #include "module/udmZorvantaConsulta.h"
@@ -158,6 +159,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uAutoThreadEncerramentoExercicio, grupo::Encerramento, SO(TAutoThreadEncerramentoExercicio)),
                                   ZORV_UNIT(uLancamentoDistribuicaoLucros, grupo::Encerramento, SO(TfrLancamentoDistribuicaoLucros)),
                                   ZORV_UNIT(uProcessoDistribuicaoLucros, grupo::Encerramento, MENU(TfrProcessoDistribuicaoLucros, "Processo de distribuição de lucros")),
+                                  ZORV_UNIT(uProcessoJurosSobCap, grupo::Encerramento, MENU(TfrProcessoJurosSobCap, "Processo de juros sobre capital próprio")),
                                   // Integration and migration: text import layouts
                                   ZORV_UNIT(uConsultaGeradorIntegracaoLancamentosContabeis, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoLancamentosContabeis)),
                                   ZORV_UNIT(uConsultaGeradorIntegracaoCentrosCustos, grupo::Integracao, SO(TfrConsultaGeradorIntegracaoCentrosCustos)),

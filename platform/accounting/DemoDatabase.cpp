@@ -5,6 +5,7 @@
 #include "platform/accounting/DemoEncerramento.h"
 #include "platform/accounting/DemoImportacao.h"
 #include "platform/accounting/DemoExportacaoECD.h"
+#include "platform/accounting/DemoSocios.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <random>
 
 namespace zorv {
@@ -343,6 +345,20 @@ const char *const kChartText = R"CHART(
 5.1.1.01.002;Bens em Comodato
 )CHART";
 
+// Accounts added after the chart above was first published: they take the
+// next codes, so the codes of the accounts above never change, and sit in
+// classification order after their last sibling. The partners' payments use
+// them (distribution withholding, interest on equity, agreements).
+const char *const kChartAddedText = R"CHART(
+1.1.2.03.009;IRRF a Compensar de Sócios
+2.1.4.02.006;IRRF sobre Lucros Distribuídos a Recolher
+2.1.4.02.007;IRRF sobre Juros s/ Capital Próprio a Recolher
+2.1.5.01.007;Convênios e Planos de Saúde a Pagar
+2.1.5.02.004;Dividendos a Pagar
+2.3.2.02.004;Lucros do Exercício a Distribuir
+4.3.1.01.007;Juros sobre o Capital Próprio
+)CHART";
+
 struct Centre {
     int code;
     const char *classification;
@@ -426,8 +442,9 @@ std::vector<DemoAccount> DemoDatabase::chart()
 {
     std::vector<DemoAccount> out;
     const QStringList lines = QString::fromUtf8(kChartText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList added = QString::fromUtf8(kChartAddedText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int code = 0;
-    for (const QString &line : lines) {
+    for (const QString &line : lines + added) {
         const int sep = line.indexOf(QLatin1Char(';'));
         DemoAccount a;
         a.code = ++code;
@@ -441,7 +458,14 @@ std::vector<DemoAccount> DemoDatabase::chart()
                   : top == QLatin1String("5") ? 5
                   : a.classification.startsWith(QLatin1String("2.3")) ? 2
                                                                      : 1;
-        out.push_back(a);
+        // An added account goes after the last account of its parent's subtree.
+        const QString parent = a.classification.left(std::max(0, int(a.classification.lastIndexOf(QLatin1Char('.')))));
+        auto at = out.end();
+        if (a.code > int(lines.size()))
+            for (auto it = out.begin(); it != out.end(); ++it)
+                if (it->classification == parent || it->classification.startsWith(parent + QLatin1Char('.')))
+                    at = it + 1;
+        out.insert(at, a);
     }
     // An account with children is synthetic.
     QHash<QString, int> index;
@@ -714,6 +738,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoEncerramento::criaPreparacao(c);
     demoExportacaoECD::cria(c, lastMonth);
     demoImportacao::cria(c);
+    demoSocios::cria(c, lastMonth);
     tx.commit();
 }
 

@@ -132,6 +132,9 @@ std::map<int, LookupKind> buildTable()
          "Contas sintéticas de empreendimentos", " AND BDTIPCTA = 0 AND BDCTAEMPREENDIMENTOSIMOB = 'TRUE'"},
         {tcContasPlanoContasParticipantes, "tcContasPlanoContasParticipantes",
          "Contas do plano de contas que controlam participantes", " AND BDPARTICIPANTE = 1"},
+        // The base account of a profit distribution: its formula gives the value.
+        {tcContasPlanoContasAnaliticaFormula, "tcContasPlanoContasAnaliticaFormula", "Contas analíticas e fórmulas",
+         " AND BDTIPCTA = 1 AND TRIM(COALESCE(BDFORMULA, '')) <> ''"},
     };
     for (const auto &c : contaKinds)
         add(withMaster(withQuery(make(c.kind, c.name, QString::fromUtf8(c.titulo)), "PLANOS_TPLA",
@@ -436,8 +439,6 @@ std::map<int, LookupKind> buildTable()
         {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
          TMasterLookup::CodigoMaster},
         {tcContasPlanoContasDemonstracao, "tcContasPlanoContasDemonstracao", "Contas de demonstração",
-         TMasterLookup::PlanoContas},
-        {tcContasPlanoContasAnaliticaFormula, "tcContasPlanoContasAnaliticaFormula", "Contas analíticas e fórmulas",
          TMasterLookup::PlanoContas},
         {tcGeradorExtenso, "tcGeradorExtenso", "Geradores de extenso", TMasterLookup::None},
         {tcOFCMultiLanc, "tcOFCMultiLanc", "Lançamentos múltiplos de extrato", TMasterLookup::CodigoMaster},

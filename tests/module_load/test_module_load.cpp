@@ -147,6 +147,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uAutoThreadEncerramentoExercicio", {"TAutoThreadEncerramentoExercicio"}},
         {"uLancamentoDistribuicaoLucros", {"TfrLancamentoDistribuicaoLucros"}},
         {"uProcessoDistribuicaoLucros", {"TfrProcessoDistribuicaoLucros"}},
+        {"uProcessoJurosSobCap", {"TfrProcessoJurosSobCap"}},
         // Integration and migration: text import layouts
         {"uConsultaGeradorIntegracaoLancamentosContabeis", {"TfrConsultaGeradorIntegracaoLancamentosContabeis"}},
         {"uConsultaGeradorIntegracaoCentrosCustos", {"TfrConsultaGeradorIntegracaoCentrosCustos"}},
