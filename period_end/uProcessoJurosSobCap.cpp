@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace zorv {
 
 namespace {
@@ -130,8 +132,14 @@ TfrProcessoJurosSobCap::TfrProcessoJurosSobCap(QWidget *parent) : TfrProcesso_Em
         if (k != TExitKind::Escape)
             edValorExit();
     });
-    connect(spConsulta, &QToolButton::clicked, this, [this] { spConsultaClick(); });
     edDatIni->installEventFilter(this);
+
+    // The grid was built by the base before these controls: without an
+    // explicit order Tab would jump from the company straight into it.
+    QWidget *ordem[] = {edCODEMP, edDatIni, edDatFin, edDatRec, rgContabilizacao, edCODCTAPL, edCodTaxa, cbSaldo,
+                        edValor, ckIgnoraZeramento, edCodCtaJCP, edCodCtaIRRF, edCodImp, grGrid};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 TfrProcessoJurosSobCap::~TfrProcessoJurosSobCap()
@@ -309,11 +317,20 @@ void TfrProcessoJurosSobCap::setValorSaldo()
 {
     if (!m_calculo)
         return;
-    edValor->SetValor(Currency());
     const bool informado = cbSaldo->ItemIndex() == tsjValorInformado;
+    const bool jaInformado = m_ultimoTipoSaldo == tsjValorInformado;
+    m_ultimoTipoSaldo = cbSaldo->ItemIndex();
     edValor->setEnabled(informado);
-    if (edCODEMP->ValorInteger() <= 0 || informado)
+    // Passing through the balance choice must not wipe a value the user
+    // typed: only choosing "Valor informado" anew starts it from 0.
+    if (informado && jaInformado)
         return;
+    edValor->SetValor(Currency());
+    if (edCODEMP->ValorInteger() <= 0 || informado) {
+        m_calculo->RecalculaTodos(Opcoes());
+        AtualizaTotalizador();
+        return;
+    }
     try {
         edValor->SetValor(m_calculo->ValorSaldo(Opcoes()));
     } catch (const EZorvanta &e) {

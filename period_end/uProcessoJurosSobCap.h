@@ -114,6 +114,7 @@ private:
     bool FContabilizar = true;
     bool FPassouDataFinal = false;
     bool m_perguntaContabilizar = true;
+    int m_ultimoTipoSaldo = tsjMovimento;   // the balance choice setValorSaldo last saw
     std::unique_ptr<TfrStatusProcesso> m_statusBusca;
     TControlaChromiumJurosSobCap *m_leitor = nullptr;
     TJurosSobCapital::Resultado m_resultado;
