@@ -310,7 +310,22 @@ void TfrProcessoJurosSobCap::setListaSocios(int competencia)
         return;
     m_calculo->CarregaSocios(Opcoes(), competencia);
     FSocios = m_calculo->Socios();
+    // A rate belongs to the month it was read for: a final date in another
+    // month takes that month's rate from the register (0 when it has none,
+    // so the start is refused until the rate is given again).
+    if (!m_calculo->Taxa().isZero() && mesDataFinal() != m_mesTaxa) {
+        const int codigo = edCodTaxa->ValorInteger();
+        aplicaTaxa(codigo > 0 ? TJurosSobCapital::TaxaCadastrada(*Connection::defaultConnection(), codigo,
+                                                                  edDatFin->GetData())
+                              : Currency());
+    }
     AtualizaTotalizador();
+}
+
+int TfrProcessoJurosSobCap::mesDataFinal() const
+{
+    const QDate fim = edDatFin->GetData();
+    return fim.isValid() ? fim.year() * 100 + fim.month() : 0;
 }
 
 void TfrProcessoJurosSobCap::setValorSaldo()
@@ -342,6 +357,7 @@ void TfrProcessoJurosSobCap::setValorSaldo()
 
 void TfrProcessoJurosSobCap::aplicaTaxa(Currency taxa)
 {
+    m_mesTaxa = mesDataFinal();
     m_calculo->AplicaTaxa(Opcoes(), taxa);
     AtualizaTotalizador();
 }

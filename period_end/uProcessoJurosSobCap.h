@@ -107,6 +107,7 @@ private:
     void aplicaTaxa(Currency taxa);
     void buscaTaxaNoSite();
     void tratadaDataFinal();
+    int mesDataFinal() const;
 
     std::unique_ptr<TJurosSobCapital> m_calculo;
     TSociosMGR *m_socios = nullptr;
@@ -115,6 +116,7 @@ private:
     bool FPassouDataFinal = false;
     bool m_perguntaContabilizar = true;
     int m_ultimoTipoSaldo = tsjMovimento;   // the balance choice setValorSaldo last saw
+    int m_mesTaxa = 0;                       // month (yyyymm) of the final date the rate was applied for
     std::unique_ptr<TfrStatusProcesso> m_statusBusca;
     TControlaChromiumJurosSobCap *m_leitor = nullptr;
     TJurosSobCapital::Resultado m_resultado;

@@ -169,6 +169,13 @@ TEST_P(JurosSobCapTela, TheRegisterRateFillsTheGridAndItsTotals)
     EXPECT_TRUE(tela->AlteraCelula(QStringLiteral("BDPERSOC"), QVariant::fromValue(sociosR("10"))));
     EXPECT_EQ(linha(2), QStringLiteral("0.5000 50.00 8.75"));
     EXPECT_EQ(total("lbTotalBruto"), QStringLiteral("350,00"));
+
+    // January's rate is not February's: the register has none for it.
+    d->type(QStringLiteral("edDatFin"), QStringLiteral("28/02/2026"));
+    d->tab();
+    EXPECT_TRUE(d->takeMessages().isEmpty());
+    EXPECT_EQ(linha(1), QStringLiteral("0.0000 0.00 0.00"));
+    EXPECT_EQ(total("lbTotalBruto"), QStringLiteral("0,00"));
 }
 
 TEST_P(JurosSobCapTela, AMissingRateOffersThePageAndThenTheRegister)
