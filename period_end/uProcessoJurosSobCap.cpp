@@ -478,14 +478,7 @@ void TfrProcessoJurosSobCap::buscaTaxaNoSite()
     m_statusBusca->setPrimaryStatusProgress(0);
     setEnabled(false);
     // The screen comes back whatever the reader answers, or if it fails.
-    auto reabilita = qScopeGuard([this] {
-        if (m_statusBusca) {
-            m_statusBusca->setPrimaryStatusProgress(100);
-            m_statusBusca->Finalize();
-            m_statusBusca.reset();
-        }
-        setEnabled(true);
-    });
+    auto reabilita = qScopeGuard([this] { FOnFechouChromium(); });
     auto *leitor = new TControlaChromiumJurosSobCap(
         this, [this](Currency taxa, const QString &erro) { FOnSetDadosBuscado(taxa, erro); },
         hostGlobals().WP_PERSONALIZACAO_CODIGO, fim.year(), fim.month());
@@ -497,7 +490,7 @@ void TfrProcessoJurosSobCap::buscaTaxaNoSite()
     leitor->Carrega();
 }
 
-void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &erro)
+void TfrProcessoJurosSobCap::FOnFechouChromium()
 {
     if (m_statusBusca) {
         m_statusBusca->setPrimaryStatusProgress(100);
@@ -505,6 +498,12 @@ void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &er
         m_statusBusca.reset();
     }
     setEnabled(true);
+}
+
+void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &erro)
+{
+    // The progress goes and the screen comes back before any message.
+    FOnFechouChromium();
     if (!erro.isEmpty()) {
         DlgWarOk(erro);
         return;

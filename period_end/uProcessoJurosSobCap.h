@@ -61,6 +61,9 @@ public:
     // --- the rate page -------------------------------------------------------
     // FOnSetDadosBuscado: the reader's answer (interface thread).
     void FOnSetDadosBuscado(Currency taxa, const QString &erro);
+    // The reading is over (answered or failed): the progress window closes
+    // and the screen is enabled again.
+    void FOnFechouChromium();
     // The progress window while the page is read (null otherwise).
     TfrStatusProcesso *StatusBusca() const { return m_statusBusca.get(); }
 
