@@ -13,8 +13,8 @@ namespace zorv {
 namespace {
 
 // A column of a grid's select: its name, its kind in the dataset and the
-// expression that fills it ("S" is the partner, "R" its reference row in
-// force, "Q" its quota in force).
+// expression that fills it ("TSOC" is the partner, "SOCREF" its reference
+// row in force, "TCOTA" its quota in force).
 struct SociosColunaGrid {
     const char *nome;
     FieldType tipo;
@@ -26,28 +26,28 @@ constexpr int kSociosCidadeExterior = 999999;
 // The quota and reference rows in force at a month: the greatest month not
 // after it, else the partner's first.
 const char *const kSociosJoinReferencia =
-    "LEFT JOIN EMPRESAS_TSOC_REF R ON R.BDCODEMP = S.BDCODEMP AND R.BDCODSOC = S.BDCODSOC AND R.BDREFSOC = "
+    "LEFT JOIN EMPRESAS_TSOC_REF SOCREF ON SOCREF.BDCODEMP = TSOC.BDCODEMP AND SOCREF.BDCODSOC = TSOC.BDCODSOC AND SOCREF.BDREFSOC = "
     "(SELECT COALESCE(MAX(CASE WHEN X.BDREFSOC <= ? THEN X.BDREFSOC END), MIN(X.BDREFSOC)) FROM EMPRESAS_TSOC_REF X "
-    "WHERE X.BDCODEMP = S.BDCODEMP AND X.BDCODSOC = S.BDCODSOC) ";
+    "WHERE X.BDCODEMP = TSOC.BDCODEMP AND X.BDCODSOC = TSOC.BDCODSOC) ";
 const char *const kSociosJoinCota =
-    "LEFT JOIN EMPRESAS_TSOCCOTAS Q ON Q.BDCODEMP = S.BDCODEMP AND Q.BDCODSOC = S.BDCODSOC AND Q.BDREFCOTA = "
+    "LEFT JOIN EMPRESAS_TSOCCOTAS TCOTA ON TCOTA.BDCODEMP = TSOC.BDCODEMP AND TCOTA.BDCODSOC = TSOC.BDCODSOC AND TCOTA.BDREFCOTA = "
     "(SELECT COALESCE(MAX(CASE WHEN Y.BDREFCOTA <= ? THEN Y.BDREFCOTA END), MIN(Y.BDREFCOTA)) FROM EMPRESAS_TSOCCOTAS Y "
-    "WHERE Y.BDCODEMP = S.BDCODEMP AND Y.BDCODSOC = S.BDCODSOC) ";
+    "WHERE Y.BDCODEMP = TSOC.BDCODEMP AND Y.BDCODSOC = TSOC.BDCODSOC) ";
 
 const SociosColunaGrid kSociosColunasDistribuicao[] = {
-    {"BDCODSOC", FieldType::Integer, "S.BDCODSOC"},
-    {"BDNOMSOC", FieldType::String, "R.BDNOMSOC"},
-    {"BDEXTERIORSOC", FieldType::String, "S.BDEXTERIORSOC"},
-    {"BDCODCID", FieldType::Integer, "S.BDCODCID"},
-    {"BDCGCCEISOC", FieldType::String, "S.BDCGCCEISOC"},
+    {"BDCODSOC", FieldType::Integer, "TSOC.BDCODSOC"},
+    {"BDNOMSOC", FieldType::String, "SOCREF.BDNOMSOC"},
+    {"BDEXTERIORSOC", FieldType::String, "TSOC.BDEXTERIORSOC"},
+    {"BDCODCID", FieldType::Integer, "TSOC.BDCODCID"},
+    {"BDCGCCEISOC", FieldType::String, "TSOC.BDCGCCEISOC"},
     {"BDPERSOC", FieldType::Currency, nullptr}, // quota or 0, see below
-    {"BDCODCTA", FieldType::Integer, "S.BDCODCTA"},
-    {"BDCODCTACONV", FieldType::Integer, "S.BDCODCTACONV"},
-    {"BDCODTERCONV", FieldType::Integer, "S.BDCODTERCONV"},
-    {"BDCODTER", FieldType::Integer, "S.BDCODTER"},
-    {"BDIRRETIDO", FieldType::Integer, "S.BDIRRETIDO"},
-    {"BDIRACOMPENSAR", FieldType::Integer, "S.BDIRACOMPENSAR"},
-    {"BDCODSOCFILTRO", FieldType::String, "CAST(S.BDCODSOC AS VARCHAR(20))"},
+    {"BDCODCTA", FieldType::Integer, "TSOC.BDCODCTA"},
+    {"BDCODCTACONV", FieldType::Integer, "TSOC.BDCODCTACONV"},
+    {"BDCODTERCONV", FieldType::Integer, "TSOC.BDCODTERCONV"},
+    {"BDCODTER", FieldType::Integer, "TSOC.BDCODTER"},
+    {"BDIRRETIDO", FieldType::Integer, "TSOC.BDIRRETIDO"},
+    {"BDIRACOMPENSAR", FieldType::Integer, "TSOC.BDIRACOMPENSAR"},
+    {"BDCODSOCFILTRO", FieldType::String, "CAST(TSOC.BDCODSOC AS VARCHAR(20))"},
     {"BDMOVIMENTO", FieldType::Currency, "CAST(0 AS BIGINT)"},
     {"BDIRRF", FieldType::Currency, "CAST(0 AS BIGINT)"},
     {"BDCONVENIO", FieldType::Currency, "CAST(0 AS BIGINT)"},
@@ -70,19 +70,19 @@ const SociosColunaGrid kSociosColunasDistribuicao[] = {
 };
 
 const SociosColunaGrid kSociosColunasJurosSobCap[] = {
-    {"BDCODSOC", FieldType::Integer, "S.BDCODSOC"},
-    {"BDNOMSOC", FieldType::String, "R.BDNOMSOC"},
-    {"BDCGCCEISOC", FieldType::String, "S.BDCGCCEISOC"},
-    {"BDEXTERIORSOC", FieldType::String, "S.BDEXTERIORSOC"},
-    {"BDCODCID", FieldType::Integer, "S.BDCODCID"},
+    {"BDCODSOC", FieldType::Integer, "TSOC.BDCODSOC"},
+    {"BDNOMSOC", FieldType::String, "SOCREF.BDNOMSOC"},
+    {"BDCGCCEISOC", FieldType::String, "TSOC.BDCGCCEISOC"},
+    {"BDEXTERIORSOC", FieldType::String, "TSOC.BDEXTERIORSOC"},
+    {"BDCODCID", FieldType::Integer, "TSOC.BDCODCID"},
     {"BDTAXA", FieldType::Currency, "CAST(0 AS BIGINT)"},
     {"BDMOVIMENTO", FieldType::Currency, "CAST(0 AS BIGINT)"},
-    {"BDPERSOC", FieldType::Currency, "COALESCE(Q.BDPERCCOTA, 0)"},
+    {"BDPERSOC", FieldType::Currency, "COALESCE(TCOTA.BDPERCCOTA, 0)"},
     {"BDBRUTO", FieldType::Currency, "CAST(0 AS BIGINT)"},
     {"BDIRRF", FieldType::Currency, "CAST(0 AS BIGINT)"},
     {"BDLIQUIDO", FieldType::Currency, "CAST(0 AS BIGINT)"},
-    {"BDTERJUROSSOBCAP", FieldType::Integer, "S.BDTERJUROSSOBCAP"},
-    {"BDJUROSSOBCAP", FieldType::Integer, "S.BDJUROSSOBCAP"},
+    {"BDTERJUROSSOBCAP", FieldType::Integer, "TSOC.BDTERJUROSSOBCAP"},
+    {"BDJUROSSOBCAP", FieldType::Integer, "TSOC.BDJUROSSOBCAP"},
     {"BDDEBITO", FieldType::Integer, "CAST(NULL AS INTEGER)"},
     {"BDCREDITO", FieldType::Integer, "CAST(NULL AS INTEGER)"},
     {"BDCREDITOCONV", FieldType::Integer, "CAST(NULL AS INTEGER)"},
@@ -93,7 +93,7 @@ const SociosColunaGrid kSociosColunasJurosSobCap[] = {
     {"BDCOMPL", FieldType::String, "CAST(NULL AS VARCHAR(200))"},
     {"BDDCTO", FieldType::String, "CAST(NULL AS VARCHAR(15))"},
     {"BDVAL_TOTAL_LANC", FieldType::Currency, "CAST(0 AS BIGINT)"},
-    {"BDCODSOCFILTRO", FieldType::String, "CAST(S.BDCODSOC AS VARCHAR(20))"},
+    {"BDCODSOCFILTRO", FieldType::String, "CAST(TSOC.BDCODSOC AS VARCHAR(20))"},
 };
 
 // The month the manager's views are limited to; none means the latest.
@@ -128,23 +128,23 @@ void TSociosMGR::AbreSociosDistribuicao(int empresa, const QDate &dataInicial, b
         const QString nome = QString::fromLatin1(col.nome);
         SetFieldType(nome, col.tipo);
         QString expr = col.expressao ? QString::fromLatin1(col.expressao)
-                                     : (comCotas ? QStringLiteral("COALESCE(Q.BDPERCCOTA, 0)") : QStringLiteral("CAST(0 AS BIGINT)"));
+                                     : (comCotas ? QStringLiteral("COALESCE(TCOTA.BDPERCCOTA, 0)") : QStringLiteral("CAST(0 AS BIGINT)"));
         colunas << expr + QStringLiteral(" AS ") + nome.toUpper();
     }
-    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM EMPRESAS_TSOC S ") +
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM EMPRESAS_TSOC TSOC ") +
                   QLatin1String(kSociosJoinReferencia);
     QVariantList params{competencia};
     if (comCotas) {
         sql += QLatin1String(kSociosJoinCota);
         params << competencia;
     }
-    sql += QStringLiteral("WHERE S.BDCODEMP = ? ");
+    sql += QStringLiteral("WHERE TSOC.BDCODEMP = ? ");
     params << empresa;
     if (dataInicial.isValid()) {
-        sql += QStringLiteral("AND (S.BDDATASAISOC > ? OR S.BDDATASAISOC IS NULL) ");
+        sql += QStringLiteral("AND (TSOC.BDDATASAISOC > ? OR TSOC.BDDATASAISOC IS NULL) ");
         params << Dialect::dateValue(dataInicial);
     }
-    sql += QStringLiteral("ORDER BY S.BDCODSOC");
+    sql += QStringLiteral("ORDER BY TSOC.BDCODSOC");
     abreLista(sql, params);
 }
 
@@ -157,14 +157,14 @@ void TSociosMGR::AbreSociosJurosSobCap(int empresa, const QDate &dataInicial)
         SetFieldType(nome, col.tipo);
         colunas << QString::fromLatin1(col.expressao) + QStringLiteral(" AS ") + nome.toUpper();
     }
-    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM EMPRESAS_TSOC S ") +
-                  QLatin1String(kSociosJoinReferencia) + QLatin1String(kSociosJoinCota) + QStringLiteral("WHERE S.BDCODEMP = ? ");
+    QString sql = QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) + QStringLiteral(" FROM EMPRESAS_TSOC TSOC ") +
+                  QLatin1String(kSociosJoinReferencia) + QLatin1String(kSociosJoinCota) + QStringLiteral("WHERE TSOC.BDCODEMP = ? ");
     QVariantList params{competencia, competencia, empresa};
     if (dataInicial.isValid()) {
-        sql += QStringLiteral("AND (S.BDDATASAISOC > ? OR S.BDDATASAISOC IS NULL) ");
+        sql += QStringLiteral("AND (TSOC.BDDATASAISOC > ? OR TSOC.BDDATASAISOC IS NULL) ");
         params << Dialect::dateValue(dataInicial);
     }
-    sql += QStringLiteral("ORDER BY S.BDCODSOC");
+    sql += QStringLiteral("ORDER BY TSOC.BDCODSOC");
     abreLista(sql, params);
 }
 

@@ -175,9 +175,12 @@ public:
         qint64 primeiraChave = 0;  // the first entry's key (0: none)
     };
     // Both join the caller's transaction; `linhas` is the grid as the caller
-    // filtered it (every visible row is handled). `reservado` is kept for the
-    // call's shape and has no effect. Raise ESociosLancamento / the entry
-    // manager's errors on failure. The header row is the caller's.
+    // filtered it: every visible row with a value (BDMOVIMENTO, BDBRUTO above
+    // 0) is handled, the cursor and filter are left as they were. `ini`,
+    // `fim`, `socios` and `reservado` are kept for the call's shape and
+    // change nothing. Raise ESociosLancamento on failure. The header row
+    // (ZORV_TDIST_LUCRO / ZORV_TJUROS_SOB_CAP, key `chave`) is the caller's
+    // and must exist first: the link rows refer to it.
     ResultadoLancamentoSocios SetLancamentoDistribuicaoLucros(int empresa, const QDate &ini, const QDate &fim,
                                                              const QDate &recibo, int conta, const QString &socios,
                                                              int livro, ClientDataSet &linhas, bool reservado,
