@@ -11,7 +11,7 @@
 //   BM_MesesParciais       15/02 to 20/11: both ends corrected from the entries.
 //
 //     ZORV_BENCH_DIR=/work/benchdata bench_saldo_matriz_filial [benchmark flags]
-//     ZORV_BENCH_PG=postgresql://user:password@host/db bench_saldo_matriz_filial
+//     ZORV_BENCH_PG='postgresql://user:password@host/db?schema=bench' bench_saldo_matriz_filial
 //
 // The database: ZORV_BENCH_DIR/saldo_matriz_filial_1000000.db when it
 // exists; otherwise made there (or in a temporary folder without
@@ -20,7 +20,7 @@
 // through TLancamentoMGR::LancarLote in one transaction, then the year-end
 // closing of every result account of each company into the profit account,
 // also through the bulk path. With ZORV_BENCH_PG the same data is made in
-// that PostgreSQL database the first time (it must be empty then) and the
+// that PostgreSQL database (or schema, which must exist) the first time and the
 // measures run there instead. This program is not part of the test suite.
 
 #include "bench/BaseReferencia.h"

@@ -23,6 +23,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/UserCompetence.h"
 #include "platform/report/FrameworkReports.h"
+#include "platform/ui/FrameworkCadastros.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
@@ -472,6 +473,11 @@ int main(int argc, char **argv)
         RelatoriosFramework() { RegistraRelatoriosFramework(); }
         ~RelatoriosFramework() { RemoveRelatoriosFramework(); }
     } relatoriosFramework;
+    // And its own register screens (index values), which processes open by name.
+    struct CadastrosFramework {
+        CadastrosFramework() { RegistraCadastrosFramework(); }
+        ~CadastrosFramework() { RemoveCadastrosFramework(); }
+    } cadastrosFramework;
     try {
         createFrameworkDataModules(&frameworkOwner);
         TTiposLancamentos::AtualizaTabela(*connection);

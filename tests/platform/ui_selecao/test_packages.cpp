@@ -39,9 +39,9 @@ protected:
 
 // A lookup: when it closes with a chosen row it writes the code back into
 // the edit it was opened for.
-class TfrTesteConsulta : public TfrSimples_QZM {
+class TfrTesteConsultaPacotes : public TfrSimples_QZM {
 public:
-    explicit TfrTesteConsulta(QWidget *parent) : TfrSimples_QZM(parent) {}
+    explicit TfrTesteConsultaPacotes(QWidget *parent) : TfrSimples_QZM(parent) {}
     QString escolhido;
 
 protected:
@@ -61,7 +61,7 @@ protected:
         anterior = setDialogService(std::move(s));
         ClassRegistry::Scope scope(QStringLiteral("testes"));
         RegisterClass<TfrTestePacote>(QStringLiteral("TfrTestePacote"));
-        RegisterClass<TfrTesteConsulta>(QStringLiteral("TfrTesteConsulta"));
+        RegisterClass<TfrTesteConsultaPacotes>(QStringLiteral("TfrTesteConsulta"));
     }
     void TearDown() override
     {
@@ -118,7 +118,7 @@ TEST_F(Pacotes, ALookupOpenedForAnEditWritesTheChosenCodeIntoIt)
     // The host moves opened screens into its main window; the edit stays known.
     aberta->setParent(nullptr);
     aberta->show();
-    static_cast<TfrTesteConsulta *>(aberta)->escolhido = QStringLiteral("4");
+    static_cast<TfrTesteConsultaPacotes *>(aberta)->escolhido = QStringLiteral("4");
     aberta->close();
     EXPECT_EQ(edCODEMP.text(), QStringLiteral("4"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,32 @@
+#include "platform/ui/FrameworkCadastros.h"
+
+#include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/PackageUnits.h"
+#include "platform/ui/TfrCadIndicesValores.h"
+
+namespace zorv {
+
+namespace {
+
+void uCadIndicesValores_Initialization()
+{
+    RegisterClass<TfrCadIndicesValores>(QStringLiteral("TfrCadIndicesValores"), ClassKind::Other);
+}
+
+void uCadIndicesValores_Finalization() { UnRegisterClass(QStringLiteral("TfrCadIndicesValores")); }
+
+PackageUnits &cadastrosFramework()
+{
+    static PackageUnits units(QStringLiteral("zplatform"),
+                              {UnitEntry{"uCadIndicesValores", "", &uCadIndicesValores_Initialization,
+                                         &uCadIndicesValores_Finalization}});
+    return units;
+}
+
+} // namespace
+
+void RegistraCadastrosFramework() { cadastrosFramework().Initialize(); }
+
+void RemoveCadastrosFramework() { cadastrosFramework().Finalize(); }
+
+} // namespace zorv

@@ -1,0 +1,20 @@
+#pragma once
+// The framework's own register screens, registered by class name so that
+// any screen opens them through the launcher:
+//
+//   "TfrCadIndicesValores"   economic indexes and their values (a process
+//                            that lacks a rate offers to open it).
+//
+// The host registers them once at start and takes them away at the end.
+// Like a module's units the calls are counted: a second
+// RegistraCadastrosFramework registers nothing twice and only the matching
+// last RemoveCadastrosFramework unregisters. They are registered for the
+// module "zplatform" with the kind "Other": screens other screens open, not
+// entries of the host's menus.
+
+namespace zorv {
+
+void RegistraCadastrosFramework();
+void RemoveCadastrosFramework();
+
+} // namespace zorv
