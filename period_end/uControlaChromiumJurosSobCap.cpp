@@ -2,6 +2,7 @@
 
 #include "platform/net/HttpFetch.h"
 #include "platform/net/Html.h"
+#include "platform/rtl/TextMarkers.h"
 #include "platform/services/Dialogs.h"
 
 #include <QUrl>
@@ -49,9 +50,12 @@ QString tjlpPaginaMudou(const QString &oQue)
     return QStringLiteral("A página da taxa TJLP mudou e não pôde ser lida: %1.").arg(oQue);
 }
 
+// A piece of the page quoted in a message: short, and with no character the
+// dialogs would take as a marker.
 QString tjlpTrecho(const QString &texto)
 {
-    return texto.size() > 40 ? texto.left(40) + QStringLiteral("…") : texto;
+    const QString limpo = removeMarkers(texto);
+    return limpo.size() > 40 ? limpo.left(40) + QStringLiteral("…") : limpo;
 }
 
 } // namespace
@@ -129,8 +133,11 @@ Currency TControlaChromiumJurosSobCap::LeTaxa(const QByteArray &html, int ano, i
     TCaminhoTjlp c;
     if (!CaminhoDoAno(ano, &c))
         return Currency(); // no table goes back that far: nothing published
-    if (mes < 1 || mes > 12)
-        return falha(QStringLiteral("o mês %1 não existe").arg(mes));
+    if (mes < 1 || mes > 12) {
+        if (erro)
+            *erro = QStringLiteral("O mês %1 não existe: a taxa TJLP não foi lida.").arg(mes);
+        return Currency();
+    }
 
     const THtmlDocumento doc = THtmlDocumento::parse(html);
     const THtmlElemento conteudo = doc.porId(QString::fromLatin1(kIdConteudoTjlp));

@@ -39,8 +39,8 @@ public:
     // The i-th element child (0-based); empty when out of range.
     THtmlElemento filho(int i) const;
     // The text of every descendant, its runs of white space (non-breaking
-    // spaces included) collapsed to one space and trimmed, the way a browser
-    // shows a table cell.
+    // spaces included) collapsed to one space and trimmed: close to a
+    // browser's innerText of a table cell.
     QString texto() const;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/net/HttpFetch.h"
 
+#include "platform/rtl/TextMarkers.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,7 +41,8 @@ QByteArray HttpFetch::get(const QUrl &url, int timeoutMs)
     if (timeoutMs <= 0)
         timeoutMs = kHttpFetchTempoPadraoMs;
     if (!httpFetchEsquemaAceito(url))
-        throw ENet(QStringLiteral("O endereço do site não é válido: %1.").arg(url.toDisplayString()));
+        throw ENet(
+            QStringLiteral("O endereço do site não é válido: %1.").arg(removeMarkers(url.toDisplayString())));
 
     // Redirects are followed here rather than by Qt, so that each hop's
     // address is checked against the same rules as the first.
@@ -88,7 +91,8 @@ QByteArray HttpFetch::get(const QUrl &url, int timeoutMs)
         if (status >= 400)
             throw ENet(QStringLiteral("O site respondeu com o erro %1.").arg(status));
         if (resposta->error() != QNetworkReply::NoError)
-            throw ENet(QStringLiteral("Não foi possível acessar o site: %1.").arg(resposta->errorString()));
+            throw ENet(QStringLiteral("Não foi possível acessar o site: %1.")
+                           .arg(removeMarkers(resposta->errorString())));
 
         if (status >= 300 && status < 400) {
             const QUrl destino = resposta->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -103,7 +107,7 @@ QByteArray HttpFetch::get(const QUrl &url, int timeoutMs)
                     && proximo.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0))
                 throw ENet(QStringLiteral("Não foi possível acessar o site: redirecionado para um endereço não "
                                           "aceito (%1).")
-                               .arg(proximo.toDisplayString()));
+                               .arg(removeMarkers(proximo.toDisplayString())));
             atual = proximo;
             continue;
         }

@@ -353,3 +353,14 @@ TEST_F(TaxaTJLPCarregaTest, SettingsFallBackToThePublicPageAndThirtySeconds)
         EXPECT_EQ(TControlaChromiumJurosSobCap::TempoLimiteMs(), c.ms) << c.valor;
     }
 }
+
+TEST(TaxaTJLPTest, PageTextQuotedInAMessageIsShortAndUnmarked)
+{
+    QByteArray html = TaxaTjlpPagina().html();
+    html.replace(QByteArray("<td>Março</td>"),
+                 QByteArray("<td>~Fev^ereiro~ e um texto muito longo que passa de quarenta letras</td>"));
+    QString erro;
+    EXPECT_EQ(TControlaChromiumJurosSobCap::LeTaxa(html, 2024, 3, &erro), Currency());
+    EXPECT_EQ(erro, QStringLiteral("A página da taxa TJLP mudou e não pôde ser lida: a linha 3 da tabela [0][0] "
+                                   "não traz o mês Março (traz \"Fevereiro e um texto muito longo que pas…\")."));
+}

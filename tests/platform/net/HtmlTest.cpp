@@ -49,7 +49,8 @@ TEST(HtmlTest, RowsWithoutTbodyAreWalkedAsABrowserShowsThem)
     // Same table with and without tbody in the source; a browser shows both
     // with a tbody, and so must the walk. Rows after a non-row element start
     // a new body, as in a browser.
-    const QByteArray sem = "<div id='d'><table><caption>c</caption><tr><td>A</td></tr><tr><td>B</td></tr></table></div>";
+    const QByteArray sem =
+        "<div id='d'><table><caption>c</caption><tr><td>A</td></tr><tr><td>B</td></tr></table></div>";
     const QByteArray com =
         "<div id='d'><table><caption>c</caption><tbody><tr><td>A</td></tr><tr><td>B</td></tr></tbody></table></div>";
     for (const QByteArray &pagina : {sem, com}) {
