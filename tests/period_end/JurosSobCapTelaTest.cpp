@@ -13,6 +13,7 @@
 #include "period_end/uProcessoJurosSobCap.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/FrameworkCadastros.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -184,12 +185,14 @@ TEST_P(JurosSobCapTela, AMissingRateOffersThePageAndThenTheRegister)
     // No to the page, yes to the register: the launcher is asked for it.
     d->answer(mrNo);
     d->answer(mrYes);
+    RegistraCadastrosFramework();
     taxa(8);
-    const QStringList m = d->takeMessages();
-    ASSERT_EQ(m.size(), 3) << m.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(m[0], kJurosSobCapTelaBuscar);
-    EXPECT_EQ(m[1], kJurosSobCapTelaCadastrar);
-    EXPECT_TRUE(m[2].contains(QStringLiteral("TfrCadIndicesValores"))) << m[2].toStdString();
+    EXPECT_EQ(d->takeMessages(), (QStringList{kJurosSobCapTelaBuscar, kJurosSobCapTelaCadastrar}));
+    QWidget *cadastro = d->switchTo(QStringLiteral("TfrCadIndicesValores"));
+    RemoveCadastrosFramework();
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(QString::fromLatin1(cadastro->metaObject()->className()), QStringLiteral("zorv::TfrCadIndicesValores"));
+    d->switchTo(QStringLiteral("frProcessoJurosSobCap"));
     EXPECT_EQ(linha(1), QStringLiteral("0.0000 0.00 0.00"));
 
     // No to both: nothing opens.
@@ -297,6 +300,16 @@ TEST_P(JurosSobCapTela, ACompanyWithoutPartnersAndTheQueryScreen)
     const QStringList m = d->takeMessages();
     ASSERT_EQ(m.size(), 1) << m.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(m[0].contains(QStringLiteral("TfrConsultaJurosSobCap"))) << m[0].toStdString();
+    // F9 in the initial date asks for it too (back on a company with
+    // partners: the one without keeps the focus).
+    d->type(QStringLiteral("edCODEMP"), QStringLiteral("1"));
+    d->tab();
+    EXPECT_TRUE(d->takeMessages().isEmpty());
+    d->focus(QStringLiteral("edDatIni"));
+    d->key(Qt::Key_F9);
+    const QStringList f9 = d->takeMessages();
+    ASSERT_EQ(f9.size(), 1) << f9.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f9[0].contains(QStringLiteral("TfrConsultaJurosSobCap")));
 }
 
 } // namespace
