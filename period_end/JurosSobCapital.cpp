@@ -16,6 +16,7 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace zorv {
@@ -307,23 +308,20 @@ void TJurosSobCapital::Zera(int primeiraLinha, int ultimaLinha)
         return;
     const ClientDataSet::Bookmark marca = ds.GetBookmark();
     ds.DisableControls();
-    try {
-        int linha = 0;
-        for (ds.First(); !ds.EOF(); ds.Next(), ++linha) {
-            if (linha < primeiraLinha || linha > ultimaLinha)
-                continue;
-            ds.Edit();
-            for (const QString &coluna : ColunasZeradas())
-                ds.FN(coluna).SetAsCurrency(Currency());
-            ds.Post();
-        }
-    } catch (...) {
+    const auto volta = qScopeGuard([&] {
+        if (marca != 0 && ds.BookmarkValid(marca))
+            ds.GotoBookmark(marca);
         ds.EnableControls();
-        throw;
+    });
+    int linha = 0;
+    for (ds.First(); !ds.EOF(); ds.Next(), ++linha) {
+        if (linha < primeiraLinha || linha > ultimaLinha)
+            continue;
+        ds.Edit();
+        for (const QString &coluna : ColunasZeradas())
+            ds.FN(coluna).SetAsCurrency(Currency());
+        ds.Post();
     }
-    if (marca != 0 && ds.BookmarkValid(marca))
-        ds.GotoBookmark(marca);
-    ds.EnableControls();
 }
 
 // --- the run --------------------------------------------------------------------------

@@ -69,8 +69,8 @@ struct TOpcoesJurosSobCap {
 
 class TJurosSobCapital {
 public:
-    // The grid's columns this class fills.
-    static const QStringList &ColunasZeradas();   // the columns the zero menu clears
+    // The columns the zero menu clears.
+    static const QStringList &ColunasZeradas();
 
     TJurosSobCapital(Connection &c, TSociosMGR &socios);
     ~TJurosSobCapital();

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace zorv {
 
 namespace {
@@ -130,8 +132,14 @@ TfrProcessoJurosSobCap::TfrProcessoJurosSobCap(QWidget *parent) : TfrProcesso_Em
         if (k != TExitKind::Escape)
             edValorExit();
     });
-    connect(spConsulta, &QToolButton::clicked, this, [this] { spConsultaClick(); });
     edDatIni->installEventFilter(this);
+
+    // The grid was built by the base before these controls: without an
+    // explicit order Tab would jump from the company straight into it.
+    QWidget *ordem[] = {edCODEMP, edDatIni, edDatFin, edDatRec, rgContabilizacao, edCODCTAPL, edCodTaxa, cbSaldo,
+                        edValor, ckIgnoraZeramento, edCodCtaJCP, edCodCtaIRRF, edCodImp, grGrid};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 }
 
 TfrProcessoJurosSobCap::~TfrProcessoJurosSobCap()
@@ -302,18 +310,42 @@ void TfrProcessoJurosSobCap::setListaSocios(int competencia)
         return;
     m_calculo->CarregaSocios(Opcoes(), competencia);
     FSocios = m_calculo->Socios();
+    // A rate belongs to the month it was read for: a final date in another
+    // month takes that month's rate from the register (0 when it has none,
+    // so the start is refused until the rate is given again).
+    if (!m_calculo->Taxa().isZero() && mesDataFinal() != m_mesTaxa) {
+        const int codigo = edCodTaxa->ValorInteger();
+        aplicaTaxa(codigo > 0 ? TJurosSobCapital::TaxaCadastrada(*Connection::defaultConnection(), codigo,
+                                                                  edDatFin->GetData())
+                              : Currency());
+    }
     AtualizaTotalizador();
+}
+
+int TfrProcessoJurosSobCap::mesDataFinal() const
+{
+    const QDate fim = edDatFin->GetData();
+    return fim.isValid() ? fim.year() * 100 + fim.month() : 0;
 }
 
 void TfrProcessoJurosSobCap::setValorSaldo()
 {
     if (!m_calculo)
         return;
-    edValor->SetValor(Currency());
     const bool informado = cbSaldo->ItemIndex() == tsjValorInformado;
+    const bool jaInformado = m_ultimoTipoSaldo == tsjValorInformado;
+    m_ultimoTipoSaldo = cbSaldo->ItemIndex();
     edValor->setEnabled(informado);
-    if (edCODEMP->ValorInteger() <= 0 || informado)
+    // Passing through the balance choice must not wipe a value the user
+    // typed: only choosing "Valor informado" anew starts it from 0.
+    if (informado && jaInformado)
         return;
+    edValor->SetValor(Currency());
+    if (edCODEMP->ValorInteger() <= 0 || informado) {
+        m_calculo->RecalculaTodos(Opcoes());
+        AtualizaTotalizador();
+        return;
+    }
     try {
         edValor->SetValor(m_calculo->ValorSaldo(Opcoes()));
     } catch (const EZorvanta &e) {
@@ -325,6 +357,7 @@ void TfrProcessoJurosSobCap::setValorSaldo()
 
 void TfrProcessoJurosSobCap::aplicaTaxa(Currency taxa)
 {
+    m_mesTaxa = mesDataFinal();
     m_calculo->AplicaTaxa(Opcoes(), taxa);
     AtualizaTotalizador();
 }
@@ -445,14 +478,7 @@ void TfrProcessoJurosSobCap::buscaTaxaNoSite()
     m_statusBusca->setPrimaryStatusProgress(0);
     setEnabled(false);
     // The screen comes back whatever the reader answers, or if it fails.
-    auto reabilita = qScopeGuard([this] {
-        if (m_statusBusca) {
-            m_statusBusca->setPrimaryStatusProgress(100);
-            m_statusBusca->Finalize();
-            m_statusBusca.reset();
-        }
-        setEnabled(true);
-    });
+    auto reabilita = qScopeGuard([this] { FOnFechouChromium(); });
     auto *leitor = new TControlaChromiumJurosSobCap(
         this, [this](Currency taxa, const QString &erro) { FOnSetDadosBuscado(taxa, erro); },
         hostGlobals().WP_PERSONALIZACAO_CODIGO, fim.year(), fim.month());
@@ -464,7 +490,7 @@ void TfrProcessoJurosSobCap::buscaTaxaNoSite()
     leitor->Carrega();
 }
 
-void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &erro)
+void TfrProcessoJurosSobCap::FOnFechouChromium()
 {
     if (m_statusBusca) {
         m_statusBusca->setPrimaryStatusProgress(100);
@@ -472,6 +498,12 @@ void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &er
         m_statusBusca.reset();
     }
     setEnabled(true);
+}
+
+void TfrProcessoJurosSobCap::FOnSetDadosBuscado(Currency taxa, const QString &erro)
+{
+    // The progress goes and the screen comes back before any message.
+    FOnFechouChromium();
     if (!erro.isEmpty()) {
         DlgWarOk(erro);
         return;

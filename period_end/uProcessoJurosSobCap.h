@@ -61,6 +61,9 @@ public:
     // --- the rate page -------------------------------------------------------
     // FOnSetDadosBuscado: the reader's answer (interface thread).
     void FOnSetDadosBuscado(Currency taxa, const QString &erro);
+    // The reading is over (answered or failed): the progress window closes
+    // and the screen is enabled again.
+    void FOnFechouChromium();
     // The progress window while the page is read (null otherwise).
     TfrStatusProcesso *StatusBusca() const { return m_statusBusca.get(); }
 
@@ -107,6 +110,7 @@ private:
     void aplicaTaxa(Currency taxa);
     void buscaTaxaNoSite();
     void tratadaDataFinal();
+    int mesDataFinal() const;
 
     std::unique_ptr<TJurosSobCapital> m_calculo;
     TSociosMGR *m_socios = nullptr;
@@ -114,6 +118,8 @@ private:
     bool FContabilizar = true;
     bool FPassouDataFinal = false;
     bool m_perguntaContabilizar = true;
+    int m_ultimoTipoSaldo = tsjMovimento;   // the balance choice setValorSaldo last saw
+    int m_mesTaxa = 0;                       // month (yyyymm) of the final date the rate was applied for
     std::unique_ptr<TfrStatusProcesso> m_statusBusca;
     TControlaChromiumJurosSobCap *m_leitor = nullptr;
     TJurosSobCapital::Resultado m_resultado;
