@@ -132,7 +132,10 @@ void TJurosSobCapital::criaTotais()
     ClientDataSet &ds = Linhas();
     static const std::pair<const char *, const char *> totais[] = {
         {"BDSOMA_PERSOC", "SUM(BDPERSOC)"}, {"BDSOMA_MOVIMENTO", "SUM(BDMOVIMENTO)"}, {"BDSOMA_BRUTO", "SUM(BDBRUTO)"},
-        {"BDSOMA_LIQUIDO", "SUM(BDLIQUIDO)"}, {"BDSOMA_IRRF", "SUM(BDIRRF)"}};
+        {"BDSOMA_LIQUIDO", "SUM(BDLIQUIDO)"}, {"BDSOMA_IRRF", "SUM(BDIRRF)"},
+        // Every row holds the whole interest to divide, so their sum would
+        // show it once per partner: the total shown is the interest itself.
+        {"BDMAX_MOVIMENTO", "MAX(BDMOVIMENTO)"}};
     for (const auto &[nome, expressao] : totais) {
         ds.RemoveAggregate(QLatin1String(nome));
         ds.AddAggregate(QLatin1String(nome), QLatin1String(expressao));
@@ -148,7 +151,7 @@ TJurosSobCapital::Totais TJurosSobCapital::GetTotais()
         return t;
     auto soma = [&](const char *nome) { return moedaDaColuna(ds->AggregateValue(QLatin1String(nome))); };
     t.participacao = soma("BDSOMA_PERSOC");
-    t.movimento = soma("BDSOMA_MOVIMENTO");
+    t.movimento = soma("BDMAX_MOVIMENTO");
     t.bruto = soma("BDSOMA_BRUTO");
     t.irrf = soma("BDSOMA_IRRF");
     t.liquido = soma("BDSOMA_LIQUIDO");

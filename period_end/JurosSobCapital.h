@@ -122,7 +122,8 @@ public:
     // first..last (0-based, inclusive, view order); the current row stays.
     void Zera(int primeiraLinha, int ultimaLinha);
 
-    // The five totals under the grid (aggregates BDSOMA_*); zeros when empty.
+    // The totals under the grid (aggregates BDSOMA_*; the interest to divide
+    // is the largest row's, since each row holds all of it); zeros when empty.
     struct Totais {
         Currency participacao, movimento, bruto, irrf, liquido;
     };

@@ -96,6 +96,8 @@ TEST_P(JurosSobCapTest, LoadingListsThePartnersWithTheirQuotasAndTotals)
     EXPECT_EQ(linha(1), QStringLiteral("500.0000 250.0000 43.7500 206.2500"));
     const TJurosSobCapital::Totais t = calculo->GetTotais();
     EXPECT_EQ(t.participacao, sociosR("100"));
+    // The interest to divide is shown once, not once per partner.
+    EXPECT_EQ(t.movimento, sociosR("500"));
     EXPECT_EQ(t.bruto, sociosR("500"));
     // 250 and 150 at 17,5 %, 100 at 15 % (legal entity).
     EXPECT_EQ(t.irrf, sociosR("43.75") + sociosR("26.25") + sociosR("15"));
