@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sqlite3 libsqlite3-dev postgresql
-  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev libzip-dev libfreexl-dev libxml2-dev zlib1g-dev libsodium-dev poppler-utils unzip fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev libxlsxwriter-dev libzip-dev libfreexl-dev libxml2-dev zlib1g-dev libsodium-dev pxlib-dev poppler-utils unzip fonts-dejavu-core
 )
 
 missing=()
