@@ -427,6 +427,11 @@ private:
 
     static QVariant valor(pxdoc_t *doc, const pxfield_t *f, char *p, const char16_t *alta)
     {
+        // A field of zero bytes is null whatever its type: Paradox stores
+        // every value with its sign bit flipped, so a zero is 0x80 00…
+        // (pxlib's getters would give a long of all zeros as -2^31).
+        if (std::all_of(p, p + f->px_flen, [](char c) { return c == 0; }))
+            return QVariant();
         switch (f->px_ftype) {
         case pxfAlpha: {
             const QString t = tabelaLinhaAntigaDecodifica(p, f->px_flen, alta);
