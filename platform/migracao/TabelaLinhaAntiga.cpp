@@ -349,6 +349,7 @@ private:
         const QFileInfo info(m_arquivo);
         if (!info.isFile())
             throw EMigracao(QStringLiteral("O arquivo %1 não foi encontrado.").arg(m_arquivo));
+        confereEstrutura(info.size());
         TabelaLinhaAntigaPxDoc px;
         if (!px.doc)
             throw invalido(QStringLiteral("memória insuficiente."));
@@ -402,6 +403,66 @@ private:
             }
             m_registros.push_back(std::move(registro));
         }
+    }
+
+    // pxlib follows the header and the chain of data blocks as they are: a
+    // spoiled count or link sends it seeking far past the end of the file
+    // or round a cycle for ever. So the header and the chain are checked
+    // here first, every block inside the file and visited once, and the
+    // records the blocks hold must be those the header counts.
+    void confereEstrutura(qint64 tamanho) const
+    {
+        QFile f(m_arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EMigracao(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(m_arquivo, f.errorString()));
+        const QByteArray cab = f.read(0x58);
+        if (cab.size() < 0x58)
+            throw invalido(QStringLiteral("cabeçalho incompleto (arquivo truncado)."));
+        const auto u8 = [&](int o) { return int(static_cast<unsigned char>(cab[o])); };
+        const auto u16 = [&](int o) { return u8(o) | (u8(o + 1) << 8); };
+        const qint64 tamRegistro = u16(0x00), tamCabecalho = u16(0x02), tipoArquivo = u8(0x04);
+        const qint64 tamBloco = qint64(u8(0x05)) * 1024;
+        const qint64 registros = qint64(quint32(u16(0x06)) | (quint32(u16(0x08)) << 16));
+        const qint64 blocos = u16(0x0C), primeiro = u16(0x0E), campos = u16(0x21);
+        if (tipoArquivo != pxfFileTypIndexDB && tipoArquivo != pxfFileTypNonIndexDB)
+            throw invalido(QStringLiteral("não é um arquivo de dados (.DB)."));
+        // pxlib "decrypts" a password-protected table with whatever key the
+        // header holds and then follows garbage block links.
+        if (u16(0x25) != 0 || u16(0x27) != 0)
+            throw invalido(QStringLiteral("a tabela está protegida por senha."));
+        if (tamRegistro < 1 || campos < 1 || tamBloco < 1024 || tamBloco > 32 * 1024 || tamCabecalho < 0x58
+            || tamBloco < 6 + tamRegistro)
+            throw invalido(QStringLiteral("cabeçalho inconsistente."));
+        const qint64 esperado = tamCabecalho + blocos * tamBloco;
+        if (tamanho < esperado)
+            throw invalido(QStringLiteral("o arquivo tem %1 bytes e o cabeçalho indica %2 (arquivo truncado).")
+                               .arg(tamanho)
+                               .arg(esperado));
+        qint64 contados = 0;
+        std::vector<bool> visto(size_t(blocos) + 1, false);
+        for (qint64 b = primeiro; b != 0;) {
+            if (b > blocos || visto[size_t(b)])
+                throw invalido(QStringLiteral("a cadeia de blocos de dados está corrompida."));
+            visto[size_t(b)] = true;
+            if (!f.seek(tamCabecalho + (b - 1) * tamBloco))
+                throw invalido(QStringLiteral("bloco %1 ilegível.").arg(b));
+            const QByteArray bl = f.read(6);
+            if (bl.size() < 6)
+                throw invalido(QStringLiteral("bloco %1 ilegível.").arg(b));
+            const auto v16 = [&](int o) {
+                return int(static_cast<unsigned char>(bl[o])) | (int(static_cast<unsigned char>(bl[o + 1])) << 8);
+            };
+            const qint64 adicional = qint16(quint16(v16(4)));
+            if (adicional + tamRegistro > tamBloco - 6)
+                throw invalido(QStringLiteral("bloco %1 ilegível.").arg(b));
+            if (adicional >= 0)
+                contados += adicional / tamRegistro + 1;
+            b = v16(0);
+        }
+        if (contados != registros)
+            throw invalido(QStringLiteral("o cabeçalho indica %1 registros e os blocos de dados têm %2.")
+                               .arg(registros)
+                               .arg(contados));
     }
 
     static TipoCampo tipo(char t)

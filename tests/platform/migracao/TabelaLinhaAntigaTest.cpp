@@ -366,5 +366,39 @@ TEST_F(TabelaLinhaAntigaTest, ParadoxTruncadoOuInvalidoDaErroClaro)
     }
 }
 
+// Every byte of the header and of the first data block spoiled in turn:
+// each file is either read or refused with the message, never a crash or
+// a read past the file (run under the sanitizers).
+TEST_F(TabelaLinhaAntigaTest, ParadoxAdulteradoNuncaDerrubaOLeitor)
+{
+    const QString dir = pasta(QStringLiteral("adulterado"));
+    const QString original = dir + QStringLiteral("/BOM.DB");
+    tlaGravaParadox(original, tlaCamposTpla(), tlaRegistrosTpla());
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = f.readAll();
+    const QString arquivo = dir + QStringLiteral("/RUIM.DB");
+    int recusados = 0;
+    for (qsizetype i = 0; i < inteiro.size(); i += (i < 0x200 ? 1 : 61)) {
+        for (const char novo : {'\x00', '\xff'}) {
+            if (inteiro[i] == novo)
+                continue;
+            QByteArray ruim = inteiro;
+            ruim[i] = novo;
+            tlaGravaArquivo(arquivo, ruim);
+            try {
+                const auto t = TTabelaLinhaAntiga::Abre(dir, QStringLiteral("RUIM"));
+                for (int r = 0; r < t->RecordCount(); ++r)
+                    for (const QString &c : t->NomesCampos())
+                        (void)t->Texto(r, c);
+            } catch (const EMigracao &e) {
+                ++recusados;
+                EXPECT_TRUE(e.message().startsWith("O arquivo " + arquivo)) << e.message().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(recusados, 0);
+}
+
 } // namespace
 } // namespace zorv
