@@ -415,7 +415,7 @@ private:
         QFile f(m_arquivo);
         if (!f.open(QIODevice::ReadOnly))
             throw EMigracao(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(m_arquivo, f.errorString()));
-        const QByteArray cab = f.read(0x58);
+        const QByteArray cab = f.read(0x78);
         if (cab.size() < 0x58)
             throw invalido(QStringLiteral("cabeçalho incompleto (arquivo truncado)."));
         const auto u8 = [&](int o) { return int(static_cast<unsigned char>(cab[o])); };
@@ -428,7 +428,9 @@ private:
             throw invalido(QStringLiteral("não é um arquivo de dados (.DB)."));
         // pxlib "decrypts" a password-protected table with whatever key the
         // header holds and then follows garbage block links.
-        if (u16(0x25) != 0 || u16(0x27) != 0)
+        const quint32 senha1 = quint32(u16(0x25)) | (quint32(u16(0x27)) << 16);
+        const quint32 senha2 = cab.size() >= 0x60 ? quint32(u16(0x5C)) | (quint32(u16(0x5E)) << 16) : 0;
+        if ((senha1 != 0 && senha1 != 0xff00ff00u) || (u8(0x39) >= 5 && senha2 != 0))
             throw invalido(QStringLiteral("a tabela está protegida por senha."));
         if (tamRegistro < 1 || campos < 1 || tamBloco < 1024 || tamBloco > 32 * 1024 || tamCabecalho < 0x58
             || tamBloco < 6 + tamRegistro)
