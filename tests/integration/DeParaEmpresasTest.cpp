@@ -247,6 +247,33 @@ TEST_P(DeParaEmpresas, ConsultaListaOsMapeamentosPorEmpresa)
     EXPECT_FALSE(m->SelectConsulta(QStringLiteral("1 OR 1=1")));
 }
 
+// F9 on the company opens the query as its search; the row chosen comes
+// back as the company's code, and leaving the company loads that mapping.
+TEST_P(DeParaEmpresas, ConsultaEABuscaDoCadastro)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_TPREP_DEPARA_EMPRESAS (BDCODEMP, BDCODCONTABIL, BDCODFILIAL) "
+                                     "VALUES (1, 12, 3), (2, 8, 0)"));
+    ScreenDriver d;
+    auto *t = abreCadastro(d);
+    d.focus(QStringLiteral("edCODEMP"));
+    d.click(QStringLiteral("spConsulta_Digitacao"));
+    auto *q = qobject_cast<TfrConsultaDeParaEmpresas *>(d.switchTo(QStringLiteral("TfrConsultaDeParaEmpresas")));
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(q->grGrid->model()->rowCount(), 2);
+    q->GetDAOFactory()->Last();
+    q->EscolheRegistro();
+    ScreenDriver::processEvents();
+    EXPECT_EQ(t->edCODEMP->text(), QStringLiteral("2"));
+    EXPECT_EQ(t->pnNomEmp->text(), QStringLiteral("Comércio Dois Ltda"));
+    // Leaving the company forwards loads its mapping.
+    ASSERT_EQ(d.switchTo(QStringLiteral("TfrCadPreparacaoDeParaEmpresas")), t);
+    d.focus(QStringLiteral("edCODEMP"));
+    d.tab();
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_EQ(t->edCODCONTABIL->text(), QStringLiteral("8"));
+    EXPECT_EQ(t->edCODFILIAL->text(), QStringLiteral("0"));
+}
+
 ZORV_ON_EACH_BACKEND(DeParaEmpresas);
 
 } // namespace
