@@ -18,6 +18,7 @@
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
 #include "formulas/uSelecionaEmpresaValorFormula.h"
+#include "integration/uCadPreparacaoDeParaEmpresas.h"
 #include "integration/uCadPreparacaoImpLancPlanilha.h"
 #include "integration/uConsultaGeradorIntegracaoLancContabeisPlan.h"
 #include "integration/uConsultaPreparacaoImpPlanilha.h"
@@ -25,6 +26,7 @@
 #include "integration/uConsultaImportaLancEscritaTXT.h"
 #include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
+#include "integration/uConsultaDeParaEmpresas.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -179,6 +181,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uImportacaoLancamentoViaPlanilha, grupo::Integracao, MENU(TfrImportacaoLancamentoViaPlanilha, "Importação de lançamentos via arquivo planilha")),
                                   ZORV_UNIT(uConsultaImportaLancTXT, grupo::Integracao, SO(TfrConsultaImportaLancTXT)),
                                   ZORV_UNIT(uConsultaImportaLancEscritaTXT, grupo::Integracao, SO(TfrConsultaImportaLancEscritaTXT)),
+                                  // Integration and migration: company mapping of the older product line
+                                  ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
+                                  ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
                               });
     return units;
 }

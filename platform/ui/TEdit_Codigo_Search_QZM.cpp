@@ -248,6 +248,12 @@ void TEdit_Codigo_Search_QZM::SetAceitaRetornoNulo(bool on)
     m_looked = false;
 }
 
+void TEdit_Codigo_Search_QZM::SetAceitaNaoCadastrado(bool on)
+{
+    m_aceitaNaoCadastrado = on;
+    m_looked = false;
+}
+
 QString TEdit_Codigo_Search_QZM::CampoRetorno() const
 {
     return m_campoRetorno.isEmpty() ? Kind().keyColumn : m_campoRetorno;
@@ -473,8 +479,9 @@ void TEdit_Codigo_Search_QZM::lookup()
                 TDAOFactory *mgr = abreLookup(this, k, pedido);
                 if (mgr->IsEmpty()) {
                     delete mgr;
-                    inconsistente = true;
-                    m_mensagem = mensagemNaoCadastrado();
+                    inconsistente = !m_aceitaNaoCadastrado;
+                    if (inconsistente)
+                        m_mensagem = mensagemNaoCadastrado();
                 } else {
                     m_found = mgr;
                 }

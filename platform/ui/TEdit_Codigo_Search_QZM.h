@@ -112,6 +112,12 @@ public:
 
     bool AceitaRetornoNulo() const { return m_aceitaNulo; }
     void SetAceitaRetornoNulo(bool on);
+    // A code the kind does not have is valid all the same: nothing is found,
+    // the description panel stays empty and no message is shown. For codes
+    // typed before their row exists (a mapping to a company not registered
+    // yet). A code that is not a number stays invalid.
+    bool AceitaNaoCadastrado() const { return m_aceitaNaoCadastrado; }
+    void SetAceitaNaoCadastrado(bool on);
     // The column Valor()/the search return (default: the kind's key column),
     // e.g. "bdCODTPCC".
     QString CampoRetorno() const;
@@ -269,6 +275,7 @@ private:
     QPointer<QLabel> m_painel;
     QPointer<QAbstractButton> m_botao;
     bool m_aceitaNulo = false;
+    bool m_aceitaNaoCadastrado = false;
     QString m_campoRetorno;
     QString m_searchClass;
     QPointer<TDAOFactory> m_searchMgr;

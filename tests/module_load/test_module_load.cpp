@@ -166,6 +166,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uImportacaoLancamentoViaPlanilha", {"TfrImportacaoLancamentoViaPlanilha"}},
         {"uConsultaImportaLancTXT", {"TfrConsultaImportaLancTXT"}},
         {"uConsultaImportaLancEscritaTXT", {"TfrConsultaImportaLancEscritaTXT"}},
+        // Integration and migration: company mapping of the older product line
+        {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
+        {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
     };
     return units;
 }

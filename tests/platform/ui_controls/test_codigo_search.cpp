@@ -185,6 +185,39 @@ TEST_P(CodigoSearch, ABlankCodeIsValidOnlyWhenNullIsAccepted)
     EXPECT_EQ(edEmpresa->ValorInteger(), 0);
 }
 
+// A code typed before its row exists: valid, nothing found, an empty panel,
+// and no message when leaving forwards; a registered code still shows its
+// name.
+TEST_P(CodigoSearch, ACodeNotRegisteredIsAcceptedWhenAsked)
+{
+    edEmpresa->SetAceitaNaoCadastrado(true);
+    edEmpresa->SetValorInteger(10);
+    EXPECT_TRUE(edEmpresa->Vale());
+    EXPECT_EQ(pnEmpresa->text(), QStringLiteral("Alfa Comércio Ltda"));
+
+    edEmpresa->SetCodigo(QStringLiteral("999"));
+    EXPECT_TRUE(edEmpresa->Vale());
+    EXPECT_FALSE(edEmpresa->GetInconsistencia());
+    EXPECT_TRUE(edEmpresa->GetMensagemInconsistencia().isEmpty());
+    EXPECT_EQ(edEmpresa->Registro(), nullptr);
+    EXPECT_TRUE(pnEmpresa->text().isEmpty());
+    EXPECT_EQ(edEmpresa->ValorInteger(), 999);
+    EXPECT_EQ(edEmpresa->GetCodigoPlanoContas(), 0);
+
+    ASSERT_TRUE(w->show());
+    edEmpresa->setFocus(Qt::OtherFocusReason);
+    edEmpresa->SetCodigo(QStringLiteral("998"));
+    QTest::keyClick(edEmpresa, Qt::Key_Tab);
+    w->settle();
+    EXPECT_TRUE(msgs().texts().isEmpty());
+    EXPECT_FALSE(edEmpresa->hasFocus());
+
+    // Switching it off looks the code up again and refuses it.
+    edEmpresa->SetAceitaNaoCadastrado(false);
+    EXPECT_FALSE(edEmpresa->Vale());
+    EXPECT_EQ(edEmpresa->GetMensagemInconsistencia(), QStringLiteral("Código 998 não cadastrado."));
+}
+
 struct LeaveCase {
     const char *name;
     QString code;
