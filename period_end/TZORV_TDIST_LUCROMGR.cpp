@@ -95,12 +95,15 @@ std::optional<TZORV_TDIST_LUCRO> TZORV_TDIST_LUCROMGR::Le(Connection &c, int emp
     return distLucroMgrLinha(q);
 }
 
-QList<TZORV_TDIST_LUCRO> TZORV_TDIST_LUCROMGR::LePeriodo(Connection &c, int empresa, const QDate &ini,
-                                                         const QDate &fim)
+namespace {
+
+// The company's distributions with a receipt date in [ini, fim] (an
+// invalid end is open), in receipt order.
+QString distLucroMgrSqlPeriodo(int empresa, const QDate &ini, const QDate &fim, QVariantList &params)
 {
     QString sql = QStringLiteral("SELECT ") + distLucroMgrColunas() +
                   QStringLiteral(" FROM ZORV_TDIST_LUCRO WHERE BDCODEMP = ?");
-    QVariantList params{empresa};
+    params = QVariantList{empresa};
     if (ini.isValid()) {
         sql += QStringLiteral(" AND BDDATAREC >= ?");
         params << distLucroMgrData(ini);
@@ -109,7 +112,16 @@ QList<TZORV_TDIST_LUCRO> TZORV_TDIST_LUCROMGR::LePeriodo(Connection &c, int empr
         sql += QStringLiteral(" AND BDDATAREC <= ?");
         params << distLucroMgrData(fim);
     }
-    sql += QStringLiteral(" ORDER BY BDDATAREC, BDDISTLUCRO");
+    return sql + QStringLiteral(" ORDER BY BDDATAREC, BDDISTLUCRO");
+}
+
+} // namespace
+
+QList<TZORV_TDIST_LUCRO> TZORV_TDIST_LUCROMGR::LePeriodo(Connection &c, int empresa, const QDate &ini,
+                                                         const QDate &fim)
+{
+    QVariantList params;
+    const QString sql = distLucroMgrSqlPeriodo(empresa, ini, fim, params);
     QSqlQuery q = Sql::query(c, sql, params);
     QList<TZORV_TDIST_LUCRO> out;
     while (q.next())
@@ -119,18 +131,8 @@ QList<TZORV_TDIST_LUCRO> TZORV_TDIST_LUCROMGR::LePeriodo(Connection &c, int empr
 
 void TZORV_TDIST_LUCROMGR::AbreDistribuicoes(int empresa, const QDate &ini, const QDate &fim)
 {
-    QString sql = QStringLiteral("SELECT ") + distLucroMgrColunas() +
-                  QStringLiteral(" FROM ZORV_TDIST_LUCRO WHERE BDCODEMP = ?");
-    QVariantList params{empresa};
-    if (ini.isValid()) {
-        sql += QStringLiteral(" AND BDDATAREC >= ?");
-        params << distLucroMgrData(ini);
-    }
-    if (fim.isValid()) {
-        sql += QStringLiteral(" AND BDDATAREC <= ?");
-        params << distLucroMgrData(fim);
-    }
-    sql += QStringLiteral(" ORDER BY BDDATAREC, BDDISTLUCRO");
+    QVariantList params;
+    const QString sql = distLucroMgrSqlPeriodo(empresa, ini, fim, params);
     CommandText(sql, eaOpen, false, params);
 }
 
