@@ -91,7 +91,11 @@ std::optional<QString> MainWindow::captionDoMenu(const QString &className)
                 caption = removeMarkers(w->windowTitle()).trimmed();
         } catch (const std::exception &) {
         }
-        it = lidos.insert(className, caption.isEmpty() ? className : caption);
+        // Deep copies: a name or title a module gave as a literal lives in
+        // that module's memory, which is gone once the module is unloaded,
+        // while this cache lives on.
+        const QString texto = caption.isEmpty() ? className : caption;
+        it = lidos.insert(QString(className.constData(), className.size()), QString(texto.constData(), texto.size()));
     }
     return *it;
 }
