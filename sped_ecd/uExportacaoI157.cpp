@@ -156,7 +156,7 @@ QString TfrExportacaoI157::arquivoDaPreparacao(int preparacao)
 
 TTipoCodigo TfrExportacaoI157::TipoPreparacao() const
 {
-    return FIncorporadora ? tcPrepIncorporadora : tcPreparacaoPlanoContas;
+    return FIncorporadora ? tcPrepIncorporadora : tcPreparacaoECDI157;
 }
 
 void TfrExportacaoI157::spConsultaCODPLAPADRAOI157Click()

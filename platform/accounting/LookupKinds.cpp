@@ -173,6 +173,40 @@ std::map<int, LookupKind> buildTable()
                    {"BDDESCRICAO", "Descrição", 320},
                    {"BDCODPLAPADRAO", "Plano de contas", 90}}));
 
+    // Chart and cost-centre mappings of another system's books: their ";"
+    // file layouts, their preparations, and the migration definitions.
+    add(withQuery(make(tcGeradorPlanocontas, "tcGeradorPlanocontas", "Geradores de plano de contas"),
+                  "ZORV_GERADOR_PLANO_CONTAS",
+                  "SELECT BDCODGERADOR, BDMODELO, BDARQUIVO FROM ZORV_GERADOR_PLANO_CONTAS WHERE 1 = 1", "BDCODGERADOR",
+                  "BDMODELO", "BDCODGERADOR",
+                  {{"BDCODGERADOR", "Código", 70}, {"BDMODELO", "Modelo", 300}, {"BDARQUIVO", "Arquivo", 300}}));
+    add(withQuery(make(tcGeradorCentroCusto, "tcGeradorCentroCusto", "Geradores de centros de custos"),
+                  "ZORV_GERADOR_CENTRO_CUSTO",
+                  "SELECT BDCODGERADOR, BDMODELO, BDARQUIVO FROM ZORV_GERADOR_CENTRO_CUSTO WHERE 1 = 1", "BDCODGERADOR",
+                  "BDMODELO", "BDCODGERADOR",
+                  {{"BDCODGERADOR", "Código", 70}, {"BDMODELO", "Modelo", 300}, {"BDARQUIVO", "Arquivo", 300}}));
+    add(withMaster(withQuery(make(tcPreparacaoPlanoContas, "tcPreparacaoPlanoContas", "Preparações de/para do plano de contas"),
+                             "ZORV_INT_PREPARACAO_PLANO_CONTAS",
+                             "SELECT BDCODPLAPADRAO, BDCODPREP, BDDESCRICAO, BDSISTEMA FROM ZORV_INT_PREPARACAO_PLANO_CONTAS "
+                             "WHERE 1 = 1",
+                             "BDCODPREP", "BDDESCRICAO", "BDCODPREP",
+                             {{"BDCODPREP", "Código", 70}, {"BDDESCRICAO", "Descrição", 320}}),
+                   TMasterLookup::PlanoContas, "BDCODPLAPADRAO = ?"));
+    add(withMaster(withQuery(make(tcPreparacaoCentroCusto, "tcPreparacaoCentroCusto", "Preparações de/para do plano de centros de custos"),
+                             "ZORV_INT_PREPARACAO_CENTRO_CUSTO",
+                             "SELECT BDCODCENTRO, BDCODPREP, BDDESCRICAO, BDSISTEMA FROM ZORV_INT_PREPARACAO_CENTRO_CUSTO "
+                             "WHERE 1 = 1",
+                             "BDCODPREP", "BDDESCRICAO", "BDCODPREP",
+                             {{"BDCODPREP", "Código", 70}, {"BDDESCRICAO", "Descrição", 320}}),
+                   TMasterLookup::PlanoCentroCustos, "BDCODCENTRO = ?"));
+    add(withMaster(withQuery(make(tcMigracaoLancContabil, "tcMigracaoLancContabil", "Migrações contábeis"),
+                             "ZORV_TMIGRACAO_LANCAMENTOS",
+                             "SELECT BDCODPLANOONLINE, BDCODIGO, BDDESCRICAO, BDTIPO FROM ZORV_TMIGRACAO_LANCAMENTOS "
+                             "WHERE 1 = 1",
+                             "BDCODIGO", "BDDESCRICAO", "BDCODIGO",
+                             {{"BDCODIGO", "Código", 70}, {"BDDESCRICAO", "Descrição", 320}}),
+                   TMasterLookup::CodigoMaster, "BDCODPLANOONLINE = ?"));
+
     // Political-parties closing preparations of the online plan the master
     // edit names; the kind is shown as its text.
     add(withMaster(withQuery(make(tcPrepEncExePartPoliticos, "tcPrepEncExePartPoliticos",
@@ -374,7 +408,7 @@ std::map<int, LookupKind> buildTable()
     // and a real-estate developer's (the master company's own).
     {
         const Cols colsI157 = {{"BDCODPLAPADRAOI157", "Plano", 70}, {"BDNOME", "Nome", 300}, {"BDARQUIVO", "Arquivo", 300}};
-        add(withMaster(withQuery(make(tcPreparacaoPlanoContas, "tcPreparacaoPlanoContas", "Preparações do plano de contas"),
+        add(withMaster(withQuery(make(tcPreparacaoECDI157, "tcPreparacaoECDI157", "Preparações I157 do plano de contas"),
                                  "TPLANO_PADRAO_ECD_I157",
                                  "SELECT BDCODPLAPADRAO, BDCODPLAPADRAOI157, BDNOME, BDARQUIVO, BDCODCENTRO "
                                  "FROM TPLANO_PADRAO_ECD_I157 WHERE 1 = 1",
@@ -451,8 +485,6 @@ std::map<int, LookupKind> buildTable()
          TMasterLookup::CodigoMaster},
         {tcGeradorImportPlanoContas, "tcGeradorImportPlanoContas", "Geradores de importação de plano de contas",
          TMasterLookup::None},
-        {tcGeradorPlanocontas, "tcGeradorPlanocontas", "Geradores de plano de contas", TMasterLookup::None},
-        {tcGeradorCentroCusto, "tcGeradorCentroCusto", "Geradores de centros de custos", TMasterLookup::None},
     };
     for (const auto &p : pending) {
         LookupKind k = make(p.kind, p.name, QString::fromUtf8(p.titulo));

@@ -119,6 +119,12 @@ enum TTipoCodigo : int {
     // text layout (the master edit).
     tcGeradorImportLancamentoPlanilha,
     tcGeradorImportCentro,
+    // Mapping preparations of a cost-centre plan (the master edit), the
+    // migration definitions of an online plan (the master edit), and the
+    // I157 preparations of a chart (the master edit).
+    tcPreparacaoCentroCusto,
+    tcMigracaoLancContabil,
+    tcPreparacaoECDI157,
 };
 
 // The module's edits name the same kinds by this name.

@@ -68,6 +68,7 @@ constexpr TipoDaTabela kLinhas[] = {
     {46, "Cópia online de lançamento do sistema financeiro alterada", tlCopiaLanOnlineNexil_FinanceiroAlterado},
     {47, "Distribuição de lucros", tlDistribuicaoLucros},
     {48, "Juros sobre capital próprio", tlJurosSobCap},
+    {49, "Migração contábil", tlMigracaoContabil},
     {50, "Importação do arquivo da ECD", tlImportacaoECD},
     {100, "Integração com a escrita fiscal", tlIntegracaoLoteFiscal},
     {200, "Integração com a folha de pagamento", tlIntegracaoLoteFolha},

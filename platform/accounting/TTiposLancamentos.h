@@ -68,6 +68,7 @@ enum TTypeLancamentos : int {
     tlApuracaoCMVCPVCSV = 82,
     tlVariacaoCambial = 83,
     tlJurosSobCap = 84,
+    tlMigracaoContabil = 85,
 };
 
 // A stored entry type and its name; tipo is the kind behind the code, when

@@ -86,7 +86,7 @@ TEST_P(ExportacaoI157Test, WithoutAPreparationNothingIsLoaded)
     ScreenDriver d;
     auto *tela = abre(d, e);
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Exportação do I157 – Transferência de saldos"));
-    EXPECT_EQ(tela->TipoPreparacao(), tcPreparacaoPlanoContas) << "a company that is not a developer";
+    EXPECT_EQ(tela->TipoPreparacao(), tcPreparacaoECDI157) << "a company that is not a developer";
     tela->edARQUIVO->setText(arquivo(QStringLiteral("a.txt"), "1000,00"));
     d.click(QStringLiteral("spOK"));
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Ana, é necessário selecionar o Plano I157")});

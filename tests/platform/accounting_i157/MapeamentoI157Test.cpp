@@ -127,8 +127,8 @@ TEST_P(MapeamentoI157, SearchKindsListThePreparationsOfTheMastersChartOrCompany)
             out << q.value("BDCODPLAPADRAOI157").toString() + QLatin1Char(' ') + q.value("BDNOME").toString();
         return out;
     };
-    EXPECT_EQ(codigos(tcPreparacaoPlanoContas, 10), QStringList{"1 Prep 1"});
-    EXPECT_EQ(codigos(tcPreparacaoPlanoContas, 20), QStringList{"4 Prep 4"});
+    EXPECT_EQ(codigos(tcPreparacaoECDI157, 10), QStringList{"1 Prep 1"});
+    EXPECT_EQ(codigos(tcPreparacaoECDI157, 20), QStringList{"4 Prep 4"});
     EXPECT_EQ(codigos(tcPrepIncorporadora, 1), QStringList{"3 Incorporadora"});
     EXPECT_TRUE(codigos(tcPrepIncorporadora, 2).isEmpty());
 }
