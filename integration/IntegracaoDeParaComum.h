@@ -98,6 +98,9 @@ public:
     TTipoIntegracaoDePara FTipo = tiPrismo;
 
 protected:
+    // The framework's Executa runs the same import.
+    void Exporta() override { Execute(); }
+
     // ---- each engine's differences -------------------------------------------
     virtual QObject *EditPlano() const = 0;        // the target plan
     virtual QObject *EditPlanoPrismo() const = 0;  // the older line's plan number
