@@ -45,6 +45,8 @@ struct TGeradorDeParaTabelas {
     QString tabelaColunas;   // "ZORV_GERADOR_COLUNAS_PLANO_CONTAS"
     QString tipoChave;       // KeyService kind of new codes (company 0)
     QStringList campos;      // the layout's field list ("Limpar" last)
+    QString tabelaPreparacoes; // the preparations that may use a layout
+    QString colunaPlano;       // their target chart or plan column
 };
 
 class TGeradorDeParaMgr : public TDAOFactory {
