@@ -150,6 +150,12 @@ int TGeradorDeParaMgr::chaveServidor(Connection &c, const QString &tipoChave)
 
 void TGeradorDeParaMgr::ChangesApplied(Connection &c, const ChangeLog &log)
 {
+    // Taken out first: a record is never written twice, not even by a later
+    // Commit after this one failed.
+    std::optional<TLogEvent> registro = std::move(m_registro);
+    m_registro.reset();
+    if (registro && registro->GetGravarLog())
+        registro->Gravar(c);
     const int chave = log.fieldIndex(u"BDCODGERADOR");
     if (chave < 0)
         return;

@@ -19,12 +19,14 @@
 // (and removes them with a deleted layout).
 
 #include "platform/db/TDAOFactory.h"
+#include "platform/db/TLogEvent.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
 #include <utility>
 
 namespace zorv {
@@ -84,6 +86,11 @@ public:
     // preparation) pairs in key order.
     QList<std::pair<int, int>> PreparacoesQueUsam(int codigo);
 
+    // The audit record written with the next Commit, in its transaction
+    // (then dropped).
+    void SetRegistroAuditoria(const TLogEvent &registro) { m_registro = registro; }
+    void LimpaRegistroAuditoria() { m_registro.reset(); }
+
     // The assignments of a layout as stored.
     static QList<ColunaGerador> CarregaColunas(Connection &c, const QString &tabelaColunas, int codigo);
 
@@ -103,6 +110,7 @@ private:
     QString m_modelo;
     QList<ColunaGerador> m_colunas;
     bool m_preenchendo = false;
+    std::optional<TLogEvent> m_registro;
 };
 
 // The assignment rows of a layout, for who edits them row by row.
