@@ -5,6 +5,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/importacao/TZORV_TCONFIG_IMP_LANC_PLANMGR.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/ListaObj.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -144,10 +145,23 @@ void TfrGeradorDePara::FormShow()
 {
     TfrCadastro_Padrao_Planilha_QZM::FormShow();
     edCodGerador->setFocus(Qt::OtherFocusReason);
+    // Opened from the search screen on a layout: [manager, its code].
+    const TListaObj &params = ListaObj();
+    for (int i = 0; i < params.Count(); ++i)
+        if (auto *chave = params.As<TString_Padrao_QZM>(i)) {
+            bool ok = false;
+            const int codigo = chave->GetValor().toInt(&ok);
+            if (ok && codigo > 0) {
+                edCodGerador->SetValorInteger(codigo);
+                FieldsContainer->FindKeyLoadFields();
+            }
+        }
 }
 
-void TfrGeradorDePara::fcGeradorValidateOK(TFieldsContainer &, bool &inconsistente)
+void TfrGeradorDePara::fcGeradorValidateOK(TFieldsContainer &container, bool &inconsistente)
 {
+    // A refusal leaves the focus on the grid (see below), the next try as usual.
+    container.SetCanFocusFirstEdit(true);
     FInconsistencias->Clear();
     const QStringList oferecidos = CamposOferecidos();
     for (const QString &campo : FGeradorDAO->CamposLayout()) {
@@ -158,6 +172,7 @@ void TfrGeradorDePara::fcGeradorValidateOK(TFieldsContainer &, bool &inconsisten
                                           grGridCad);
     }
     if (FInconsistencias->Count() > 0) {
+        container.SetCanFocusFirstEdit(false);
         grGridCad->setFocus(Qt::OtherFocusReason);
         inconsistente = true;
         FInconsistencias->Execute();
