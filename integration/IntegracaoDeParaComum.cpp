@@ -10,9 +10,8 @@
 #include "platform/rtl/Excecao.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/LancadorTelas.h"
 #include "platform/services/TInconsistencias_QZM.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
-#include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
 #include <QLineEdit>
@@ -200,7 +199,8 @@ void TIntegracaoDeParaComum::ChamaPreparacaoTreeeView()
     params.AddRef(EditPlano());
     params.AddRef(FedPreparacao);
     params.AddInteger(int(FTipo));
-    TPackagesUtil::CarregaFormParamsObj(NomeTelaVinculo(), this, params);
+    // Through the launcher in use (the desktop's opens it as any screen).
+    AbreTelaPorNome(NomeTelaVinculo(), this, params);
 }
 
 void TIntegracaoDeParaComum::ImportacaoByPrismo()

@@ -125,19 +125,25 @@ TEST_P(DeParaEngineCentroCusto, PrismoOrdemDaTabelaTipoDesconhecidoEVazia)
 }
 
 // Without the test switch the engine asks the launcher for the cost-centre
-// linking screen; not registered here, it answers with its own warning.
+// linking screen with [plan edit, preparation edit, source kind].
 TEST_P(DeParaEngineCentroCusto, AbreOVinculoPeloNomeDaClasse)
 {
+    DeParaEngineLancador lancador;
+    TLancadorTelas *antes = lancadorTelas();
+    setLancadorTelas(&lancador);
     arquivo(QStringLiteral("TPCC0001.csv"), "bdCTACUR:I;bdCTALON;bdNOMCTA;bdAPELIDO;bdTIPCTA\n1;1;Geral;;A\n");
     auto e = engine(tiPrismo, 1);
     e->SetAbreVinculo(true);
     e->FedCCPrismo = edit(QStringLiteral("1"));
     e->FedCaminho = edit(m_dir.path());
     e->Execute();
+    setLancadorTelas(antes);
     EXPECT_EQ(e->VinculosChamados(), 1);
-    ASSERT_EQ(m_dialogos->shown().size(), 1u);
-    EXPECT_TRUE(m_dialogos->shown()[0].text.contains(QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView")))
-        << m_dialogos->shown()[0].text.toStdString();
+    EXPECT_EQ(lancador.classe, QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView"));
+    ASSERT_EQ(lancador.parametros.Count(), 3);
+    EXPECT_EQ(lancador.parametros.Obj(0), e->FedCentroCusto.data());
+    EXPECT_EQ(lancador.parametros.Obj(1), e->FedPreparacao.data());
+    EXPECT_EQ(lancador.parametros.Integer(2), qint64(tiPrismo));
     EXPECT_EQ(centros(1).size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "integration/IntegracaoDeParaComum.h"
 #include "platform/db/Sql.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/LancadorTelas.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -34,6 +35,18 @@ inline std::ostream &operator<<(std::ostream &os, const DeParaEngineLinha &l)
 {
     return os << int(l.tipo) << ":" << l.texto.toStdString();
 }
+
+// Records the screen the engine asks the launcher for.
+struct DeParaEngineLancador : TLancadorTelas {
+    QObject *abre(const QString &className, QObject *, const TListaObj &params, AoFechar) override
+    {
+        classe = className;
+        parametros = params;
+        return nullptr;
+    }
+    QString classe;
+    TListaObj parametros;
+};
 
 class DeParaEngineBase : public DbBackendTest {
 protected:

@@ -305,7 +305,20 @@ TEST_P(DeParaEnginePlanoContas, PlanilhaXlsx)
         w.row({QStringLiteral("01.02"), 3, QStringLiteral("Tipo ruim"), 7, 1});
         w.finish();
     }
-    const auto e = rodaArquivo(arq);
+    DeParaEngineLancador lancador;
+    TLancadorTelas *antes = lancadorTelas();
+    setLancadorTelas(&lancador);
+    auto e = engine(tiGerador, 10, 1);
+    e->SetAbreVinculo(true);
+    e->setGerador(edit(QStringLiteral("1")));
+    e->SetArquivo(edit(arq));
+    e->Execute();
+    setLancadorTelas(antes);
+    EXPECT_EQ(lancador.classe, QStringLiteral("TfrPreparacaoDeParaPlanoContasTreeView"));
+    ASSERT_EQ(lancador.parametros.Count(), 3);
+    EXPECT_EQ(lancador.parametros.Obj(0), e->FedPlaPadrao.data());
+    EXPECT_EQ(lancador.parametros.Obj(1), e->FedPreparacao.data());
+    EXPECT_EQ(lancador.parametros.Integer(2), qint64(tiGerador));
     const std::vector<DeParaEngineLinha> esperado{atencao(
         QStringLiteral("Linha 4 do arquivo, campo \"Tipo da conta\": Valor inválido! Valores esperados: [0, 1, 2]."))};
     EXPECT_EQ(linhas(*e), esperado);
