@@ -29,6 +29,7 @@
 #include "integration/uConsultaDeParaEmpresas.h"
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -191,6 +192,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
                                   ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
                                   ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                               });
     return units;
 }

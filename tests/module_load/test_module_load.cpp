@@ -173,6 +173,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
         {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
         {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
     };
     return units;
 }
