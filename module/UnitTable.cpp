@@ -27,6 +27,8 @@
 #include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaDeParaEmpresas.h"
+#include "integration/uConsultaGeradorDePara.h"
+#include "integration/uGeradorDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -184,6 +186,11 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: company mapping of the older product line
                                   ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
                                   ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
+                                  // Integration and migration: file layouts of charts and cost-centre plans
+                                  ZORV_UNIT(uConsultaGeradorPlanoContas, grupo::Integracao, SO(TfrConsultaGeradorPlanoContas)),
+                                  ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
+                                  ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
+                                  ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
                               });
     return units;
 }

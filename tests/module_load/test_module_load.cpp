@@ -169,6 +169,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: company mapping of the older product line
         {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
         {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
+        {"uConsultaGeradorPlanoContas", {"TfrConsultaGeradorPlanoContas"}},
+        {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
+        {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
+        {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
     };
     return units;
 }
