@@ -53,13 +53,57 @@ class Connection;
 class TInconsistencias_QZM;
 class TVerificadorBloqueio;
 
+// What a migration decides about a source line before it is resolved.
+enum class DecisaoMigracao {
+    Importa,     // resolve it (with the codes of TraducaoMigracao)
+    Recusa,      // the handler recorded it as not integrated: leave it out
+    Ignora,      // already migrated (compare): leave it out without a trace
+};
+
+// Codes a migration gives a line in place of the source texts (the texts
+// stay what the file says, for the messages and the migrated-entry rows).
+// centros: one per split of the line, in order; semRateios drops the splits.
+struct TraducaoMigracao {
+    std::optional<int> debito, credito;
+    std::vector<std::optional<int>> centros;
+    bool semRateios = false;
+};
+
+// An entry the worker posted in migration mode (the first posted entry of
+// a source line; extra spreadsheet values post more entries of that line).
+struct LancamentoPostadoMigracao {
+    qint64 linha = 0;           // the source line (RegistroImportado::linha)
+    qint64 chave = 0;           // the posted entry's key (BDCHAVE)
+    QDate data;
+    std::optional<int> debito, credito, terceiroD, terceiroC, historico;
+    QString debitoArq, creditoArq, historicoArq, complemento, lote;
+    Currency valor;
+};
+
 // Who takes the lines a migration cannot resolve (an account, participant
 // or history unknown, a line refused). True: the line was taken care of and
 // is left out of the posting; false: it stays an error.
+//
+// The other hooks (defaults: nothing translated, nothing skipped, nothing
+// kept) let a migration handler translate a line's accounts and cost
+// centres before resolution (PreparaRegistro), learn the key of each posted
+// entry (LancamentoPostado, after the posting, in the order of the lines),
+// and hear of a refused posting (FalhaPostagem). ConexaoMigracao, when not
+// null, is the connection the worker posts on: the handler holds the
+// company's transaction there and the posting joins it.
 class ITrataMigracaoImportacao {
 public:
     virtual ~ITrataMigracaoImportacao() = default;
     virtual bool TrataLinhaNaoImportada(const RegistroImportado &registro, const QString &motivo) = 0;
+    virtual DecisaoMigracao PreparaRegistro(RegistroImportado &registro, TraducaoMigracao &traducao)
+    {
+        (void)registro;
+        (void)traducao;
+        return DecisaoMigracao::Importa;
+    }
+    virtual void LancamentoPostado(const LancamentoPostadoMigracao &lancamento) { (void)lancamento; }
+    virtual void FalhaPostagem(const QString &motivo) { (void)motivo; }
+    virtual Connection *ConexaoMigracao() { return nullptr; }
 };
 
 // The order in which a participant text is looked up.
