@@ -28,9 +28,14 @@
 // Answers whether the run got through (review opened or entries posted).
 //
 // Migration mode (FIsMigracao): no review, the entry type the migration
-// sets (SetTypeLancamento), and a line that cannot be resolved is handed to FDAOTrataMigracao (an
-// ITrataMigracaoImportacao) instead of stopping the posting; the handler's
-// answer decides whether the line is dropped (true) or stays an error.
+// sets (SetTypeLancamento), and FDAOTrataMigracao (an
+// ITrataMigracaoImportacao) sees every line first: it may translate its
+// accounts and cost centres, refuse it or skip it (PreparaRegistro). A line
+// that cannot be resolved is handed to it instead of stopping the posting;
+// the handler's answer decides whether the line is dropped (true) or stays
+// an error. The posting runs on the handler's connection, joining its
+// transaction; afterwards each posted entry is reported to the handler
+// (LancamentoPostado), and a refused posting too (FalhaPostagem).
 
 #include "platform/importacao/PostagemImportacao.h"
 #include "platform/importacao/RegistroImportado.h"
@@ -220,6 +225,7 @@ private:
     Connection &conexao() const;
     bool executa();
     void posta();
+    void informaPostados(ITrataMigracaoImportacao &trata);
 
     int m_sistema = 4;
     int m_tipoLancamento = 8;
