@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorv {
@@ -145,7 +146,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     // Older line.
     ckSistemaPrismo = new QCheckBox(QStringLiteral("Sistemas Prismo"), p);
     ckSistemaPrismo->setObjectName(QStringLiteral("ckSistemaPrismo"));
-    layout->addWidget(ckSistemaPrismo);
+    layout->addWidget(ckSistemaPrismo, 0, Qt::AlignLeft);
     gbSistemasPrismo = new QGroupBox(p);
     gbSistemasPrismo->setObjectName(QStringLiteral("gbSistemasPrismo"));
     auto *gp = new QGridLayout(gbSistemasPrismo);
@@ -154,6 +155,9 @@ void TfrPreparacaoDeParaBase::montaTela()
     edCAMINHO = new TEdit_Diretorio_Padrao_QZM(gbSistemasPrismo);
     edCAMINHO->setObjectName(QStringLiteral("edCAMINHO"));
     edCAMINHO->SetTipo(todAbrirPasta);
+    // Checked on saving, component by component in any case, as the older
+    // line's folders are typed (the edit's own check would want the exact case).
+    edCAMINHO->setValidar(false);
     edCAMINHO->setMaxLength(1500);
     edCAMINHO->setToolTip(m_tipo.balaoCaminho);
     lbCAMINHO = rotulo(gbSistemasPrismo, QStringLiteral("lbCAMINHO"), QStringLiteral("Caminho sistema (Prismo):"), edCAMINHO);
@@ -167,7 +171,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     // Other systems.
     ckOutrosSistemas = new QCheckBox(QStringLiteral("Outros sistemas"), p);
     ckOutrosSistemas->setObjectName(QStringLiteral("ckOutrosSistemas"));
-    layout->addWidget(ckOutrosSistemas);
+    layout->addWidget(ckOutrosSistemas, 0, Qt::AlignLeft);
     gbOutrosSistemas = new QGroupBox(p);
     gbOutrosSistemas->setObjectName(QStringLiteral("gbOutrosSistemas"));
     auto *go = new QGridLayout(gbOutrosSistemas);
@@ -353,7 +357,8 @@ bool TfrPreparacaoDeParaBase::fcCadastroValidateOK()
     if (FInconsistencias->Count() == 0)
         return true;
     FInconsistencias->Execute();
-    edDescricao->setFocus(Qt::OtherFocusReason);
+    // After the container has put the focus where it puts it on a refusal.
+    QTimer::singleShot(0, edDescricao, [e = edDescricao] { e->setFocus(Qt::OtherFocusReason); });
     return false;
 }
 
@@ -391,6 +396,9 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforePost(bool &abortar)
 
 void TfrPreparacaoDeParaBase::fcCadastroAfterPostClick()
 {
+    // A header saved without changes wrote no row, so its record is still
+    // pending.
+    FDAOPreparacao->GravaRegistroPendente();
     if (FConfirmacao != mrYes)
         return;
     const Field sistema = FDAOPreparacao->FN("BDSISTEMA");
