@@ -531,11 +531,11 @@ void TfrConsultaPreparacaoDeParaBase::FormCreate()
     if (m_tipo.centroCusto)
         grGrid->AddColuna(QStringLiteral("BDCODCENTRO"), QStringLiteral("Código"), 70);
     else
-        grGrid->AddColuna(QStringLiteral("BDCODPLAPADRAO"), QStringLiteral("Plano de contas"), 90);
+        grGrid->AddColuna(QStringLiteral("BDCODPLAPADRAO"), QStringLiteral("Plano de contas"), 110);
     grGrid->AddColuna(QStringLiteral("BDCODPREP"), QStringLiteral("Código"), 70);
     grGrid->AddColuna(QStringLiteral("BDDESCRICAO"), QStringLiteral("Descrição"), 260);
     grGrid->AddColuna(QStringLiteral("BDSISTEMA"), QStringLiteral("Sistema"), 70);
-    grGrid->AddColuna(QStringLiteral("BDCODPLAPRISMO"), QStringLiteral("Plano de contas (Prismo)"), 150);
+    grGrid->AddColuna(QStringLiteral("BDCODPLAPRISMO"), QStringLiteral("Plano de contas (Prismo)"), 170);
     grGrid->AddColuna(QStringLiteral("BDCAMINHO"), QStringLiteral("Caminho sistema (Prismo)"), 220);
     grGrid->AddColuna(QStringLiteral("BDCODGERADOR"), QStringLiteral("Gerador"), 70);
     grGrid->AddColuna(QStringLiteral("BDARQUIVOGER"), QStringLiteral("Arquivo"), 220);

@@ -311,6 +311,24 @@ TEST_P(MigracaoPrismo, LotesComDiferencaECentrosSemUtilizarCC)
     EXPECT_EQ(corridas(), (QStringList{"1:1:2", "2:1:1", "3:1:2", "4:1:1"}));
 }
 
+// With ContabilizarFilalMatriz the company takes every branch table of its
+// folder, each entry keyed by its branch.
+TEST_P(MigracaoPrismo, FiliaisContabilizadasNaMatriz)
+{
+    lancamentos(7, 0, {"1;01/02/2026;100;102;10.00;;;;;;;;F"});
+    lancamentos(7, 2, {"1;02/02/2026;100;102;20.00;;;;;;;;F"});
+    lancamentos(7, 1, {"4;03/02/2026;100;102;30.00;;;;;;;;F"});
+    TParametrosTela p = parametros();
+    executa(p, {1});
+    EXPECT_EQ(migrados(1), QStringList{"1 s1 11/20 [100/102] postado 10,00 FALSE 7/0/1"});
+    p.ContabilizarFilalMatriz = true;
+    p.CompararLancamentos = true;
+    executa(p, {1});
+    EXPECT_EQ(migrados(1, 2), (QStringList{"0002/1 s1 11/20 [100/102] postado 20,00 FALSE 7/2/1",
+                                           "0001/4 s1 11/20 [100/102] postado 30,00 FALSE 7/1/4"}));
+    EXPECT_EQ(postados(1).size(), 3);
+}
+
 // A posting refused halfway (an account mapped to a synthetic one) leaves
 // nothing of that company but its status-5 run with the reason; the company
 // migrated before it stays whole.
