@@ -86,6 +86,7 @@ TfrPreparacaoDeParaBase::TfrPreparacaoDeParaBase(const TPreparacaoDeParaTipo &ti
     setWindowTitle(tipo.caption);
     resize(720, 420);
     FInconsistencias = new TInconsistencias_QZM(this);
+    fcCadastro = FieldsContainer;
     montaTela();
 }
 
@@ -180,9 +181,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     edCODGERADOR->SetPainelDescricao(pnNomGerador);
     lbCODGERADOR = rotulo(gbOutrosSistemas, QStringLiteral("lbCODGERADOR"), QStringLiteral("Gerador:"), edCODGERADOR);
     edCODGERADOR->AfterSearch = [this](TEdit_Codigo_Search_QZM &, TDAOFactory *achado, bool &) {
-        // The layout's sample file, unless a file was already typed.
-        if (achado && edArquivo->text().trimmed().isEmpty())
-            edArquivo->setText(achado->FN("BDARQUIVO").AsString());
+        edCODGERADORAfterSearch(achado);
     };
     edArquivo = new TEdit_Diretorio_Padrao_QZM(gbOutrosSistemas);
     edArquivo->setObjectName(QStringLiteral("edArquivo"));
@@ -231,6 +230,7 @@ TDAOFactory *TfrPreparacaoDeParaBase::SetDAOFactory()
     f->BeforePost = [this](TFieldsContainer &, bool &abortar) { fcCadastroBeforePost(abortar); };
     f->AfterPostClick = [this](TFieldsContainer &) { fcCadastroAfterPostClick(); };
     f->BeforeDelete = [this](TFieldsContainer &, bool &) { fcCadastroBeforeDelete(); };
+    f->AfterDelete = [this](TFieldsContainer &) { fcCadastroAfterDelete(); };
     return FDAOPreparacao;
 }
 
@@ -256,6 +256,13 @@ void TfrPreparacaoDeParaBase::limpaGrupo(QGroupBox *grupo)
         if (painel->objectName().startsWith(QLatin1String("pn")))
             painel->clear();
     grupo->setEnabled(false);
+}
+
+void TfrPreparacaoDeParaBase::edCODGERADORAfterSearch(TDAOFactory *achado)
+{
+    // The layout's sample file, unless a file was already typed.
+    if (achado && edArquivo->text().trimmed().isEmpty())
+        edArquivo->setText(achado->FN("BDARQUIVO").AsString());
 }
 
 void TfrPreparacaoDeParaBase::ajustaLastEdit()
@@ -383,6 +390,12 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforePost(bool &abortar)
             FDAOPreparacao->FN("BDSISTEMA").SetAsInteger(1);
     }
     FCodPreparacao = int(FDAOPreparacao->FN("BDCODPREP").AsInteger());
+    fcCadastroAfterPost();
+}
+
+void TfrPreparacaoDeParaBase::fcCadastroAfterPost()
+{
+    const bool inserindo = FDAOPreparacao->GetState() == sdInsertDAO;
     // Asked before the header is written, so that its audit record (which
     // carries the answer) goes in with it.
     FConfirmacao = DlgConfSimNao(getMsgConfirmacaoProcesso());
@@ -414,6 +427,13 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforeDelete()
     GravarLog(2);
 }
 
+void TfrPreparacaoDeParaBase::fcCadastroAfterDelete()
+{
+    // The deletion's commit carries the record; one still pending was not
+    // written with it.
+    FDAOPreparacao->GravaRegistroPendente();
+}
+
 void TfrPreparacaoDeParaBase::GravarLog(int acao)
 {
     FLogEvent.InicializaVariaveis();
@@ -443,7 +463,10 @@ TfrPreparacaoDeParaPlanocontas::TfrPreparacaoDeParaPlanocontas(QWidget *parent)
 
 void TfrPreparacaoDeParaPlanocontas::IniciaIntegracao()
 {
+    if (FIntegracao)
+        FIntegracao->deleteLater();
     auto *integracao = new TIntegracaoDeParaPlanoContasMgr(this);
+    FIntegracao = integracao;
     integracao->Inicializa();
     integracao->SetOwner(this);
     integracao->setPlaPadrao(edCODPLAPADRAO);
@@ -466,7 +489,10 @@ TfrPreparacaoDeParaCentroCusto::TfrPreparacaoDeParaCentroCusto(QWidget *parent)
 
 void TfrPreparacaoDeParaCentroCusto::IniciaIntegracao()
 {
+    if (FIntegracao)
+        FIntegracao->deleteLater();
     auto *integracao = new TIntegracaoDeParaCentroCustoMgr(this);
+    FIntegracao = integracao;
     integracao->Inicializa();
     integracao->SetOwner(this);
     integracao->FedCentroCusto = edCODCENTRO;
