@@ -77,6 +77,42 @@ bool MigPrismo_Logico(const TTabelaLinhaAntiga &t, int r, const char *campo, boo
     return t.Logico(r, QLatin1String(campo)).value_or(padrao);
 }
 
+// The complement's variables may be typed as the entry screen's memo takes
+// them ("#T#") or as history templates do ("*T*"); the first form is turned
+// into the second, which the expander fills. "##" stays one "#", and a name
+// that is no variable stays as typed.
+QString MigPrismo_VariaveisComAsterisco(const QString &texto)
+{
+    QString out;
+    const int n = int(texto.size());
+    int i = 0;
+    while (i < n) {
+        const QChar ch = texto[i];
+        if (ch != QLatin1Char('#')) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && texto[i + 1] == QLatin1Char('#')) {
+            out += QLatin1Char('#');
+            i += 2;
+            continue;
+        }
+        const int j = int(texto.indexOf(QLatin1Char('#'), i + 1));
+        if (j > i) {
+            const QString nome = texto.mid(i + 1, j - i - 1);
+            if (TSubstituiAsterisco::Variaveis().contains(nome, Qt::CaseInsensitive)) {
+                out += QLatin1Char('*') + nome + QLatin1Char('*');
+                i = j + 1;
+                continue;
+            }
+        }
+        out += ch;
+        ++i;
+    }
+    return out;
+}
+
 } // namespace
 
 struct TMigracaoLancamentosPrismoMgr::Impl {
@@ -357,7 +393,8 @@ void TMigracaoLancamentosPrismoMgr::Impl::migraLancamentos(TTrataDeParaMigracaoL
                 substitui.SetDebito(l.debito);
                 substitui.SetCredito(l.credito);
                 substitui.SetValor(l.valor);
-                l.complemento = substitui.GetComplementoAsterisco(empresa, p.Complemento, 0);
+                l.complemento =
+                    substitui.GetComplementoAsterisco(empresa, MigPrismo_VariaveisComAsterisco(p.Complemento), 0);
             }
             m.complemento = l.complemento;
             pendentes.push_back(std::move(pend));

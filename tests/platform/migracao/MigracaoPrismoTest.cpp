@@ -205,13 +205,13 @@ TEST_P(MigracaoPrismo, MigraEmpresasComMapeamentosESaldosAnteriores)
     TParametrosTela p = parametros();
     p.ImplantarSaldoAnterior = true;
     p.CodHistorico = 1;
-    p.Complemento = QStringLiteral("Saldo em *T*");
+    p.Complemento = QStringLiteral("Saldo em *T* (#M#)");
     executa(p, {1, 2, 3, 4});
 
     EXPECT_EQ(corridas(), (QStringList{"1:1:2", "2:1:5", "3:1:1", "4:1:5"}));
     EXPECT_EQ(postados(1),
-              (QStringList{"31/01/2026 -/20 100,00 h1 'Saldo em 31/01/2026' t85 p-/- []",
-                           "31/01/2026 11/- 150,00 h1 'Saldo em 31/01/2026' t85 p-/- []",
+              (QStringList{"31/01/2026 -/20 100,00 h1 'Saldo em 31/01/2026 (01/2026)' t85 p-/- []",
+                           "31/01/2026 11/- 150,00 h1 'Saldo em 31/01/2026 (01/2026)' t85 p-/- []",
                            "01/02/2026 11/20 200,00 h1 'Venda balcão' t85 p-/- [0:5=200,00]",
                            "03/02/2026 11/20 40,00 h- '' t85 p-/- []"}));
     EXPECT_EQ(migrados(1),
