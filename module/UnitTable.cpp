@@ -30,6 +30,7 @@
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
+#include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -194,6 +195,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
                                   // Integration and migration: linking a chart mapping
                                   ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
+                                  // Integration and migration: chart and cost-centre mapping preparations
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaPlanoContas, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaPlanoContas)),
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
+                                  ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
                               });
     return units;
 }

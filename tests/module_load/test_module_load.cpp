@@ -175,6 +175,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
         // Integration and migration: linking a chart mapping
         {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
+        {"uConsultaPreparacaoDeParaPlanoContas", {"TfrConsultaPreparacaoDeParaPlanoContas"}},
+        {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
+        {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
+        {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
     };
     return units;
 }
