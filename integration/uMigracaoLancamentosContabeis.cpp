@@ -419,11 +419,7 @@ TDAOFactory *TfrMigracaoLancamentosContabeis::SetDAOFactory()
     f->AfterPostClick = [this](TFieldsContainer &s) { FieldsContainerAfterPostClick(s); };
     f->BeforeDelete = [this](TFieldsContainer &s, bool &recusar) { FieldsContainerBeforeDelete(s, recusar); };
     f->AfterDelete = [this](TFieldsContainer &s) { FieldsContainerAfterDelete(s); };
-    f->AfterInsert = [this](TFieldsContainer &) {
-        FCodMigracao = 0;
-        FListaEmpresas.clear();
-        FSelcEmpJaAbriu = false;
-    };
+    f->OnClearFields = [this](TFieldsContainer &) { FieldsContainerClearFields(); };
     // A failed insert lets go of the code it reserved.
     m_onErroBase = f->OnErro;
     f->OnErro = [this](TFieldsContainer &s, const QString &texto) {
@@ -717,6 +713,23 @@ void TfrMigracaoLancamentosContabeis::FieldsContainerBeforeLoadFields(TFieldsCon
     m_planoCentroAnterior = edPlanoCentro->ValorInteger();
     m_planoCentroOutrosAnterior = edPlanoCentro_Outros->ValorInteger();
     m_grupoLigado = true;
+}
+
+void TfrMigracaoLancamentosContabeis::FieldsContainerClearFields()
+{
+    // No definition on screen: nothing of the last one stays, the kind is free.
+    FCodMigracao = 0;
+    FListaEmpresas.clear();
+    FSelcEmpJaAbriu = false;
+    for (QCheckBox *c : {ckMigrarPrismo, ckMigrarOutros}) {
+        c->setChecked(false);
+        c->setEnabled(true);
+    }
+    for (QWidget *aba : {tsDadosGerais, tsOutros})
+        limpaControles(aba, false);
+    limpaControles(tsConfGerais, true);
+    edDescricao->setReadOnly(false);
+    pgCadastro_Padrao_Filho->setCurrentWidget(tsDadosGerais);
 }
 
 void TfrMigracaoLancamentosContabeis::FieldsContainerAfterLoadFields(TFieldsContainer &)

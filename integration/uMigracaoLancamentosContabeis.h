@@ -86,6 +86,7 @@ public:
     bool ConsultaMultiEmpresas();
     void FieldsContainerBeforeLoadFields(TFieldsContainer &sender);
     void FieldsContainerAfterLoadFields(TFieldsContainer &sender);
+    void FieldsContainerClearFields();
     void FieldsContainerOnValidateOK(TFieldsContainer &sender, bool &inconsistente);
     void FieldsContainerBeforePost(TFieldsContainer &sender, bool &abortar);
     void FieldsContainerAfterApplyUpdates(TFieldsContainer &sender);

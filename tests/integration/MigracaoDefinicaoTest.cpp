@@ -692,6 +692,7 @@ TEST_P(MigracaoDefinicao, DefinicaoGravadaFicaFixa)
     EXPECT_EQ(t->pgCadastro_Padrao_Filho->currentWidget(), t->tsDadosGerais);
     d.focus(QStringLiteral("edDescricao"));
     EXPECT_TRUE(t->edDescricao->isReadOnly());
+    d.screenshot(QStringLiteral("migracao_definicao_gravada"));
 
     // What the disabled controls hold is never written back.
     t->edDataPartirDe->SetData(QDate(2020, 1, 1));
@@ -710,7 +711,12 @@ TEST_P(MigracaoDefinicao, DefinicaoGravadaFicaFixa)
     EXPECT_EQ(def->tipo, 0);
     EXPECT_TRUE(registros().empty()) << "only inserts and deletions are audited";
     EXPECT_TRUE(m_execucoes.empty());
-    d.screenshot(QStringLiteral("migracao_definicao_gravada"));
+    // The form is cleared for the next definition: nothing of this one stays.
+    EXPECT_FALSE(t->ckMigrarPrismo->isChecked());
+    EXPECT_TRUE(t->ckMigrarPrismo->isEnabled());
+    EXPECT_TRUE(t->ckMigrarOutros->isEnabled());
+    EXPECT_TRUE(t->edDataPartirDe->text().remove(QLatin1Char('/')).trimmed().isEmpty());
+    EXPECT_TRUE(t->edDeParaPlanContas->text().isEmpty());
 }
 
 // The selection: the first opening ticks what the definition (of this
