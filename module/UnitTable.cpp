@@ -27,6 +27,7 @@
 #include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaDeParaEmpresas.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -184,6 +185,8 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: company mapping of the older product line
                                   ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
                                   ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                               });
     return units;
 }

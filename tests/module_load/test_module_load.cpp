@@ -169,6 +169,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: company mapping of the older product line
         {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
         {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
     };
     return units;
 }
