@@ -29,6 +29,7 @@
 #include "integration/uConsultaDeParaEmpresas.h"
 #include "integration/uConsultaMigracaoLancContabeis.h"
 #include "integration/uMigracaoLancamentosContabeis.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -189,6 +190,8 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: migration definitions
                                   ZORV_UNIT(uConsultaMigracaoLancContabeis, grupo::Integracao, SO(TfrConsultaMigracaoLancContabeis)),
                                   ZORV_UNIT(uMigracaoLancamentosContabeis, grupo::Integracao, MENU(TfrMigracaoLancamentosContabeis, "Migração contábil para o Zorvanta")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                               });
     return units;
 }

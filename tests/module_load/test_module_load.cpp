@@ -172,6 +172,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: migration definitions
         {"uConsultaMigracaoLancContabeis", {"TfrConsultaMigracaoLancContabeis"}},
         {"uMigracaoLancamentosContabeis", {"TfrMigracaoLancamentosContabeis"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
     };
     return units;
 }
