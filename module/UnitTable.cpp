@@ -30,6 +30,9 @@
 #include "integration/uConsultaMigracaoLancContabeis.h"
 #include "integration/uMigracaoLancamentosContabeis.h"
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
+#include "integration/uConsultaGeradorDePara.h"
+#include "integration/uGeradorDePara.h"
+#include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -192,6 +195,16 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uMigracaoLancamentosContabeis, grupo::Integracao, MENU(TfrMigracaoLancamentosContabeis, "Migração contábil para o Zorvanta")),
                                   // Integration and migration: linking a chart mapping
                                   ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
+                                  // Integration and migration: file layouts of charts and cost-centre plans
+                                  ZORV_UNIT(uConsultaGeradorPlanoContas, grupo::Integracao, SO(TfrConsultaGeradorPlanoContas)),
+                                  ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
+                                  ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
+                                  ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
+                                  // Integration and migration: chart and cost-centre mapping preparations
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaPlanoContas, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaPlanoContas)),
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
+                                  ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
                               });
     return units;
 }

@@ -174,6 +174,14 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uMigracaoLancamentosContabeis", {"TfrMigracaoLancamentosContabeis"}},
         // Integration and migration: linking a chart mapping
         {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
+        {"uConsultaGeradorPlanoContas", {"TfrConsultaGeradorPlanoContas"}},
+        {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
+        {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
+        {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
+        {"uConsultaPreparacaoDeParaPlanoContas", {"TfrConsultaPreparacaoDeParaPlanoContas"}},
+        {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
+        {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
+        {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
     };
     return units;
 }
