@@ -62,9 +62,10 @@ QList<int> TZORV_TMIGRACAO_EMPRESASMGR::Empresas(Connection &c, int plano, int c
 std::pair<QString, QVariantList> TZORV_TMIGRACAO_EMPRESASMGR::SelectEmpresas(int referencia, int plano, int codigo,
                                                                              bool somenteMapeadas)
 {
-    // A company's data in force at the month: its latest dated row not after
-    // it, or its first one when all come later; the register's own values
-    // when it has no dated row. The stored companies are matched on the
+    // The companies as SP_CONSULTAEMPRESAS lists them for a month (no other
+    // filter): each with its data in force at the month, its latest dated
+    // row not after it, or its first one when all come later, the
+    // register's own values when it has no dated row. The stored companies are matched on the
     // whole key: definition codes repeat from plan to plan.
     QString sql = QStringLiteral(
         "SELECT E.BDCODEMP AS \"CÓDIGO\", COALESCE(R.BDNOMEMP, E.BDNOMEMP) AS \"NOME\", "

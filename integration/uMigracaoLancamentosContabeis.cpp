@@ -1,5 +1,6 @@
 #include "integration/uMigracaoLancamentosContabeis.h"
 
+#include "integration/ImportacaoMigracaoLancContabeis.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/migracao/TMigracaoLancamentosPrismoMgr.h"
@@ -1059,7 +1060,12 @@ void TfrMigracaoLancamentosContabeis::IniciaImportacao()
         ed->Validar();
         FListaEditsEmps << ed;
     }
+    Inconsistencias_QZM->Clear();
     executaMigracao();
+    // What the run found for each company (performed, with inconsistencies,
+    // not performed) is told before the conference opens.
+    if (Inconsistencias_QZM->Count() > 0)
+        Inconsistencias_QZM->Execute();
     TPackagesUtil::CarregaForm(this, QStringLiteral("TfrFiltroCentralConferenciaMigracao"));
 }
 
@@ -1087,7 +1093,11 @@ void TfrMigracaoLancamentosContabeis::executorPadrao(TfrMigracaoLancamentosConta
         m->SetInconsistencias_QZM(tela.Inconsistencias_QZM);
         m->Execute();
     } else {
-        DlgWarOk(QStringLiteral("A migração de outros sistemas ainda não está disponível."));
+        TImportacaoMigracaoLancContabeis r(&tela);
+        r.FEmpresas = edits;
+        r.SetParametrosTela(parametros);
+        r.SetInconsistencias_QZM(tela.Inconsistencias_QZM);
+        r.Execute();
     }
 }
 

@@ -666,6 +666,45 @@ TEST_P(MigracaoDefinicao, SimExecutaComOsParametros)
     }
 }
 
+// With the real runner: a company whose cost-centre plan is not the
+// definition's is not performed; its run is kept with the reason and the
+// user reads it before the conference filter opens.
+TEST_P(MigracaoDefinicao, SimComOExecutorReal)
+{
+    TfrMigracaoLancamentosContabeis::SetExecutor({});
+    ScreenDriver d;
+    auto *t = abre(d);
+    preencheOutros(d, t);
+    clica(d, "ckCentroCusto_Outros");
+    t->edPlanoCentro_Outros->SetValorInteger(3);
+    t->edDeParaCentro_Outros->SetValorInteger(2);
+    SelecaoVista vista;
+    respondeSelecao(&vista, QList<int>{1});
+    d.answer(mrYes);
+    d.click(QStringLiteral("spOK"));
+    const QStringList m = d.takeMessages();
+    ASSERT_GE(m.size(), 3);
+    EXPECT_EQ(m.first(), kPergunta);
+    EXPECT_TRUE(m.contains(QStringLiteral("Migração de dados realizada com sucesso!"))) << m.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m.last(), kFiltroIndisponivel);
+    const QString motivo = QStringLiteral("Processo não realizado pois a empresa utiliza um plano de centro de custo "
+                                          "diferente do informado para o processo.");
+    EXPECT_TRUE(m.filter(motivo).size() == 1) << m.join(QLatin1Char('|')).toStdString();
+    QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDCODEMP, BDORDEM, BDCODSTATUS, BDCODUSUARIO FROM "
+                                                    "ZORV_EMP_TCONF_TLAN_MIGRACAO WHERE BDCODPLANOONLINE = 10 AND "
+                                                    "BDCODIGO = 1"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 5);
+    EXPECT_EQ(q.value(3).toInt(), 7);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDINCONSISTENCIA FROM ZORV_MIGRACAO_INCONSISTENCIAS WHERE "
+                                                 "BDCODPLANOONLINE = 10 AND BDCODIGOMIGRACAO = 1 AND BDCODEMP = 1"))
+                  .toString(),
+              motivo);
+}
+
 // A stored definition keeps its kind, first date and mappings: shown
 // disabled, and never written again, whatever the controls hold when it is
 // confirmed again (two answers only, then).
