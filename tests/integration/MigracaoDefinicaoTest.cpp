@@ -497,6 +497,30 @@ TEST_P(MigracaoDefinicao, PastasAceitasEmQualquerFormato)
     }
 }
 
+// Leaving the complement goes on to the general settings; leaving the last
+// of them confirms the definition.
+TEST_P(MigracaoDefinicao, NavegacaoAteAConfirmacao)
+{
+    ScreenDriver d;
+    auto *t = abre(d);
+    preenchePrismo(d, t);
+    clica(d, "ckCentroCusto");
+    t->pgCadastro_Padrao_Filho->setCurrentWidget(t->tsDadosGerais);
+    d.focus(QStringLiteral("edCOMPL"));
+    d.tab();
+    EXPECT_EQ(t->pgCadastro_Padrao_Filho->currentWidget(), t->tsConfGerais);
+    EXPECT_EQ(d.focusedName(), QStringLiteral("ckIMPDIFERENCA"));
+    ASSERT_TRUE(t->ckLANC_SEM_CC_NEXIL->isEnabled());
+    d.focus(QStringLiteral("ckLANC_SEM_CC_NEXIL"));
+    SelecaoVista vista;
+    respondeSelecao(&vista, QList<int>{1});
+    d.answer(TfrMigracaoLancamentosContabeis::mrApenasSalvar);
+    d.tab();
+    EXPECT_EQ(d.takeMessages(), QStringList{kPergunta});
+    EXPECT_EQ(definicoes(), 1);
+    EXPECT_EQ(definicao(10, 1)->utilizarCC, QStringLiteral("FALSE"));
+}
+
 // "&Não" and "&Apenas salvar os dados" save the definition and its
 // companies, run nothing and open nothing; the audit record names the answer.
 TEST_P(MigracaoDefinicao, SalvarSemExecutar)
