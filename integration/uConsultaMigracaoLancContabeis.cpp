@@ -61,7 +61,8 @@ void TfrConsultaMigracaoLancContabeis::FormCreate()
     SetCampoRetorno(QStringLiteral("BDCODIGO"));
     grGrid->AddColuna(QStringLiteral("BDCODIGO"), QStringLiteral("Código"), 80);
     grGrid->AddColuna(QStringLiteral("BDDESCRICAO"), QStringLiteral("Descrição"), 420);
-    grGrid->AddColuna(QStringLiteral("BDTIPO"), QStringLiteral("Sistema"), 90);
+    // The kind is shown as a word.
+    grGrid->AddColuna(QStringLiteral("BDTIPO"), QStringLiteral("Sistema"), 90, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TfrConsultaMigracaoLancContabeis::grGridMostraDado(const TCampoGrid &campo, bool focado, const QRect &rect,
