@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     Migrations::apply(c);
     Connection::setDefaultConnection(&c);
     hostGlobals().WP_CODIGOUSUARIO = 1;
-    criaBase(c, execucoes + 1);
+    criaBase(c, std::max(execucoes, 5) + 2);
 
     TParametrosTela p;
     p.CodPlanoOnline = 7;

@@ -27,6 +27,9 @@
 #include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaDeParaEmpresas.h"
+#include "integration/uConsultaMigracaoLancContabeis.h"
+#include "integration/uMigracaoLancamentosContabeis.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
@@ -188,6 +191,11 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: company mapping of the older product line
                                   ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
                                   ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
+                                  // Integration and migration: migration definitions
+                                  ZORV_UNIT(uConsultaMigracaoLancContabeis, grupo::Integracao, SO(TfrConsultaMigracaoLancContabeis)),
+                                  ZORV_UNIT(uMigracaoLancamentosContabeis, grupo::Integracao, MENU(TfrMigracaoLancamentosContabeis, "Migração contábil para o Zorvanta")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                                   // Integration and migration: file layouts of charts and cost-centre plans
                                   ZORV_UNIT(uConsultaGeradorPlanoContas, grupo::Integracao, SO(TfrConsultaGeradorPlanoContas)),
                                   ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),

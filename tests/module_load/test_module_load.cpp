@@ -169,6 +169,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: company mapping of the older product line
         {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
         {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
+        // Integration and migration: migration definitions
+        {"uConsultaMigracaoLancContabeis", {"TfrConsultaMigracaoLancContabeis"}},
+        {"uMigracaoLancamentosContabeis", {"TfrMigracaoLancamentosContabeis"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
         {"uConsultaGeradorPlanoContas", {"TfrConsultaGeradorPlanoContas"}},
         {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
         {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
