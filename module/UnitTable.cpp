@@ -32,7 +32,6 @@
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
-#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
@@ -201,8 +200,6 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
                                   ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
                                   ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
-                                  // Integration and migration: linking a chart mapping
-                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                                   // Integration and migration: chart and cost-centre mapping preparations
                                   ZORV_UNIT(uConsultaPreparacaoDeParaPlanoContas, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaPlanoContas)),
                                   ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),

@@ -178,8 +178,6 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
         {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
         {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
-        // Integration and migration: linking a chart mapping
-        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
         {"uConsultaPreparacaoDeParaPlanoContas", {"TfrConsultaPreparacaoDeParaPlanoContas"}},
         {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
         {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
