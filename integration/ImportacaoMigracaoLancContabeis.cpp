@@ -38,10 +38,10 @@ struct ImportacaoMigracaoAuxiliares {
 };
 
 TImportacaoMigracaoLancContabeis::TImportacaoMigracaoLancContabeis(QObject *owner)
-    : QObject(owner), m_owner(owner)
+    : TImportacao_Empresa_DataIniFim_MGR(owner), FOwner(owner)
 {
     m_worker = TImportacaoLancamentoContabilTxtMgr::CreateMgr(this);
-    m_bloqueio = new TBloqueioLancamento_QZM(this);
+    FBloqueioLancamento_QZM = new TBloqueioLancamento_QZM(this);
 }
 
 TImportacaoMigracaoLancContabeis::~TImportacaoMigracaoLancContabeis()
@@ -49,30 +49,25 @@ TImportacaoMigracaoLancContabeis::~TImportacaoMigracaoLancContabeis()
     // The worker keeps pointers to the auxiliary controls: it goes first.
     delete m_worker;
     m_worker = nullptr;
-    delete m_trata;
-    m_trata = nullptr;
+    delete FTrataMigracao;
+    FTrataMigracao = nullptr;
     m_aux.reset();
-}
-
-void TImportacaoMigracaoLancContabeis::SetInconsistencias_QZM(TInconsistencias_QZM *lista)
-{
-    m_lista = lista;
 }
 
 Connection &TImportacaoMigracaoLancContabeis::conexao() const
 {
-    if (m_conexao)
-        return *m_conexao;
-    return ConexaoDoDono(m_owner ? m_owner : const_cast<TImportacaoMigracaoLancContabeis *>(this));
+    if (ConexaoDada())
+        return *ConexaoDada();
+    return ConexaoDoDono(FOwner ? FOwner : const_cast<TImportacaoMigracaoLancContabeis *>(this));
 }
 
 void TImportacaoMigracaoLancContabeis::Inicializar()
 {
-    if (!m_trata)
-        m_trata = new TTrataDeParaMigracaoLancamentos(this);
-    m_trata->SetConexao(&conexao());
-    m_trata->FInconsistencia = m_lista;
-    m_trata->SetParametrosTela(m_param);
+    if (!FTrataMigracao)
+        FTrataMigracao = new TTrataDeParaMigracaoLancamentos(this);
+    FTrataMigracao->SetConexao(&conexao());
+    FTrataMigracao->FInconsistencia = Inconsistencias_QZM();
+    FTrataMigracao->SetParametrosTela(FParametrosTela);
 }
 
 void TImportacaoMigracaoLancContabeis::Execute()
@@ -82,7 +77,7 @@ void TImportacaoMigracaoLancContabeis::Execute()
         m_aux = std::make_unique<ImportacaoMigracaoAuxiliares>();
         m_aux->listaWorker.SetSilencioso(false);
     }
-    m_aux->dataIni.SetData(m_param.MigrarPartirDe);
+    m_aux->dataIni.SetData(FParametrosTela.MigrarPartirDe);
 
     QList<std::pair<int, QObject *>> empresas;
     if (m_empresasValor) {
@@ -96,14 +91,14 @@ void TImportacaoMigracaoLancContabeis::Execute()
     // Cancel stops the run before the next company (the one running is
     // finished as a whole).
     std::unique_ptr<TfrStatusProcesso> progresso =
-        TfrStatusProcesso::createStatusProcess(m_owner, TfrStatusProcesso::kBarraCancelar);
+        TfrStatusProcesso::createStatusProcess(FOwner, TfrStatusProcesso::kBarraCancelar);
     progresso->setCaption(QStringLiteral("Migração contábil"));
     progresso->setPrimaryMaxProgress(int(empresas.size()));
     int feitas = 0;
     for (const auto &[empresa, edit] : empresas) {
         if (progresso->getCancel())
-            m_trata->FBreakMigracao = true;
-        if (m_trata->FBreakMigracao)
+            FTrataMigracao->FBreakMigracao = true;
+        if (FTrataMigracao->FBreakMigracao)
             break;
         progresso->setPrimaryStatusLabel(
             QStringLiteral("Empresa %1 (%2 de %3)").arg(empresa).arg(++feitas).arg(empresas.size()));
@@ -112,42 +107,42 @@ void TImportacaoMigracaoLancContabeis::Execute()
             m_aux->empresa.setText(QString::number(empresa));
             edEmpresa = &m_aux->empresa;
         }
-        m_bloqueio->SetConnection(&conexao());
-        m_bloqueio->SetSistema(4);
-        m_bloqueio->SetEditEmpresa(edEmpresa);
-        m_bloqueio->SetEditDataInicial(&m_aux->dataIni);
-        m_bloqueio->SetBloqueiaProcesso(true);
+        FBloqueioLancamento_QZM->SetConnection(&conexao());
+        FBloqueioLancamento_QZM->SetSistema(4);
+        FBloqueioLancamento_QZM->SetEditEmpresa(edEmpresa);
+        FBloqueioLancamento_QZM->SetEditDataInicial(&m_aux->dataIni);
+        FBloqueioLancamento_QZM->SetBloqueiaProcesso(true);
 
-        m_trata->setCodEmp(empresa);
-        m_trata->IniciaMigracao();
+        FTrataMigracao->setCodEmp(empresa);
+        FTrataMigracao->IniciaMigracao();
         try {
-            if (!m_trata->Falhando())
+            if (!FTrataMigracao->Falhando())
                 importaEmpresa(empresa, edEmpresa);
         } catch (const EZorvanta &e) {
-            m_trata->Falhou(e.message());
+            FTrataMigracao->Falhou(e.message());
         } catch (const std::exception &e) {
-            m_trata->Falhou(QString::fromLocal8Bit(e.what()));
+            FTrataMigracao->Falhou(QString::fromLocal8Bit(e.what()));
         }
-        m_trata->FinalizaMigracao();
+        FTrataMigracao->FinalizaMigracao();
         progresso->incPrimaryStatusProgress();
     }
     progresso->Finalize();
 
-    if (!m_trata->FBreakMigracao)
+    if (!FTrataMigracao->FBreakMigracao)
         DlgInfOk(QStringLiteral("Migração de dados realizada com sucesso!"));
 }
 
 void TImportacaoMigracaoLancContabeis::importaEmpresa(int empresa, QObject *edEmpresa)
 {
-    Connection &c = m_trata->Conexao();
-    if (m_param.UtilizarCC) {
+    Connection &c = FTrataMigracao->Conexao();
+    if (FParametrosTela.UtilizarCC) {
         const int plano = Sql::scalar(c,
                                       QStringLiteral("SELECT COALESCE(BDCODCENTROS, BDCODCENTRO) FROM TEMPRESAS "
                                                      "WHERE BDCODEMP = ?"),
                                       {empresa})
                               .toInt();
-        if (plano != m_param.PlanoCentro) {
-            m_trata->SetInconsistenciasMigracao(
+        if (plano != FParametrosTela.PlanoCentro) {
+            FTrataMigracao->SetInconsistenciasMigracao(
                 QStringLiteral("Processo não realizado pois a empresa utiliza um plano de centro de custo diferente "
                                "do informado para o processo."),
                 false);
@@ -157,7 +152,7 @@ void TImportacaoMigracaoLancContabeis::importaEmpresa(int empresa, QObject *edEm
 
     TImportacaoLancamentoContabilTxtMgr &w = *m_worker;
     w.Inicializa();
-    w.FDAOTrataMigracao = m_trata;
+    w.FDAOTrataMigracao = FTrataMigracao;
     w.SetOwner(this);
     w.FIsMigracao = true;
     w.SetTypeSistema(4);
@@ -167,13 +162,13 @@ void TImportacaoMigracaoLancContabeis::importaEmpresa(int empresa, QObject *edEm
     w.SetCodEmp(edEmpresa);
     w.SetCodEmpValor(empresa);
     w.SetDataIni(&m_aux->dataIni);
-    if (m_param.MigrarPartirDe.isValid())
-        w.SetDataIniValor(m_param.MigrarPartirDe);
-    w.SetLayoutPlanilhaValor(m_param.CodGerador);
+    if (FParametrosTela.MigrarPartirDe.isValid())
+        w.SetDataIniValor(FParametrosTela.MigrarPartirDe);
+    w.SetLayoutPlanilhaValor(FParametrosTela.CodGerador);
     w.FLimitador = QStringLiteral(";");
-    w.SetArquivoValor(m_param.Arquivo);
+    w.SetArquivoValor(FParametrosTela.Arquivo);
     w.SetInconsistencias_QZM(&m_aux->listaWorker);
-    w.SetBloqueioLancamento(m_bloqueio);
+    w.SetBloqueioLancamento(FBloqueioLancamento_QZM);
     w.FReplace = QStringLiteral("ç|ç@ç");
 
     w.SetDataFim(&m_aux->dataFim);
@@ -188,7 +183,7 @@ void TImportacaoMigracaoLancContabeis::importaEmpresa(int empresa, QObject *edEm
     const bool ok = w.Execute();
     if (!ok) {
         const QString erros = m_aux->listaWorker.TextoErros().trimmed();
-        m_trata->Falhou(erros.isEmpty() ? QStringLiteral("Importação não realizada.") : erros);
+        FTrataMigracao->Falhou(erros.isEmpty() ? QStringLiteral("Importação não realizada.") : erros);
     }
 }
 

@@ -33,6 +33,7 @@
 // The screen's list receives one line per company (the handler's summary);
 // the worker's own findings go to the company's run as inconsistencies.
 
+#include "platform/importacao/TImportacao_Empresa_DataIniFim_MGR.h"
 #include "platform/migracao/MigracaoTipos.h"
 
 #include <QList>
@@ -51,7 +52,7 @@ class TInconsistencias_QZM;
 class TTrataDeParaMigracaoLancamentos;
 struct ImportacaoMigracaoAuxiliares;
 
-class TImportacaoMigracaoLancContabeis : public QObject {
+class TImportacaoMigracaoLancContabeis : public TImportacao_Empresa_DataIniFim_MGR {
     Q_OBJECT
 public:
     explicit TImportacaoMigracaoLancContabeis(QObject *owner);
@@ -63,30 +64,26 @@ public:
     // Companies as values (tasks, tests); when given they win over FEmpresas.
     void SetEmpresasValor(const QList<int> &empresas) { m_empresasValor = empresas; }
 
-    void SetParametrosTela(const TParametrosTela &p) { m_param = p; }
-    void SetInconsistencias_QZM(TInconsistencias_QZM *lista);
-    void SetConexao(Connection *c) { m_conexao = c; }
+    void SetParametrosTela(const TParametrosTela &p) { FParametrosTela = p; }
 
     // Creates the handler and hands it the list and the parameters.
-    void Inicializar();
-    void InicializaVariaveis() {}
-    void Execute();
+    void Inicializar() override;
+    void InicializaVariaveis() override {}
+    void Execute() override;
 
     TImportacaoLancamentoContabilTxtMgr *Worker() const { return m_worker; }
-    TTrataDeParaMigracaoLancamentos *TrataMigracao() const { return m_trata; }
-    TBloqueioLancamento_QZM *BloqueioLancamento() const { return m_bloqueio; }
+    TTrataDeParaMigracaoLancamentos *TrataMigracao() const { return FTrataMigracao; }
+    TBloqueioLancamento_QZM *BloqueioLancamento() const { return FBloqueioLancamento_QZM; }
 
 private:
     Connection &conexao() const;
     void importaEmpresa(int empresa, QObject *edEmpresa);
 
-    QObject *m_owner = nullptr;
+    QObject *FOwner = nullptr;
     TImportacaoLancamentoContabilTxtMgr *m_worker = nullptr;
-    TTrataDeParaMigracaoLancamentos *m_trata = nullptr;
-    TBloqueioLancamento_QZM *m_bloqueio = nullptr;
-    TInconsistencias_QZM *m_lista = nullptr;
-    Connection *m_conexao = nullptr;
-    TParametrosTela m_param;
+    TTrataDeParaMigracaoLancamentos *FTrataMigracao = nullptr;
+    TParametrosTela FParametrosTela;
+    TBloqueioLancamento_QZM *FBloqueioLancamento_QZM = nullptr;
     std::optional<QList<int>> m_empresasValor;
     // The auxiliary controls of a run (created once, deleted with the runner).
     std::unique_ptr<ImportacaoMigracaoAuxiliares> m_aux;

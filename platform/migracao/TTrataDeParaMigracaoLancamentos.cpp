@@ -64,7 +64,7 @@ public:
             m_sqlBloco = sql(m_porBloco);
         const QString comando = bloco ? m_sqlBloco : sql(m_linhas);
         if (sqlite3 *h = c.sqliteHandle()) {
-            executaSqlite(c, h, comando, bloco);
+            executaSqlite(c, h, QString(comando).replace(0, 11, QStringLiteral("INSERT OR ROLLBACK INTO")), bloco);
         } else if (bloco) {
             Sql::prepared(c, m_sqlBloco).exec(m_valores);
         } else {
@@ -99,9 +99,17 @@ private:
         m_hBloco = nullptr;
     }
 
-    [[noreturn]] void falha(Connection &c, sqlite3 *h, const QString &comando)
+    // OR ROLLBACK: a multi-row INSERT that may abort halfway would otherwise
+    // keep a journal of every page it touches, which costs more than the
+    // rows; a failure ends the whole transaction instead, which the company's
+    // run wants anyway. Since the guards still count on an open transaction,
+    // one is begun again at once for their rollback to undo.
+    [[noreturn]] void falha(Connection &c, sqlite3 *h, const QString &comando, sqlite3_stmt *temporario = nullptr)
     {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(temporario);
+        if (sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         // The statement as written, never the values; the transaction is
         // failed as for any statement refused inside it.
         Sql::markTransactionFailed(c);
@@ -153,13 +161,7 @@ private:
             sqlite3_clear_bindings(s);
         }
         if (rc != SQLITE_DONE) {
-            if (!bloco) {
-                const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-                sqlite3_finalize(s);
-                Sql::markTransactionFailed(c);
-                throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, comando.left(300)));
-            }
-            falha(c, h, comando);
+            falha(c, h, comando, bloco ? nullptr : s);
         }
         if (!bloco)
             sqlite3_finalize(s);

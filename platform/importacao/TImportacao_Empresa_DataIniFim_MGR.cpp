@@ -1,0 +1,7 @@
+#include "platform/importacao/TImportacao_Empresa_DataIniFim_MGR.h"
+
+namespace zorv {
+
+TImportacao_Empresa_DataIniFim_MGR::~TImportacao_Empresa_DataIniFim_MGR() = default;
+
+} // namespace zorv
