@@ -27,6 +27,8 @@
 #include "integration/uConsultaImportaLancTXT.h"
 #include "module/Subsystems.h"
 #include "integration/uConsultaDeParaEmpresas.h"
+#include "integration/uFiltroCentralConferenciaMigracao.h"
+#include "integration/uMigracaoCentralConferiencia.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -184,6 +186,9 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: company mapping of the older product line
                                   ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
                                   ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
+                                  // Integration and migration: conference of the migration runs
+                                  ZORV_UNIT(uMigracaoCentralConferiencia, grupo::Integracao, SO(TfrMigracaoCentralConferiencia)),
+                                  ZORV_UNIT(uFiltroCentralConferenciaMigracao, grupo::Integracao, MENU(TfrFiltroCentralConferenciaMigracao, "Central de conferência migrações")),
                               });
     return units;
 }

@@ -169,6 +169,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: company mapping of the older product line
         {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
         {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
+        // Integration and migration: conference of the migration runs
+        {"uMigracaoCentralConferiencia", {"TfrMigracaoCentralConferiencia"}},
+        {"uFiltroCentralConferenciaMigracao", {"TfrFiltroCentralConferenciaMigracao"}},
     };
     return units;
 }
