@@ -1,5 +1,7 @@
 #include "platform/importacao/ArquivoImportacao.h"
 
+#include "platform/importacao/PlanilhaImportacao.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -79,8 +81,53 @@ bool arquivoImportacaoBranco(const char *p, qsizetype n)
 
 TArquivoImportacao::~TArquivoImportacao() = default;
 
+bool TArquivoImportacao::LoadArquivo(const QString &arquivo, TModoArquivo modo)
+{
+    if (modo != TModoArquivo::Planilha)
+        return LoadArquivo(arquivo);
+    // A workbook is told by its first bytes: a zip (.xlsx) or an OLE2
+    // compound file (.xls); anything else is read as text.
+    QByteArray inicio;
+    {
+        QFile f(arquivo);
+        if (!QFileInfo(arquivo).isDir() && f.open(QIODevice::ReadOnly))
+            inicio = f.read(8);
+    }
+    const bool zip = inicio.startsWith(QByteArrayLiteral("PK\x03\x04"));
+    const bool ole2 = inicio.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    if (!zip && !ole2)
+        return LoadArquivo(arquivo);
+
+    m_arquivo = arquivo;
+    m_file.reset();
+    m_total = 0;
+    m_numero = 0;
+    m_linha.clear();
+    m_linhasPlanilha.clear();
+    m_posPlanilha = 0;
+    LeitorPlanilha leitor(arquivo);
+    QStringList celulas;
+    while (leitor.Proxima(celulas)) {
+        const qint64 numero = leitor.Linha();
+        m_total = qMax(m_total, numero);
+        bool vazia = true;
+        for (QString &c : celulas) {
+            c.replace(QLatin1Char(';'), QLatin1Char(','));
+            if (!c.trimmed().isEmpty())
+                vazia = false;
+        }
+        if (!vazia)
+            m_linhasPlanilha.emplace_back(numero, celulas.join(QLatin1Char(';')));
+    }
+    m_planilha = true;
+    return true;
+}
+
 bool TArquivoImportacao::LoadArquivo(const QString &arquivo, int maxLinhaKiB)
 {
+    m_planilha = false;
+    m_linhasPlanilha.clear();
+    m_posPlanilha = 0;
     m_arquivo = arquivo;
     m_maxLinha = qint64(maxLinhaKiB < 1 ? 64 : maxLinhaKiB) * 1024;
     m_total = 0;
@@ -237,6 +284,21 @@ void TArquivoImportacao::decodifica()
 bool TArquivoImportacao::Next()
 {
     const qint64 ultima = m_total - m_descartar;
+    if (m_planilha) {
+        while (m_posPlanilha < m_linhasPlanilha.size()) {
+            const auto &[numero, texto] = m_linhasPlanilha[m_posPlanilha++];
+            if (numero > ultima)
+                break;
+            if (numero < m_primeira)
+                continue;
+            m_numero = numero;
+            m_linha = texto;
+            return true;
+        }
+        m_posPlanilha = m_linhasPlanilha.size();
+        m_linha.clear();
+        return false;
+    }
     while (leLinhaBruta()) {
         ++m_numero;
         if (m_numero > ultima) {

@@ -22,6 +22,17 @@
 //       first 4 KiB, or a zip: a spreadsheet or any binary file; line 0)
 //   Linha L: a linha contém um caractere nulo.
 //   Linha L: a linha tem mais de N bytes.             (N = maxLinhaKiB·1024)
+//
+// Spreadsheet mode, LoadArquivo(arquivo, TModoArquivo::Planilha) (the load
+// mode 27 of the layout-driven readers): a workbook (.xlsx or .xls, told by
+// its content) is read through the import's spreadsheet reader and given as
+// lines of its cells joined by ";", one line per row of the first sheet
+// (NumeroLinha is the sheet's row, Count the last row; rows with every cell
+// empty are skipped as blank lines are; a ";" inside a cell becomes ","
+// so it cannot shift the columns). Any other file is read as a text file,
+// exactly as LoadArquivo(arquivo) reads it (a ".csv" or ".txt" already
+// separated by ";"). SetFaixa applies in both cases. A workbook the reader
+// refuses raises its EImportacao.
 
 #include "platform/importacao/RegistroImportado.h"
 
@@ -30,8 +41,16 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace zorv {
+
+// How LoadArquivo reads the file: see above.
+enum class TModoArquivo {
+    Texto = 0,
+    Planilha = 27,
+};
 
 class TArquivoImportacao {
 public:
@@ -44,6 +63,8 @@ public:
     // refusal raises EImportacao, see above). maxLinhaKiB: the longest line
     // accepted, in KiB (64 by default; values below 1 mean 64).
     bool LoadArquivo(const QString &arquivo, int maxLinhaKiB = 64);
+    // The same in a given mode (TModoArquivo::Planilha: workbooks as lines).
+    bool LoadArquivo(const QString &arquivo, TModoArquivo modo);
 
     // Physical lines of the file (0 for an empty file).
     qint64 Count() const { return m_total; }
@@ -75,6 +96,10 @@ private:
     bool m_fimArquivo = false;
     qsizetype m_brutaInicio = 0, m_brutaTamanho = 0;  // current physical line in m_bloco
     QString m_linha;
+    // Spreadsheet mode: the rows read (sheet row, cells joined by ";").
+    bool m_planilha = false;
+    std::vector<std::pair<qint64, QString>> m_linhasPlanilha;
+    size_t m_posPlanilha = 0;
 };
 
 } // namespace zorv

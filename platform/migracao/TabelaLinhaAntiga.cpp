@@ -620,6 +620,40 @@ std::unique_ptr<TTabelaLinhaAntiga> TTabelaLinhaAntiga::Abre(const QString &past
                         .arg(QDir::toNativeSeparators(dir.filePath(tabela + QStringLiteral(".DB")))));
 }
 
+bool TTabelaLinhaAntiga::ExisteTabela(const QString &pasta, const QString &tabela)
+{
+    if (!tabelaLinhaAntigaNomeValido().match(tabela).hasMatch())
+        return false;
+    QString resolvida;
+    try {
+        resolvida = ResolvePasta(pasta);
+    } catch (const EMigracao &) {
+        return false;
+    }
+    const QDir dir(resolvida);
+    return !tabelaLinhaAntigaEntrada(dir, tabela + QStringLiteral(".DB"), QDir::Files).isEmpty()
+           || !tabelaLinhaAntigaEntrada(dir, tabela + QStringLiteral(".csv"), QDir::Files).isEmpty();
+}
+
+bool TTabelaLinhaAntiga::TerminaComPastas(const QString &caminho, const QStringList &pastas)
+{
+    if (pastas.isEmpty())
+        return false;
+    QString normal = caminho.trimmed();
+    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList partes;
+    for (const QString &p : normal.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (p != u".")
+            partes << p;
+    if (partes.size() < pastas.size())
+        return false;
+    const qsizetype inicio = partes.size() - pastas.size();
+    for (qsizetype i = 0; i < pastas.size(); ++i)
+        if (partes[inicio + i].compare(pastas[i].trimmed(), Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 std::unique_ptr<TTabelaLinhaAntiga> TTabelaLinhaAntiga::AbreParadox(const QString &arquivo)
 {
     return std::make_unique<TabelaLinhaAntigaParadox>(arquivo);

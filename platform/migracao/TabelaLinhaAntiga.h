@@ -67,6 +67,15 @@ public:
     // The existing folder that `pasta` names (components in any case,
     // either separator); raises EMigracao when there is none.
     static QString ResolvePasta(const QString &pasta);
+    // Whether Abre(pasta, tabela) finds a file to read: the folder resolved
+    // as Abre does and "<tabela>.DB" or "<tabela>.csv" in any case. A
+    // missing folder, an empty path or an invalid name answer false.
+    static bool ExisteTabela(const QString &pasta, const QString &tabela);
+    // Whether the last components of `caminho` are `pastas`, in order, in
+    // any case, either separator ("C:\x\qzm/ZORV\Empresas" ends with
+    // {"QZM", "ZORV", "EMPRESAS"}). Only the text is compared: the folder
+    // need not exist. An empty list answers false.
+    static bool TerminaComPastas(const QString &caminho, const QStringList &pastas);
     // Readers of one file, for callers that already hold the path.
     static std::unique_ptr<TTabelaLinhaAntiga> AbreParadox(const QString &arquivo);
     static std::unique_ptr<TTabelaLinhaAntiga> AbreCsv(const QString &arquivo);

@@ -3,6 +3,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/PackageUnits.h"
 #include "platform/ui/TfrCadIndicesValores.h"
+#include "platform/ui/TfrPreparacaoDeParaCentroCustoTreeView.h"
 
 namespace zorv {
 
@@ -15,11 +16,25 @@ void uCadIndicesValores_Initialization()
 
 void uCadIndicesValores_Finalization() { UnRegisterClass(QStringLiteral("TfrCadIndicesValores")); }
 
+void uPreparacaoDeParaCentroCustoTreeView_Initialization()
+{
+    RegisterClass<TfrPreparacaoDeParaCentroCustoTreeView>(QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView"),
+                                                           ClassKind::Other);
+}
+
+void uPreparacaoDeParaCentroCustoTreeView_Finalization()
+{
+    UnRegisterClass(QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView"));
+}
+
 PackageUnits &cadastrosFramework()
 {
     static PackageUnits units(QStringLiteral("zplatform"),
                               {UnitEntry{"uCadIndicesValores", "", &uCadIndicesValores_Initialization,
-                                         &uCadIndicesValores_Finalization}});
+                                         &uCadIndicesValores_Finalization},
+                               UnitEntry{"uPreparacaoDeParaCentroCustoTreeView", "",
+                                         &uPreparacaoDeParaCentroCustoTreeView_Initialization,
+                                         &uPreparacaoDeParaCentroCustoTreeView_Finalization}});
     return units;
 }
 

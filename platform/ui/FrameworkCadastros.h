@@ -4,6 +4,9 @@
 //
 //   "TfrCadIndicesValores"   economic indexes and their values (a process
 //                            that lacks a rate offers to open it).
+//   "TfrPreparacaoDeParaCentroCustoTreeView"   links a cost-centre mapping
+//                            preparation to the target plan (opened by the
+//                            cost-centre mapping engine).
 //
 // The host registers them once at start and takes them away at the end.
 // Like a module's units the calls are counted: a second
