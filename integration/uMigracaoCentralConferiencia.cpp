@@ -5,6 +5,7 @@
 
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/ClientDataSet.h"
+#include "platform/db/DataModule.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/TControleNomeSistema.h"
 #include "platform/ui/Dialogs.h"
@@ -115,8 +116,14 @@ bool contemPalavrasHintCentralMig(const QString &texto)
 
 TConsultaGrupoDAO_Migracao *TConsultaGrupoDAO_Migracao::CreateMgr(QObject *owner, bool integracao)
 {
-    auto *mgr = new TConsultaGrupoDAO_Migracao(owner);
-    mgr->m_integracao = integracao;
+    const QString dm = TDataModule::ComTemplate(QStringLiteral("dmQZMConsulta"), QStringLiteral("TBSQL"));
+    auto *mgr = new TConsultaGrupoDAO_Migracao(owner, dm, dm.isEmpty() ? QString() : QStringLiteral("TBSQL"), QString(),
+                                               dtFireBird, integracao ? tpMemory : tpTable);
+    mgr->FTodosRegistros = true;
+    mgr->FListaNodosPai = true;
+    mgr->FPesquisaRapidaNodoAnterior = true;
+    mgr->FFocoUltimoNodo = false;
+    mgr->FGuardaNodosExpandidos = true;
     return mgr;
 }
 
@@ -391,7 +398,7 @@ void TfrMigracaoCentralConferiencia::carregaExecucoes(int tipo, int empresa)
         return;
     const SQLCentralMigracao sql = TCentralConferenciaMigracaoMGR::SQLExecucoes(Filtro(), tipo, empresa);
     SetFilterSearch(sql.first, sql.second);
-    FDAOFactory->CommandText(sql.first, eaNone, false, sql.second);
+    static_cast<TConsultaGrupoDAO_Migracao *>(FDAOFactory)->Executa(sql.first, sql.second);
     m_temExecucoes = !FDAOFactory->IsEmpty();
     grGrid->viewport()->update();
     RecarregaAuxiliares();
@@ -476,7 +483,7 @@ void TfrMigracaoCentralConferiencia::alternaConferido()
     TCentralConferenciaMigracaoMGR::AlternaConferido(conexaoCentral(), k, autorizadoPor);
 
     // The same run again, on the same node.
-    FDAOFactory->Reload();
+    static_cast<TConsultaGrupoDAO_Migracao *>(FDAOFactory)->Reload(true);
     for (FDAOFactory->First(); !FDAOFactory->EOF(); FDAOFactory->Next()) {
         if (FDAOFactory->FN("BDCODPLANOONLINE").AsInteger() == k.plano &&
             FDAOFactory->FN("BDCODIGO").AsInteger() == k.codigo &&

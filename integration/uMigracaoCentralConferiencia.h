@@ -19,6 +19,7 @@
 
 #include "integration/TCentralConferenciaMigracaoMGR.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/TfrConsulta_Padrao_TreeView_QZM.h"
 
 #include <QPointer>
@@ -32,20 +33,19 @@ namespace zorv {
 class TEdit_Codigo_Search_ZorvantA;
 class TEdit_Date_Padrao_QZM;
 
-// The grouped manager of the runs: every row in one fetch.
-class TConsultaGrupoDAO_Migracao : public TSQLMGR {
+// The grouped manager of the runs, on the generic TSQL table: every row in
+// one fetch, the parents' values and the expanded nodes kept, the previous
+// node found again quickly after a rebuild.
+class TConsultaGrupoDAO_Migracao : public TConsultaGrupoDAO {
     Q_OBJECT
 public:
-    explicit TConsultaGrupoDAO_Migracao(QObject *owner = nullptr) : TSQLMGR(owner) {}
+    using TConsultaGrupoDAO::TConsultaGrupoDAO;
+    // integracao: the post kind of the generic grouped manager.
     static TConsultaGrupoDAO_Migracao *CreateMgr(QObject *owner, bool integracao);
     // The search key of a tree node: the texts from the root down to the
     // node, then the display text, joined by " - "; the display text alone
     // without a node.
     static QString GetChaveFindNode(const QString &texto, const QTreeWidgetItem *node);
-    bool Integracao() const { return m_integracao; }
-
-private:
-    bool m_integracao = false;
 };
 
 class TfrMigracaoCentralConferiencia : public TfrConsulta_Padrao_TreeView_QZM {
