@@ -1,6 +1,7 @@
 #include "integration/IntegracaoDeParaCentroCusto.h"
 
 #include "integration/TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR.h"
+#include "integration/TZORV_GERADOR_CENTRO_CUSTOMGR.h"
 #include "platform/migracao/TabelaLinhaAntiga.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -78,11 +79,9 @@ QStringList TIntegracaoDeParaCentroCustoMgr::CamposGerador() const
             QStringLiteral("Apelido"), QStringLiteral("Tipo"),          QStringLiteral("Tipo de CC")};
 }
 
-QString TIntegracaoDeParaCentroCustoMgr::TabelaGerador() const { return QStringLiteral("ZORV_GERADOR_CENTRO_CUSTO"); }
-
-QString TIntegracaoDeParaCentroCustoMgr::TabelaColunasGerador() const
+std::unique_ptr<TGeradorDeParaMgr> TIntegracaoDeParaCentroCustoMgr::CriaDAOGerador() const
 {
-    return QStringLiteral("ZORV_GERADOR_COLUNAS_CENTRO_CUSTO");
+    return std::unique_ptr<TGeradorDeParaMgr>(TZORV_GERADOR_CENTRO_CUSTOMGR::CreateMgr(nullptr, false));
 }
 
 void TIntegracaoDeParaCentroCustoMgr::CriaDestino(int plano, int preparacao)

@@ -79,8 +79,7 @@ protected:
     QString PrefixoTabelaPrismo() const override;
     QString MensagemTabelaVazia() const override;
     QStringList CamposGerador() const override;
-    QString TabelaGerador() const override;
-    QString TabelaColunasGerador() const override;
+    std::unique_ptr<TGeradorDeParaMgr> CriaDAOGerador() const override;
     void CriaDestino(int plano, int preparacao) override;
     void LiberaDestino() override;
     bool ExistePreparacaoDestino(const QString &plano, const QString &preparacao) override;

@@ -1,5 +1,7 @@
 #include "integration/IntegracaoDeParaComum.h"
 
+#include "integration/GeradorDeParaMgr.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
 #include "platform/importacao/ArquivoImportacao.h"
@@ -8,9 +10,8 @@
 #include "platform/rtl/Excecao.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/services/Dialogs.h"
+#include "platform/services/LancadorTelas.h"
 #include "platform/services/TInconsistencias_QZM.h"
-#include "platform/ui/TEdit_Codigo_Search_QZM.h"
-#include "platform/ui/TPackagesUtil.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
 #include <QLineEdit>
@@ -198,7 +199,8 @@ void TIntegracaoDeParaComum::ChamaPreparacaoTreeeView()
     params.AddRef(EditPlano());
     params.AddRef(FedPreparacao);
     params.AddInteger(int(FTipo));
-    TPackagesUtil::CarregaFormParamsObj(NomeTelaVinculo(), this, params);
+    // Through the launcher in use (the desktop's opens it as any screen).
+    AbreTelaPorNome(NomeTelaVinculo(), this, params);
 }
 
 void TIntegracaoDeParaComum::ImportacaoByPrismo()
@@ -215,46 +217,27 @@ void TIntegracaoDeParaComum::ImportacaoByPrismo()
     LeTabelaPrismo(*t);
 }
 
-IntegracaoDeParaLayout TIntegracaoDeParaComum::CarregaLayout(int codigo)
-{
-    IntegracaoDeParaLayout l;
-    Connection &c = Conexao();
-    // Table names come from the engine's fixed pair, never from input.
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDLINHA_INICIAL, BDDESCARTAR_LINHAS FROM %1 WHERE BDCODGERADOR = ?")
-                                 .arg(TabelaGerador()),
-                             {codigo});
-    if (!q.next())
-        return l;
-    l.existe = true;
-    l.linhaInicial = q.value(0).toInt();
-    l.descartarLinhas = q.value(1).toInt();
-    QSqlQuery col = Sql::query(
-        c, QStringLiteral("SELECT BDCAMPO, BDCOLUNA FROM %1 WHERE BDCODGERADOR = ? ORDER BY BDCOLUNA").arg(TabelaColunasGerador()),
-        {codigo});
-    while (col.next())
-        l.colunas.append({col.value(0).toString(), col.value(1).toInt()});
-    return l;
-}
-
 void TIntegracaoDeParaComum::ImportacaoByGerador()
 {
     const int codigo = IntegracaoDeParaInteiroEdit(FedGerador).value_or(0);
-    const IntegracaoDeParaLayout layout = CarregaLayout(codigo);
-    if (!layout.existe)
+    std::unique_ptr<TGeradorDeParaMgr> FDAOGeradorPlanilha = CriaDAOGerador();
+    FDAOGeradorPlanilha->SetConnection(&Conexao());
+    if (!FDAOGeradorPlanilha->getPlanilha_Gerador(QString::number(codigo)))
         throw EImportacao(QStringLiteral("O gerador %1 não foi encontrado.").arg(codigo));
     TParserGeradorPlanilha parser;
     QList<ColunaGeradorPlanilha> colunas;
-    for (const IntegracaoDeParaColuna &c : layout.colunas)
+    for (const ColunaGerador &c : FDAOGeradorPlanilha->Colunas())
         colunas.append({c.campo, c.coluna});
     parser.setColunas(colunas);
+    const int linhaInicial = FDAOGeradorPlanilha->LinhaInicial();
+    const int descartarLinhas = FDAOGeradorPlanilha->DescartarLinhas();
 
     TArquivoImportacao arquivo;
     arquivo.LoadArquivo(IntegracaoDeParaTextoEdit(FedArquivo), TModoArquivo::Planilha);
     const qint64 n = arquivo.Count();
     // Lines before the first data line (counted from 1) and the trailing
     // lines to discard; line numbers in messages count every line.
-    arquivo.SetFaixa(layout.linhaInicial > 0 ? layout.linhaInicial : 1, qMax(0, layout.descartarLinhas));
+    arquivo.SetFaixa(linhaInicial > 0 ? linhaInicial : 1, qMax(0, descartarLinhas));
     m_status->setPrimaryMaxProgress(100);
     const QStringList campos = CamposGerador();
     while (!Cancelado() && arquivo.Next()) {

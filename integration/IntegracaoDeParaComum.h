@@ -34,6 +34,7 @@ namespace zorv {
 class Connection;
 class TInconsistencias_QZM;
 class TfrStatusProcesso;
+class TGeradorDeParaMgr;
 class TTabelaLinhaAntiga;
 
 // The text or the number an edit of a screen holds (a code-search edit, a
@@ -42,20 +43,6 @@ QString IntegracaoDeParaTextoEdit(const QObject *edit);
 // The edit's text as an integer, or nothing when the edit is null or its
 // text is not one.
 std::optional<int> IntegracaoDeParaInteiroEdit(const QObject *edit);
-
-// One column of a ";" file layout: field caption and column (1 = A … 26 = Z).
-struct IntegracaoDeParaColuna {
-    QString campo;
-    int coluna = 0;
-};
-// A layout of ";" files: first data line (0: the first), trailing lines to
-// discard and the columns of the fields.
-struct IntegracaoDeParaLayout {
-    bool existe = false;
-    int linhaInicial = 0;
-    int descartarLinhas = 0;
-    QList<IntegracaoDeParaColuna> colunas;
-};
 
 class TIntegracaoDeParaComum : public TIntegracao_Padrao_MGR {
     Q_OBJECT
@@ -98,6 +85,9 @@ public:
     TTipoIntegracaoDePara FTipo = tiPrismo;
 
 protected:
+    // The framework's Executa runs the same import.
+    void Exporta() override { Execute(); }
+
     // ---- each engine's differences -------------------------------------------
     virtual QObject *EditPlano() const = 0;        // the target plan
     virtual QObject *EditPlanoPrismo() const = 0;  // the older line's plan number
@@ -106,9 +96,8 @@ protected:
     virtual QString MensagemTabelaVazia() const = 0;
     // The layout captions read from a file, in the order MontaDados takes them.
     virtual QStringList CamposGerador() const = 0;
-    // The layout tables (fixed names): main and columns.
-    virtual QString TabelaGerador() const = 0;
-    virtual QString TabelaColunasGerador() const = 0;
+    // The manager of the engine's layouts (chart or cost-centre), owned by the caller.
+    virtual std::unique_ptr<TGeradorDeParaMgr> CriaDAOGerador() const = 0;
     // Mapping manager of the run.
     virtual void CriaDestino(int plano, int preparacao) = 0;
     virtual void LiberaDestino() = 0;
@@ -145,7 +134,6 @@ protected:
 private:
     void ImportacaoByPrismo();
     void ImportacaoByGerador();
-    IntegracaoDeParaLayout CarregaLayout(int codigo);
 
     QPointer<QObject> m_owner;
     Connection *m_conexao = nullptr;

@@ -1,6 +1,7 @@
 #include "integration/IntegracaoDeParaPlanoContas.h"
 
 #include "integration/TZORV_CONF_DE_PARA_PLANO_CONTASMGR.h"
+#include "integration/TZORV_GERADOR_PLANO_CONTASMGR.h"
 #include "platform/migracao/TabelaLinhaAntiga.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -79,11 +80,9 @@ QStringList TIntegracaoDeParaPlanoContasMgr::CamposGerador() const
             QStringLiteral("Grupo")};
 }
 
-QString TIntegracaoDeParaPlanoContasMgr::TabelaGerador() const { return QStringLiteral("ZORV_GERADOR_PLANO_CONTAS"); }
-
-QString TIntegracaoDeParaPlanoContasMgr::TabelaColunasGerador() const
+std::unique_ptr<TGeradorDeParaMgr> TIntegracaoDeParaPlanoContasMgr::CriaDAOGerador() const
 {
-    return QStringLiteral("ZORV_GERADOR_COLUNAS_PLANO_CONTAS");
+    return std::unique_ptr<TGeradorDeParaMgr>(TZORV_GERADOR_PLANO_CONTASMGR::CreateMgr(nullptr, false));
 }
 
 void TIntegracaoDeParaPlanoContasMgr::CriaDestino(int plano, int preparacao)

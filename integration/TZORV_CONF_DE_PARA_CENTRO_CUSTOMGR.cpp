@@ -8,6 +8,10 @@ namespace zorv {
 
 namespace {
 
+// An empty text is a value here (the alias of a cost centre without one):
+// a null QString would reach the database as NULL.
+QString deParaCentroCustoTexto(const QString &t) { return t.isNull() ? QStringLiteral("") : t; }
+
 // A code typed in an edit: nothing when the text is not one.
 std::optional<int> deParaCentroCustoCodigo(const QString &texto)
 {
@@ -71,12 +75,20 @@ void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setCodTpccDe(int conta) { FN("BDCODTPCC
 
 void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setCtaLonDe(const QString &classificacao)
 {
-    FN("BDCTALON_DE").SetAsString(classificacao);
+    FN("BDCTALON_DE").SetAsString(deParaCentroCustoTexto(classificacao));
     FN("BDCTALONNIVEL1").SetAsString(ClassificacaoSemZeros(classificacao));
 }
 
-void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setNomCtaDe(const QString &nome) { FN("BDNOMCTA_DE").SetAsString(nome); }
-void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setApeCtaDe(const QString &apelido) { FN("BDAPECTA_DE").SetAsString(apelido); }
+void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setNomCtaDe(const QString &nome)
+{
+    FN("BDNOMCTA_DE").SetAsString(deParaCentroCustoTexto(nome));
+}
+
+void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setApeCtaDe(const QString &apelido)
+{
+    FN("BDAPECTA_DE").SetAsString(deParaCentroCustoTexto(apelido));
+}
+
 void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setTipCtaDe(int tipo) { FN("BDTIPCTA_DE").SetAsInteger(tipo); }
 void TZORV_CONF_DE_PARA_CENTRO_CUSTOMGR::setTipCcDe(int tipoCC) { FN("BDTIPCC_DE").SetAsInteger(tipoCC); }
 

@@ -9,6 +9,7 @@
 // Append, the setters (a column never set stays null), Post, then
 // CommitRetanning writes every row in one transaction. setCtaLonDe also
 // fills BDCTALONNIVEL1 with ClassificacaoSemZeros of the classification.
+// The text setters store an empty text as an empty text, never as null.
 
 #include "platform/db/TDAOFactory.h"
 

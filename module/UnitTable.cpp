@@ -29,6 +29,8 @@
 #include "integration/uConsultaDeParaEmpresas.h"
 #include "integration/uFiltroCentralConferenciaMigracao.h"
 #include "integration/uMigracaoCentralConferiencia.h"
+#include "integration/uConsultaGeradorDePara.h"
+#include "integration/uGeradorDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -189,6 +191,11 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: conference of the migration runs
                                   ZORV_UNIT(uMigracaoCentralConferiencia, grupo::Integracao, SO(TfrMigracaoCentralConferiencia)),
                                   ZORV_UNIT(uFiltroCentralConferenciaMigracao, grupo::Integracao, MENU(TfrFiltroCentralConferenciaMigracao, "Central de conferência migrações")),
+                                  // Integration and migration: file layouts of charts and cost-centre plans
+                                  ZORV_UNIT(uConsultaGeradorPlanoContas, grupo::Integracao, SO(TfrConsultaGeradorPlanoContas)),
+                                  ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
+                                  ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
+                                  ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
                               });
     return units;
 }

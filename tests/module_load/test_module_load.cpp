@@ -172,6 +172,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: conference of the migration runs
         {"uMigracaoCentralConferiencia", {"TfrMigracaoCentralConferiencia"}},
         {"uFiltroCentralConferenciaMigracao", {"TfrFiltroCentralConferenciaMigracao"}},
+        {"uConsultaGeradorPlanoContas", {"TfrConsultaGeradorPlanoContas"}},
+        {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
+        {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
+        {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
     };
     return units;
 }
