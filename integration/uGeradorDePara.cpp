@@ -2,6 +2,7 @@
 
 #include "integration/TZORV_GERADOR_CENTRO_CUSTOMGR.h"
 #include "integration/TZORV_GERADOR_PLANO_CONTASMGR.h"
+#include "platform/db/KeyService.h"
 #include "platform/db/Transaction.h"
 #include "platform/importacao/TZORV_TCONFIG_IMP_LANC_PLANMGR.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -182,14 +183,21 @@ void TfrGeradorDePara::fcGeradorValidateOK(TFieldsContainer &container, bool &in
 void TfrGeradorDePara::fcGeradorBeforePost(TFieldsContainer &, bool &)
 {
     const bool novo = FGeradorDAO->GetState() == sdInsertDAO;
-    if (novo && FGeradorDAO->FN("BDCODGERADOR").AsInteger() == 0) {
+    if (novo) {
         // The code is reserved in a transaction the save joins: a failed
         // save takes the reservation back with it.
         fechaTransacao(false);
-        FTransacao = std::make_unique<Transaction>(FGeradorDAO->GetConnection());
-        const int codigo = FTela.novaChave(FGeradorDAO->GetConnection());
-        FGeradorDAO->FN("BDCODGERADOR").SetAsInteger(codigo);
-        edCodGerador->SetValorInteger(codigo);
+        Connection &c = FGeradorDAO->GetConnection();
+        FTransacao = std::make_unique<Transaction>(c);
+        const int digitado = int(FGeradorDAO->FN("BDCODGERADOR").AsInteger());
+        if (digitado <= 0) {
+            const int codigo = FTela.novaChave(c);
+            FGeradorDAO->FN("BDCODGERADOR").SetAsInteger(codigo);
+            edCodGerador->SetValorInteger(codigo);
+        } else {
+            // A code typed by hand is never handed out by the server later.
+            KeyService::ensureAbove(c, 0, FGeradorDAO->Tabelas().tipoChave, digitado);
+        }
     }
     gravarLog(novo ? 0 : 1);
 }

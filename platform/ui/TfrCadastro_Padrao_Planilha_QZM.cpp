@@ -203,7 +203,8 @@ void TfrCadastro_Padrao_Planilha_QZM::AdicionaCamposGrid()
 {
     grGridCad->ClearColunas();
     for (int c = 0; c < NumeroColunas(); ++c)
-        grGridCad->AddColuna(ColunaLayoutPlanilha(c), LetrasColunaPlanilha(c), 77, Qt::AlignLeft | Qt::AlignVCenter);
+        grGridCad->AddColuna(ColunaLayoutPlanilha(c), LetrasColunaPlanilha(c), NumeroColunas() > 26 ? 77 : 110,
+                             Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void TfrCadastro_Padrao_Planilha_QZM::FormCreate()

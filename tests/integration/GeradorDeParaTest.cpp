@@ -384,6 +384,44 @@ TEST_P(GeradorDeParaTelas, ConsultasListamEAbremOsLayouts)
     }
 }
 
+// The code, the layout, its columns and its audit record go together: when
+// the record cannot be written nothing is kept and no code is used up; a
+// code typed by hand is never handed out by the server afterwards.
+TEST_P(GeradorDeParaTelas, GravacaoQueFalhaNaoGuardaNadaNemGastaCodigo)
+{
+    Sql::exec(conn(), QStringLiteral("DROP TABLE ZORV_LOG_EVENT"));
+    {
+        ScreenDriver d;
+        auto *t = abre(d, gdpCentro);
+        novo(d);
+        d.fill(QStringLiteral("edModelo"), QStringLiteral("Centros"));
+        atribuiTodos(t);
+        d.click(QStringLiteral("spOK"));
+        EXPECT_EQ(d.takeMessages().size(), 1);
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_GERADOR_CENTRO_CUSTO")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_GERADOR_COLUNAS_CENTRO_CUSTO")), 0);
+    EXPECT_EQ(KeyService::last(conn(), 0, QStringLiteral("ZORV_GERADOR_CENTRO_CUSTO")), 0);
+}
+
+TEST_P(GeradorDeParaTelas, CodigoDigitadoNaoVoltaDoServidor)
+{
+    for (const char *codigo : {"5", ""}) {
+        ScreenDriver d;
+        auto *t = abre(d, gdpCentro);
+        d.fill(QStringLiteral("edCodGerador"), QString::fromLatin1(codigo));
+        d.fill(QStringLiteral("edModelo"), QStringLiteral("Centros"));
+        atribuiTodos(t);
+        d.click(QStringLiteral("spOK"));
+        EXPECT_TRUE(d.takeMessages().isEmpty());
+    }
+    QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDCODGERADOR FROM ZORV_GERADOR_CENTRO_CUSTO ORDER BY 1"));
+    QList<int> codigos;
+    while (q.next())
+        codigos << q.value(0).toInt();
+    EXPECT_EQ(codigos, (QList<int>{5, 6}));
+}
+
 ZORV_ON_EACH_BACKEND(GeradorDeParaTelas);
 
 } // namespace
