@@ -31,6 +31,7 @@
 #include "integration/uMigracaoCentralConferiencia.h"
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
+#include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -196,6 +197,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),
                                   ZORV_UNIT(uConsultaGeradorCentroCusto, grupo::Integracao, SO(TfrConsultaGeradorCentroCusto)),
                                   ZORV_UNIT(uGeradorCentroCusto, grupo::Integracao, MENU(TfrGeradorCentroCusto, "Gerador de centro de custo")),
+                                  // Integration and migration: chart and cost-centre mapping preparations
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaPlanoContas, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaPlanoContas)),
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),
+                                  ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
+                                  ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
                               });
     return units;
 }

@@ -624,7 +624,7 @@ struct TResolucaoImportacao::Impl {
         return true;
     }
 
-    void processa(const RegistroImportado &g, TITrataMigracao trata)
+    void processa(const RegistroImportado &g, TITrataMigracao trata, const TraducaoMigracao &traducao)
     {
         Linha l;
         l.linha = g.linha;
@@ -656,6 +656,14 @@ struct TResolucaoImportacao::Impl {
         std::vector<QString> ccTextos(g.rateios.size());
         for (size_t i = 0; i < g.rateios.size(); ++i)
             ccTextos[i] = g.rateios[i].centro.trimmed();
+        // A migration's mappings give the codes; the file's texts stay for
+        // the messages and the migrated-entry rows.
+        if (traducao.debito)
+            debFixo = traducao.debito;
+        if (traducao.credito)
+            creFixo = traducao.credito;
+        for (size_t i = 0; i < traducao.centros.size() && i < ccFixos.size(); ++i)
+            ccFixos[i] = traducao.centros[i];
         if (troca) {
             EntradaTroca e;
             e.debito = l.deb.texto;
@@ -841,8 +849,14 @@ ResultadoResolucao TResolucaoImportacao::Executa(ILeitorRegistros &leitor, TITra
     if (m->p.planoTroca > 0)
         m->troca = std::make_unique<TAplicaPlanoTroca>(m->c, m->p.planoTroca);
     while (std::optional<RegistroImportado> g = leitor.Proximo()) {
+        TraducaoMigracao traducao;
+        if (trata) {
+            const DecisaoMigracao d = trata->PreparaRegistro(*g, traducao);
+            if (d != DecisaoMigracao::Importa)
+                continue;
+        }
         try {
-            m->processa(*g, trata);
+            m->processa(*g, trata, traducao);
         } catch (const EImportacao &e) {
             // A migration hands the line over instead of stopping.
             if (!trata || !trata->TrataLinhaNaoImportada(*g, e.message()))

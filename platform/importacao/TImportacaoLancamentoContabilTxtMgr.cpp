@@ -107,6 +107,12 @@ Connection &TImportacaoLancamentoContabilTxtMgr::conexao() const
 {
     if (m_conexao)
         return *m_conexao;
+    // A migration posts inside the company transaction its handler holds.
+    if (FIsMigracao) {
+        if (auto *trata = dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao))
+            if (Connection *c = trata->ConexaoMigracao())
+                return *c;
+    }
     return ConexaoDoDono(parent() ? parent() : const_cast<TImportacaoLancamentoContabilTxtMgr *>(this));
 }
 
@@ -308,15 +314,58 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
 {
     const OpcoesGravacaoImportacao o = OpcoesGravacao();
     ResultadoGravacaoImportacao res;
+    ITrataMigracaoImportacao *trata =
+        FIsMigracao ? dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao) : nullptr;
     try {
         res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
     } catch (const EZorvanta &e) {
         // Refused as a whole (a pending code, a locked period): nothing was
-        // written, the reason is the finding.
+        // written, the reason is the finding. A migration's transaction is
+        // now failed: its handler must know, to roll the company back.
         Inconsistencias()->Add_Erro(e.message());
+        if (trata)
+            trata->FalhaPostagem(e.message());
         return;
     }
+    if (trata)
+        informaPostados(*trata);
     AposGravar(res);
+}
+
+void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportacao &trata)
+{
+    ClientDataSet &d = *m_lancamentos;
+    const int iChave = d.FieldIndex(u"bdCHAVE"), iLinha = d.FieldIndex(u"BDLINHA"), iData = d.FieldIndex(u"bdDATA"),
+              iDeb = d.FieldIndex(u"bdDEBITO"), iCre = d.FieldIndex(u"bdCREDITO"),
+              iTerD = d.FieldIndex(u"bdCODTERCEIROD"), iTerC = d.FieldIndex(u"bdCODTERCEIROC"),
+              iValor = d.FieldIndex(u"bdVALOR"), iHist = d.FieldIndex(u"bdCODTPHI"), iLote = d.FieldIndex(u"bdLOTE"),
+              iCompl = d.FieldIndex(u"bdCOMPL"), iDebArq = d.FieldIndex(u"BDDEBITOARQ"),
+              iCreArq = d.FieldIndex(u"BDCREDITOARQ"), iHistArq = d.FieldIndex(u"BDHISTORICOARQ");
+    auto codigo = [&](int row, int field) -> std::optional<int> {
+        const QVariant v = d.ValueAt(row, field);
+        if (v.isNull() || !v.isValid())
+            return std::nullopt;
+        return v.toInt();
+    };
+    const int n = d.RecordCount();
+    for (int row = 0; row < n; ++row) {
+        LancamentoPostadoMigracao p;
+        p.linha = d.ValueAt(row, iLinha).toLongLong();
+        p.chave = d.ValueAt(row, iChave).toLongLong();
+        p.data = d.ValueAt(row, iData).toDate();
+        p.debito = codigo(row, iDeb);
+        p.credito = codigo(row, iCre);
+        p.terceiroD = codigo(row, iTerD);
+        p.terceiroC = codigo(row, iTerC);
+        p.historico = codigo(row, iHist);
+        p.valor = moedaDaColuna(d.ValueAt(row, iValor));
+        p.lote = d.ValueAt(row, iLote).toString();
+        p.complemento = d.ValueAt(row, iCompl).toString();
+        p.debitoArq = d.ValueAt(row, iDebArq).toString();
+        p.creditoArq = d.ValueAt(row, iCreArq).toString();
+        p.historicoArq = d.ValueAt(row, iHistArq).toString();
+        trata.LancamentoPostado(p);
+    }
 }
 
 void TImportacaoLancamentoContabilTxtMgr::AposGravar(const ResultadoGravacaoImportacao &resultado)

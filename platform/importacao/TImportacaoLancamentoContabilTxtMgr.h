@@ -28,9 +28,14 @@
 // Answers whether the run got through (review opened or entries posted).
 //
 // Migration mode (FIsMigracao): no review, the entry type the migration
-// sets (SetTypeLancamento), and a line that cannot be resolved is handed to FDAOTrataMigracao (an
-// ITrataMigracaoImportacao) instead of stopping the posting; the handler's
-// answer decides whether the line is dropped (true) or stays an error.
+// sets (SetTypeLancamento), and FDAOTrataMigracao (an
+// ITrataMigracaoImportacao) sees every line first: it may translate its
+// accounts and cost centres, refuse it or skip it (PreparaRegistro). A line
+// that cannot be resolved is handed to it instead of stopping the posting;
+// the handler's answer decides whether the line is dropped (true) or stays
+// an error. The posting runs on the handler's connection, joining its
+// transaction; afterwards each posted entry is reported to the handler
+// (LancamentoPostado), and a refused posting too (FalhaPostagem).
 
 #include "platform/importacao/PostagemImportacao.h"
 #include "platform/importacao/RegistroImportado.h"
@@ -53,13 +58,57 @@ class Connection;
 class TInconsistencias_QZM;
 class TVerificadorBloqueio;
 
+// What a migration decides about a source line before it is resolved.
+enum class DecisaoMigracao {
+    Importa,     // resolve it (with the codes of TraducaoMigracao)
+    Recusa,      // the handler recorded it as not integrated: leave it out
+    Ignora,      // already migrated (compare): leave it out without a trace
+};
+
+// Codes a migration gives a line in place of the source texts (the texts
+// stay what the file says, for the messages and the migrated-entry rows).
+// centros: one per split of the line, in order; semRateios drops the splits.
+struct TraducaoMigracao {
+    std::optional<int> debito, credito;
+    std::vector<std::optional<int>> centros;
+    bool semRateios = false;
+};
+
+// An entry the worker posted in migration mode (the first posted entry of
+// a source line; extra spreadsheet values post more entries of that line).
+struct LancamentoPostadoMigracao {
+    qint64 linha = 0;           // the source line (RegistroImportado::linha)
+    qint64 chave = 0;           // the posted entry's key (BDCHAVE)
+    QDate data;
+    std::optional<int> debito, credito, terceiroD, terceiroC, historico;
+    QString debitoArq, creditoArq, historicoArq, complemento, lote;
+    Currency valor;
+};
+
 // Who takes the lines a migration cannot resolve (an account, participant
 // or history unknown, a line refused). True: the line was taken care of and
 // is left out of the posting; false: it stays an error.
+//
+// The other hooks (defaults: nothing translated, nothing skipped, nothing
+// kept) let a migration handler translate a line's accounts and cost
+// centres before resolution (PreparaRegistro), learn the key of each posted
+// entry (LancamentoPostado, after the posting, in the order of the lines),
+// and hear of a refused posting (FalhaPostagem). ConexaoMigracao, when not
+// null, is the connection the worker posts on: the handler holds the
+// company's transaction there and the posting joins it.
 class ITrataMigracaoImportacao {
 public:
     virtual ~ITrataMigracaoImportacao() = default;
     virtual bool TrataLinhaNaoImportada(const RegistroImportado &registro, const QString &motivo) = 0;
+    virtual DecisaoMigracao PreparaRegistro(RegistroImportado &registro, TraducaoMigracao &traducao)
+    {
+        (void)registro;
+        (void)traducao;
+        return DecisaoMigracao::Importa;
+    }
+    virtual void LancamentoPostado(const LancamentoPostadoMigracao &lancamento) { (void)lancamento; }
+    virtual void FalhaPostagem(const QString &motivo) { (void)motivo; }
+    virtual Connection *ConexaoMigracao() { return nullptr; }
 };
 
 // The order in which a participant text is looked up.
@@ -176,6 +225,7 @@ private:
     Connection &conexao() const;
     bool executa();
     void posta();
+    void informaPostados(ITrataMigracaoImportacao &trata);
 
     int m_sistema = 4;
     int m_tipoLancamento = 8;

@@ -12,6 +12,10 @@ QDate TDateTime_QZM::GetUltimoDiaData(int anoMes) { return isValidAnoMes(anoMes)
 
 QString TBoolean_QZM::BoolToStrBD(bool valor) { return valor ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
+QString TBoolean_QZM::BoolToStrQZM(bool valor) { return valor ? QStringLiteral("Sim") : QStringLiteral("Não"); }
+
+QString BoolToStrQZM(bool valor) { return TBoolean_QZM::BoolToStrQZM(valor); }
+
 bool TBoolean_QZM::StrBDToBool(const QString &texto) { return texto.trimmed().compare(u"TRUE", Qt::CaseInsensitive) == 0; }
 
 QString TDateTime_QZM::GetRefComBarras(int anoMes) { return refComBarras(anoMes); }

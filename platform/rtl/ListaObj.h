@@ -94,6 +94,8 @@ public:
 
     // 'TRUE' or 'FALSE'.
     static QString BoolToStrBD(bool valor);
+    // "Sim" or "Não": a flag as the audit lines and the screens show it.
+    static QString BoolToStrQZM(bool valor);
     // True for a text that reads TRUE in any case and with blanks around;
     // anything else (NULL, 'FALSE', 'F', '') is false.
     static bool StrBDToBool(const QString &texto);
@@ -101,6 +103,9 @@ public:
 private:
     bool FValor;
 };
+
+// "Sim" or "Não" (TBoolean_QZM::BoolToStrQZM as a plain function).
+QString BoolToStrQZM(bool valor);
 
 // A boxed amount; the framework's numeric helpers (TNumeric_QZM, among them
 // GetExtenso, the amount in words) work on it as on any Currency.

@@ -176,6 +176,10 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
         {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
         {"uGeradorCentroCusto", {"TfrGeradorCentroCusto"}},
+        {"uConsultaPreparacaoDeParaPlanoContas", {"TfrConsultaPreparacaoDeParaPlanoContas"}},
+        {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
+        {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
+        {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
     };
     return units;
 }

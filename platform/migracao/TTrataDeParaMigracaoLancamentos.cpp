@@ -1,0 +1,712 @@
+#include "platform/migracao/TTrataDeParaMigracaoLancamentos.h"
+
+#include "platform/accounting/FrameworkDataModules.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/UserCompetence.h"
+#include "platform/rtl/Excecao.h"
+#include "platform/services/TInconsistencias_QZM.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <exception>
+
+namespace zorv {
+
+namespace {
+
+QVariant trataDeParaNulo(const std::optional<int> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant trataDeParaTexto(const QString &s, int tamanho)
+{
+    if (s.isEmpty())
+        return QVariant();
+    return QVariant(s.left(tamanho));
+}
+
+// Rows of one table inserted many per statement, with bound values: a full
+// block runs through a statement prepared once, the rest at the end.
+class TrataDeParaLoteInsercao {
+public:
+    TrataDeParaLoteInsercao(QString tabela, QStringList colunas, int linhasPorBloco)
+        : m_tabela(std::move(tabela)), m_colunas(std::move(colunas)), m_porBloco(linhasPorBloco)
+    {
+        m_valores.reserve(m_colunas.size() * m_porBloco);
+    }
+
+    void adiciona(Connection &c, QVariantList linha)
+    {
+        m_valores.append(std::move(linha));
+        if (++m_linhas == m_porBloco)
+            descarrega(c);
+    }
+
+    void descarrega(Connection &c)
+    {
+        if (m_linhas == 0)
+            return;
+        if (m_linhas == m_porBloco) {
+            if (m_sqlBloco.isEmpty())
+                m_sqlBloco = sql(m_porBloco);
+            Sql::prepared(c, m_sqlBloco).exec(m_valores);
+        } else {
+            Sql::exec(c, sql(m_linhas), m_valores);
+        }
+        m_valores.clear();
+        m_linhas = 0;
+    }
+
+    void esquece()
+    {
+        m_valores.clear();
+        m_linhas = 0;
+    }
+
+private:
+    QString sql(int linhas) const
+    {
+        const QString umaLinha = QLatin1Char('(') + Sql::marcadores(m_colunas.size()) + QLatin1Char(')');
+        QStringList linhasSql;
+        linhasSql.reserve(linhas);
+        for (int i = 0; i < linhas; ++i)
+            linhasSql.append(umaLinha);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(m_tabela, m_colunas.join(QStringLiteral(", ")), linhasSql.join(QStringLiteral(", ")));
+    }
+
+    QString m_tabela;
+    QStringList m_colunas;
+    int m_porBloco;
+    QString m_sqlBloco;
+    QVariantList m_valores;
+    int m_linhas = 0;
+};
+
+// A source line taken in by PreparaRegistro whose row waits for the
+// posting (or for the worker to refuse it).
+struct TrataDeParaPendente {
+    qint64 linha = 0;
+    qint64 chave = 0;
+    QString chaveOrigem;
+    bool gravado = false;
+};
+
+QString trataDeParaMensagem(const std::exception &e)
+{
+    if (const auto *z = dynamic_cast<const EZorvanta *>(&e))
+        return z->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+struct TTrataDeParaMigracaoLancamentos::Impl {
+    std::unique_ptr<Transaction> tx;
+    bool aberta = false;
+    bool falhou = false;
+    QString motivo;
+    bool comInconsistencias = false;
+    int statusFinal = 0;
+    int seqIncon = 0;
+    int seqInconTerceiro = 0;
+
+    QHash<int, int> contaPorCodigo, centroPorCodigo;
+    QHash<QString, int> contaPorClassificacao, centroPorClassificacao;
+    QSet<QString> migrados;
+    QHash<QByteArray, int> ocorrencias;
+    std::vector<TrataDeParaPendente> pendentes;
+    size_t cursorPendente = 0;
+
+    TrataDeParaLoteInsercao lancamentos{
+        QStringLiteral("ZORV_TLAN_MIGRACAO"),
+        {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGO"), QStringLiteral("BDCODEMP"),
+         QStringLiteral("BDORDEM"), QStringLiteral("BDCHAVE"), QStringLiteral("BDEDITCHAVE"), QStringLiteral("BDDATA"),
+         QStringLiteral("BDDEBITO"), QStringLiteral("BDDEBITOARQ"), QStringLiteral("BDCODTERCEIROD"),
+         QStringLiteral("BDCREDITO"), QStringLiteral("BDCREDITOARQ"), QStringLiteral("BDCODTERCEIROC"),
+         QStringLiteral("BDVALOR"), QStringLiteral("BDCODTPHI"), QStringLiteral("BDHISTARQ"), QStringLiteral("BDCOMPL"),
+         QStringLiteral("BDLOTE"), QStringLiteral("BDSTATUS"), QStringLiteral("BDIMPSALDO"),
+         QStringLiteral("BDCHAVELANC"), QStringLiteral("BDCHAVEORIGEM")},
+        100};
+    TrataDeParaLoteInsercao inconsistencias{
+        QStringLiteral("ZORV_MIGRACAO_INCONSISTENCIAS"),
+        {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGOMIGRACAO"), QStringLiteral("BDCODEMP"),
+         QStringLiteral("BDORDEM"), QStringLiteral("BDSEQ"), QStringLiteral("BDCHAVE"),
+         QStringLiteral("BDINCONSISTENCIA")},
+        200};
+    TrataDeParaLoteInsercao terceiros{
+        QStringLiteral("ZORV_TERCEIRO_MIGRACAO"),
+        {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGO"), QStringLiteral("BDCODEMP"),
+         QStringLiteral("BDORDEM"), QStringLiteral("BDCODTER"), QStringLiteral("BDNOMETER"),
+         QStringLiteral("BDAPELIDOTER"), QStringLiteral("BDCGCTER"), QStringLiteral("BDSTATUS")},
+        200};
+    TrataDeParaLoteInsercao inconsistenciasTerceiro{
+        QStringLiteral("ZORV_TERCEIRO_INCON_MIGRACAO"),
+        {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGOMIGRACAO"), QStringLiteral("BDCODEMP"),
+         QStringLiteral("BDORDEM"), QStringLiteral("BDSEQ"), QStringLiteral("BDCODTER"),
+         QStringLiteral("BDINCONSISTENCIA")},
+        200};
+
+    void limpa()
+    {
+        falhou = false;
+        motivo.clear();
+        comInconsistencias = false;
+        statusFinal = 0;
+        seqIncon = 0;
+        seqInconTerceiro = 0;
+        contaPorCodigo.clear();
+        centroPorCodigo.clear();
+        contaPorClassificacao.clear();
+        centroPorClassificacao.clear();
+        migrados.clear();
+        ocorrencias.clear();
+        pendentes.clear();
+        cursorPendente = 0;
+        lancamentos.esquece();
+        inconsistencias.esquece();
+        terceiros.esquece();
+        inconsistenciasTerceiro.esquece();
+    }
+
+    void limpaLotes()
+    {
+        lancamentos.esquece();
+        inconsistencias.esquece();
+        terceiros.esquece();
+        inconsistenciasTerceiro.esquece();
+    }
+
+    void descarrega(Connection &c)
+    {
+        lancamentos.descarrega(c);
+        inconsistencias.descarrega(c);
+        terceiros.descarrega(c);
+        inconsistenciasTerceiro.descarrega(c);
+    }
+
+    TrataDeParaPendente *pendente(qint64 linha)
+    {
+        // The worker reports the lines in the order they were read.
+        while (cursorPendente < pendentes.size() && pendentes[cursorPendente].linha < linha)
+            ++cursorPendente;
+        if (cursorPendente < pendentes.size() && pendentes[cursorPendente].linha == linha)
+            return &pendentes[cursorPendente];
+        auto it = std::lower_bound(pendentes.begin(), pendentes.end(), linha,
+                                   [](const TrataDeParaPendente &p, qint64 l) { return p.linha < l; });
+        if (it != pendentes.end() && it->linha == linha)
+            return &*it;
+        return nullptr;
+    }
+};
+
+TTrataDeParaMigracaoLancamentos::TTrataDeParaMigracaoLancamentos(QObject *owner)
+    : QObject(owner), m(std::make_unique<Impl>())
+{
+}
+
+TTrataDeParaMigracaoLancamentos::~TTrataDeParaMigracaoLancamentos()
+{
+    // A run left open (FinalizaMigracao never called) is rolled back by the guard.
+    m->tx.reset();
+}
+
+void TTrataDeParaMigracaoLancamentos::SetConexao(Connection *c)
+{
+    m_conexao = c;
+}
+
+Connection &TTrataDeParaMigracaoLancamentos::Conexao() const
+{
+    if (m_conexao)
+        return *m_conexao;
+    return ConexaoDoDono(parent() ? parent() : const_cast<TTrataDeParaMigracaoLancamentos *>(this));
+}
+
+void TTrataDeParaMigracaoLancamentos::SetParametrosTela(const TParametrosTela &p)
+{
+    m_param = p;
+}
+
+void TTrataDeParaMigracaoLancamentos::setCodEmp(int empresa)
+{
+    m_empresa = empresa;
+}
+
+bool TTrataDeParaMigracaoLancamentos::Falhando() const
+{
+    return m->falhou;
+}
+
+int TTrataDeParaMigracaoLancamentos::Status() const
+{
+    if (m->statusFinal)
+        return m->statusFinal;
+    if (m->falhou)
+        return 5;
+    return m->comInconsistencias ? 2 : 1;
+}
+
+void TTrataDeParaMigracaoLancamentos::IniciaMigracao()
+{
+    m->tx.reset();
+    m->limpa();
+    m_ordem = 0;
+    m_ignorados = 0;
+    m_proximaChave = 1;
+    m->aberta = true;
+    Connection &c = Conexao();
+    try {
+        m->tx = std::make_unique<Transaction>(c);
+        m_ordem = Sql::scalar(c,
+                              QStringLiteral("SELECT COALESCE(MAX(BDORDEM), 0) + 1 FROM ZORV_EMP_TCONF_TLAN_MIGRACAO "
+                                             "WHERE BDCODPLANOONLINE = ? AND BDCODIGO = ? AND BDCODEMP = ?"),
+                              {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa})
+                      .toInt();
+        int usuario = m_param.CodUsuario > 0 ? m_param.CodUsuario : UserCompetence::sessionUser(c);
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO ZORV_EMP_TCONF_TLAN_MIGRACAO (BDCODPLANOONLINE, BDCODIGO, BDCODEMP, "
+                                 "BDORDEM, BDCODSTATUS, BDCODUSUARIO, BDDATAEXECUTADO, BDCONFERIDO) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, 'FALSE')"),
+                  {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, QVariant(),
+                   usuario > 0 ? QVariant(usuario) : QVariant(), Dialect::dateValue(QDate::currentDate())});
+
+        {
+            QSqlQuery q = Sql::query(c,
+                                     QStringLiteral("SELECT BDCODTPLADE, BDCTALONDE, BDCODTPLAPARA FROM "
+                                                    "ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPLAPADRAO = ? AND "
+                                                    "BDCODPREP = ? AND BDCODTPLAPARA IS NOT NULL"),
+                                     {m_param.CodPlanoContas, m_param.DeParaPlanoContas});
+            while (q.next()) {
+                const int para = q.value(2).toInt();
+                m->contaPorCodigo.insert(q.value(0).toInt(), para);
+                const QString cl = q.value(1).toString().trimmed();
+                if (!cl.isEmpty() && !m->contaPorClassificacao.contains(cl))
+                    m->contaPorClassificacao.insert(cl, para);
+            }
+        }
+        if (m_param.UtilizarCC) {
+            QSqlQuery q = Sql::query(c,
+                                     QStringLiteral("SELECT BDCODTPCC_DE, BDCTALON_DE, BDCODTPCC_PARA FROM "
+                                                    "ZORV_CONF_DE_PARA_CENTRO_CUSTO WHERE BDCODCENTRO = ? AND "
+                                                    "BDCODPREP = ? AND BDCODTPCC_PARA IS NOT NULL"),
+                                     {m_param.PlanoCentro, m_param.DeParaCC});
+            while (q.next()) {
+                const int para = q.value(2).toInt();
+                m->centroPorCodigo.insert(q.value(0).toInt(), para);
+                const QString cl = q.value(1).toString().trimmed();
+                if (!cl.isEmpty() && !m->centroPorClassificacao.contains(cl))
+                    m->centroPorClassificacao.insert(cl, para);
+            }
+        }
+        if (m_param.CompararLancamentos && m_empresa > 0) {
+            QSqlQuery q = Sql::query(c,
+                                     QStringLiteral("SELECT BDCHAVEORIGEM FROM ZORV_TLAN_MIGRACAO WHERE BDCODEMP = ? "
+                                                    "AND BDSTATUS IN (1, 3) AND BDCHAVEORIGEM IS NOT NULL"),
+                                     {m_empresa});
+            while (q.next())
+                m->migrados.insert(q.value(0).toString());
+        }
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+}
+
+void TTrataDeParaMigracaoLancamentos::Falhou(const QString &motivo)
+{
+    if (!m->falhou)
+        m->motivo = motivo;
+    m->falhou = true;
+}
+
+void TTrataDeParaMigracaoLancamentos::SetInconsistenciasMigracao(const QString &texto, bool continua)
+{
+    if (!continua) {
+        Falhou(texto);
+        return;
+    }
+    RegistraInconsistencia(0, texto);
+}
+
+void TTrataDeParaMigracaoLancamentos::RegistraInformacao(const QString &texto)
+{
+    if (m->falhou)
+        return;
+    try {
+        m->inconsistencias.adiciona(Conexao(), {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem,
+                                                ++m->seqIncon, qint64(0), texto.left(2000)});
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+}
+
+void TTrataDeParaMigracaoLancamentos::RegistraInconsistencia(qint64 chave, const QString &texto)
+{
+    m->comInconsistencias = true;
+    if (m->falhou)
+        return;
+    try {
+        m->inconsistencias.adiciona(Conexao(), {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem,
+                                                ++m->seqIncon, chave, texto.left(2000)});
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+}
+
+qint64 TTrataDeParaMigracaoLancamentos::RegistraLancamento(const LancamentoMigrado &l)
+{
+    const qint64 chave = l.chave > 0 ? l.chave : m_proximaChave;
+    m_proximaChave = std::max(m_proximaChave, chave + 1);
+    if (l.status == 2)
+        m->comInconsistencias = true;
+    if (m->falhou)
+        return chave;
+    try {
+        m->lancamentos.adiciona(
+            Conexao(),
+            {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, chave, trataDeParaTexto(l.editChave, 40),
+             l.data.isValid() ? Dialect::dateValue(l.data) : QVariant(), trataDeParaNulo(l.debito),
+             trataDeParaTexto(l.debitoArq, 100), trataDeParaNulo(l.terceiroD), trataDeParaNulo(l.credito),
+             trataDeParaTexto(l.creditoArq, 100), trataDeParaNulo(l.terceiroC), l.valor.raw(),
+             trataDeParaNulo(l.historico), trataDeParaTexto(l.historicoArq, 100),
+             l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento), trataDeParaNulo(l.lote), l.status,
+             l.impSaldo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+             l.chaveLancamento ? QVariant(*l.chaveLancamento) : QVariant(), trataDeParaTexto(l.chaveOrigem, 80)});
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+    return chave;
+}
+
+void TTrataDeParaMigracaoLancamentos::RegistraTerceiro(const TerceiroMigrado &t)
+{
+    if (t.status != 0)
+        m->comInconsistencias = true;
+    if (m->falhou)
+        return;
+    try {
+        m->terceiros.adiciona(Conexao(), {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, t.codigo,
+                                          trataDeParaTexto(t.nome, 150), trataDeParaTexto(t.apelido, 60),
+                                          trataDeParaTexto(t.cgc, 20), t.status});
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+}
+
+void TTrataDeParaMigracaoLancamentos::RegistraInconsistenciaTerceiro(int codTerceiro, const QString &texto)
+{
+    m->comInconsistencias = true;
+    if (m->falhou)
+        return;
+    try {
+        m->inconsistenciasTerceiro.adiciona(Conexao(), {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa,
+                                                        m_ordem, ++m->seqInconTerceiro, codTerceiro,
+                                                        texto.left(2000)});
+    } catch (const std::exception &e) {
+        Falhou(trataDeParaMensagem(e));
+    }
+}
+
+int TTrataDeParaMigracaoLancamentos::FinalizaMigracao()
+{
+    Connection &c = Conexao();
+    if (!m->aberta)
+        return Status();
+    m->aberta = false;
+    if (!m->falhou && m->tx) {
+        try {
+            if (m_ignorados > 0)
+                RegistraInformacao(QStringLiteral("%1 lançamento(s) já importado(s) foram ignorados.").arg(m_ignorados));
+            m->descarrega(c);
+            if (!m->falhou) {
+                const int status = m->comInconsistencias ? 2 : 1;
+                Sql::exec(c,
+                          QStringLiteral("UPDATE ZORV_EMP_TCONF_TLAN_MIGRACAO SET BDCODSTATUS = ? WHERE "
+                                         "BDCODPLANOONLINE = ? AND BDCODIGO = ? AND BDCODEMP = ? AND BDORDEM = ?"),
+                          {status, m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem});
+                m->tx->commit();
+                m->tx.reset();
+                m->statusFinal = status;
+            }
+        } catch (const std::exception &e) {
+            Falhou(trataDeParaMensagem(e));
+        }
+    }
+    if (m->falhou || !m->statusFinal) {
+        if (m->motivo.isEmpty())
+            m->motivo = QStringLiteral("Processo não realizado.");
+        if (m->tx)
+            m->tx->rollback();
+        m->tx.reset();
+        m->limpaLotes();
+        try {
+            Transaction t(c);
+            m_ordem = Sql::scalar(c,
+                                  QStringLiteral("SELECT COALESCE(MAX(BDORDEM), 0) + 1 FROM "
+                                                 "ZORV_EMP_TCONF_TLAN_MIGRACAO WHERE BDCODPLANOONLINE = ? AND "
+                                                 "BDCODIGO = ? AND BDCODEMP = ?"),
+                                  {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa})
+                          .toInt();
+            const int usuario = m_param.CodUsuario > 0 ? m_param.CodUsuario : UserCompetence::sessionUser(c);
+            Sql::exec(c,
+                      QStringLiteral("INSERT INTO ZORV_EMP_TCONF_TLAN_MIGRACAO (BDCODPLANOONLINE, BDCODIGO, "
+                                     "BDCODEMP, BDORDEM, BDCODSTATUS, BDCODUSUARIO, BDDATAEXECUTADO, BDCONFERIDO) "
+                                     "VALUES (?, ?, ?, ?, 5, ?, ?, 'FALSE')"),
+                      {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem,
+                       usuario > 0 ? QVariant(usuario) : QVariant(), Dialect::dateValue(QDate::currentDate())});
+            Sql::exec(c,
+                      QStringLiteral("INSERT INTO ZORV_MIGRACAO_INCONSISTENCIAS (BDCODPLANOONLINE, "
+                                     "BDCODIGOMIGRACAO, BDCODEMP, BDORDEM, BDSEQ, BDCHAVE, BDINCONSISTENCIA) "
+                                     "VALUES (?, ?, ?, ?, 1, 0, ?)"),
+                      {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, m->motivo.left(2000)});
+            t.commit();
+        } catch (const std::exception &e) {
+            // Not even the run row could be kept: the list still says why.
+            if (FInconsistencia)
+                FInconsistencia->Add_Erro(QStringLiteral("Empresa %1: %2").arg(m_empresa).arg(trataDeParaMensagem(e)));
+        }
+        m->statusFinal = 5;
+    }
+    if (FInconsistencia) {
+        switch (m->statusFinal) {
+        case 1:
+            FInconsistencia->Add_Informativo(QStringLiteral("Empresa %1: migração realizada com sucesso.").arg(m_empresa));
+            break;
+        case 2:
+            FInconsistencia->Add_Atencao(
+                QStringLiteral("Empresa %1: migração realizada com inconsistências.").arg(m_empresa));
+            break;
+        default:
+            FInconsistencia->Add_Erro(
+                QStringLiteral("Empresa %1: processo não realizado. %2").arg(m_empresa).arg(m->motivo));
+            break;
+        }
+    }
+    return m->statusFinal;
+}
+
+std::optional<int> TTrataDeParaMigracaoLancamentos::ContaDestino(const QString &contaOrigem) const
+{
+    const QString t = contaOrigem.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool inteiro = false;
+    const int codigo = t.toInt(&inteiro);
+    if (inteiro) {
+        auto it = m->contaPorCodigo.constFind(codigo);
+        return it == m->contaPorCodigo.constEnd() ? std::nullopt : std::optional<int>(*it);
+    }
+    auto it = m->contaPorClassificacao.constFind(t);
+    return it == m->contaPorClassificacao.constEnd() ? std::nullopt : std::optional<int>(*it);
+}
+
+std::optional<int> TTrataDeParaMigracaoLancamentos::CentroDestino(const QString &centroOrigem) const
+{
+    const QString t = centroOrigem.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool inteiro = false;
+    const int codigo = t.toInt(&inteiro);
+    if (inteiro) {
+        auto it = m->centroPorCodigo.constFind(codigo);
+        return it == m->centroPorCodigo.constEnd() ? std::nullopt : std::optional<int>(*it);
+    }
+    auto it = m->centroPorClassificacao.constFind(t);
+    return it == m->centroPorClassificacao.constEnd() ? std::nullopt : std::optional<int>(*it);
+}
+
+bool TTrataDeParaMigracaoLancamentos::JaMigrado(const QString &chaveOrigem)
+{
+    if (!m_param.CompararLancamentos || chaveOrigem.isEmpty() || !m->migrados.contains(chaveOrigem))
+        return false;
+    ++m_ignorados;
+    return true;
+}
+
+QByteArray TTrataDeParaMigracaoLancamentos::ResumoRegistro(const RegistroImportado &r)
+{
+    // Unit separators keep "1|23" and "12|3" apart.
+    const QChar sep(0x1f);
+    QString t;
+    t.reserve(128);
+    auto add = [&](const QString &s) {
+        t += s.trimmed();
+        t += sep;
+    };
+    add(r.data);
+    add(r.debito);
+    add(r.credito);
+    add(r.participanteDebito);
+    add(r.participanteCredito);
+    add(r.valor);
+    add(r.historico);
+    add(r.complemento);
+    add(r.documento);
+    for (const RateioImportado &ra : r.rateios) {
+        add(ra.identificador);
+        add(ra.centro);
+        add(ra.rateio);
+        add(ra.valor);
+    }
+    return QCryptographicHash::hash(t.toUtf8(), QCryptographicHash::Sha1);
+}
+
+QString TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(const RegistroImportado &r, int ocorrencia)
+{
+    return QString::fromLatin1(ResumoRegistro(r).toHex()) + QLatin1Char('#') + QString::number(ocorrencia);
+}
+
+DecisaoMigracao TTrataDeParaMigracaoLancamentos::PreparaRegistro(RegistroImportado &registro,
+                                                                  TraducaoMigracao &traducao)
+{
+    const QByteArray resumo = ResumoRegistro(registro);
+    const int ocorrencia = ++m->ocorrencias[resumo];
+    const QString chaveOrigem = QString::fromLatin1(resumo.toHex()) + QLatin1Char('#') + QString::number(ocorrencia);
+
+    // Lines before the first migrated date are not part of the migration.
+    QDate data;
+    try {
+        data = TImportacaoLancamentoContabilTxtMgr::ConverteData(registro.data, registro.linha);
+    } catch (const EImportacao &) {
+        // Left to the worker, which refuses the line with its own reason.
+    }
+    if (data.isValid() && m_param.MigrarPartirDe.isValid() && data < m_param.MigrarPartirDe)
+        return DecisaoMigracao::Ignora;
+    if (JaMigrado(chaveOrigem))
+        return DecisaoMigracao::Ignora;
+
+    QStringList faltas;
+    const QString deb = registro.debito.trimmed(), cre = registro.credito.trimmed();
+    if (!deb.isEmpty()) {
+        traducao.debito = ContaDestino(deb);
+        if (!traducao.debito)
+            faltas << QStringLiteral("Conta %1 sem vínculo no de/para do plano de contas.").arg(deb);
+    }
+    if (!cre.isEmpty()) {
+        traducao.credito = ContaDestino(cre);
+        if (!traducao.credito)
+            faltas << QStringLiteral("Conta %1 sem vínculo no de/para do plano de contas.").arg(cre);
+    }
+    if (!m_param.UtilizarCC) {
+        registro.rateios.clear();
+        traducao.semRateios = true;
+    } else {
+        traducao.centros.reserve(registro.rateios.size());
+        for (const RateioImportado &ra : registro.rateios) {
+            const QString cc = ra.centro.trimmed();
+            std::optional<int> destino = CentroDestino(cc);
+            if (!destino && !cc.isEmpty())
+                faltas << QStringLiteral("Centro de custo %1 sem vínculo no de/para do plano de centro de custo.")
+                              .arg(cc);
+            traducao.centros.push_back(destino);
+        }
+    }
+
+    const qint64 chave = m_proximaChave++;
+    if (!faltas.isEmpty()) {
+        LancamentoMigrado l;
+        l.chave = chave;
+        l.editChave = QString::number(registro.linha);
+        l.data = data;
+        l.debito = traducao.debito;
+        l.credito = traducao.credito;
+        l.debitoArq = deb;
+        l.creditoArq = cre;
+        l.historicoArq = registro.historico.trimmed();
+        l.complemento = registro.complemento.trimmed();
+        try {
+            l.valor = TImportacaoLancamentoContabilTxtMgr::ConverteValor(registro.valor, registro.linha);
+        } catch (const EImportacao &) {
+        }
+        bool loteOk = false;
+        const int lote = registro.lote.trimmed().toInt(&loteOk);
+        if (loteOk)
+            l.lote = lote;
+        l.status = 2;
+        l.chaveOrigem = chaveOrigem;
+        RegistraLancamento(l);
+        for (const QString &f : faltas)
+            RegistraInconsistencia(chave, f);
+        return DecisaoMigracao::Recusa;
+    }
+    m->pendentes.push_back({registro.linha, chave, chaveOrigem, false});
+    return DecisaoMigracao::Importa;
+}
+
+bool TTrataDeParaMigracaoLancamentos::TrataLinhaNaoImportada(const RegistroImportado &registro, const QString &motivo)
+{
+    TrataDeParaPendente *p = m->pendente(registro.linha);
+    qint64 chave = 0;
+    QString chaveOrigem;
+    if (p && !p->gravado) {
+        p->gravado = true;
+        chave = p->chave;
+        chaveOrigem = p->chaveOrigem;
+    } else {
+        chave = m_proximaChave++;
+    }
+    LancamentoMigrado l;
+    l.chave = chave;
+    l.editChave = QString::number(registro.linha);
+    try {
+        l.data = TImportacaoLancamentoContabilTxtMgr::ConverteData(registro.data, registro.linha);
+    } catch (const EImportacao &) {
+    }
+    l.debitoArq = registro.debito.trimmed();
+    l.creditoArq = registro.credito.trimmed();
+    l.historicoArq = registro.historico.trimmed();
+    l.complemento = registro.complemento.trimmed();
+    try {
+        l.valor = TImportacaoLancamentoContabilTxtMgr::ConverteValor(registro.valor, registro.linha);
+    } catch (const EImportacao &) {
+    }
+    l.status = 2;
+    l.chaveOrigem = chaveOrigem;
+    RegistraLancamento(l);
+    RegistraInconsistencia(chave, motivo);
+    return true;
+}
+
+void TTrataDeParaMigracaoLancamentos::LancamentoPostado(const LancamentoPostadoMigracao &p)
+{
+    TrataDeParaPendente *pend = m->pendente(p.linha);
+    if (pend && pend->gravado)
+        return; // an extra value of a line already kept
+    LancamentoMigrado l;
+    if (pend) {
+        pend->gravado = true;
+        l.chave = pend->chave;
+        l.chaveOrigem = pend->chaveOrigem;
+    }
+    l.editChave = QString::number(p.linha);
+    l.data = p.data;
+    l.debito = p.debito;
+    l.credito = p.credito;
+    l.terceiroD = p.terceiroD;
+    l.terceiroC = p.terceiroC;
+    l.historico = p.historico;
+    l.debitoArq = p.debitoArq;
+    l.creditoArq = p.creditoArq;
+    l.historicoArq = p.historicoArq;
+    l.complemento = p.complemento;
+    l.valor = p.valor;
+    bool loteOk = false;
+    const int lote = p.lote.toInt(&loteOk);
+    if (loteOk)
+        l.lote = lote;
+    l.status = 1;
+    l.chaveLancamento = p.chave;
+    RegistraLancamento(l);
+}
+
+void TTrataDeParaMigracaoLancamentos::FalhaPostagem(const QString &motivo)
+{
+    Falhou(motivo);
+}
+
+} // namespace zorv
