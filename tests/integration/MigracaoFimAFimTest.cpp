@@ -11,6 +11,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include "integration/ImportacaoMigracaoLancContabeis.h"
+#include "integration/IntegracaoDeParaCentroCusto.h"
+#include "integration/IntegracaoDeParaPlanoContas.h"
 #include "integration/uFiltroCentralConferenciaMigracao.h"
 #include "integration/uMigracaoCentralConferiencia.h"
 #include "platform/accounting/DemoDatabase.h"
@@ -18,6 +20,7 @@
 #include "platform/accounting/DemoMigracao.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TUsuarioMGR.h"
+#include "platform/db/KeyService.h"
 #include "platform/db/Sql.h"
 #include "platform/migracao/VinculoAutomaticoDePara.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -91,16 +94,60 @@ private:
 TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
 {
     Connection &c = conn();
-    const int prep = int(n(QStringLiteral("SELECT BDCODPREP FROM ZORV_INT_PREPARACAO_PLANO_CONTAS")));
+    QSqlQuery dem = Sql::query(c, QStringLiteral("SELECT P.BDCODGERADOR, P.BDARQUIVOGER, C.BDCODGERADOR, C.BDARQUIVOGER "
+                                                 "FROM ZORV_INT_PREPARACAO_PLANO_CONTAS P, ZORV_INT_PREPARACAO_CENTRO_CUSTO C"));
+    ASSERT_TRUE(dem.next());
+    const int layoutPlano = dem.value(0).toInt();
+    const QString arqPlano = dem.value(1).toString();
+    const int layoutCentro = dem.value(2).toInt();
+    const QString arqCentro = dem.value(3).toString();
+    dem.finish();
 
-    // --- the chart mapping: start from no link, link automatically ------------------
-    Sql::exec(c, QStringLiteral("UPDATE ZORV_CONF_DE_PARA_PLANO_CONTAS SET BDCODTPLAPARA = NULL"));
-    std::vector<TLinhaVinculoDePara> linhas;
+    // --- the mapping engines read the other system's files into new preparations ---
+    const int prep = int(KeyService::reserve(c, DemoDatabase::kChart, QStringLiteral("ZORV_INT_PREPARACAO_PLANO_CONTAS")));
+    const int prepCC =
+        int(KeyService::reserve(c, DemoDatabase::kCostCentrePlan, QStringLiteral("ZORV_INT_PREPARACAO_CENTRO_CUSTO")));
     {
-        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLADE, BDNOMCTADE, BDAPECTADE, BDCTALONDE, BDCTALONNIVEL1, "
-                                                   "BDTIPCTADE FROM ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPLAPADRAO = ? "
-                                                   "AND BDCODPREP = ? ORDER BY BDCODTPLADE"),
-                                 {DemoDatabase::kChart, prep});
+        ScreenDriver drv;
+        std::vector<std::unique_ptr<QLineEdit>> edits;
+        auto edit = [&](const QVariant &v) {
+            edits.push_back(std::make_unique<QLineEdit>(v.toString()));
+            return edits.back().get();
+        };
+        TIntegracaoDeParaPlanoContasMgr plano;
+        plano.Inicializa();
+        plano.SetConexao(&c);
+        plano.SetAbreVinculo(false);
+        plano.setPlaPadrao(edit(DemoDatabase::kChart));
+        plano.setPreparacao(edit(prep));
+        plano.setTipo(tiGerador);
+        plano.setGerador(edit(layoutPlano));
+        plano.SetArquivo(edit(arqPlano));
+        plano.Execute();
+        TIntegracaoDeParaCentroCustoMgr centros;
+        centros.Inicializa();
+        centros.SetConexao(&c);
+        centros.SetAbreVinculo(false);
+        centros.FedCentroCusto = edit(DemoDatabase::kCostCentrePlan);
+        centros.FedPreparacao = edit(prepCC);
+        centros.FTipo = tiGerador;
+        centros.FedGerador = edit(layoutCentro);
+        centros.FedArquivo = edit(arqCentro);
+        centros.Execute();
+        EXPECT_TRUE(drv.messages().isEmpty()) << drv.messages().join(QLatin1Char('|')).toStdString();
+    }
+    const qint64 contasOrigem = qint64(DemoDatabase::chart().size()) + 2;
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPREP = ?"), {prep}),
+              contasOrigem);
+    const qint64 centrosOrigem =
+        n(QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ?"), {DemoDatabase::kCostCentrePlan});
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_CENTRO_CUSTO WHERE BDCODPREP = ?"), {prepCC}),
+              centrosOrigem);
+
+    // --- automatic linking of both -------------------------------------------------------
+    auto leLinhas = [&](const QString &sql, int plano, int preparacao) {
+        std::vector<TLinhaVinculoDePara> linhas;
+        QSqlQuery q = Sql::query(c, sql, {plano, preparacao});
         while (q.next()) {
             TLinhaVinculoDePara l;
             l.codigo = q.value(0).toInt();
@@ -111,7 +158,12 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
             l.tipo = q.value(5).toInt();
             linhas.push_back(l);
         }
-    }
+        return linhas;
+    };
+    const std::vector<TLinhaVinculoDePara> linhas =
+        leLinhas(QStringLiteral("SELECT BDCODTPLADE, BDNOMCTADE, BDAPECTADE, BDCTALONDE, BDCTALONNIVEL1, BDTIPCTADE FROM "
+                                "ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPLAPADRAO = ? AND BDCODPREP = ? ORDER BY BDCODTPLADE"),
+                 DemoDatabase::kChart, prep);
     TVinculoAutomaticoDePara vinculo;
     vinculo.CarregaDestinos(TVinculoAutomaticoDePara::LeContasPlano(c, DemoDatabase::kChart));
     auto grava = [&](int de, int para) {
@@ -133,10 +185,27 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
     // did not.
     EXPECT_EQ(formulas, 1);
     EXPECT_EQ(r.vinculadas, analiticas - formulas);
-    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODTPLADE IN (?, ?) "
-                               "AND BDCODTPLAPARA IS NULL"),
-                {demoMigracao::kContaSemVinculo, demoMigracao::kContaCaixaAntigo}),
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPREP = ? AND "
+                               "BDCODTPLADE IN (?, ?) AND BDCODTPLAPARA IS NULL"),
+                {prep, demoMigracao::kContaSemVinculo, demoMigracao::kContaCaixaAntigo}),
           2);
+
+    const std::vector<TLinhaVinculoDePara> linhasCC =
+        leLinhas(QStringLiteral("SELECT BDCODTPCC_DE, BDNOMCTA_DE, BDAPECTA_DE, BDCTALON_DE, BDCTALONNIVEL1, BDTIPCTA_DE FROM "
+                                "ZORV_CONF_DE_PARA_CENTRO_CUSTO WHERE BDCODCENTRO = ? AND BDCODPREP = ? ORDER BY BDCODTPCC_DE"),
+                 DemoDatabase::kCostCentrePlan, prepCC);
+    TVinculoAutomaticoDePara vinculoCC;
+    vinculoCC.CarregaDestinos(TVinculoAutomaticoDePara::LeCentrosPlano(c, DemoDatabase::kCostCentrePlan));
+    const TResultadoVinculoDePara rcc = vinculoCC.Executa(
+        linhasCC, [](const QString &) { return int(mrNo); }, [&](const TLinhaVinculoDePara &l, int destino) {
+            Sql::exec(c, QStringLiteral("UPDATE ZORV_CONF_DE_PARA_CENTRO_CUSTO SET BDCODTPCC_PARA = ? WHERE BDCODCENTRO = ? "
+                                        "AND BDCODPREP = ? AND BDCODTPCC_DE = ?"),
+                      {destino, DemoDatabase::kCostCentrePlan, prepCC, l.codigo});
+        });
+    EXPECT_EQ(rcc.vinculadas,
+              n(QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDTIPCTA = 1"),
+                {DemoDatabase::kCostCentrePlan}));
+
     // The old shop's cash goes, by hand, to our cash account; the other stays
     // unmapped on purpose.
     const int caixa = conta(QStringLiteral("1.1.1.01.001"));
@@ -152,9 +221,9 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
     p.CodMigracao = d.value(0).toInt();
     p.Migracao = tiGerador;
     p.MigrarPartirDe = d.value(1).toDate();
-    p.DeParaPlanoContas = d.value(2).toInt();
+    p.DeParaPlanoContas = prep;   // the preparations made above, not the sample's
     p.UtilizarCC = true;
-    p.DeParaCC = d.value(3).toInt();
+    p.DeParaCC = prepCC;
     p.PlanoCentro = d.value(4).toInt();
     p.CodGerador = d.value(5).toInt();
     p.Arquivo = d.value(6).toString();
