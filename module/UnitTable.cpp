@@ -32,6 +32,7 @@
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
 #include "integration/uPreparacaoDePara.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -202,6 +203,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),
                                   ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
                                   ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                               });
     return units;
 }

@@ -5,6 +5,7 @@
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/Guarda.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/Toolbar.h"
 
 #include <QHeaderView>
@@ -281,7 +282,24 @@ void TfrConsulta_Padrao_TreeView_QZM::montaPrimeiroNivel()
 
 void TfrConsulta_Padrao_TreeView_QZM::ReloadGroups(bool keepNode)
 {
-    const QStringList path = keepNode ? caminho(NodoSelecionado()) : QStringList();
+    // The options of a grouped manager (TConsultaGrupoDAO.h).
+    auto *grupoDAO = qobject_cast<TConsultaGrupoDAO *>(FDAOFactory);
+    if (grupoDAO && grupoDAO->FGuardaNodosExpandidos && tvGrupos->topLevelItemCount() > 0) {
+        grupoDAO->NodosExpandidos.clear();
+        std::vector<QTreeWidgetItem *> pilha;
+        for (int i = 0; i < tvGrupos->topLevelItemCount(); ++i)
+            pilha.push_back(tvGrupos->topLevelItem(i));
+        while (!pilha.empty()) {
+            QTreeWidgetItem *n = pilha.back();
+            pilha.pop_back();
+            if (n->isExpanded())
+                grupoDAO->NodosExpandidos << caminho(n).join(QLatin1Char('\n'));
+            for (int k = 0; k < n->childCount(); ++k)
+                pilha.push_back(n->child(k));
+        }
+    }
+    const bool manter = keepNode || (grupoDAO && grupoDAO->FPesquisaRapidaNodoAnterior);
+    const QStringList path = manter ? caminho(NodoSelecionado()) : QStringList();
     {
         m_montando = true;
         auto fim = aoSair([this] {
@@ -316,9 +334,36 @@ void TfrConsulta_Padrao_TreeView_QZM::ReloadGroups(bool keepNode)
         if (i + 1 < path.size())
             SelecionaNodo(alvo);   // builds the children of the next step
     }
+    if (!alvo && grupoDAO && grupoDAO->FFocoUltimoNodo && tvGrupos->topLevelItemCount() > 0) {
+        alvo = tvGrupos->topLevelItem(tvGrupos->topLevelItemCount() - 1);
+        while (alvo->childCount() > 0)
+            alvo = alvo->child(alvo->childCount() - 1);
+    }
     if (!alvo)
         alvo = tvGrupos->topLevelItem(0);
     SelecionaNodo(alvo);
+    if (grupoDAO && grupoDAO->FGuardaNodosExpandidos) {
+        // Expanded again where the rebuilt tree has the node (children are
+        // built as nodes are selected, so deeper ones may not exist yet).
+        for (const QString &p : std::as_const(grupoDAO->NodosExpandidos)) {
+            const QStringList partes = p.split(QLatin1Char('\n'));
+            QTreeWidgetItem *n = nullptr;
+            for (const QString &texto : partes) {
+                QTreeWidgetItem *achado = nullptr;
+                const int total = n ? n->childCount() : tvGrupos->topLevelItemCount();
+                for (int k = 0; k < total && !achado; ++k) {
+                    QTreeWidgetItem *c = n ? n->child(k) : tvGrupos->topLevelItem(k);
+                    if (c->text(0) == texto)
+                        achado = c;
+                }
+                n = achado;
+                if (!n)
+                    break;
+            }
+            if (n)
+                n->setExpanded(true);
+        }
+    }
 }
 
 void TfrConsulta_Padrao_TreeView_QZM::onNodeChanged(QTreeWidgetItem *node)
@@ -331,6 +376,11 @@ void TfrConsulta_Padrao_TreeView_QZM::onNodeChanged(QTreeWidgetItem *node)
         path.insert(path.begin(), n);
     for (int i = 0; i < int(path.size()) && i < FGroups.Count(); ++i)
         FGroups[i]->SetValue(ValorNodo(path.at(size_t(i))));
+    if (auto *grupoDAO = qobject_cast<TConsultaGrupoDAO *>(FDAOFactory); grupoDAO && grupoDAO->FListaNodosPai) {
+        grupoDAO->ListaNodosPai.clear();
+        for (int i = 0; i + 1 < int(path.size()); ++i)
+            grupoDAO->ListaNodosPai << ValorNodo(path.at(size_t(i)));
+    }
     try {
         setGroupSQL(FGroups);
     } catch (const std::exception &e) {

@@ -30,7 +30,13 @@
 //    loads the detail grid there).
 //
 // spAtualizar re-reads the rows and rebuilds the tree keeping the selected
-// node (ReloadGroups(true)). The search line, filters, deletion, editing,
+// node (ReloadGroups(true)).
+//
+// A grouped manager (TConsultaGrupoDAO) may ask for more: the node selected
+// before is looked for on every rebuild (FPesquisaRapidaNodoAnterior), the
+// last node is selected when there is none to keep (FFocoUltimoNodo), the
+// expanded nodes are expanded again (FGuardaNodosExpandidos) and the parents'
+// values of the selected node are kept in its ListaNodosPai (FListaNodosPai). The search line, filters, deletion, editing,
 // printing and the lookup mode are the query base's.
 //
 // Variants: TfrConsulta_Padrao_TreeView_Sem_Grid_QZM (no grid: the tree and

@@ -5,6 +5,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TFieldsContainer.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/Toolbar.h"
 
@@ -45,6 +46,12 @@ TfrVinculoDePara_Padrao_QZM::TfrVinculoDePara_Padrao_QZM(const TDescricaoVinculo
         QStringLiteral("spPreparacaoAutomatica"), QStringLiteral("Preparação automática"),
         QStringLiteral("Preparação automática"), QStyle::SP_BrowserReload);
     connect(spPreparacaoAutomatica, &QToolButton::clicked, this, [this] { spPreparacaoAutomaticaClick(); });
+
+    // The container of the grid's rows: the link is the one value edited,
+    // through the search of its code edit.
+    FieldsContainer = new TFieldsContainer(this);
+    FieldsContainer->setObjectName(QStringLiteral("FieldsContainer"));
+    FieldsContainer->SetAlterSearch(true);
 
     m_master = new TEdit_Codigo_Search_QZM(this);
     m_master->setObjectName(QStringLiteral("edPlanoDestino"));
@@ -102,7 +109,7 @@ TDAOFactory *TfrVinculoDePara_Padrao_QZM::setDaoFactory()
     vazio[0] = -1;
     vazio[1] = -1;
     FDAOConsulta->Executa(sql, vazio);
-    FDAOConsulta->SetFieldsContainer(FieldsContainer);
+    FieldsContainer->SetDAOFactory(FDAOConsulta);
     montaColunas();
     return FDAOConsulta;
 }

@@ -180,6 +180,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
         {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
         {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
     };
     return units;
 }
