@@ -39,7 +39,7 @@ QIcon iconeCentralMig(int indice)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     switch (indice) {
-    case TfrMigracaoCentralConferiencia::imConcluido: {
+    case TfrMigracaoCentralConferiencia::iQualificado14: {
         p.setBrush(QColor(46, 160, 67));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QRectF(1, 1, 12, 12));
@@ -47,7 +47,7 @@ QIcon iconeCentralMig(int indice)
         p.drawPolyline(QPolygonF({QPointF(4, 7), QPointF(6, 9.5), QPointF(10, 4.5)}));
         break;
     }
-    case TfrMigracaoCentralConferiencia::imInconsistencia: {
+    case TfrMigracaoCentralConferiencia::iPendente14: {
         QPainterPath tri;
         tri.moveTo(7, 1);
         tri.lineTo(13, 12.5);
@@ -61,7 +61,7 @@ QIcon iconeCentralMig(int indice)
         p.drawPoint(QPointF(7, 10.6));
         break;
     }
-    case TfrMigracaoCentralConferiencia::imErro: {
+    case TfrMigracaoCentralConferiencia::iNaoQualificado14: {
         p.setBrush(QColor(200, 40, 40));
         p.setPen(Qt::NoPen);
         p.drawEllipse(QRectF(1, 1, 12, 12));
@@ -70,9 +70,9 @@ QIcon iconeCentralMig(int indice)
         p.drawLine(QPointF(9.5, 4.5), QPointF(4.5, 9.5));
         break;
     }
-    case TfrMigracaoCentralConferiencia::imConferido:
-    case TfrMigracaoCentralConferiencia::imNaoConferido: {
-        const bool sim = indice == TfrMigracaoCentralConferiencia::imConferido;
+    case TfrMigracaoCentralConferiencia::iOk13_Green:
+    case TfrMigracaoCentralConferiencia::iOk13_d: {
+        const bool sim = indice == TfrMigracaoCentralConferiencia::iOk13_Green;
         p.setPen(QPen(sim ? QColor(46, 160, 67) : QColor(170, 170, 170), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2, 2);
@@ -152,11 +152,11 @@ TfrMigracaoCentralConferiencia::TfrMigracaoCentralConferiencia(QWidget *parent)
     tbBarraConsulta->AddSeparator(QStringLiteral("spSeparadorStatus"));
     const QList<QIcon> imagens = ImagensCentralMigracao();
     spQualificado = tbBarraConsulta->AddButton(QStringLiteral("spQualificado"), QString(), QStringLiteral("Sucesso"),
-                                               imagens.at(imConcluido), QKeySequence(), true);
+                                               imagens.at(iQualificado14), QKeySequence(), true);
     spPendente = tbBarraConsulta->AddButton(QStringLiteral("spPendente"), QString(), QStringLiteral("Inconsistênte"),
-                                            imagens.at(imInconsistencia), QKeySequence(), true);
+                                            imagens.at(iPendente14), QKeySequence(), true);
     spNaoQualificado = tbBarraConsulta->AddButton(QStringLiteral("spNaoQualificado"), QString(),
-                                                  QStringLiteral("Processo não realizado"), imagens.at(imErro),
+                                                  QStringLiteral("Processo não realizado"), imagens.at(iNaoQualificado14),
                                                   QKeySequence(), true);
     for (QToolButton *b : {spQualificado, spPendente, spNaoQualificado}) {
         b->setChecked(true);
@@ -179,7 +179,7 @@ TfrMigracaoCentralConferiencia::~TfrMigracaoCentralConferiencia() = default;
 QList<QIcon> TfrMigracaoCentralConferiencia::ImagensCentralMigracao()
 {
     QList<QIcon> out;
-    for (int i = imConcluido; i <= imNaoConferido; ++i)
+    for (int i = iQualificado14; i <= iOk13_d; ++i)
         out << iconeCentralMig(i);
     return out;
 }
@@ -238,11 +238,11 @@ void TfrMigracaoCentralConferiencia::montaLegenda()
         l->addSpacing(12);
         return rotulo;
     };
-    lbLegendaSucesso = item(imConcluido, QStringLiteral("lbLegendaSucesso"), QStringLiteral("Processo realizado com sucesso"));
-    lbLegendaInconsistencia = item(imInconsistencia, QStringLiteral("lbLegendaInconsistencia"),
+    lbLegendaSucesso = item(iQualificado14, QStringLiteral("lbLegendaSucesso"), QStringLiteral("Processo realizado com sucesso"));
+    lbLegendaInconsistencia = item(iPendente14, QStringLiteral("lbLegendaInconsistencia"),
                                    QStringLiteral("Processo realizado com inconsistência"));
     lbLegendaNaoRealizado =
-        item(imErro, QStringLiteral("lbLegendaNaoRealizado"), QStringLiteral("Processo não realizado"));
+        item(iNaoQualificado14, QStringLiteral("lbLegendaNaoRealizado"), QStringLiteral("Processo não realizado"));
     l->addStretch(1);
     layoutCliente->addWidget(pnLegenda);
 }
@@ -577,9 +577,9 @@ void TfrMigracaoCentralConferiencia::grGridMostraDadoImagem(const TCampoGrid &ca
     const QString f = coluna.FieldName.toUpper();
     if (f == QLatin1String("BDCODSTATUS")) {
         const qint64 s = campo.IsNull() ? 1 : campo.AsInteger();
-        indice = s == 2 ? imInconsistencia : (s == 5 ? imErro : imConcluido);
+        indice = s == 2 ? iPendente14 : (s == 5 ? iNaoQualificado14 : iQualificado14);
     } else if (f == QLatin1String("BDCONFERIDO")) {
-        indice = TCentralConferenciaMigracaoMGR::Conferido(campo.AsString()) ? imConferido : imNaoConferido;
+        indice = TCentralConferenciaMigracaoMGR::Conferido(campo.AsString()) ? iOk13_Green : iOk13_d;
     }
 }
 

@@ -52,7 +52,7 @@ class TfrMigracaoCentralConferiencia : public TfrConsulta_Padrao_TreeView_QZM {
     Q_OBJECT
 public:
     // The pictures of the grids, by index.
-    enum { imConcluido = 0, imInconsistencia = 1, imErro = 2, imConferido = 3, imNaoConferido = 4 };
+    enum { iQualificado14 = 0, iPendente14 = 1, iNaoQualificado14 = 2, iOk13_Green = 3, iOk13_d = 4 };
 
     explicit TfrMigracaoCentralConferiencia(QWidget *parent = nullptr);
     ~TfrMigracaoCentralConferiencia() override;

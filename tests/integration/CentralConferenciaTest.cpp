@@ -299,14 +299,14 @@ TEST_P(CentralConferencia, FiltroAbreACentralComRaizesEmpresasEColunas)
     EXPECT_EQ(coluna(c->grGrid, QStringLiteral("BDIMP_CLIENTE_TOLVENA")).value(0), QStringLiteral("Sim"));
     const int status = c->grGrid->GetColunaPorNome(QStringLiteral("BDCODSTATUS"));
     const int conf = c->grGrid->GetColunaPorNome(QStringLiteral("BDCONFERIDO"));
-    EXPECT_EQ(c->grGrid->ImagemCelula(0, status), int(TfrMigracaoCentralConferiencia::imConcluido));
-    EXPECT_EQ(c->grGrid->ImagemCelula(1, status), int(TfrMigracaoCentralConferiencia::imInconsistencia));
-    EXPECT_EQ(c->grGrid->ImagemCelula(0, conf), int(TfrMigracaoCentralConferiencia::imNaoConferido));
+    EXPECT_EQ(c->grGrid->ImagemCelula(0, status), int(TfrMigracaoCentralConferiencia::iQualificado14));
+    EXPECT_EQ(c->grGrid->ImagemCelula(1, status), int(TfrMigracaoCentralConferiencia::iPendente14));
+    EXPECT_EQ(c->grGrid->ImagemCelula(0, conf), int(TfrMigracaoCentralConferiencia::iOk13_d));
 
     // Company 20: the run not performed (the one without status is not listed).
     c->SelecionaNodo(filho(c, QStringLiteral("20 ")));
     EXPECT_EQ(execucoes(c), QStringList{QStringLiteral("1/20/1")});
-    EXPECT_EQ(c->grGrid->ImagemCelula(0, status), int(TfrMigracaoCentralConferiencia::imErro));
+    EXPECT_EQ(c->grGrid->ImagemCelula(0, status), int(TfrMigracaoCentralConferiencia::iNaoQualificado14));
     d.screenshot(QStringLiteral("central_conferencia_migracoes"), c);
 }
 
@@ -336,7 +336,7 @@ TEST_P(CentralConferencia, BotoesDeStatus)
     EXPECT_EQ(execucoes(c), (QStringList{QStringLiteral("2/20/1")}));
     // A run without status shows as concluded; its definition is the older line's.
     EXPECT_EQ(c->grGrid->ImagemCelula(0, c->grGrid->GetColunaPorNome(QStringLiteral("BDCODSTATUS"))),
-              int(TfrMigracaoCentralConferiencia::imConcluido));
+              int(TfrMigracaoCentralConferiencia::iQualificado14));
     EXPECT_EQ(coluna(c->grGrid, QStringLiteral("BDTIPO")), QStringList{QStringLiteral("Prismo")});
 
     c->SelecionaNodo(filho(c, QStringLiteral("10 ")));
@@ -448,7 +448,7 @@ TEST_P(CentralConferencia, ConferidoComAutorizacaoEAuditoria)
     EXPECT_EQ(conferido(1, 10, 1), QStringLiteral("FALSE"));
     EXPECT_EQ(c->NodoSelecionado()->text(0), QStringLiteral("10 - Alfa Comércio"));
     EXPECT_EQ(c->grGrid->LinhaAtual(), 1);
-    EXPECT_EQ(c->grGrid->ImagemCelula(1, conf), int(TfrMigracaoCentralConferiencia::imConferido));
+    EXPECT_EQ(c->grGrid->ImagemCelula(1, conf), int(TfrMigracaoCentralConferiencia::iOk13_Green));
     EXPECT_TRUE(d.dialogs().prompts().empty());
     {
         const auto a = auditoria();
@@ -473,7 +473,7 @@ TEST_P(CentralConferencia, ConferidoComAutorizacaoEAuditoria)
     d.dialogs().answerCredentials(QStringLiteral("ana"), kSenhaAdm);
     clicaCelula(c->grGrid, 1, QStringLiteral("BDCONFERIDO"));
     EXPECT_EQ(conferido(1, 10, 2), QStringLiteral("FALSE"));
-    EXPECT_EQ(c->grGrid->ImagemCelula(1, conf), int(TfrMigracaoCentralConferiencia::imNaoConferido));
+    EXPECT_EQ(c->grGrid->ImagemCelula(1, conf), int(TfrMigracaoCentralConferiencia::iOk13_d));
     {
         const auto a = auditoria();
         ASSERT_EQ(a.size(), 2u);

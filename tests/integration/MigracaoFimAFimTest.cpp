@@ -1,10 +1,13 @@
-// From the sample database to a conferred migration: the other system's
-// chart is linked automatically (every account whose classification key and
-// name meet one of ours), the one left is linked by hand, the two companies
-// of the sample's definition are migrated from its spreadsheet, and the
-// conference centre lists both runs, their entries and the line of the
-// account kept unmapped on purpose; marking a run reviewed leaves its audit
-// record, and the kept balances still agree with the entries.
+// From the sample database to a conferred migration: the mapping engines
+// read the other system's chart and cost-centre files into new
+// preparations; the cost-centre linking screen links every analytic cost
+// centre automatically; the chart is linked automatically (every account
+// whose classification key and name meet one of ours), the one left is
+// linked by hand; the two companies of the sample's definition are
+// migrated from its spreadsheet; the conference centre lists both runs,
+// their entries and the line of the account kept unmapped on purpose;
+// marking a run reviewed leaves its audit record, and the kept balances
+// still agree with the entries.
 
 #include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
@@ -27,7 +30,9 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/FrameworkCadastros.h"
 #include "platform/ui/TInconsistencias_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
 #include "platform/services/Dialogs.h"
 
 #include <QLineEdit>
@@ -52,6 +57,8 @@ protected:
         Connection::setDefaultConnection(&conn());
         m_modulos = std::make_unique<QObject>();
         createFrameworkDataModules(m_modulos.get());
+        TfrStatusProcesso::SetVisivel(false);
+        RegistraCadastrosFramework();
         DemoDatabase::create(conn(), kMigFimAFimUltimoMes);
         m_contador = TUsuarioMGR::CriaUsuario(QStringLiteral("Contador"), QStringLiteral("Senha-Contador-1"), true);
         hostGlobals().WP_CODIGOUSUARIO = m_contador;
@@ -66,6 +73,7 @@ protected:
         for (auto it = m_finais.rbegin(); it != m_finais.rend(); ++it)
             (*it)();
         m_finais.clear();
+        RemoveCadastrosFramework();
         m_modulos.reset();
         Connection::setDefaultConnection(nullptr);
         DbBackendTest::TearDown();
@@ -124,18 +132,39 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
         plano.setGerador(edit(layoutPlano));
         plano.SetArquivo(edit(arqPlano));
         plano.Execute();
+        EXPECT_TRUE(drv.messages().isEmpty()) << drv.messages().join(QLatin1Char('|')).toStdString();
+
+        // The cost-centre engine opens its linking screen; its automatic
+        // run links every analytic cost centre.
         TIntegracaoDeParaCentroCustoMgr centros;
         centros.Inicializa();
         centros.SetConexao(&c);
-        centros.SetAbreVinculo(false);
         centros.FedCentroCusto = edit(DemoDatabase::kCostCentrePlan);
         centros.FedPreparacao = edit(prepCC);
         centros.FTipo = tiGerador;
         centros.FedGerador = edit(layoutCentro);
         centros.FedArquivo = edit(arqCentro);
         centros.Execute();
-        EXPECT_TRUE(drv.messages().isEmpty()) << drv.messages().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(drv.takeMessages().isEmpty());
+        QWidget *vinculoCC = drv.switchTo(QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView"));
+        ASSERT_NE(vinculoCC, nullptr);
+        drv.click(QStringLiteral("spPreparacaoAutomatica"));
+        const qint64 analiticosCC =
+            n(QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDTIPCTA = 1"),
+              {DemoDatabase::kCostCentrePlan});
+        EXPECT_EQ(drv.takeMessages(),
+                  QStringList{QStringLiteral("Preparação automática realizada com sucesso! %1 conta(s) preparada(s).")
+                                  .arg(analiticosCC)});
+        drv.screenshot(QStringLiteral("migracao_fim_a_fim_vinculo_centros"), vinculoCC);
+        drv.answer(mrYes);
+        drv.closeScreen();
+        drv.takeMessages();
     }
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_CENTRO_CUSTO WHERE BDCODPREP = ? AND "
+                               "BDCODTPCC_PARA IS NOT NULL"),
+                {prepCC}),
+              n(QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDTIPCTA = 1"),
+                {DemoDatabase::kCostCentrePlan}));
     const qint64 contasOrigem = qint64(DemoDatabase::chart().size()) + 2;
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPREP = ?"), {prep}),
               contasOrigem);
@@ -189,22 +218,6 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
                                "BDCODTPLADE IN (?, ?) AND BDCODTPLAPARA IS NULL"),
                 {prep, demoMigracao::kContaSemVinculo, demoMigracao::kContaCaixaAntigo}),
           2);
-
-    const std::vector<TLinhaVinculoDePara> linhasCC =
-        leLinhas(QStringLiteral("SELECT BDCODTPCC_DE, BDNOMCTA_DE, BDAPECTA_DE, BDCTALON_DE, BDCTALONNIVEL1, BDTIPCTA_DE FROM "
-                                "ZORV_CONF_DE_PARA_CENTRO_CUSTO WHERE BDCODCENTRO = ? AND BDCODPREP = ? ORDER BY BDCODTPCC_DE"),
-                 DemoDatabase::kCostCentrePlan, prepCC);
-    TVinculoAutomaticoDePara vinculoCC;
-    vinculoCC.CarregaDestinos(TVinculoAutomaticoDePara::LeCentrosPlano(c, DemoDatabase::kCostCentrePlan));
-    const TResultadoVinculoDePara rcc = vinculoCC.Executa(
-        linhasCC, [](const QString &) { return int(mrNo); }, [&](const TLinhaVinculoDePara &l, int destino) {
-            Sql::exec(c, QStringLiteral("UPDATE ZORV_CONF_DE_PARA_CENTRO_CUSTO SET BDCODTPCC_PARA = ? WHERE BDCODCENTRO = ? "
-                                        "AND BDCODPREP = ? AND BDCODTPCC_DE = ?"),
-                      {destino, DemoDatabase::kCostCentrePlan, prepCC, l.codigo});
-        });
-    EXPECT_EQ(rcc.vinculadas,
-              n(QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND BDTIPCTA = 1"),
-                {DemoDatabase::kCostCentrePlan}));
 
     // The old shop's cash goes, by hand, to our cash account; the other stays
     // unmapped on purpose.
@@ -282,7 +295,7 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
     central->SelecionaNodo(empresas->child(1));
     ASSERT_EQ(central->GetDAOFactory()->RecordCount(), 1);
     EXPECT_EQ(central->grGrid->ImagemCelula(0, central->grGrid->GetColunaPorNome(QStringLiteral("BDCODSTATUS"))),
-              int(TfrMigracaoCentralConferiencia::imInconsistencia));
+              int(TfrMigracaoCentralConferiencia::iPendente14));
     EXPECT_EQ(central->grGridAggregate->model()->rowCount(), 10);
     bool achou = false;
     for (int i = 0; i < central->grIncon->model()->rowCount(); ++i)
