@@ -224,27 +224,28 @@ void TIntegracaoDeParaComum::ImportacaoByGerador()
     FDAOGeradorPlanilha->SetConnection(&Conexao());
     if (!FDAOGeradorPlanilha->getPlanilha_Gerador(QString::number(codigo)))
         throw EImportacao(QStringLiteral("O gerador %1 não foi encontrado.").arg(codigo));
-    TParserGeradorPlanilha parser;
+    TParserGeradorPlanilha FParserGerador;
     QList<ColunaGeradorPlanilha> colunas;
     for (const ColunaGerador &c : FDAOGeradorPlanilha->Colunas())
         colunas.append({c.campo, c.coluna});
-    parser.setColunas(colunas);
+    FParserGerador.setColunas(colunas);
     const int linhaInicial = FDAOGeradorPlanilha->LinhaInicial();
     const int descartarLinhas = FDAOGeradorPlanilha->DescartarLinhas();
 
-    TArquivoImportacao arquivo;
-    arquivo.LoadArquivo(IntegracaoDeParaTextoEdit(FedArquivo), TModoArquivo::Planilha);
-    const qint64 n = arquivo.Count();
+    TArquivoImportacao FArquivoImportacao;
+    FArquivoImportacao.LoadArquivo(IntegracaoDeParaTextoEdit(FedArquivo), TModoArquivo::Planilha);
+    const qint64 n = FArquivoImportacao.Count();
     // Lines before the first data line (counted from 1) and the trailing
     // lines to discard; line numbers in messages count every line.
-    arquivo.SetFaixa(linhaInicial > 0 ? linhaInicial : 1, qMax(0, descartarLinhas));
+    FArquivoImportacao.SetFaixa(linhaInicial > 0 ? linhaInicial : 1, qMax(0, descartarLinhas));
     m_status->setPrimaryMaxProgress(100);
     const QStringList campos = CamposGerador();
-    while (!Cancelado() && arquivo.Next()) {
-        const qint64 i = arquivo.NumeroLinha() - 1;
+    while (!Cancelado() && FArquivoImportacao.Next()) {
+        const qint64 i = FArquivoImportacao.NumeroLinha() - 1;
         m_status->setPrimaryStatusLabel(QStringLiteral("Importando contas. Linha(%1)").arg(i + 1));
         m_status->setPrimaryStatusProgress(n > 0 ? int(i * 100 / n) : 0);
-        const QHash<QString, QString> valores = parser.getValoresPorCampos(campos, arquivo.Linha().split(QLatin1Char(';')));
+        const QHash<QString, QString> valores =
+            FParserGerador.getValoresPorCampos(campos, FArquivoImportacao.Linha().split(QLatin1Char(';')));
         QStringList textos;
         for (const QString &c : campos)
             textos << valores.value(c);
