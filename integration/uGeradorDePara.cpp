@@ -32,6 +32,7 @@ TfrGeradorDePara::TfrGeradorDePara(const TGeradorDeParaTela &tela, QWidget *pare
     setWindowTitle(tela.caption);
     resize(900, 520);
     FInconsistencias = new TInconsistencias_QZM(this);
+    fcGerador = FieldsContainer;
     montaPainelCampos();
     setNumeroColunas(TGeradorDeParaMgr::C_COLUNAS);
     // A new layout takes its code when saved: the columns may be chosen

@@ -68,6 +68,8 @@ public:
     TEdit_Diretorio_Padrao_QZM *edArquivo = nullptr;
 
     TGeradorDeParaMgr *FGeradorDAO = nullptr;
+    // The layout's field container (the base's FieldsContainer).
+    TFieldsContainer *fcGerador = nullptr;
 
 protected:
     TDAOFactory *SetDAOFactory() override;
