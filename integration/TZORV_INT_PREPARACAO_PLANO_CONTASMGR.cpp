@@ -41,6 +41,18 @@ int TZORV_INT_PREPARACAO_DEPARAMGR::ChaveServidor(Connection &c, const QString &
     return int(primeira);
 }
 
+void TZORV_INT_PREPARACAO_DEPARAMGR::GravaRegistroPendente()
+{
+    std::optional<TLogEvent> registro = std::move(m_registro);
+    m_registro.reset();
+    if (!registro || !registro->GetGravarLog())
+        return;
+    Connection &c = GetConnection();
+    Transaction tx(c);
+    registro->Gravar(c);
+    tx.commit();
+}
+
 void TZORV_INT_PREPARACAO_DEPARAMGR::ChangesApplied(Connection &c, const ChangeLog &log)
 {
     // Taken out first: a record must never be written twice, not even by a

@@ -42,6 +42,9 @@ public:
     void SetRegistroAuditoria(const TLogEvent &registro) { m_registro = registro; }
     void LimpaRegistroAuditoria() { m_registro.reset(); }
     bool TemRegistroAuditoria() const { return m_registro.has_value(); }
+    // Writes the record handed over when no change carried it (a header
+    // saved unchanged); nothing when none is pending.
+    void GravaRegistroPendente();
 
     // The manager's own audit record of inserted rows.
     void SetLogAutomatico(bool on) { m_logAutomatico = on; }

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zorv {
@@ -85,6 +86,7 @@ TfrPreparacaoDeParaBase::TfrPreparacaoDeParaBase(const TPreparacaoDeParaTipo &ti
     setWindowTitle(tipo.caption);
     resize(720, 420);
     FInconsistencias = new TInconsistencias_QZM(this);
+    fcCadastro = FieldsContainer;
     montaTela();
 }
 
@@ -145,7 +147,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     // Older line.
     ckSistemaPrismo = new QCheckBox(QStringLiteral("Sistemas Prismo"), p);
     ckSistemaPrismo->setObjectName(QStringLiteral("ckSistemaPrismo"));
-    layout->addWidget(ckSistemaPrismo);
+    layout->addWidget(ckSistemaPrismo, 0, Qt::AlignLeft);
     gbSistemasPrismo = new QGroupBox(p);
     gbSistemasPrismo->setObjectName(QStringLiteral("gbSistemasPrismo"));
     auto *gp = new QGridLayout(gbSistemasPrismo);
@@ -154,6 +156,9 @@ void TfrPreparacaoDeParaBase::montaTela()
     edCAMINHO = new TEdit_Diretorio_Padrao_QZM(gbSistemasPrismo);
     edCAMINHO->setObjectName(QStringLiteral("edCAMINHO"));
     edCAMINHO->SetTipo(todAbrirPasta);
+    // Checked on saving, component by component in any case, as the older
+    // line's folders are typed (the edit's own check would want the exact case).
+    edCAMINHO->setValidar(false);
     edCAMINHO->setMaxLength(1500);
     edCAMINHO->setToolTip(m_tipo.balaoCaminho);
     lbCAMINHO = rotulo(gbSistemasPrismo, QStringLiteral("lbCAMINHO"), QStringLiteral("Caminho sistema (Prismo):"), edCAMINHO);
@@ -167,7 +172,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     // Other systems.
     ckOutrosSistemas = new QCheckBox(QStringLiteral("Outros sistemas"), p);
     ckOutrosSistemas->setObjectName(QStringLiteral("ckOutrosSistemas"));
-    layout->addWidget(ckOutrosSistemas);
+    layout->addWidget(ckOutrosSistemas, 0, Qt::AlignLeft);
     gbOutrosSistemas = new QGroupBox(p);
     gbOutrosSistemas->setObjectName(QStringLiteral("gbOutrosSistemas"));
     auto *go = new QGridLayout(gbOutrosSistemas);
@@ -176,9 +181,7 @@ void TfrPreparacaoDeParaBase::montaTela()
     edCODGERADOR->SetPainelDescricao(pnNomGerador);
     lbCODGERADOR = rotulo(gbOutrosSistemas, QStringLiteral("lbCODGERADOR"), QStringLiteral("Gerador:"), edCODGERADOR);
     edCODGERADOR->AfterSearch = [this](TEdit_Codigo_Search_QZM &, TDAOFactory *achado, bool &) {
-        // The layout's sample file, unless a file was already typed.
-        if (achado && edArquivo->text().trimmed().isEmpty())
-            edArquivo->setText(achado->FN("BDARQUIVO").AsString());
+        edCODGERADORAfterSearch(achado);
     };
     edArquivo = new TEdit_Diretorio_Padrao_QZM(gbOutrosSistemas);
     edArquivo->setObjectName(QStringLiteral("edArquivo"));
@@ -227,6 +230,7 @@ TDAOFactory *TfrPreparacaoDeParaBase::SetDAOFactory()
     f->BeforePost = [this](TFieldsContainer &, bool &abortar) { fcCadastroBeforePost(abortar); };
     f->AfterPostClick = [this](TFieldsContainer &) { fcCadastroAfterPostClick(); };
     f->BeforeDelete = [this](TFieldsContainer &, bool &) { fcCadastroBeforeDelete(); };
+    f->AfterDelete = [this](TFieldsContainer &) { fcCadastroAfterDelete(); };
     return FDAOPreparacao;
 }
 
@@ -252,6 +256,13 @@ void TfrPreparacaoDeParaBase::limpaGrupo(QGroupBox *grupo)
         if (painel->objectName().startsWith(QLatin1String("pn")))
             painel->clear();
     grupo->setEnabled(false);
+}
+
+void TfrPreparacaoDeParaBase::edCODGERADORAfterSearch(TDAOFactory *achado)
+{
+    // The layout's sample file, unless a file was already typed.
+    if (achado && edArquivo->text().trimmed().isEmpty())
+        edArquivo->setText(achado->FN("BDARQUIVO").AsString());
 }
 
 void TfrPreparacaoDeParaBase::ajustaLastEdit()
@@ -353,7 +364,8 @@ bool TfrPreparacaoDeParaBase::fcCadastroValidateOK()
     if (FInconsistencias->Count() == 0)
         return true;
     FInconsistencias->Execute();
-    edDescricao->setFocus(Qt::OtherFocusReason);
+    // After the container has put the focus where it puts it on a refusal.
+    QTimer::singleShot(0, edDescricao, [e = edDescricao] { e->setFocus(Qt::OtherFocusReason); });
     return false;
 }
 
@@ -378,6 +390,12 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforePost(bool &abortar)
             FDAOPreparacao->FN("BDSISTEMA").SetAsInteger(1);
     }
     FCodPreparacao = int(FDAOPreparacao->FN("BDCODPREP").AsInteger());
+    fcCadastroAfterPost();
+}
+
+void TfrPreparacaoDeParaBase::fcCadastroAfterPost()
+{
+    const bool inserindo = FDAOPreparacao->GetState() == sdInsertDAO;
     // Asked before the header is written, so that its audit record (which
     // carries the answer) goes in with it.
     FConfirmacao = DlgConfSimNao(getMsgConfirmacaoProcesso());
@@ -391,6 +409,9 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforePost(bool &abortar)
 
 void TfrPreparacaoDeParaBase::fcCadastroAfterPostClick()
 {
+    // A header saved without changes wrote no row, so its record is still
+    // pending.
+    FDAOPreparacao->GravaRegistroPendente();
     if (FConfirmacao != mrYes)
         return;
     const Field sistema = FDAOPreparacao->FN("BDSISTEMA");
@@ -404,6 +425,13 @@ void TfrPreparacaoDeParaBase::fcCadastroBeforeDelete()
 {
     FDAOPreparacao->SetLogAutomatico(false);
     GravarLog(2);
+}
+
+void TfrPreparacaoDeParaBase::fcCadastroAfterDelete()
+{
+    // The deletion's commit carries the record; one still pending was not
+    // written with it.
+    FDAOPreparacao->GravaRegistroPendente();
 }
 
 void TfrPreparacaoDeParaBase::GravarLog(int acao)
@@ -435,7 +463,10 @@ TfrPreparacaoDeParaPlanocontas::TfrPreparacaoDeParaPlanocontas(QWidget *parent)
 
 void TfrPreparacaoDeParaPlanocontas::IniciaIntegracao()
 {
+    if (FIntegracao)
+        FIntegracao->deleteLater();
     auto *integracao = new TIntegracaoDeParaPlanoContasMgr(this);
+    FIntegracao = integracao;
     integracao->Inicializa();
     integracao->SetOwner(this);
     integracao->setPlaPadrao(edCODPLAPADRAO);
@@ -458,7 +489,10 @@ TfrPreparacaoDeParaCentroCusto::TfrPreparacaoDeParaCentroCusto(QWidget *parent)
 
 void TfrPreparacaoDeParaCentroCusto::IniciaIntegracao()
 {
+    if (FIntegracao)
+        FIntegracao->deleteLater();
     auto *integracao = new TIntegracaoDeParaCentroCustoMgr(this);
+    FIntegracao = integracao;
     integracao->Inicializa();
     integracao->SetOwner(this);
     integracao->FedCentroCusto = edCODCENTRO;
@@ -523,11 +557,11 @@ void TfrConsultaPreparacaoDeParaBase::FormCreate()
     if (m_tipo.centroCusto)
         grGrid->AddColuna(QStringLiteral("BDCODCENTRO"), QStringLiteral("Código"), 70);
     else
-        grGrid->AddColuna(QStringLiteral("BDCODPLAPADRAO"), QStringLiteral("Plano de contas"), 90);
+        grGrid->AddColuna(QStringLiteral("BDCODPLAPADRAO"), QStringLiteral("Plano de contas"), 110);
     grGrid->AddColuna(QStringLiteral("BDCODPREP"), QStringLiteral("Código"), 70);
     grGrid->AddColuna(QStringLiteral("BDDESCRICAO"), QStringLiteral("Descrição"), 260);
     grGrid->AddColuna(QStringLiteral("BDSISTEMA"), QStringLiteral("Sistema"), 70);
-    grGrid->AddColuna(QStringLiteral("BDCODPLAPRISMO"), QStringLiteral("Plano de contas (Prismo)"), 150);
+    grGrid->AddColuna(QStringLiteral("BDCODPLAPRISMO"), QStringLiteral("Plano de contas (Prismo)"), 170);
     grGrid->AddColuna(QStringLiteral("BDCAMINHO"), QStringLiteral("Caminho sistema (Prismo)"), 220);
     grGrid->AddColuna(QStringLiteral("BDCODGERADOR"), QStringLiteral("Gerador"), 70);
     grGrid->AddColuna(QStringLiteral("BDARQUIVOGER"), QStringLiteral("Arquivo"), 220);

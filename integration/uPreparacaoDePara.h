@@ -21,6 +21,8 @@
 #include "platform/ui/TfrConsulta_Padrao_QZM.h"
 #include "platform/ui/LookupKinds.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QCheckBox;
@@ -30,6 +32,7 @@ class QLabel;
 namespace zorv {
 
 class TEdit_Codigo_Search_ZorvantA;
+class TIntegracaoDeParaComum;
 class TEdit_Diretorio_Padrao_QZM;
 class TEdit_String_Padrao;
 class TInconsistencias_QZM;
@@ -71,8 +74,13 @@ public:
     void fcCadastroBeforeLoadFields();
     bool fcCadastroValidateOK();   // true when the header may be saved
     void fcCadastroBeforePost(bool &abortar);
+    // The run question and the audit record of the save; called at the end
+    // of fcCadastroBeforePost, so that the record goes in with the header.
+    void fcCadastroAfterPost();
     void fcCadastroAfterPostClick();
     void fcCadastroBeforeDelete();
+    void fcCadastroAfterDelete();
+    void edCODGERADORAfterSearch(TDAOFactory *achado);
     // Hands the audit record of the header on screen to the manager (written
     // with the change): action 0 insert, 2 delete, 4 process.
     void GravarLog(int acao);
@@ -101,7 +109,10 @@ public:
     QLabel *lbArquivo = nullptr;
     TEdit_Diretorio_Padrao_QZM *edArquivo = nullptr;
 
+    TFieldsContainer *fcCadastro = nullptr;   // the screen's FieldsContainer
     TZORV_INT_PREPARACAO_DEPARAMGR *FDAOPreparacao = nullptr;
+    // The engine of the last run (owned by the screen).
+    QPointer<TIntegracaoDeParaComum> FIntegracao;
     TLogEvent FLogEvent;
     TInconsistencias_QZM *FInconsistencias = nullptr;
     TTipoIntegracaoDePara FTipoIntegracao = tiPrismo;

@@ -11,6 +11,7 @@
 #include "platform/rtl/Excecao.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,6 +91,9 @@ struct TMigracaoLancamentosPrismoMgr::Impl {
     bool baseLida = false;
     std::unordered_map<int, MigPrismo_Terceiro> base;
     std::unordered_map<int, int> terceirosAqui;
+    // The participants here by their document's digits, read once per
+    // company run (and kept up to date with the ones it creates).
+    std::optional<QHash<QString, int>> porDocumento;
 
     Connection &conn() const
     {
@@ -171,6 +175,7 @@ void TMigracaoLancamentosPrismoMgr::Impl::migraEmpresa(TTrataDeParaMigracaoLanca
     // Participants created for one company are rolled back with it when it
     // fails: nothing resolved before may be trusted afterwards.
     terceirosAqui.clear();
+    porDocumento.reset();
     h.setCodEmp(empresa);
     h.IniciaMigracao();
     if (!h.Falhando()) {
@@ -182,8 +187,10 @@ void TMigracaoLancamentosPrismoMgr::Impl::migraEmpresa(TTrataDeParaMigracaoLanca
             h.Falhou(QString::fromUtf8(e.what()));
         }
     }
-    if (h.Falhando())
+    if (h.Falhando()) {
         terceirosAqui.clear();
+        porDocumento.reset();
+    }
     h.FinalizaMigracao();
 }
 
@@ -534,13 +541,20 @@ int TMigracaoLancamentosPrismoMgr::Impl::criaOuAchaTerceiro(const MigPrismo_Terc
 {
     Connection &c = conn();
     const QString digitos = MigPrismo_Digitos(t.cnpjCpf);
-    if (!digitos.isEmpty()) {
+    if (!porDocumento) {
+        porDocumento.emplace();
         QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTER, BDCGCTER FROM TTERCEIRO WHERE BDCGCTER IS NOT NULL "
-                                                   "ORDER BY BDCODTER"));
-        while (q.next())
-            if (MigPrismo_Digitos(q.value(1).toString()) == digitos)
-                return q.value(0).toInt();
+                                                   "ORDER BY BDCODTER DESC"));
+        // Descending, so that the lowest code wins a shared document.
+        while (q.next()) {
+            const QString d = MigPrismo_Digitos(q.value(1).toString());
+            if (!d.isEmpty())
+                porDocumento->insert(d, q.value(0).toInt());
+        }
     }
+    if (!digitos.isEmpty())
+        if (const auto it = porDocumento->constFind(digitos); it != porDocumento->constEnd())
+            return it.value();
     const int codigo = int(ReservaChavesParticipantes(c, 1));
     const QString nome = t.nome.left(150);
     const QString apelido = (t.apelido.isEmpty() ? t.nome : t.apelido).left(60);
@@ -552,6 +566,8 @@ int TMigracaoLancamentosPrismoMgr::Impl::criaOuAchaTerceiro(const MigPrismo_Terc
     Sql::exec(c,
               QStringLiteral("INSERT INTO TTERCEIRO_REF (BDCODTER, BDREFTER, BDNOMETER, BDAPELIDOTER) VALUES (?, ?, ?, ?)"),
               {codigo, hoje.year() * 100 + hoje.month(), nome, apelido});
+    if (!digitos.isEmpty())
+        porDocumento->insert(digitos, codigo);
     return codigo;
 }
 
@@ -571,6 +587,7 @@ std::optional<int> TMigracaoLancamentosPrismoMgr::Impl::terceiroAqui(int codigoB
 void TMigracaoLancamentosPrismoMgr::Impl::migraParticipantes(TTrataDeParaMigracaoLancamentos &h)
 {
     terceirosAqui.clear();
+    porDocumento.reset();
     h.setCodEmp(0);
     h.IniciaMigracao();
     if (!h.Falhando()) {

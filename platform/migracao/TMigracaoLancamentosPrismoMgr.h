@@ -46,8 +46,41 @@
 // whole and leaves its run row alone with status 5 and the reason; the
 // next company is migrated all the same.
 //
-// The compare key of an entry (ZORV_TLAN_MIGRACAO.BDCHAVEORIGEM) is
-// "<BDCODCONTABIL>/<BDCODFILIAL>/<bdCHAVE>".
+// What a company run does:
+// - a company without a company mapping, or (with cost centres) whose
+//   cost-centre plan is not the definition's, is not performed (status 5,
+//   the reason as its line);
+// - the entries from MigrarPartirDe on are read in date order; with
+//   ContabilizarFilalMatriz every "TLAN####" table of the company's folder
+//   is read (its branches' entries are posted in the company), else only
+//   its own branch's;
+// - accounts and cost centres go through the handler's mappings; an
+//   unmapped one leaves the entry out (ZORV_TLAN_MIGRACAO status 2 and its
+//   line). Without "Utilizar centro de custo" an entry with cost centres is
+//   posted without them only with LancSemCCNexil; otherwise it is left out
+//   with its line;
+// - with LancComParticipanes the participants (bdCODTERD/bdCODTERC, codes
+//   of the TTERCEIRO base) are found here by CNPJ/CPF, else created; one the
+//   base lacks leaves the entry out;
+// - a batch (bdLOTE) whose debits and credits differ is left out whole
+//   unless ImportarComDiferenca;
+// - with ImplantarSaldoAnterior, one single-sided entry per source account
+//   with a balance the day before MigrarPartirDe (debit for a debit
+//   balance), dated that day, with the definition's history and complement
+//   (its *variables* filled for that entry);
+// - everything posted goes in one LancarLote (type tlMigracaoContabil); an
+//   entry the older line marked bdALTERADO is recorded with status 3.
+// BDEDITCHAVE is the entry's bdCHAVE ("<branch>/<bdCHAVE>" for another
+// branch's table; "Saldo <account>" for an opening balance). The compare
+// key (BDCHAVEORIGEM) is "<BDCODCONTABIL>/<BDCODFILIAL>/<bdCHAVE>" with the
+// branch of the table read, and "<BDCODCONTABIL>/<BDCODFILIAL>/SALDO/
+// <account>/<yyyy-mm-dd>" for an opening balance.
+//
+// Participant run (ImpClientesTolvena / ImpFornecedorTolvena), company 0:
+// the base's customers and/or suppliers (only the active ones with
+// SomentePartAtivos), each found here by CNPJ/CPF or created; one without a
+// name or with a CNPJ/CPF that is neither 11 nor 14 digits is recorded as
+// inconsistent (BDSTATUS 1) with its line.
 
 #include "platform/migracao/MigracaoTipos.h"
 
