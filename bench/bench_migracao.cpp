@@ -6,6 +6,13 @@
 //
 //     ZORV_BENCH_DIR=/work/benchdata bench_migracao [execuções]
 //
+// Then the automatic matching of a chart mapping of 10,000 source accounts
+// against a target chart of 10,000 accounts (classifications written with
+// leading zeros on the source side, the same names), through the matching
+// core: the mapping rows and the target chart read from the database, every
+// link written, in one transaction undone after each run (target: at most
+// 1 s).
+//
 // The database is a fresh SQLite file: a chart of 2,000 analytic accounts,
 // a cost-centre plan of 200 centres, both mapped from another system's
 // codes, and one company per run (each run migrates into a company of its
@@ -22,7 +29,9 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/importacao/TZORV_TCONFIG_IMP_LANC_PLANMGR.h"
+#include "platform/migracao/ClassificacaoSemZeros.h"
 #include "platform/migracao/TTrataDeParaMigracaoLancamentos.h"
+#include "platform/migracao/VinculoAutomaticoDePara.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/services/TInconsistencias_QZM.h"
 
@@ -133,6 +142,72 @@ bool geraPlanilha(const QString &arquivo)
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
+constexpr int kContasVinculo = 10000;
+
+// Chart 2 (the target) and its mapping preparation 1: every source account
+// matches one target account by classification key and name.
+void criaVinculo(Connection &c)
+{
+    Transaction tx(c);
+    Sql::exec(c, QStringLiteral("INSERT INTO TPLANO_PADRAO (BDCODPLAPADRAO, BDNOME) VALUES (2, 'Plano destino')"));
+    Sql::Statement conta(c, QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, "
+                                           "BDAPECTA, BDTIPCTA, BDNIVEL) VALUES (2, ?, ?, ?, ?, 1, 3)"));
+    Sql::Statement de(c, QStringLiteral("INSERT INTO ZORV_CONF_DE_PARA_PLANO_CONTAS (BDCODPLAPADRAO, BDCODPREP, "
+                                        "BDCODTPLADE, BDCTALONDE, BDNOMCTADE, BDAPECTADE, BDTIPCTADE, BDCTALONNIVEL1) "
+                                        "VALUES (2, 1, ?, ?, ?, ?, 1, ?)"));
+    for (int i = 1; i <= kContasVinculo; ++i) {
+        const QString nome = QStringLiteral("Conta %1").arg(i);
+        conta.exec({i, QStringLiteral("%1.%2.%3").arg(1 + i % 5).arg(i / 100).arg(i % 100), nome,
+                    QStringLiteral("C%1").arg(i)});
+        const QString origem = QStringLiteral("%1.%2.%3")
+                                   .arg(1 + i % 5, 2, 10, QLatin1Char('0'))
+                                   .arg(i / 100, 3, 10, QLatin1Char('0'))
+                                   .arg(i % 100, 4, 10, QLatin1Char('0'));
+        de.exec({50000 + i, origem, nome, QStringLiteral("C%1").arg(i), ClassificacaoSemZeros(origem)});
+    }
+    tx.commit();
+}
+
+// Seconds to link the mapping of chart 2 (undone afterwards).
+double vinculaAutomatico(Connection &c)
+{
+    Transaction tx(c);
+    QElapsedTimer t;
+    t.start();
+    std::vector<TLinhaVinculoDePara> linhas;
+    linhas.reserve(kContasVinculo);
+    QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODTPLADE, BDNOMCTADE, BDAPECTADE, BDCTALONDE, "
+                                               "BDCTALONNIVEL1, BDTIPCTADE, BDCODTPLAPARA FROM "
+                                               "ZORV_CONF_DE_PARA_PLANO_CONTAS WHERE BDCODPLAPADRAO = 2 AND "
+                                               "BDCODPREP = 1 ORDER BY BDCODTPLADE"));
+    while (q.next()) {
+        TLinhaVinculoDePara l;
+        l.codigo = q.value(0).toInt();
+        l.nome = q.value(1).toString();
+        l.apelido = q.value(2).toString();
+        l.classificacao = q.value(3).toString();
+        l.chave = q.value(4).toString();
+        l.tipo = q.value(5).toInt();
+        if (!q.value(6).isNull())
+            l.destinoAtual = q.value(6).toInt();
+        linhas.push_back(std::move(l));
+    }
+    TVinculoAutomaticoDePara v;
+    v.CarregaDestinos(TVinculoAutomaticoDePara::LeContasPlano(c, 2));
+    Sql::Statement grava(c, QStringLiteral("UPDATE ZORV_CONF_DE_PARA_PLANO_CONTAS SET BDCODTPLAPARA = ? WHERE "
+                                           "BDCODPLAPADRAO = 2 AND BDCODPREP = 1 AND BDCODTPLADE = ?"));
+    const TResultadoVinculoDePara r = v.Executa(
+        linhas, [](const QString &) { return 0; },
+        [&](const TLinhaVinculoDePara &l, int destino) { grava.exec({destino, l.codigo}); });
+    const double segundos = t.nsecsElapsed() / 1e9;
+    tx.rollback();
+    if (r.vinculadas != kContasVinculo) {
+        std::fprintf(stderr, "vinculou %d conta(s)\n", r.vinculadas);
+        std::exit(1);
+    }
+    return segundos;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,7 +234,7 @@ int main(int argc, char **argv)
     Migrations::apply(c);
     Connection::setDefaultConnection(&c);
     hostGlobals().WP_CODIGOUSUARIO = 1;
-    criaBase(c, execucoes + 1);
+    criaBase(c, std::max(execucoes, 5) + 2);
 
     TParametrosTela p;
     p.CodPlanoOnline = 7;
@@ -176,36 +251,43 @@ int main(int argc, char **argv)
     p.CodUsuario = 1;
 
     int empresa = 0;
-    bench::runMedian(
-        "migração de planilha .xlsx (ponta a ponta)", "lançamentos/s",
-        [&] {
-            ++empresa;
-            QObject tela;
-            TInconsistencias_QZM lista;
-            lista.SetSilencioso(true);
-            TImportacaoMigracaoLancContabeis r(&tela);
-            r.SetConexao(&c);
-            r.SetParametrosTela(p);
-            r.SetInconsistencias_QZM(&lista);
-            r.SetEmpresasValor({empresa});
-            QElapsedTimer t;
-            t.start();
-            r.Execute();
-            const double segundos = t.nsecsElapsed() / 1e9;
-            const int status = r.TrataMigracao()->Status();
-            const qint64 migrados = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_TLAN_MIGRACAO WHERE "
-                                                                  "BDCODEMP = ? AND BDCHAVELANC IS NOT NULL"),
-                                                {empresa})
-                                        .toLongLong();
-            if (status != 1 || migrados != kLinhas) {
-                std::fprintf(stderr, "a migração não foi completa: status %d, %lld lançamento(s) migrado(s)\n%s\n",
-                             status, static_cast<long long>(migrados), qPrintable(lista.Texto()));
-                std::exit(1);
-            }
-            return kLinhas / segundos;
-        },
-        execucoes);
+    // ZORV_BENCH_SO_VINCULO=1: only the matching.
+    if (qEnvironmentVariableIsEmpty("ZORV_BENCH_SO_VINCULO")) {
+        bench::runMedian(
+            "migração de planilha .xlsx (ponta a ponta)", "lançamentos/s",
+            [&] {
+                ++empresa;
+                QObject tela;
+                TInconsistencias_QZM lista;
+                lista.SetSilencioso(true);
+                TImportacaoMigracaoLancContabeis r(&tela);
+                r.SetConexao(&c);
+                r.SetParametrosTela(p);
+                r.SetInconsistencias_QZM(&lista);
+                r.SetEmpresasValor({empresa});
+                QElapsedTimer t;
+                t.start();
+                r.Execute();
+                const double segundos = t.nsecsElapsed() / 1e9;
+                const int status = r.TrataMigracao()->Status();
+                const qint64 migrados = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_TLAN_MIGRACAO WHERE "
+                                                                      "BDCODEMP = ? AND BDCHAVELANC IS NOT NULL"),
+                                                    {empresa})
+                                            .toLongLong();
+                if (status != 1 || migrados != kLinhas) {
+                    std::fprintf(stderr, "a migração não foi completa: status %d, %lld lançamento(s) migrado(s)\n%s\n",
+                                 status, static_cast<long long>(migrados), qPrintable(lista.Texto()));
+                    std::exit(1);
+                }
+                return kLinhas / segundos;
+            },
+            execucoes);
+    }
     std::printf("pico de memória: %.0f MB\n", bench::memoriaMb("VmHWM:"));
+    std::fflush(stdout);
+
+    criaVinculo(c);
+    bench::runMedian("vinculação automática de 10.000 contas", "s", [&] { return vinculaAutomatico(c); }, execucoes);
     Connection::setDefaultConnection(nullptr);
     return 0;
 }

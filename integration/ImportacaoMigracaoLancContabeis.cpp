@@ -12,6 +12,7 @@
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -92,9 +93,20 @@ void TImportacaoMigracaoLancContabeis::Execute()
             empresas.append({ed ? ed->property("text").toString().trimmed().toInt() : 0, ed});
     }
 
+    // Cancel stops the run before the next company (the one running is
+    // finished as a whole).
+    std::unique_ptr<TfrStatusProcesso> progresso =
+        TfrStatusProcesso::createStatusProcess(m_owner, TfrStatusProcesso::kBarraCancelar);
+    progresso->setCaption(QStringLiteral("Migração contábil"));
+    progresso->setPrimaryMaxProgress(int(empresas.size()));
+    int feitas = 0;
     for (const auto &[empresa, edit] : empresas) {
+        if (progresso->getCancel())
+            m_trata->FBreakMigracao = true;
         if (m_trata->FBreakMigracao)
             break;
+        progresso->setPrimaryStatusLabel(
+            QStringLiteral("Empresa %1 (%2 de %3)").arg(empresa).arg(++feitas).arg(empresas.size()));
         QLineEdit *edEmpresa = qobject_cast<QLineEdit *>(edit);
         if (!edEmpresa) {
             m_aux->empresa.setText(QString::number(empresa));
@@ -117,7 +129,9 @@ void TImportacaoMigracaoLancContabeis::Execute()
             m_trata->Falhou(QString::fromLocal8Bit(e.what()));
         }
         m_trata->FinalizaMigracao();
+        progresso->incPrimaryStatusProgress();
     }
+    progresso->Finalize();
 
     if (!m_trata->FBreakMigracao)
         DlgInfOk(QStringLiteral("Migração de dados realizada com sucesso!"));

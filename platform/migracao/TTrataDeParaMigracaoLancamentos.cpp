@@ -11,6 +11,8 @@
 
 #include <QCryptographicHash>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -31,7 +33,10 @@ QVariant trataDeParaTexto(const QString &s, int tamanho)
 }
 
 // Rows of one table inserted many per statement, with bound values: a full
-// block runs through a statement prepared once, the rest at the end.
+// block runs through a statement prepared once, the rest at the end. On
+// SQLite the values go straight to SQLite's own interface (a million
+// migrated entries would otherwise spend most of their time in the
+// generic binding of every value).
 class TrataDeParaLoteInsercao {
 public:
     TrataDeParaLoteInsercao(QString tabela, QStringList colunas, int linhasPorBloco)
@@ -39,6 +44,9 @@ public:
     {
         m_valores.reserve(m_colunas.size() * m_porBloco);
     }
+    ~TrataDeParaLoteInsercao() { finaliza(); }
+    TrataDeParaLoteInsercao(const TrataDeParaLoteInsercao &) = delete;
+    TrataDeParaLoteInsercao &operator=(const TrataDeParaLoteInsercao &) = delete;
 
     void adiciona(Connection &c, QVariantList linha)
     {
@@ -51,12 +59,16 @@ public:
     {
         if (m_linhas == 0)
             return;
-        if (m_linhas == m_porBloco) {
-            if (m_sqlBloco.isEmpty())
-                m_sqlBloco = sql(m_porBloco);
+        const bool bloco = m_linhas == m_porBloco;
+        if (bloco && m_sqlBloco.isEmpty())
+            m_sqlBloco = sql(m_porBloco);
+        const QString comando = bloco ? m_sqlBloco : sql(m_linhas);
+        if (sqlite3 *h = c.sqliteHandle()) {
+            executaSqlite(c, h, QString(comando).replace(0, 11, QStringLiteral("INSERT OR ROLLBACK INTO")), bloco);
+        } else if (bloco) {
             Sql::prepared(c, m_sqlBloco).exec(m_valores);
         } else {
-            Sql::exec(c, sql(m_linhas), m_valores);
+            Sql::exec(c, comando, m_valores);
         }
         m_valores.clear();
         m_linhas = 0;
@@ -80,12 +92,89 @@ private:
             .arg(m_tabela, m_colunas.join(QStringLiteral(", ")), linhasSql.join(QStringLiteral(", ")));
     }
 
+    void finaliza()
+    {
+        sqlite3_finalize(m_sBloco);
+        m_sBloco = nullptr;
+        m_hBloco = nullptr;
+    }
+
+    // OR ROLLBACK: a multi-row INSERT that may abort halfway would otherwise
+    // keep a journal of every page it touches, which costs more than the
+    // rows; a failure ends the whole transaction instead, which the company's
+    // run wants anyway. Since the guards still count on an open transaction,
+    // one is begun again at once for their rollback to undo.
+    [[noreturn]] void falha(Connection &c, sqlite3 *h, const QString &comando, sqlite3_stmt *temporario = nullptr)
+    {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(temporario);
+        if (sqlite3_get_autocommit(h))
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        // The statement as written, never the values; the transaction is
+        // failed as for any statement refused inside it.
+        Sql::markTransactionFailed(c);
+        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, comando.left(300)));
+    }
+
+    void executaSqlite(Connection &c, sqlite3 *h, const QString &comando, bool bloco)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (bloco) {
+            if (m_hBloco != h) {
+                finaliza();
+                const QByteArray texto = comando.toUtf8();
+                if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &m_sBloco,
+                                       nullptr) != SQLITE_OK)
+                    falha(c, h, comando);
+                m_hBloco = h;
+            }
+            s = m_sBloco;
+        } else {
+            const QByteArray texto = comando.toUtf8();
+            if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &s, nullptr) != SQLITE_OK)
+                falha(c, h, comando);
+        }
+        int i = 1;
+        for (const QVariant &v : std::as_const(m_valores)) {
+            if (v.isNull()) {
+                sqlite3_bind_null(s, i);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::UInt:
+                case QMetaType::Bool:
+                    sqlite3_bind_int64(s, i, v.toLongLong());
+                    break;
+                default: {
+                    const QByteArray t = v.toString().toUtf8();
+                    sqlite3_bind_text(s, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                }
+            }
+            ++i;
+        }
+        const int rc = sqlite3_step(s);
+        if (bloco) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+        if (rc != SQLITE_DONE) {
+            falha(c, h, comando, bloco ? nullptr : s);
+        }
+        if (!bloco)
+            sqlite3_finalize(s);
+    }
+
     QString m_tabela;
     QStringList m_colunas;
     int m_porBloco;
     QString m_sqlBloco;
     QVariantList m_valores;
     int m_linhas = 0;
+    sqlite3 *m_hBloco = nullptr;
+    sqlite3_stmt *m_sBloco = nullptr;
 };
 
 // A source line taken in by PreparaRegistro whose row waits for the
@@ -106,7 +195,46 @@ QString trataDeParaMensagem(const std::exception &e)
 
 } // namespace
 
+// A larger SQLite page cache while a company's run is open: everything of
+// the company stays dirty until the one commit, and a cache that cannot hold
+// the pages of the entries and of the migrated-entry rows (whose compare-key
+// index grows in no order) spills them to disk and reads them back.
+class TrataDeParaCacheCorrida {
+public:
+    explicit TrataDeParaCacheCorrida(Connection &c) : m_c(c)
+    {
+        if (c.kind() != DatabaseKind::SQLite)
+            return;
+        const qint64 atual = Sql::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
+        const qint64 pagina = Sql::scalar(c, QStringLiteral("PRAGMA page_size")).toLongLong();
+        const qint64 kib = atual < 0 ? -atual : atual * std::max<qint64>(pagina, 512) / 1024;
+        if (kib >= kKiB)
+            return;
+        m_anterior = atual;
+        m_mudou = true;
+        Sql::exec(c, QStringLiteral("PRAGMA cache_size = -%1").arg(kKiB));
+    }
+    ~TrataDeParaCacheCorrida()
+    {
+        if (m_mudou) {
+            try {
+                Sql::exec(m_c, QStringLiteral("PRAGMA cache_size = %1").arg(m_anterior));
+            } catch (...) {
+            }
+        }
+    }
+    TrataDeParaCacheCorrida(const TrataDeParaCacheCorrida &) = delete;
+    TrataDeParaCacheCorrida &operator=(const TrataDeParaCacheCorrida &) = delete;
+
+private:
+    static constexpr qint64 kKiB = 1048576;
+    Connection &m_c;
+    qint64 m_anterior = 0;
+    bool m_mudou = false;
+};
+
 struct TTrataDeParaMigracaoLancamentos::Impl {
+    std::unique_ptr<TrataDeParaCacheCorrida> cache;
     std::unique_ptr<Transaction> tx;
     bool aberta = false;
     bool falhou = false;
@@ -214,6 +342,7 @@ TTrataDeParaMigracaoLancamentos::~TTrataDeParaMigracaoLancamentos()
 {
     // A run left open (FinalizaMigracao never called) is rolled back by the guard.
     m->tx.reset();
+    m->cache.reset();
 }
 
 void TTrataDeParaMigracaoLancamentos::SetConexao(Connection *c)
@@ -262,6 +391,7 @@ void TTrataDeParaMigracaoLancamentos::IniciaMigracao()
     m->aberta = true;
     Connection &c = Conexao();
     try {
+        m->cache = std::make_unique<TrataDeParaCacheCorrida>(c);
         m->tx = std::make_unique<Transaction>(c);
         m_ordem = Sql::scalar(c,
                               QStringLiteral("SELECT COALESCE(MAX(BDORDEM), 0) + 1 FROM ZORV_EMP_TCONF_TLAN_MIGRACAO "
@@ -431,6 +561,7 @@ int TTrataDeParaMigracaoLancamentos::FinalizaMigracao()
                           {status, m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem});
                 m->tx->commit();
                 m->tx.reset();
+                m->cache.reset();
                 m->statusFinal = status;
             }
         } catch (const std::exception &e) {
@@ -443,6 +574,7 @@ int TTrataDeParaMigracaoLancamentos::FinalizaMigracao()
         if (m->tx)
             m->tx->rollback();
         m->tx.reset();
+        m->cache.reset();
         m->limpaLotes();
         try {
             Transaction t(c);
