@@ -33,6 +33,12 @@
 #include "integration/uGeradorDePara.h"
 #include "integration/uPreparacaoDePara.h"
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
+#include "integration/uConsultaMigracaoLancContabeis.h"
+#include "integration/uMigracaoLancamentosContabeis.h"
+#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
+#include "integration/uConsultaGeradorDePara.h"
+#include "integration/uGeradorDePara.h"
+#include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -193,6 +199,11 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: conference of the migration runs
                                   ZORV_UNIT(uMigracaoCentralConferiencia, grupo::Integracao, SO(TfrMigracaoCentralConferiencia)),
                                   ZORV_UNIT(uFiltroCentralConferenciaMigracao, grupo::Integracao, MENU(TfrFiltroCentralConferenciaMigracao, "Central de conferência migrações")),
+                                  // Integration and migration: migration definitions
+                                  ZORV_UNIT(uConsultaMigracaoLancContabeis, grupo::Integracao, SO(TfrConsultaMigracaoLancContabeis)),
+                                  ZORV_UNIT(uMigracaoLancamentosContabeis, grupo::Integracao, MENU(TfrMigracaoLancamentosContabeis, "Migração contábil para o Zorvanta")),
+                                  // Integration and migration: linking a chart mapping
+                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                                   // Integration and migration: file layouts of charts and cost-centre plans
                                   ZORV_UNIT(uConsultaGeradorPlanoContas, grupo::Integracao, SO(TfrConsultaGeradorPlanoContas)),
                                   ZORV_UNIT(uGeradorPlanoContas, grupo::Integracao, MENU(TfrGeradorPlanoContas, "Gerador do plano de contas")),

@@ -172,6 +172,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: conference of the migration runs
         {"uMigracaoCentralConferiencia", {"TfrMigracaoCentralConferiencia"}},
         {"uFiltroCentralConferenciaMigracao", {"TfrFiltroCentralConferenciaMigracao"}},
+        // Integration and migration: migration definitions
+        {"uConsultaMigracaoLancContabeis", {"TfrConsultaMigracaoLancContabeis"}},
+        {"uMigracaoLancamentosContabeis", {"TfrMigracaoLancamentosContabeis"}},
+        // Integration and migration: linking a chart mapping
+        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
         {"uConsultaGeradorPlanoContas", {"TfrConsultaGeradorPlanoContas"}},
         {"uGeradorPlanoContas", {"TfrGeradorPlanoContas"}},
         {"uConsultaGeradorCentroCusto", {"TfrConsultaGeradorCentroCusto"}},
