@@ -35,10 +35,6 @@
 #include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
 #include "integration/uConsultaMigracaoLancContabeis.h"
 #include "integration/uMigracaoLancamentosContabeis.h"
-#include "integration/uPreparacaoDeParaPlanoContasTreeView.h"
-#include "integration/uConsultaGeradorDePara.h"
-#include "integration/uGeradorDePara.h"
-#include "integration/uPreparacaoDePara.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -215,7 +211,6 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
                                   ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
                                   // Integration and migration: linking a chart mapping
-                                  ZORV_UNIT(uPreparacaoDeParaPlanoContasTreeView, grupo::Integracao, SO(TfrPreparacaoDeParaPlanoContasTreeView)),
                               });
     return units;
 }

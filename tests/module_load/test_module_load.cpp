@@ -186,7 +186,6 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
         {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
         // Integration and migration: linking a chart mapping
-        {"uPreparacaoDeParaPlanoContasTreeView", {"TfrPreparacaoDeParaPlanoContasTreeView"}},
     };
     return units;
 }
