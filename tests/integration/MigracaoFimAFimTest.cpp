@@ -17,6 +17,8 @@
 #include "integration/IntegracaoDeParaCentroCusto.h"
 #include "integration/IntegracaoDeParaPlanoContas.h"
 #include "integration/uFiltroCentralConferenciaMigracao.h"
+#include "integration/uMigracaoLancamentosContabeis.h"
+#include "platform/ui/TfrLista_Selecao_Empresas_QZM.h"
 #include "integration/uMigracaoCentralConferiencia.h"
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/DemoEncerramento.h"
@@ -35,7 +37,9 @@
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/services/Dialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -67,6 +71,34 @@ protected:
                  &uMigracaoCentralConferiencia_Finalization);
         registra("TfrFiltroCentralConferenciaMigracao", &uFiltroCentralConferenciaMigracao_Initialization,
                  &uFiltroCentralConferenciaMigracao_Finalization);
+        registra("TfrMigracaoLancamentosContabeis", &uMigracaoLancamentosContabeis_Initialization,
+                 &uMigracaoLancamentosContabeis_Finalization);
+        TfrMigracaoLancamentosContabeis::SetExecutor({});
+    }
+    // The next company selection: ticks the companies and confirms.
+    static void marcaEmpresas(const QList<int> &marcar)
+    {
+        auto *timer = new QTimer(qApp);
+        timer->setInterval(5);
+        auto tentativas = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, qApp, [timer, tentativas, marcar] {
+            if (++*tentativas > 400) {
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *l = qobject_cast<TfrLista_Selecao_Empresas_QZM *>(w);
+                if (!l || !l->Ativo())
+                    continue;
+                timer->stop();
+                timer->deleteLater();
+                l->MarcaEmpresas(marcar);
+                l->spOKClick();
+                return;
+            }
+        });
+        timer->start();
     }
     void TearDown() override
     {
@@ -315,6 +347,44 @@ TEST_P(MigracaoFimAFim, DaDemonstracaoAosLivrosConferidos)
                 {QStringLiteral("Inclusão no status \"Conferido\".%")}),
               1);
 
+    ConfereSaldos(c);
+}
+
+// The sample's definition confirmed on its own screen: Yes runs both
+// companies through the sample's preparations and opens the conference
+// filter, whose confirmation lists both runs in the centre.
+TEST_P(MigracaoFimAFim, DefinicaoDaDemonstracaoPelaTela)
+{
+    Connection &c = conn();
+    const int codigo = int(n(QStringLiteral("SELECT BDCODIGO FROM ZORV_TMIGRACAO_LANCAMENTOS")));
+    ScreenDriver drv;
+    drv.open<TfrMigracaoLancamentosContabeis>(QStringLiteral("TfrMigracaoLancamentosContabeis"));
+    drv.click(QStringLiteral("spNovoCodigo"));
+    drv.fill(QStringLiteral("edCODPLANOONLINE"), QString::number(demoEncerramento::kPlanoOnline));
+    drv.fill(QStringLiteral("edCODIGO"), QString::number(codigo));
+    ASSERT_TRUE(drv.takeMessages().isEmpty());
+    marcaEmpresas({demoMigracao::kEmpresaMatriz, demoMigracao::kEmpresaSegunda});
+    drv.answer(mrYes);
+    drv.click(QStringLiteral("spOK"));
+    const QStringList m = drv.takeMessages();
+    EXPECT_TRUE(m.contains(QStringLiteral("Migração de dados realizada com sucesso!"))) << m.join(QLatin1Char('|')).toStdString();
+    {
+        QStringList corridas;
+        QSqlQuery q = Sql::query(c, QStringLiteral("SELECT BDCODEMP, BDCODSTATUS FROM ZORV_EMP_TCONF_TLAN_MIGRACAO "
+                                                   "ORDER BY BDCODEMP"));
+        while (q.next())
+            corridas << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toInt());
+        // The sample leaves one account unmapped on purpose: status 2.
+        EXPECT_EQ(corridas, (QStringList{QStringLiteral("1:2"), QStringLiteral("4:2")}));
+    }
+    ASSERT_NE(drv.switchTo(QStringLiteral("TfrFiltroCentralConferenciaMigracao")), nullptr);
+    drv.click(QStringLiteral("spOK"));
+    auto *central =
+        qobject_cast<TfrMigracaoCentralConferiencia *>(drv.switchTo(QStringLiteral("TfrMigracaoCentralConferiencia")));
+    ASSERT_NE(central, nullptr) << drv.messages().join(QLatin1Char('|')).toStdString();
+    QTreeWidgetItem *empresas = central->tvGrupos->topLevelItem(0);
+    ASSERT_NE(empresas, nullptr);
+    EXPECT_EQ(empresas->childCount(), 2);
     ConfereSaldos(c);
 }
 
