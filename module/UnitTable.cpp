@@ -33,6 +33,8 @@
 #include "integration/uConsultaGeradorDePara.h"
 #include "integration/uGeradorDePara.h"
 #include "integration/uPreparacaoDePara.h"
+#include "integration/uFiltroCentralConferenciaMigracao.h"
+#include "integration/uMigracaoCentralConferiencia.h"
 #include "integration/uConsultaGeradorIntegracaoCentrosCustos.h"
 #include "integration/uConsultaGeradorIntegracaoExtratosBancarios.h"
 #include "integration/uConsultaGeradorIntegracaoLancamentosContabeis.h"
@@ -190,6 +192,9 @@ PackageUnits &moduleUnits()
                                   // Integration and migration: company mapping of the older product line
                                   ZORV_UNIT(uConsultaDeParaEmpresas, grupo::Integracao, SO(TfrConsultaDeParaEmpresas)),
                                   ZORV_UNIT(uCadPreparacaoDeParaEmpresas, grupo::Integracao, MENU(TfrCadPreparacaoDeParaEmpresas, "Preparação de/para empresas - Linha PRISMO")),
+                                  // Integration and migration: conference of the migration runs
+                                  ZORV_UNIT(uMigracaoCentralConferiencia, grupo::Integracao, SO(TfrMigracaoCentralConferiencia)),
+                                  ZORV_UNIT(uFiltroCentralConferenciaMigracao, grupo::Integracao, MENU(TfrFiltroCentralConferenciaMigracao, "Central de conferência migrações")),
                                   // Integration and migration: migration definitions
                                   ZORV_UNIT(uConsultaMigracaoLancContabeis, grupo::Integracao, SO(TfrConsultaMigracaoLancContabeis)),
                                   ZORV_UNIT(uMigracaoLancamentosContabeis, grupo::Integracao, MENU(TfrMigracaoLancamentosContabeis, "Migração contábil para o Zorvanta")),
@@ -205,6 +210,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparacaoDeParaPlanoContas, grupo::Integracao, MENU(TfrPreparacaoDeParaPlanocontas, "Preparação de/para planos de contas")),
                                   ZORV_UNIT(uConsultaPreparacaoDeParaCentroCusto, grupo::Integracao, SO(TfrConsultaPreparacaoDeParaCentroCusto)),
                                   ZORV_UNIT(uPreparacaoDeParaCentroCusto, grupo::Integracao, MENU(TfrPreparacaoDeParaCentroCusto, "Preparação de/para centro de custo")),
+                                  // Integration and migration: linking a chart mapping
                               });
     return units;
 }

@@ -6,6 +6,7 @@
 #include "platform/accounting/DemoImportacao.h"
 #include "platform/accounting/DemoExportacaoECD.h"
 #include "platform/accounting/DemoSocios.h"
+#include "platform/accounting/DemoMigracao.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -739,6 +740,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoExportacaoECD::cria(c, lastMonth);
     demoImportacao::cria(c);
     demoSocios::cria(c, lastMonth);
+    demoMigracao::cria(c, lastMonth);
     tx.commit();
 }
 

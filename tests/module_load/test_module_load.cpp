@@ -169,6 +169,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         // Integration and migration: company mapping of the older product line
         {"uConsultaDeParaEmpresas", {"TfrConsultaDeParaEmpresas"}},
         {"uCadPreparacaoDeParaEmpresas", {"TfrCadPreparacaoDeParaEmpresas"}},
+        // Integration and migration: conference of the migration runs
+        {"uMigracaoCentralConferiencia", {"TfrMigracaoCentralConferiencia"}},
+        {"uFiltroCentralConferenciaMigracao", {"TfrFiltroCentralConferenciaMigracao"}},
         // Integration and migration: migration definitions
         {"uConsultaMigracaoLancContabeis", {"TfrConsultaMigracaoLancContabeis"}},
         {"uMigracaoLancamentosContabeis", {"TfrMigracaoLancamentosContabeis"}},
@@ -182,6 +185,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
         {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
         {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
+        // Integration and migration: linking a chart mapping
     };
     return units;
 }
