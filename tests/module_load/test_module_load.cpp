@@ -185,7 +185,6 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uPreparacaoDeParaPlanoContas", {"TfrPreparacaoDeParaPlanocontas"}},
         {"uConsultaPreparacaoDeParaCentroCusto", {"TfrConsultaPreparacaoDeParaCentroCusto"}},
         {"uPreparacaoDeParaCentroCusto", {"TfrPreparacaoDeParaCentroCusto"}},
-        // Integration and migration: linking a chart mapping
     };
     return units;
 }
