@@ -20,6 +20,7 @@
 
 #include "platform/db/TDAOFactory.h"
 #include "platform/db/TLogEvent.h"
+#include "platform/importacao/ParserGeradorPlanilha.h"
 
 #include <QList>
 #include <QString>
@@ -51,7 +52,7 @@ struct TGeradorDeParaTabelas {
     QString colunaPlano;       // their target chart or plan column
 };
 
-class TGeradorDeParaMgr : public TDAOFactory {
+class TGeradorDeParaMgr : public TDAOFactory, public IGeradorPlanilha {
     Q_OBJECT
 public:
     static constexpr int C_COLUNAS = 26;
@@ -75,6 +76,14 @@ public:
     QString Modelo() const { return m_modelo; }
     // The assignments of the layout loaded, by column.
     const QList<ColunaGerador> &Colunas() const { return m_colunas; }
+    // The loaded layout's columns, for the line parser.
+    QList<ColunaGeradorPlanilha> ColunasGerador() const override
+    {
+        QList<ColunaGeradorPlanilha> r;
+        for (const ColunaGerador &c : m_colunas)
+            r.append({c.campo, c.coluna});
+        return r;
+    }
     // The column (1..26) of a field of the loaded layout, 0 when unassigned.
     int ColunaDoCampo(const QString &campo) const;
 

@@ -1,5 +1,7 @@
 #include "integration/IntegracaoDeParaComum.h"
 
+#include "platform/migracao/TZORV_EMP_TCONF_TLAN_MIGRACAOMGR.h"
+
 #include "integration/GeradorDeParaMgr.h"
 
 #include "platform/db/Connection.h"
@@ -148,7 +150,7 @@ QString TIntegracaoDeParaComum::ValidaCampo(const QString &texto, const QString 
 void TIntegracaoDeParaComum::Execute()
 {
     FImportou = true;
-    m_status = TfrStatusProcesso::createStatusProcess(this, 3);
+    SetCriaBarra(TfrStatusProcesso::kBarraCancelar);
     m_status->setCaption(QStringLiteral("Preparando importação, aguarde..."));
     m_status->setPrimaryStatusProgress(0);
 
@@ -190,6 +192,11 @@ void TIntegracaoDeParaComum::Execute()
         ChamaPreparacaoTreeeView();
 }
 
+void TIntegracaoDeParaComum::SetCriaBarra(int tipo)
+{
+    m_status = TfrStatusProcesso::createStatusProcess(this, tipo);
+}
+
 void TIntegracaoDeParaComum::ChamaPreparacaoTreeeView()
 {
     ++m_vinculosChamados;
@@ -207,7 +214,8 @@ void TIntegracaoDeParaComum::ImportacaoByPrismo()
 {
     const int numero = IntegracaoDeParaInteiroEdit(EditPlanoPrismo()).value_or(0);
     const QString tabela = PrefixoTabelaPrismo() + QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
-    std::unique_ptr<TTabelaLinhaAntiga> t = TTabelaLinhaAntiga::Abre(IntegracaoDeParaTextoEdit(FedCaminho), tabela);
+    std::unique_ptr<TTabelaLinhaAntiga> t = TZORV_EMP_TCONF_TLAN_MIGRACAOMGR::GetTableParadox(
+        this, IntegracaoDeParaTextoEdit(FedCaminho) + QStringLiteral("/") + tabela + QStringLiteral(".DB"));
     if (t->RecordCount() == 0) {
         MessageDlgQZM(MensagemTabelaVazia(), mtConfirmation, mbOK);
         return;
@@ -225,10 +233,7 @@ void TIntegracaoDeParaComum::ImportacaoByGerador()
     if (!FDAOGeradorPlanilha->getPlanilha_Gerador(QString::number(codigo)))
         throw EImportacao(QStringLiteral("O gerador %1 não foi encontrado.").arg(codigo));
     TParserGeradorPlanilha FParserGerador;
-    QList<ColunaGeradorPlanilha> colunas;
-    for (const ColunaGerador &c : FDAOGeradorPlanilha->Colunas())
-        colunas.append({c.campo, c.coluna});
-    FParserGerador.setColunas(colunas);
+    FParserGerador.setDAOGerador(*FDAOGeradorPlanilha);
     const int linhaInicial = FDAOGeradorPlanilha->LinhaInicial();
     const int descartarLinhas = FDAOGeradorPlanilha->DescartarLinhas();
 

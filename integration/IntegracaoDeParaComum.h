@@ -128,6 +128,8 @@ protected:
     int CodigoPlano() const { return m_plano; }
     TInconsistencias_QZM *Lista() const { return m_lista; }
     TfrStatusProcesso *Status() const { return m_status.get(); }
+    // The progress window of the run (TfrStatusProcesso's kinds).
+    void SetCriaBarra(int tipo);
     Connection &Conexao() const;
     bool Cancelado() const;
 

@@ -21,8 +21,18 @@ struct ColunaGeradorPlanilha {
     int coluna = 0;  // 1 (A) … 26 (Z)
 };
 
+// A stored layout as the parser reads it: its columns. The layout
+// managers of the chart and cost-centre files give theirs.
+class IGeradorPlanilha {
+public:
+    virtual ~IGeradorPlanilha() = default;
+    virtual QList<ColunaGeradorPlanilha> ColunasGerador() const = 0;
+};
+
 class TParserGeradorPlanilha {
 public:
+    // The columns of a stored layout (setColunas with what it gives).
+    void setDAOGerador(const IGeradorPlanilha &gerador) { setColunas(gerador.ColunasGerador()); }
     // The layout's columns; a column outside 1…26 is ignored. When a caption
     // appears twice, the last one counts.
     void setColunas(const QList<ColunaGeradorPlanilha> &colunas);

@@ -202,6 +202,8 @@ enum TipoLink { ltInteger, ltDate, ltFloat, ltComboBox_Index, ltString, ltBoolea
 
 class TFieldsContainer : public QObject {
     Q_OBJECT
+    // The search-for-editing flag (GetAlterSearch below) as a property.
+    Q_PROPERTY(bool AlterSearch READ GetAlterSearch WRITE SetAlterSearch)
 public:
     struct TFieldItem {
         QPointer<QWidget> Control;

@@ -4,6 +4,7 @@
 
 #include "platform/migracao/ClassificacaoSemZeros.h"
 #include "platform/migracao/TabelaLinhaAntiga.h"
+#include "platform/migracao/TZORV_EMP_TCONF_TLAN_MIGRACAOMGR.h"
 
 #include "platform/db/StoredProcedures.h"
 #include "tests/support/TestDatabase.h"
@@ -109,6 +110,31 @@ TEST(TabelaLinhaAntigaPastas, ExisteTabela)
     for (const auto &c : casos)
         EXPECT_EQ(TTabelaLinhaAntiga::ExisteTabela(c.pasta, QString::fromUtf8(c.tabela)), c.esperado)
             << c.pasta.toStdString() << " " << c.tabela;
+}
+
+// A table opened by the whole path of its file, as the chart engine builds
+// it: either separator, any case, the .csv twin standing for the .DB; a path
+// naming another kind of file is refused.
+TEST(TabelaLinhaAntigaPastas, GetTableParadoxPeloCaminhoDoArquivo)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("QZM/ZORV/Planos")));
+    {
+        QFile f(tmp.path() + QStringLiteral("/QZM/ZORV/Planos/TPLA0007.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bdCTACUR:I;bdNOMCTA\n1;Caixa\n2;Bancos\n");
+    }
+    const auto t = TZORV_EMP_TCONF_TLAN_MIGRACAOMGR::GetTableParadox(
+        nullptr, tmp.path() + QStringLiteral("\\qzm\\zorv/PLANOS\\tpla0007.db"));
+    ASSERT_EQ(t->RecordCount(), 2);
+    EXPECT_EQ(t->Texto(1, QStringLiteral("bdNOMCTA")), QStringLiteral("Bancos"));
+    EXPECT_THROW(TZORV_EMP_TCONF_TLAN_MIGRACAOMGR::GetTableParadox(
+                     nullptr, tmp.path() + QStringLiteral("/QZM/ZORV/Planos/TPLA0007.txt")),
+                 EMigracao);
+    EXPECT_THROW(TZORV_EMP_TCONF_TLAN_MIGRACAOMGR::GetTableParadox(
+                     nullptr, tmp.path() + QStringLiteral("/QZM/ZORV/Planos/TPLA0008.DB")),
+                 EMigracao);
 }
 
 } // namespace
