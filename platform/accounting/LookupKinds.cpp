@@ -167,7 +167,8 @@ std::map<int, LookupKind> buildTable()
 
     // Online configurations of a chart.
     add(withQuery(make(tcConfOnline, "tcConfOnline", "Configurações on-line"), "TPLANO_CONF_ONLINE",
-                  "SELECT BDCODPLANOONLINE, BDDESCRICAO, BDCODPLAPADRAO FROM TPLANO_CONF_ONLINE WHERE 1 = 1",
+                  "SELECT BDCODPLANOONLINE, BDDESCRICAO, BDCODPLAPADRAO, BDCODHIST, BDCODCENTRO "
+                  "FROM TPLANO_CONF_ONLINE WHERE 1 = 1",
                   "BDCODPLANOONLINE", "BDDESCRICAO", "BDCODPLANOONLINE",
                   {{"BDCODPLANOONLINE", "Código", 70},
                    {"BDDESCRICAO", "Descrição", 320},
@@ -441,6 +442,11 @@ std::map<int, LookupKind> buildTable()
                               {"BDDATA", "Data", 80},
                               {"BDDESCRICAO", "Descrição", 300}}),
                    TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    add(withQuery(make(tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos"), "ZORV_BASE_TPLANILHAS",
+                  "SELECT BDCODPLANILHA, BDNOME, BDAPELIDO, BDCODPLANOONLINE, BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS "
+                  "FROM ZORV_BASE_TPLANILHAS WHERE 1 = 1",
+                  "BDCODPLANILHA", "BDNOME", "BDCODPLANILHA",
+                  {{"BDCODPLANILHA", "Código", 70}, {"BDAPELIDO", "Apelido", 120}, {"BDNOME", "Nome", 300}}));
     add(withQuery(make(tcIndices, "tcIndices", "Índices"), "TINDICES",
                   "SELECT BDCODIND, BDNOMIND, BDSIGLAIND FROM TINDICES WHERE 1 = 1", "BDCODIND", "BDNOMIND", "BDCODIND",
                   {{"BDCODIND", "Código", 70}, {"BDNOMIND", "Nome", 300}, {"BDSIGLAIND", "Sigla", 90}}));
@@ -462,7 +468,6 @@ std::map<int, LookupKind> buildTable()
     const Pending pending[] = {
         {tcContador, "tcContador", "Contadores", TMasterLookup::None},
         {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
-        {tcPlanilhas, "tcPlanilhas", "Planilhas de lançamentos", TMasterLookup::None},
         {tcEmpImobiliarios, "tcEmpImobiliarios", "Empreendimentos imobiliários", TMasterLookup::CodigoMaster},
         {tcEmpImobiliariosDistrato, "tcEmpImobiliariosDistrato", "Empreendimentos imobiliários (distrato)",
          TMasterLookup::CodigoMaster},

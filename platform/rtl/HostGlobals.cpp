@@ -1,4 +1,5 @@
 #include "platform/rtl/HostGlobals.h"
+#include "platform/rtl/Relogio.h"
 
 #include "platform/rtl/Excecao.h"
 
@@ -14,7 +15,7 @@ HostGlobals &hostGlobals()
 
 int GetRefMicro(const QDate &dia) { return dia.year() * 100 + dia.month(); }
 
-int GetRefMicro() { return GetRefMicro(QDate::currentDate()); }
+int GetRefMicro() { return GetRefMicro(DataAtualQZM()); }
 
 namespace {
 constexpr TTypeSistema kSistemasConhecidos[] = {TTypeSistema::Financeiro, TTypeSistema::Folha, TTypeSistema::Fiscal,

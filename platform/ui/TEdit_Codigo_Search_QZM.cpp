@@ -733,8 +733,17 @@ int TEdit_Codigo_Search_QZM::GetCodPlanoEmpresa(TTipoCodigo planKind)
     // A plan edit gives its own code for its plan kind.
     if (m_tipo == planKind)
         return (IsBlank() || !Vale()) ? 0 : ValorInteger();
-    if (m_tipo == tcConfOnline && planKind == tcPlanoContas)
-        return companyInt("BDCODPLAPADRAO");
+    // An online-plan configuration and an entry template name the three
+    // plans they use together.
+    if (m_tipo == tcConfOnline || m_tipo == tcPlanilhas) {
+        switch (planKind) {
+        case tcPlanoContas: return companyInt("BDCODPLAPADRAO");
+        case tcPlanoHistorico: return companyInt("BDCODHIST");
+        case tcPlanoCentroCustos: return companyInt(m_tipo == tcPlanilhas ? "BDCODCENTROS" : "BDCODCENTRO");
+        case tcConfOnline: if (m_tipo == tcPlanilhas) return companyInt("BDCODPLANOONLINE"); break;
+        default: break;
+        }
+    }
     TEdit_Codigo_Search_QZM *m = EditMaster();
     if (!m || g_masterDepth > 8)
         return 0;
