@@ -31,6 +31,7 @@
 // GetTipoConsulta, GetTipoMasterRateio, GetChaveListaExclusao, SetListaObj
 // and the trash flag FLixeira, which they set before FormCreate runs.
 
+#include "platform/accounting/TRateio.h"
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
@@ -95,9 +96,6 @@ struct TParametrosAlteracaoLancamento {
     int prCredito = 0;
     TListaObj Lista() const;
 };
-
-// Which entries an apportionment viewer reads the split of.
-enum TTypeCodeMasterRateio { tcEmpresa = 0, tcPlanilha = 1, tcLixeira = 2 };
 
 class TfrConsultaLancamento : public TfrConsulta_Padrao_QZM {
     Q_OBJECT
