@@ -111,7 +111,6 @@ TfrLanPlanilhaRateios::TfrLanPlanilhaRateios(QWidget *parent) : TfrCadastro_Padr
     edCODTPLA->SetTipoCodigo(tcContasPlanoContas);
     edCODTPLA->setEnabled(false);
     rotulo(lbCODTPLA, "lbCODTPLA", QStringLiteral("Conta:"), edCODTPLA);
-    painel(pnCODTPLA, "pnCODTPLA");
     codigo(edCODTPCC, "edCODTPCC", 100);
     edCODTPCC->SetTipoCodigo(tcCentroPlanoCentroCustos);
     edCODTPCC->SetDigitos(10);
@@ -144,7 +143,7 @@ TfrLanPlanilhaRateios::TfrLanPlanilhaRateios(QWidget *parent) : TfrCadastro_Padr
     poe(lbCODCENTRO, edCODCENTRO);
     poe(lbCHAVE, edCHAVE);
     poe(lbDEBCRE, cbDEBCRE);
-    poe(lbCODTPLA, edCODTPLA, pnCODTPLA);
+    poe(lbCODTPLA, edCODTPLA);
     poe(lbCODTPCC, edCODTPCC, pnCODTPCC);
     poe(lbPERCENTUAL, edPERCENTUAL);
     poe(lbVALOR, edVALOR);
@@ -160,6 +159,8 @@ TfrLanPlanilhaRateios::TfrLanPlanilhaRateios(QWidget *parent) : TfrCadastro_Padr
     lvRateios->setColumnWidth(3, 60);
     lvRateios->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lvRateios->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    lvRateios->header()->setStretchLastSection(false);
+    lvRateios->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     lvRateios->setRootIsDecorated(false);
     lvRateios->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvRateios->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -441,6 +442,9 @@ void TfrLanPlanilhaRateios::edPERCENTUALExit() { edVALOR->SetValor(getValorCalcu
 
 void TfrLanPlanilhaRateios::FieldsContainerAfterLoadFields()
 {
+    // The loaded share's cost centre shows its name, as one typed does.
+    if (!edCODTPCC->IsBlank())
+        edCODTPCC->Validar();
     Currency perc = getPercentual();
     setConsulta();
     // The rounding remainder goes to the last share only when it is the one

@@ -81,7 +81,6 @@ public:
     TComboBox_Padrao_QZM *cbDEBCRE = nullptr;
     QLabel *lbCODTPLA = nullptr;
     TEdit_Codigo_Search_ZorvantA *edCODTPLA = nullptr;
-    QLabel *pnCODTPLA = nullptr;
     QLabel *lbCODTPCC = nullptr;
     TEdit_Codigo_Search_ZorvantA *edCODTPCC = nullptr;
     QLabel *pnCODTPCC = nullptr;

@@ -193,6 +193,11 @@ TEST_P(LanPlanilhaRateiosTest, TercosListaTotaisEFechamentoNoUltimo)
     EXPECT_EQ(s->cbDEBCRE->currentText(), QStringLiteral("Débito"));
     EXPECT_EQ(s->edCODTPLA->ValorInteger(), kAluguel);
     EXPECT_EQ(d.focusedName(), QStringLiteral("edCODTPCC"));
+    // The first share is on screen, its percentage and value from the list.
+    EXPECT_EQ(s->edCODTPCC->ValorInteger(), 1);
+    EXPECT_EQ(s->pnCODTPCC->text(), QStringLiteral("Administrativo"));
+    EXPECT_EQ(s->edPERCENTUAL->GetValor(), Currency::parseDb(QStringLiteral("33.33")));
+    EXPECT_EQ(s->edVALOR->GetValor(), Currency::parseDb(QStringLiteral("33.33")));
     d.screenshot(QStringLiteral("LanPlanilhaRateios"));
 
     ASSERT_TRUE(d.closeScreen());
