@@ -206,6 +206,14 @@ TfrLanPlanilhaRateios::TfrLanPlanilhaRateios(QWidget *parent) : TfrCadastro_Padr
     FieldsContainer->SetGeraNovoCodigo(true);
     FieldsContainer->SetPrivilegioForm(QStringLiteral("frCadLancPlanilhas"));
     FieldsContainer->AfterLoadFields = [this](TFieldsContainer &) { FieldsContainerAfterLoadFields(); };
+    // A value typed over the proposal carries its own percentage: the shares
+    // are redone from their percentages when the entry's value changes, and
+    // the typed value must survive that.
+    FieldsContainer->BeforeConfirmation = [this](TFieldsContainer &) {
+        const Currency valor = edVALOR->GetValor();
+        if (!FValor.isZero() && valor != getValorCalculado())
+            edPERCENTUAL->SetValor(rateio::Percentual(FValor, valor));
+    };
     FieldsContainer->AfterConfirmation = [this](TFieldsContainer &) { setConsulta(); };
     FieldsContainer->AfterDelete = [this](TFieldsContainer &) { setConsulta(); };
 

@@ -350,6 +350,25 @@ TEST_P(LanPlanilhaRateiosTest, NovoLancamentoDigitaParcelasComChaveVazia)
     EXPECT_TRUE(m_mgr->getCentroCustoDebito()->getRateios().Linhas().empty());
 }
 
+TEST_P(LanPlanilhaRateiosTest, ValorDigitadoSobreAPropostaLevaSeuPercentual)
+{
+    ScreenDriver d;
+    TfrLanPlanilhaRateios *s = abre(d, 0, QStringLiteral("250"));
+    d.fill(QStringLiteral("edCODTPCC"), QStringLiteral("1"));
+    d.fill(QStringLiteral("edPERCENTUAL"), QStringLiteral("40"));
+    EXPECT_EQ(s->edVALOR->GetValor(), Currency(100));
+    d.type(QStringLiteral("edVALOR"), QStringLiteral("90"));
+    d.tab();
+    // Rebuilt (the entry's value differs from the one stored) without losing 90.
+    EXPECT_EQ(lista(s), QStringList{QStringLiteral("1|Administrativo|90,00|36,00")});
+    ClientDataSet &ds = m_mgr->getCentroCustoDebito()->DataSet();
+    ds.First();
+    EXPECT_EQ(Currency::fromDouble(ds.FN(u"BDPERCENTUAL").AsFloat()), Currency(36));
+    d.answer(mrYes);
+    EXPECT_TRUE(d.closeScreen());
+    EXPECT_EQ(shares(), esperado({{1, "90"}}));
+}
+
 TEST_P(LanPlanilhaRateiosTest, ValorZeroNaoAbreATela)
 {
     gravaLancamento(1, "100", {{1, "100", "100"}});
