@@ -17,6 +17,7 @@
 // A refusal raises EPlanilhaRecusada with the user's message; the fields
 // container reports it and nothing is stored.
 
+#include "platform/accounting/TCriaPlanosCopiaZorv.h"
 #include "platform/db/TDAOFactory.h"
 
 #include <QPointer>
@@ -25,7 +26,6 @@
 namespace zorv {
 
 class Connection;
-class TCriaPlanosCopiaZorv;
 
 class EPlanilhaRecusada : public EDatabase {
 public:
@@ -63,8 +63,8 @@ public:
     // code is kept and the key service will not hand it out later.
     void SetGerarCodigo(bool gerar) { m_gerarCodigo = gerar; }
     // The copier run, inside the next insert's transaction, for the new
-    // template (its new code and short name are set here); null: no copy.
-    // Used once: the next Commit clears it, whatever the outcome.
+    // template (its new code is set here); null: no copy. The screen sets
+    // it before each post; an insert that stored uses it up.
     void SetCopia(TCriaPlanosCopiaZorv *copia) { m_copia = copia; }
     // The code of the header the last Commit inserted (0: none).
     int CodigoGravado() const { return m_codigoGravado; }
