@@ -203,10 +203,10 @@ void TfrCadPlanilhas::mostraPlano(TEdit_Codigo_Search_QZM *edit, int plano)
 
 void TfrCadPlanilhas::edCodPlanilhaEnter()
 {
-    // The copy went with the header it was typed for; a new record starts
-    // without one.
+    // Only disarms: the copy runs with the header's store, and leaving the
+    // copy field forwards may bring the focus here before the confirmation
+    // it started has run, so the field is emptied by the store instead.
     FInserindo = false;
-    edCopiaPlanilha->clear();
 }
 
 void TfrCadPlanilhas::edCodPlanilhaExit()
@@ -313,9 +313,9 @@ void TfrCadPlanilhas::ContainerCamposAfterConfirmation()
     // The key service may have given another code than the one proposed.
     if (const int codigo = FPlanilhaDAO->CodigoGravado(); codigo > 0 && codigo != codigoPlanilha())
         edCodPlanilha->SetValorInteger(codigo);
+    // The copy went with the header it was typed for.
     FInserindo = false;
-    if (GetLimpaCampos())
-        edCopiaPlanilha->clear();
+    edCopiaPlanilha->clear();
 }
 
 void TfrCadPlanilhas::FormClose() { TfrCadastro_Padrao_QZM::FormClose(); }

@@ -4,6 +4,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TFieldsContainer.h"
 
 namespace zorv {
 
@@ -22,6 +23,10 @@ TDAOFactory *TfrConsultaPlanilhas::SetDAOFactory()
 {
     auto *mgr = TPlanilhasMGR::CreateMgr(this, false);
     mgr->SetSearch(QStringLiteral("TfrCadPlanilhas"));
+    // The list answers to the register's access rights.
+    FieldsContainer = new TFieldsContainer(this);
+    FieldsContainer->setObjectName(QStringLiteral("ContainerCampos"));
+    FieldsContainer->SetPrivilegioForm(QStringLiteral("frCadPlanilhas"));
     QString sql = QStringLiteral(
         "SELECT pla.BDCODPLANILHA, pla.BDAPELIDO, pla.BDNOME, pla.BDCODPLANOONLINE, pla.BDCODPLAPADRAO, "
         "pla.BDCODHIST, pla.BDCODCENTROS, conf.BDDESCRICAO AS bddescricao, pp.BDAPELIDO AS bdAPELIDO_1, "

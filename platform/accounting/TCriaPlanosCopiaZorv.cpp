@@ -260,20 +260,17 @@ bool TCriaPlanosCopiaZorv::copiaPlanilha(Connection &c)
 
     const QStringList &colunas = criaCopia_ColunasLancPlanilha();
     const QString lista = colunas.join(QStringLiteral(", "));
-    Sql::Statement &insLan = Sql::prepared(
-        c, QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, %1) SELECT ?, ?, %1 "
-                          "FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = ? AND BDCHAVE = ?")
-               .arg(lista));
-    Sql::Statement &insCC = Sql::prepared(
-        c, QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLCC (BDCODPLANILHA, BDCHAVE, BDDEBCRE, BDCODTPCC, BDCODCENTRO, "
-                          "BDVALOR, BDPERCENTUAL) SELECT ?, ?, BDDEBCRE, BDCODTPCC, BDCODCENTRO, BDVALOR, BDPERCENTUAL "
-                          "FROM ZORV_PLANILHAS_TLCC WHERE BDCODPLANILHA = ? AND BDCHAVE = ?"));
+    const QString insLan = QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, %1) SELECT ?, ?, %1 "
+                                          "FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = ? AND BDCHAVE = ?")
+                               .arg(lista);
+    const QString insCC = QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLCC (BDCODPLANILHA, BDCHAVE, BDDEBCRE, BDCODTPCC, "
+                                         "BDCODCENTRO, BDVALOR, BDPERCENTUAL) SELECT ?, ?, BDDEBCRE, BDCODTPCC, "
+                                         "BDCODCENTRO, BDVALOR, BDPERCENTUAL FROM ZORV_PLANILHAS_TLCC "
+                                         "WHERE BDCODPLANILHA = ? AND BDCHAVE = ?");
     for (std::size_t i = 0; i < chaves.size(); ++i) {
-        const qint64 nova = primeira + qint64(i);
-        insLan.exec({m_novo, nova, m_origem, chaves[i]});
-        insLan.finish();
-        insCC.exec({m_novo, nova, m_origem, chaves[i]});
-        insCC.finish();
+        const QVariantList params{m_novo, primeira + qint64(i), m_origem, chaves[i]};
+        Sql::exec(c, insLan, params);
+        Sql::exec(c, insCC, params);
         ++m_copiadas;
     }
     tx.commit();
