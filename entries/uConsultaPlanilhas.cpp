@@ -23,7 +23,8 @@ TDAOFactory *TfrConsultaPlanilhas::SetDAOFactory()
 {
     auto *mgr = TPlanilhasMGR::CreateMgr(this, false);
     mgr->SetSearch(QStringLiteral("TfrCadPlanilhas"));
-    // The list answers to the register's access rights.
+    // The list answers to the register's access rights (the container's
+    // PrivilegioForm names it).
     FieldsContainer = new TFieldsContainer(this);
     FieldsContainer->setObjectName(QStringLiteral("ContainerCampos"));
     FieldsContainer->SetPrivilegioForm(QStringLiteral("frCadPlanilhas"));
