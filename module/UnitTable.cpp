@@ -7,6 +7,8 @@
 
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
+#include "entries/uCadPlanilhas.h"
+#include "entries/uConsultaPlanilhas.h"
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLancamento.h"
@@ -115,6 +117,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
                                   ZORV_UNIT(uLanPlanilhaRate, grupo::Lancamentos, SO(TfrLanPlanilhaRateios)),
+                                  ZORV_UNIT(uCadPlanilhas, grupo::Lancamentos, MENU(TfrCadPlanilhas, "Planilhas de lançamentos")),
+                                  ZORV_UNIT(uConsultaPlanilhas, grupo::Lancamentos, MENU(TfrConsultaPlanilhas, "Consulta de planilhas")),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

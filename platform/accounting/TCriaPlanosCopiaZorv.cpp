@@ -3,6 +3,7 @@
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TPlanoFormulaMGR.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/KeyService.h"
 #include "platform/db/LinhasFormula.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -139,6 +140,8 @@ bool TCriaPlanosCopiaZorv::CriarCopia(Connection &c)
     m_copiadas = 0;
     if (m_novo <= 0 || m_origem <= 0 || m_novo == m_origem)
         return false;
+    if (m_tipoPlano == tpPlanilha)
+        return copiaPlanilha(c);
     Transaction tx(c);
     const QVariant tipoOrigem =
         Sql::scalar(c, QStringLiteral("SELECT BDTIPFOR FROM ZORV_BASE_TFORMULA WHERE BDCODPFOR = ?"), {m_origem});
@@ -170,6 +173,106 @@ bool TCriaPlanosCopiaZorv::CriarCopia(Connection &c)
             copiaLinhas(c, m_origem, m_novo, quadro, m_copiadas);
     if (m_cpc26 && TPlanoFormulaMGR::EhEstruturaCPC26(c, m_origem))
         copiaGradeCPC26(c, m_origem, m_novo, m_copiadas);
+    tx.commit();
+    return true;
+}
+
+namespace {
+
+// The columns of a template entry copied as they are (template and key are
+// the copy's).
+const QStringList &criaCopia_ColunasLancPlanilha()
+{
+    static const QStringList c{
+        QStringLiteral("BDLOTE"),      QStringLiteral("BDDATA"),           QStringLiteral("BDDEBITO"),
+        QStringLiteral("BDCODTERCEIROD"), QStringLiteral("BDCREDITO"),     QStringLiteral("BDCODTERCEIROC"),
+        QStringLiteral("BDFORMULA"),   QStringLiteral("BDVALOR"),          QStringLiteral("BDCONTABILIZACAO"),
+        QStringLiteral("BDCODTPHI"),   QStringLiteral("BDDCTO"),           QStringLiteral("BDCOMPL"),
+        QStringLiteral("BDDLPA"),      QStringLiteral("BDDMPL"),           QStringLiteral("BDDOAR"),
+        QStringLiteral("BDDFC"),       QStringLiteral("BDDVA"),            QStringLiteral("BDBE"),
+        QStringLiteral("BDLALUR"),     QStringLiteral("BDDESCRICAO"),      QStringLiteral("BDCODPLAPADRAO"),
+        QStringLiteral("BDCODHIST"),
+    };
+    return c;
+}
+
+struct CriaCopia_Planos {
+    bool existe = false;
+    QVariant contas, hist, centros;
+};
+
+CriaCopia_Planos criaCopia_PlanosPlanilha(Connection &c, int planilha)
+{
+    CriaCopia_Planos p;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS FROM ZORV_BASE_TPLANILHAS "
+                                            "WHERE BDCODPLANILHA = ?"),
+                             {planilha});
+    if (q.next()) {
+        p.existe = true;
+        p.contas = q.value(0);
+        p.hist = q.value(1);
+        p.centros = q.value(2);
+    }
+    return p;
+}
+
+// An empty plan and plan 0 are the same "none".
+int criaCopia_Plano(const QVariant &v) { return v.isNull() ? 0 : v.toInt(); }
+
+} // namespace
+
+bool TCriaPlanosCopiaZorv::copiaPlanilha(Connection &c)
+{
+    Transaction tx(c);
+    const CriaCopia_Planos origem = criaCopia_PlanosPlanilha(c, m_origem);
+    if (!origem.existe)
+        throw EDatabase(QStringLiteral("Planilha ~%1~ a copiar não encontrada.").arg(m_origem));
+    const CriaCopia_Planos novo = criaCopia_PlanosPlanilha(c, m_novo);
+    if (!novo.existe)
+        throw EDatabase(QStringLiteral("Planilha ~%1~ não encontrada.").arg(m_novo));
+    // Entries name accounts, histories and cost centres of their plans: they
+    // mean nothing under other plans.
+    if (criaCopia_Plano(origem.contas) != criaCopia_Plano(novo.contas) ||
+        criaCopia_Plano(origem.hist) != criaCopia_Plano(novo.hist) ||
+        criaCopia_Plano(origem.centros) != criaCopia_Plano(novo.centros))
+        throw EDatabase(MsgPlanosDiferentes);
+
+    std::vector<qint64> chaves;
+    {
+        QSqlQuery q = Sql::query(c,
+                                 QStringLiteral("SELECT BDCHAVE FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = ? "
+                                                "ORDER BY BDCHAVE"),
+                                 {m_origem});
+        while (q.next())
+            chaves.push_back(q.value(0).toLongLong());
+    }
+    if (chaves.empty()) {
+        tx.commit();
+        return true;
+    }
+    const QString kind = QStringLiteral("ZORV_PLANILHAS_TLAN");
+    const qint64 maior =
+        Sql::scalar(c, QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = ?"), {m_novo})
+            .toLongLong();
+    KeyService::ensureAbove(c, m_novo, kind, maior);
+    const qint64 primeira = KeyService::reserve(c, m_novo, kind, int(chaves.size()));
+
+    const QStringList &colunas = criaCopia_ColunasLancPlanilha();
+    const QString lista = colunas.join(QStringLiteral(", "));
+    const QString insLan = QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, %1) SELECT ?, ?, %1 "
+                                          "FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = ? AND BDCHAVE = ?")
+                               .arg(lista);
+    const QString insCC = QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLCC (BDCODPLANILHA, BDCHAVE, BDDEBCRE, BDCODTPCC, "
+                                         "BDCODCENTRO, BDVALOR, BDPERCENTUAL) SELECT ?, ?, BDDEBCRE, BDCODTPCC, "
+                                         "BDCODCENTRO, BDVALOR, BDPERCENTUAL FROM ZORV_PLANILHAS_TLCC "
+                                         "WHERE BDCODPLANILHA = ? AND BDCHAVE = ?");
+    for (std::size_t i = 0; i < chaves.size(); ++i) {
+        const QVariantList params{m_novo, primeira + qint64(i), m_origem, chaves[i]};
+        Sql::exec(c, insLan, params);
+        Sql::exec(c, insCC, params);
+        ++m_copiadas;
+    }
     tx.commit();
     return true;
 }

@@ -5,6 +5,13 @@
 // or the monthly lines of a kind-9 plan) and, for a CPC 26 plan, its grid
 // of columns, rows and cells, keeping codes and classifications. The new
 // plan takes the automatic-link flag given. One transaction: all or nothing.
+//
+// Kind tpPlanilha copies an entry template instead: the source template's
+// entries (ZORV_PLANILHAS_TLAN) with their cost-centre splits
+// (ZORV_PLANILHAS_TLCC) go into the new template, whose header must exist,
+// under new entry keys (key service, kind "ZORV_PLANILHAS_TLAN", company =
+// the template's code) in the source's key order. Both templates must be
+// bound to the same chart, histories plan and cost-centre plan.
 
 #include <QObject>
 #include <QString>
@@ -13,10 +20,16 @@ namespace zorv {
 
 class Connection;
 
+enum TTipoPlanoCopia { tpPlanoFormulas = 0, tpPlanilha = 1 };
+
 class TCriaPlanosCopiaZorv : public QObject {
     Q_OBJECT
 public:
-    // tipoPlano: the kind of plans copied (0: formula plans).
+    static inline const QString MsgPlanosDiferentes = QStringLiteral(
+        "O plano de contabilização informado difere do plano de contabilização a ser copiado. Não se esqueça de "
+        "verificar a planilha selecionada.");
+
+    // tipoPlano: the kind of plans copied (TTipoPlanoCopia: 0 formula plans).
     explicit TCriaPlanosCopiaZorv(QObject *owner = nullptr, int tipoPlano = 0);
 
     void SetCodigoNovoPlano(int codigo) { m_novo = codigo; }
@@ -34,6 +47,8 @@ public:
     int LinhasCopiadas() const { return m_copiadas; }
 
 private:
+    bool copiaPlanilha(Connection &c);
+
     int m_tipoPlano = 0;
     int m_novo = 0;
     QString m_apelido;
