@@ -8,7 +8,9 @@
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uContraPartidaFlutuante.h"
+#include "entries/uConsultaRateioLancamento.h"
 #include "entries/uLancamento.h"
+#include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -113,6 +115,8 @@ PackageUnits &moduleUnits()
                                   // Journal entries
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
+                                  ZORV_UNIT(uRateioLan, grupo::Lancamentos, SO(TfrRateioLan)),
+                                  ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
