@@ -5,6 +5,7 @@
 #include "tests/entries/RateioLanFixture.h"
 
 #include "entries/uRateioLan.h"
+#include "platform/accounting/LookupKinds.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TRateioCentros_ZorvantA.h"
 
@@ -166,6 +167,31 @@ TEST_P(RateioLanTest, PeloNomeRecebeOsMesmosParametros)
     EXPECT_EQ(v->rcC->Count(), 2);
     EXPECT_EQ(v->rcD->Count(), 0);
     EXPECT_EQ(v->pnContaC->text(), QStringLiteral("Receita de Vendas"));
+}
+
+TEST_P(RateioLanTest, LinhaDePlanilhaPeloEditDaPlanilha)
+{
+    Connection &c = conn();
+    Sql::exec(c, QStringLiteral("INSERT INTO ZORV_BASE_TPLANILHAS (BDCODPLANILHA, BDAPELIDO, BDNOME, BDCODPLANOONLINE, "
+                                "BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS) VALUES (4, 'ALUG', 'Aluguéis mensais', 1, 1, 1, 1)"));
+    Sql::exec(c, QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, BDDEBITO, BDCREDITO, BDVALOR) "
+                                "VALUES (4, 1, ?, ?, ?)"),
+              {kAluguel, kCaixa, Currency::parse(QStringLiteral("200,00")).raw()});
+    Sql::exec(c, QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLCC (BDCODPLANILHA, BDCHAVE, BDDEBCRE, BDCODTPCC, BDCODCENTRO, "
+                                "BDVALOR, BDPERCENTUAL) VALUES (4, 1, 1, 2, 1, ?, 100)"),
+              {Currency::parse(QStringLiteral("200,00")).raw()});
+    ScreenDriver d;
+    auto *dono = d.adopt(new QWidget);
+    auto *edPlanilha = new TEdit_Codigo_Search_ZorvantA(dono);
+    edPlanilha->SetTypeCodeZorvantA(tcPlanilhas);
+    edPlanilha->SetValorInteger(4);
+    ASSERT_TRUE(edPlanilha->Validar());
+    auto *v = d.exibe(new TfrRateioLan(dono, edPlanilha, kAluguel, kCaixa, 0, 1, trAmbos, tcPlanilha));
+    EXPECT_EQ(v->pnContaD->text(), QStringLiteral("Aluguéis"));
+    EXPECT_EQ(v->pnContaC->text(), QStringLiteral("Caixa Geral"));
+    EXPECT_EQ(v->rcD->Count(), 0);
+    EXPECT_EQ(partes(v->rcC->getRateios()), (std::vector<std::pair<int, QString>>{{kComercial, "200,00"}}));
+    EXPECT_EQ(v->rcC->getPercentualTotal(), Currency::fromUnits(100));
 }
 
 ZORV_ON_EACH_BACKEND(RateioLanTest);
