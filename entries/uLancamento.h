@@ -37,6 +37,7 @@
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/ui/IRecebeRateios.h"
 #include "platform/ui/TFieldsContainer.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/ListaObj.h"
@@ -132,7 +133,7 @@ enum TFieldValidacao : int { tfvValor = 16, tfvComplemento = 32, tfvLancarA = 64
 // The direction in which the configured histories are walked.
 enum TNavegacaoHistorico : int { ntNext, ntPrior };
 
-class TfrLancamento : public TfrDigitacao_Padrao_QZM {
+class TfrLancamento : public TfrDigitacao_Padrao_QZM, public IRecebeRateios {
     Q_OBJECT
 public:
     explicit TfrLancamento(QWidget *parent = nullptr);
@@ -609,8 +610,8 @@ public:
     void pLimpaRateioMemoria(int side);
     // Gives the direct cost centres to the split managers before the post.
     void pLancamentoCC();
-    void setRateiosD(const std::vector<RateioCentroCusto> &rateios) { FRateiosD = rateios; }
-    void setRateiosC(const std::vector<RateioCentroCusto> &rateios) { FRateiosC = rateios; }
+    void setRateiosD(const TRateio &rateios) override { FRateiosD = rateios.Linhas(); }
+    void setRateiosC(const TRateio &rateios) override { FRateiosC = rateios.Linhas(); }
     void pMostraContaFlutuante();
     // The rows the split manager of a side holds (0 debit, 1 credit).
     int QtdRateios(int side) const;

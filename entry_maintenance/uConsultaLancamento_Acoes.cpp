@@ -8,6 +8,7 @@
 #include "entry_maintenance/uConsultaLancamento_Impl.h"
 
 #include "entries/uLancamento.h"
+#include "entries/uRateioLan.h"
 
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -589,17 +590,14 @@ void TfrConsultaLancamento::spRateioClick()
         FEditEmp = telaLancamento()->edCODEMP;
     const int debito = valorLinha("BDDEBITO").toInt();
     const int credito = valorLinha("BDCREDITO").toInt();
-    // trDebito 0, trCredito 1, trAmbos 2.
-    const int tipoRateio = debito > 0 && credito > 0 ? 2 : (debito <= 0 ? 1 : 0);
-    TListaObj params;
-    params.AddRef(FEditEmp.data())
-        .AddInteger(debito)
-        .AddInteger(credito)
-        .AddInteger(valorLinha("BDCODEMP").toInt())
-        .AddInteger(valorLinha("BDCHAVE").toLongLong())
-        .AddInteger(tipoRateio)
-        .AddInteger(GetTipoMasterRateio());
-    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrRateioLan"), this, params);
+    const TTypeRateio tipoRateio = debito > 0 && credito > 0 ? trAmbos : (debito <= 0 ? trCredito : trDebito);
+    const TTypeCodeMasterRateio master = GetTipoMasterRateio();
+    // A deleted entry's splits are found by its deletion key: the same entry
+    // key may have been deleted more than once.
+    const qint64 chave = master == tcLixeira ? valorLinha("BDCHAVEEXCLUSAO").toLongLong()
+                                             : valorLinha("BDCHAVE").toLongLong();
+    TfrRateioLan::Abre(this, FEditEmp.data(), debito, credito, valorLinha("BDCODEMP").toInt(), chave, tipoRateio,
+                       master);
 }
 
 void TfrConsultaLancamento::spTotLanClick()

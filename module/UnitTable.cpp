@@ -11,7 +11,9 @@
 #include "entries/uConsultaPlanilhas.h"
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLanPlanilhaRate.h"
+#include "entries/uConsultaRateioLancamento.h"
 #include "entries/uLancamento.h"
+#include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -119,6 +121,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLanPlanilhaRate, grupo::Lancamentos, SO(TfrLanPlanilhaRateios)),
                                   ZORV_UNIT(uCadPlanilhas, grupo::Lancamentos, MENU(TfrCadPlanilhas, "Planilhas de lançamentos")),
                                   ZORV_UNIT(uConsultaPlanilhas, grupo::Lancamentos, MENU(TfrConsultaPlanilhas, "Consulta de planilhas")),
+                                  ZORV_UNIT(uRateioLan, grupo::Lancamentos, SO(TfrRateioLan)),
+                                  ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

@@ -72,6 +72,16 @@ void TLancamentoCentroCustoMGR::getConsultaRateio(int empresa, qint64 chave, int
     CommandText(sql, eaNone, false, params);
 }
 
+void TLancamentoCentroCustoMGR::getConsultaRateioCentros(int empresa, qint64 chave, int debCre)
+{
+    CommandText(QStringLiteral("SELECT TLCC.BDCODTPCC, TPCC.BDNOMCTA, TLCC.BDVALOR FROM ZORV_EMPRESAS_TLCC TLCC "
+                               "LEFT JOIN CENTROS_TPCC TPCC ON TPCC.BDCODCENTRO = TLCC.BDCODCENTRO "
+                               "AND TPCC.BDCODTPCC = TLCC.BDCODTPCC "
+                               "WHERE TLCC.BDCODEMP = ? AND TLCC.BDCHAVE = ? AND TLCC.BDDEBCRE = ? "
+                               "ORDER BY TLCC.BDCODCENTRO, TLCC.BDCODTPCC"),
+                eaNone, false, {empresa, chave, debCre});
+}
+
 void TLancamentoCentroCustoMGR::ChangesApplying(Connection &c, const ChangeLog &log) { m_antes = LeValoresAntes(c, log); }
 
 void TLancamentoCentroCustoMGR::ChangesApplied(Connection &c, const ChangeLog &log)

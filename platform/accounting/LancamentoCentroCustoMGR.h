@@ -38,6 +38,10 @@ public:
 
     // Opens the splits of one entry (side -1: both), in side and centre order.
     void getConsultaRateio(int empresa, qint64 chave, int debCre = -1);
+    // Opens one side of one entry's splits with the cost centres' names:
+    // BDCODTPCC, BDNOMCTA, BDVALOR, in cost-centre order. A split whose
+    // cost centre is gone still shows (without a name).
+    void getConsultaRateioCentros(int empresa, qint64 chave, int debCre);
 
 protected:
     void ChangesApplying(Connection &c, const ChangeLog &log) override;

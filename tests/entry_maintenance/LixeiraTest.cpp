@@ -4,6 +4,7 @@
 
 #include "tests/platform/accounting_entries/EntriesFixture.h"
 
+#include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
 #include "platform/accounting/FrameworkDataModules.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TRateioCentros_ZorvantA.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "tests/support/ScreenDriver.h"
 
@@ -282,6 +284,28 @@ TEST_P(LixeiraTela, GridHeadsWithTheRecoveryTickAndEndsWithWhoDeletedAndWhen)
     EXPECT_TRUE(q->ListaLixeira().isEmpty());
     EXPECT_FALSE(q->btIniciar->isEnabled());
     EXPECT_EQ(g->ImagemCelula(0, 0), branco);
+}
+
+TEST_P(LixeiraTela, ApportionmentOfADeletedEntryShowsTheSplitsItKeptWhenDeleted)
+{
+    ScreenDriver drv;
+    auto *q = drv.open<TfrConsultaLixeiraLancamento>(QStringLiteral("TfrConsultaLixeiraLancamento"),
+                                                     parametros(QStringLiteral("1"), QDate(2023, 1, 1), QDate(2024, 12, 31), 0));
+    drv.takeMessages();
+    ASSERT_EQ(chaves(q), (QList<qint64>{b.chave, a.chave}));
+    q->FLancamentoDAO->SetRecNo(1);
+    ASSERT_TRUE(q->spRateio->isEnabled());
+    drv.click(QStringLiteral("spRateio"));
+    const auto visoes = q->findChildren<TfrRateioLan *>();
+    ASSERT_EQ(visoes.size(), 1);
+    TfrRateioLan *v = visoes.first();
+    EXPECT_EQ(v->FTipoRateio, trAmbos);
+    EXPECT_EQ(v->rcD->TipoCodigoMaster(), tcLixeira);
+    ASSERT_EQ(v->rcD->Count(), 1);
+    EXPECT_EQ(v->rcD->ItemCentro(0), 10);
+    EXPECT_EQ(v->rcD->getValorTotal(), R("20,00"));
+    EXPECT_EQ(v->rcC->Count(), 0);
+    EXPECT_TRUE(drv.messages().isEmpty());
 }
 
 ZORV_ON_EACH_BACKEND(LixeiraTela);
