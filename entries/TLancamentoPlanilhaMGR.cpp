@@ -1,7 +1,6 @@
 #include "entries/TLancamentoPlanilhaMGR.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/DataSetProvider.h"
 #include "platform/db/Field.h"
 #include "platform/db/KeyService.h"
 #include "platform/db/Sql.h"
@@ -193,58 +192,33 @@ void TLancamentoPlanilhaMGR::setCC100(int planoCentros, int codTpcc, int lado)
     m->getRateio(planilha, chave, lado);
 }
 
-void TLancamentoPlanilhaMGR::ChangesApplying(Connection &c, const ChangeLog &log)
+void TLancamentoPlanilhaMGR::ChangesPreparing(Connection &c)
 {
-    const int iPla = log.fieldIndex(u"BDCODPLANILHA");
-    const int iChave = log.fieldIndex(u"BDCHAVE");
-    if (iPla < 0 || iChave < 0)
+    ClientDataSet &ds = DataSet();
+    if (!ds.FindField(u"BDCHAVE") || !ds.FindField(u"BDCODPLANILHA"))
         return;
-    // New entries without a key, per template; typed keys keep the counter above them.
-    std::map<int, std::vector<std::size_t>> semChave;
-    for (std::size_t i = 0; i < log.changes.size(); ++i) {
-        const Change &ch = log.changes[i];
-        if (ch.kind != Change::Insert)
+    // New entries without a key, per template, in row order; typed keys keep
+    // the counter above them.
+    std::map<int, std::vector<ClientDataSet::Bookmark>> semChave;
+    const ClientDataSet::Bookmark mark = ds.GetBookmark();
+    for (ds.First(); !ds.EOF(); ds.Next()) {
+        if (ds.GetUpdateStatus() != usInserted)
             continue;
-        const int planilha = ch.newValues[std::size_t(iPla)].toInt();
-        const QVariant &chave = ch.newValues[std::size_t(iChave)];
+        const int planilha = int(ds.FN(u"BDCODPLANILHA").AsInteger());
+        const QVariant chave = ds.FN(u"BDCHAVE").AsVariant();
         if (lancPlanilhaChaveVazia(chave))
-            semChave[planilha].push_back(i);
+            semChave[planilha].push_back(ds.GetBookmark());
         else
             KeyService::ensureAbove(c, planilha, TipoChave(), chave.toLongLong());
     }
-    if (semChave.empty())
-        return;
-    // The log is the Commit's own copy, about to be written: the keys go into
-    // it and into the dataset rows, which the split rows then link to.
-    auto &mutavel = const_cast<ChangeLog &>(log);
-    ClientDataSet &ds = DataSet();
-    const ClientDataSet::Bookmark mark = ds.GetBookmark();
-    for (const auto &[planilha, posicoes] : semChave) {
-        qint64 proxima = KeyService::reserve(c, planilha, TipoChave(), int(posicoes.size()));
-        for (std::size_t i : posicoes) {
-            Change &ch = mutavel.changes[i];
-            // The dataset row of this change: a new row of the template, no
-            // key, with the change's values.
-            for (ds.First(); !ds.EOF(); ds.Next()) {
-                if (ds.GetUpdateStatus() != usInserted || !lancPlanilhaChaveVazia(ds.FN(u"BDCHAVE").AsVariant()))
-                    continue;
-                bool igual = true;
-                for (std::size_t f = 0; f < log.fields.size() && igual; ++f) {
-                    if (int(f) == iChave)
-                        continue;
-                    const auto campo = ds.FindField(log.fields[f].name);
-                    if (campo && compareFieldValues(log.fields[f].type, campo->AsVariant(), ch.newValues[f]) != 0)
-                        igual = false;
-                }
-                if (!igual)
-                    continue;
-                ds.Edit();
-                ds.FN(u"BDCHAVE").SetAsInteger(proxima);
-                ds.Post();
-                break;
-            }
-            ch.newValues[std::size_t(iChave)] = proxima;
-            ++proxima;
+    // Reserved in the Commit's transaction: a failed write takes them back.
+    for (const auto &[planilha, linhas] : semChave) {
+        qint64 proxima = KeyService::reserve(c, planilha, TipoChave(), int(linhas.size()));
+        for (ClientDataSet::Bookmark b : linhas) {
+            ds.GotoBookmark(b);
+            ds.Edit();
+            ds.FN(u"BDCHAVE").SetAsInteger(proxima++);
+            ds.Post();
         }
     }
     if (mark)

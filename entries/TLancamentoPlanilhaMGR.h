@@ -89,7 +89,7 @@ public:
     QString GetFORMULA() const;
 
 protected:
-    void ChangesApplying(Connection &c, const ChangeLog &log) override;
+    void ChangesPreparing(Connection &c) override;
 
 private:
     TLancamentoCCPlanilhaMGR *m_ccDeb = nullptr;

@@ -306,6 +306,11 @@ void TDAOFactory::applyTree(std::vector<TDAOFactory *> &applied, const std::vect
     }
 
     if (m_ds->Active() && m_ds->UpdatesPending()) {
+        ChangesPreparing(c);
+        if (m_ds->State() == dsEdit || m_ds->State() == dsInsert)
+            m_ds->Post();
+    }
+    if (m_ds->Active() && m_ds->UpdatesPending()) {
         if (!m_provider)
             throw EDataSet(QStringLiteral("O gerenciador %1 não foi aberto sobre uma tabela.").arg(m_ds->Name()));
         ChangeLog log = m_ds->GetChangeLog();

@@ -172,6 +172,11 @@ protected:
     // The key columns of the table (KeyField or the primary key).
     QStringList keyColumns() const;
 
+    // Called inside the Commit's transaction before this manager's pending
+    // changes are read for writing: a manager may still change its own rows
+    // here (a new row's code reserved from the key service, so a failed
+    // write takes the reservation back). Throwing aborts the whole Commit.
+    virtual void ChangesPreparing(Connection &c) { Q_UNUSED(c); }
     // Called inside the Commit's transaction just before this manager's own
     // changes are written: a manager that derives data from its rows (kept
     // balances) reads them here as the table holds them at the moment of the
