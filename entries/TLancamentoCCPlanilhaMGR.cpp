@@ -1,5 +1,7 @@
 #include "entries/TLancamentoCCPlanilhaMGR.h"
 
+#include "platform/db/TModuloInstance.h"
+
 namespace zorv {
 
 namespace {
@@ -21,8 +23,11 @@ TLancamentoCCPlanilhaMGR::TLancamentoCCPlanilhaMGR(QObject *owner, const QString
 
 TLancamentoCCPlanilhaMGR *TLancamentoCCPlanilhaMGR::CreateMgr(QObject *owner, bool edicao, bool memoria)
 {
-    return new TLancamentoCCPlanilhaMGR(owner, dataModuleFor(edicao, kCCPlanilhaModuloEdicao, kCCPlanilhaModuloConsulta),
-                                        QStringLiteral("tbTLancCCPlanilhas"), memoria ? tpMemory : tpTable);
+    // Without the host's data module (a process, a test) every row is fetched at once.
+    const QString dm = dataModuleFor(edicao, kCCPlanilhaModuloEdicao, kCCPlanilhaModuloConsulta);
+    const bool existe = TModuloInstance::findDataModule(dm) != nullptr;
+    return new TLancamentoCCPlanilhaMGR(owner, existe ? dm : QString(), existe ? QStringLiteral("tbTLancCCPlanilhas") : QString(),
+                                        memoria ? tpMemory : tpTable);
 }
 
 void TLancamentoCCPlanilhaMGR::getRateio(int planilha, qint64 chave, int lado)

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/KeyService.h"
 #include "platform/db/Sql.h"
+#include "platform/db/TModuloInstance.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
@@ -41,8 +42,9 @@ TLancamentoPlanilhaMGR::TLancamentoPlanilhaMGR(QObject *owner, const QString &da
 
 TLancamentoPlanilhaMGR *TLancamentoPlanilhaMGR::CreateMGR(QObject *owner, bool edicao)
 {
-    return new TLancamentoPlanilhaMGR(owner, dataModuleFor(edicao, kLancPlanilhaModuloEdicao, kLancPlanilhaModuloConsulta),
-                                      QStringLiteral("tbTLancPlanilhas"));
+    const QString dm = dataModuleFor(edicao, kLancPlanilhaModuloEdicao, kLancPlanilhaModuloConsulta);
+    const bool existe = TModuloInstance::findDataModule(dm) != nullptr;
+    return new TLancamentoPlanilhaMGR(owner, existe ? dm : QString(), existe ? QStringLiteral("tbTLancPlanilhas") : QString());
 }
 
 TPlanosPlanilha TLancamentoPlanilhaMGR::PlanosPlanilha(Connection &c, int planilha)

@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLancamento.h"
+#include "entries/uCadLancPlanilhas.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -113,6 +114,7 @@ PackageUnits &moduleUnits()
                                   // Journal entries
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
+                                  ZORV_UNIT(uCadLancPlanilhas, grupo::Lancamentos, MENU(TfrCadLancPlanilhas, "Lançamentos de planilhas")),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
