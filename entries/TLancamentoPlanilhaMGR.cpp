@@ -19,6 +19,9 @@ const QString kLancPlanilhaModuloConsulta = QStringLiteral("dmZorvantaConsultaEm
 
 bool lancPlanilhaChaveVazia(const QVariant &v) { return v.isNull() || v.toLongLong() <= 0; }
 
+// The manager has a current row (a row being appended counts).
+bool lancPlanilhaTemLinha(const TDAOFactory &m) { return m.Active() && (!m.IsEmpty() || m.GetState() == sdInsertDAO); }
+
 bool lancPlanilhaVerdadeiro(const QVariant &v) { return v.toString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
 } // namespace
 
@@ -150,7 +153,7 @@ bool TLancamentoPlanilhaMGR::getRateios(int planilha, int referencia, qint64 cha
 
 void TLancamentoPlanilhaMGR::setCC100(int planoCentros, int codTpcc, int lado)
 {
-    if (codTpcc <= 0 || !Active() || IsEmpty())
+    if (codTpcc <= 0 || !lancPlanilhaTemLinha(*this))
         return;
     lado = lado == 0 ? 0 : 1;
     TLancamentoCCPlanilhaMGR *m = lado == 0 ? m_ccDeb : m_ccCre;
@@ -227,12 +230,12 @@ void TLancamentoPlanilhaMGR::ChangesPreparing(Connection &c)
         ds.GotoBookmark(mark);
 }
 
-int TLancamentoPlanilhaMGR::GetCODPLANILHA() const { return IsEmpty() ? 0 : int(FN("BDCODPLANILHA").AsInteger()); }
-qint64 TLancamentoPlanilhaMGR::GetCHAVE() const { return IsEmpty() ? 0 : FN("BDCHAVE").AsInteger(); }
-int TLancamentoPlanilhaMGR::GetDEBITO() const { return IsEmpty() ? 0 : int(FN("BDDEBITO").AsInteger()); }
-int TLancamentoPlanilhaMGR::GetCREDITO() const { return IsEmpty() ? 0 : int(FN("BDCREDITO").AsInteger()); }
-Currency TLancamentoPlanilhaMGR::GetVALOR() const { return IsEmpty() ? Currency() : FN("BDVALOR").AsCurrency(); }
-QDate TLancamentoPlanilhaMGR::GetDATA() const { return IsEmpty() ? QDate() : FN("BDDATA").AsDate(); }
-QString TLancamentoPlanilhaMGR::GetFORMULA() const { return IsEmpty() ? QString() : FN("BDFORMULA").AsString(); }
+int TLancamentoPlanilhaMGR::GetCODPLANILHA() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDCODPLANILHA").AsInteger()); }
+qint64 TLancamentoPlanilhaMGR::GetCHAVE() const { return !lancPlanilhaTemLinha(*this) ? 0 : FN("BDCHAVE").AsInteger(); }
+int TLancamentoPlanilhaMGR::GetDEBITO() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDDEBITO").AsInteger()); }
+int TLancamentoPlanilhaMGR::GetCREDITO() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDCREDITO").AsInteger()); }
+Currency TLancamentoPlanilhaMGR::GetVALOR() const { return !lancPlanilhaTemLinha(*this) ? Currency() : FN("BDVALOR").AsCurrency(); }
+QDate TLancamentoPlanilhaMGR::GetDATA() const { return !lancPlanilhaTemLinha(*this) ? QDate() : FN("BDDATA").AsDate(); }
+QString TLancamentoPlanilhaMGR::GetFORMULA() const { return !lancPlanilhaTemLinha(*this) ? QString() : FN("BDFORMULA").AsString(); }
 
 } // namespace zorv

@@ -19,6 +19,7 @@
 #include "platform/ui/TResourceCountQZM.h"
 #include "platform/ui/Toolbar.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,6 +95,17 @@ void TfrCadLancPlanilhas::montaTela()
     g->setColumnStretch(5, 1);
     raiz->addLayout(g);
     raiz->addStretch(1);
+    // Typing order: head, debit side, credit side, value and the rest.
+    const std::initializer_list<QWidget *> ordem{edCODPLANILHA, edCHAVE,   edLOTE,  dtDATA,  edDEBITO, edCODTERCEIROD,
+                                                 edCCD,         edCREDITO, edCODTERCEIROC, edCCC, edFormula, edVALOR,
+                                                 cbCONTABILIZACAO, edDCTO, edCODTPHI, edCOMPL, ckDLPA, ckDMPL, CKDOAR,
+                                                 CKDFC,         CKDVA,     CKBE,    ckLalur, edDESCRICAO};
+    QWidget *anterior = nullptr;
+    for (QWidget *w : ordem) {
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    }
 }
 
 // Template, key, batch and date.
@@ -289,10 +301,12 @@ void TfrCadLancPlanilhas::ligaEventos()
     connect(edDEBITO, &TEdit_Codigo_Search_QZM::OnChange, this, [this] { edDEBITOChange(); });
     connect(edCREDITO, &TEdit_Codigo_Search_QZM::OnChange, this, [this] { edCREDITOChange(); });
     connect(edDEBITO, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind k) {
+        m_saidaAdiante = isForwardExit(k);
         if (k != TExitKind::Escape)
             edDEBITOExit();
     });
     connect(edCREDITO, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind k) {
+        m_saidaAdiante = isForwardExit(k);
         if (k != TExitKind::Escape)
             edCREDITOExit();
     });
@@ -319,6 +333,9 @@ void TfrCadLancPlanilhas::ligaEventos()
         HabilitaRateios();
     });
     edVALOR->installEventFilter(this);
+    // The apportionment buttons follow the focus and what the value holds.
+    connect(edVALOR, &QLineEdit::textChanged, this, [this] { HabilitaRateios(); });
+    connect(qApp, &QApplication::focusChanged, this, [this] { HabilitaRateios(); });
     connect(spCC100, &QToolButton::clicked, this, [this] { spCC100Click(); });
     connect(spRateioDebito, &QToolButton::clicked, this, [this] { spRateioDebitoClick(); });
     connect(spRateioCredito, &QToolButton::clicked, this, [this] { spRateioCreditoClick(); });
@@ -407,6 +424,8 @@ TDAOFactory *TfrCadLancPlanilhas::SetDAOFactory()
     fc->BeforeLoadFields = [this](TFieldsContainer &s) { FieldsContainerBeforeLoadFields(s); };
     fc->AfterLoadFields = [this](TFieldsContainer &s) { FieldsContainerAfterLoadFields(s); };
     fc->OnClearFields = [this](TFieldsContainer &s) { FieldsContainerClearFields(s); };
+    // The rule list refuses before anything is written into the row.
+    fc->OnValidateOK = [this](TFieldsContainer &, bool &inc) { inc = !fValidaDadosLancamento(edCHAVE, true); };
     fc->BeforeConfirmation = [this](TFieldsContainer &s) { FieldsContainerBeforeConfirmation(s); };
     fc->BeforePost = [this](TFieldsContainer &s, bool &abort) { FieldsContainerBeforePost(s, abort); };
     fc->AfterConfirmation = [this](TFieldsContainer &s) { FieldsContainerAfterConfirmation(s); };
@@ -459,6 +478,9 @@ void TfrCadLancPlanilhas::SetListaObj(const TListaObj &prListaObj)
     edCODPLANILHA->SetCodigo(texto(0, "BDCODPLANILHA"));
     edCODPLANILHAExit();
     edCHAVE->SetCodigo(texto(1, "BDCHAVE"));
+    // The key given opens that entry.
+    if (spNovoCodigo->isChecked())
+        spNovoCodigo->setChecked(false);
     const QString data = texto(2, "BDDATA");
     if (!data.trimmed().isEmpty())
         dtDATA->setText(data);
@@ -610,8 +632,7 @@ void TfrCadLancPlanilhas::FieldsContainerAfterLoadFields(TFieldsContainer &)
 
 void TfrCadLancPlanilhas::FieldsContainerBeforeConfirmation(TFieldsContainer &)
 {
-    if (!fValidaDadosLancamento(edCHAVE, true))
-        FLancPlaDAO->RollBack();
+    // Validated already (OnValidateOK): nothing typed reaches the row when it fails.
 }
 
 void TfrCadLancPlanilhas::FieldsContainerBeforePost(TFieldsContainer &, bool &)

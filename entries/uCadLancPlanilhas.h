@@ -203,6 +203,7 @@ private:
     Currency AplicaOperacao(Currency v) const;
 
     bool m_abertaPelaImportacao = false;
+    bool m_saidaAdiante = false;   // the account edit was left forwards
     QPointer<TConsultaGrupoDAO> m_consultaImportacao;
 };
 

@@ -128,6 +128,9 @@ void TfrCadLancPlanilhas::HabilitaCentroDireto(bool debito)
     if (!on) {
         cc->SetCodigo(QString());
         cc->Validar();
+    } else if (m_saidaAdiante && !cc->hasFocus()) {
+        // Enabled as the account was left: the next field typed is the side's cost centre.
+        cc->setFocus();
     }
 }
 
