@@ -9,6 +9,21 @@ const QString kCCPlanilhaModuloEdicao = QStringLiteral("dmZorvantaEmpresas");
 const QString kCCPlanilhaModuloConsulta = QStringLiteral("dmZorvantaConsultaEmpresas");
 } // namespace
 
+TLancamentoCCPlanilha TLancamentoCCPlanilha::Le(const TDAOFactory &m)
+{
+    TLancamentoCCPlanilha r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.planilha = int(m.FN("BDCODPLANILHA").AsInteger());
+    r.chave = m.FN("BDCHAVE").AsInteger();
+    r.lado = int(m.FN("BDDEBCRE").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    r.codTpcc = int(m.FN("BDCODTPCC").AsInteger());
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    r.percentual = m.FN("BDPERCENTUAL").IsNull() ? Currency() : Currency::fromDouble(m.FN("BDPERCENTUAL").AsFloat());
+    return r;
+}
+
 const QString &TLancamentoCCPlanilhaMGR::Tabela()
 {
     static const QString t = QStringLiteral("ZORV_PLANILHAS_TLCC");

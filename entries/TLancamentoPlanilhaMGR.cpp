@@ -25,6 +25,41 @@ bool lancPlanilhaTemLinha(const TDAOFactory &m) { return m.Active() && (!m.IsEmp
 bool lancPlanilhaVerdadeiro(const QVariant &v) { return v.toString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
 } // namespace
 
+TLancamentoPlanilha TLancamentoPlanilha::Le(const TDAOFactory &m)
+{
+    TLancamentoPlanilha r;
+    if (!lancPlanilhaTemLinha(m))
+        return r;
+    auto inteiro = [&](const char *c) { return int(m.FN(c).AsInteger()); };
+    auto texto = [&](const char *c) { return m.FN(c).IsNull() ? QString() : m.FN(c).AsString(); };
+    auto flag = [&](const char *c) { return lancPlanilhaVerdadeiro(m.FN(c).AsVariant()); };
+    r.planilha = inteiro("BDCODPLANILHA");
+    r.chave = m.FN("BDCHAVE").AsInteger();
+    r.lote = texto("BDLOTE");
+    r.data = m.FN("BDDATA").AsDate();
+    r.debito = inteiro("BDDEBITO");
+    r.terceiroDebito = inteiro("BDCODTERCEIROD");
+    r.credito = inteiro("BDCREDITO");
+    r.terceiroCredito = inteiro("BDCODTERCEIROC");
+    r.formula = texto("BDFORMULA");
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    r.contabilizacao = inteiro("BDCONTABILIZACAO");
+    r.historico = inteiro("BDCODTPHI");
+    r.documento = texto("BDDCTO");
+    r.complemento = texto("BDCOMPL");
+    r.dlpa = flag("BDDLPA");
+    r.dmpl = flag("BDDMPL");
+    r.doar = flag("BDDOAR");
+    r.dfc = flag("BDDFC");
+    r.dva = flag("BDDVA");
+    r.be = flag("BDBE");
+    r.lalur = flag("BDLALUR");
+    r.descricao = texto("BDDESCRICAO");
+    r.planoContas = inteiro("BDCODPLAPADRAO");
+    r.planoHistoricos = inteiro("BDCODHIST");
+    return r;
+}
+
 const QString &TLancamentoPlanilhaMGR::Tabela()
 {
     static const QString t = QStringLiteral("ZORV_PLANILHAS_TLAN");

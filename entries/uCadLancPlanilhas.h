@@ -9,6 +9,7 @@
 #include "platform/accounting/TRateio.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/ListaObj.h"
+#include "platform/ui/IRecebeRateios.h"
 #include "platform/ui/TfrCadastro_Padrao_QZM.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ class TLancamentoPlanilhaMGR;
 class TParserPlanilhaZorvanta;
 class TEditComplementoItem;
 
-class TfrCadLancPlanilhas : public TfrDigitacao_Padrao_QZM {
+class TfrCadLancPlanilhas : public TfrDigitacao_Padrao_QZM, public IRecebeRateios {
     Q_OBJECT
 public:
     explicit TfrCadLancPlanilhas(QWidget *parent = nullptr);
@@ -47,8 +48,8 @@ public:
 
     void SetListaObj(const TListaObj &prListaObj) override;
     // The apportionment viewer hands back a side's split; the screen keeps a copy.
-    void setRateiosD(const TRateio &rateio);
-    void setRateiosC(const TRateio &rateio);
+    void setRateiosD(const TRateio &rateio) override;
+    void setRateiosC(const TRateio &rateio) override;
     const TRateio *GetRateiosD() const { return FRateiosD.get(); }
     const TRateio *GetRateiosC() const { return FRateiosC.get(); }
 

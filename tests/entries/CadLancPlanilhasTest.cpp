@@ -107,7 +107,10 @@ TEST_P(CadLancPlanilhasTest, PostagemReservaChaveEGravaCentroDiretoNaMesmaTransa
         std::unique_ptr<TLancamentoPlanilhaMGR> m(TLancamentoPlanilhaMGR::CreateMGR(nullptr, true));
         novo(*m, 0);
         m->Commit();
-        EXPECT_EQ(m->GetCHAVE(), 1);
+        const TLancamentoPlanilha l = m->GetLinha();
+        EXPECT_EQ(l.chave, 1);
+        EXPECT_EQ(l.valor, Currency::parse(QStringLiteral("250,00")));
+        EXPECT_EQ(m->getCentroCustoDebito()->GetLinha().chave, 1);   // the split took the entry's key
     }
     {
         // The book 7 breaks the table's check: everything goes back.
@@ -189,6 +192,24 @@ TEST_P(CadLancPlanilhasTest, CarregaCentrosDiretosDoLancamento)
     EXPECT_FALSE(s->spCC100->isEnabled());
     EXPECT_FALSE(s->spCC100->isChecked());
     EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
+// The viewer hands splits back through the receiving interface: the screen
+// keeps its own copy, dropped when the date is entered.
+TEST_P(CadLancPlanilhasTest, RateiosDevolvidosSaoCopiasDescartadasNaData)
+{
+    ScreenDriver d;
+    auto *s = abreTela(d);
+    IRecebeRateios *receptor = s;
+    TRateio rateio;
+    rateio.Adiciona(RateioCentroCusto{0, 1, 2, Currency::parse(QStringLiteral("10,00")), 100});
+    receptor->setRateiosD(rateio);
+    rateio.Clear();
+    ASSERT_NE(s->GetRateiosD(), nullptr);
+    EXPECT_EQ(s->GetRateiosD()->Linhas().size(), 1u);
+    EXPECT_EQ(s->GetRateiosC(), nullptr);
+    d.focus(QStringLiteral("dtDATA"));
+    EXPECT_EQ(s->GetRateiosD(), nullptr);
 }
 
 // --- screen: validation ------------------------------------------------------------------
