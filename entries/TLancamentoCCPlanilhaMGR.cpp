@@ -1,11 +1,28 @@
 #include "entries/TLancamentoCCPlanilhaMGR.h"
 
+#include "platform/db/TModuloInstance.h"
+
 namespace zorv {
 
 namespace {
 const QString kCCPlanilhaModuloEdicao = QStringLiteral("dmZorvantaEmpresas");
 const QString kCCPlanilhaModuloConsulta = QStringLiteral("dmZorvantaConsultaEmpresas");
 } // namespace
+
+TLancamentoCCPlanilha TLancamentoCCPlanilha::Le(const TDAOFactory &m)
+{
+    TLancamentoCCPlanilha r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.planilha = int(m.FN("BDCODPLANILHA").AsInteger());
+    r.chave = m.FN("BDCHAVE").AsInteger();
+    r.lado = int(m.FN("BDDEBCRE").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    r.codTpcc = int(m.FN("BDCODTPCC").AsInteger());
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    r.percentual = m.FN("BDPERCENTUAL").IsNull() ? Currency() : Currency::fromDouble(m.FN("BDPERCENTUAL").AsFloat());
+    return r;
+}
 
 const QString &TLancamentoCCPlanilhaMGR::Tabela()
 {
@@ -21,8 +38,11 @@ TLancamentoCCPlanilhaMGR::TLancamentoCCPlanilhaMGR(QObject *owner, const QString
 
 TLancamentoCCPlanilhaMGR *TLancamentoCCPlanilhaMGR::CreateMgr(QObject *owner, bool edicao, bool memoria)
 {
-    return new TLancamentoCCPlanilhaMGR(owner, dataModuleFor(edicao, kCCPlanilhaModuloEdicao, kCCPlanilhaModuloConsulta),
-                                        QStringLiteral("tbTLancCCPlanilhas"), memoria ? tpMemory : tpTable);
+    // Without the host's data module (a process, a test) every row is fetched at once.
+    const QString dm = dataModuleFor(edicao, kCCPlanilhaModuloEdicao, kCCPlanilhaModuloConsulta);
+    const bool existe = TModuloInstance::findDataModule(dm) != nullptr;
+    return new TLancamentoCCPlanilhaMGR(owner, existe ? dm : QString(), existe ? QStringLiteral("tbTLancCCPlanilhas") : QString(),
+                                        memoria ? tpMemory : tpTable);
 }
 
 void TLancamentoCCPlanilhaMGR::getRateio(int planilha, qint64 chave, int lado)

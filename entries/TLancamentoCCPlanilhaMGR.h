@@ -16,6 +16,19 @@
 
 namespace zorv {
 
+// One split row of a template entry, as read from a manager's current row.
+struct TLancamentoCCPlanilha {
+    int planilha = 0;
+    qint64 chave = 0;
+    int lado = 0;            // BDDEBCRE: 0 debit, 1 credit
+    int planoCentros = 0;    // BDCODCENTRO
+    int codTpcc = 0;         // BDCODTPCC
+    Currency valor;
+    Currency percentual;     // BDPERCENTUAL, four decimals
+
+    static TLancamentoCCPlanilha Le(const TDAOFactory &m);
+};
+
 class TLancamentoCCPlanilhaMGR : public TDAOFactory {
     Q_OBJECT
 public:
@@ -48,6 +61,7 @@ public:
     Currency getValorTotal() const;
 
     // Current row.
+    TLancamentoCCPlanilha GetLinha() const { return TLancamentoCCPlanilha::Le(*this); }
     int GetCODPLANILHA() const;
     qint64 GetCHAVE() const;
     int GetDEBCRE() const;

@@ -1,10 +1,10 @@
 #include "entries/TLancamentoPlanilhaMGR.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/DataSetProvider.h"
 #include "platform/db/Field.h"
 #include "platform/db/KeyService.h"
 #include "platform/db/Sql.h"
+#include "platform/db/TModuloInstance.h"
 #include "platform/db/Transaction.h"
 
 #include <QSqlQuery>
@@ -19,8 +19,46 @@ const QString kLancPlanilhaModuloConsulta = QStringLiteral("dmZorvantaConsultaEm
 
 bool lancPlanilhaChaveVazia(const QVariant &v) { return v.isNull() || v.toLongLong() <= 0; }
 
+// The manager has a current row (a row being appended counts).
+bool lancPlanilhaTemLinha(const TDAOFactory &m) { return m.Active() && (!m.IsEmpty() || m.GetState() == sdInsertDAO); }
+
 bool lancPlanilhaVerdadeiro(const QVariant &v) { return v.toString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0; }
 } // namespace
+
+TLancamentoPlanilha TLancamentoPlanilha::Le(const TDAOFactory &m)
+{
+    TLancamentoPlanilha r;
+    if (!lancPlanilhaTemLinha(m))
+        return r;
+    auto inteiro = [&](const char *c) { return int(m.FN(c).AsInteger()); };
+    auto texto = [&](const char *c) { return m.FN(c).IsNull() ? QString() : m.FN(c).AsString(); };
+    auto flag = [&](const char *c) { return lancPlanilhaVerdadeiro(m.FN(c).AsVariant()); };
+    r.planilha = inteiro("BDCODPLANILHA");
+    r.chave = m.FN("BDCHAVE").AsInteger();
+    r.lote = texto("BDLOTE");
+    r.data = m.FN("BDDATA").AsDate();
+    r.debito = inteiro("BDDEBITO");
+    r.terceiroDebito = inteiro("BDCODTERCEIROD");
+    r.credito = inteiro("BDCREDITO");
+    r.terceiroCredito = inteiro("BDCODTERCEIROC");
+    r.formula = texto("BDFORMULA");
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    r.contabilizacao = inteiro("BDCONTABILIZACAO");
+    r.historico = inteiro("BDCODTPHI");
+    r.documento = texto("BDDCTO");
+    r.complemento = texto("BDCOMPL");
+    r.dlpa = flag("BDDLPA");
+    r.dmpl = flag("BDDMPL");
+    r.doar = flag("BDDOAR");
+    r.dfc = flag("BDDFC");
+    r.dva = flag("BDDVA");
+    r.be = flag("BDBE");
+    r.lalur = flag("BDLALUR");
+    r.descricao = texto("BDDESCRICAO");
+    r.planoContas = inteiro("BDCODPLAPADRAO");
+    r.planoHistoricos = inteiro("BDCODHIST");
+    return r;
+}
 
 const QString &TLancamentoPlanilhaMGR::Tabela()
 {
@@ -42,8 +80,9 @@ TLancamentoPlanilhaMGR::TLancamentoPlanilhaMGR(QObject *owner, const QString &da
 
 TLancamentoPlanilhaMGR *TLancamentoPlanilhaMGR::CreateMGR(QObject *owner, bool edicao)
 {
-    return new TLancamentoPlanilhaMGR(owner, dataModuleFor(edicao, kLancPlanilhaModuloEdicao, kLancPlanilhaModuloConsulta),
-                                      QStringLiteral("tbTLancPlanilhas"));
+    const QString dm = dataModuleFor(edicao, kLancPlanilhaModuloEdicao, kLancPlanilhaModuloConsulta);
+    const bool existe = TModuloInstance::findDataModule(dm) != nullptr;
+    return new TLancamentoPlanilhaMGR(owner, existe ? dm : QString(), existe ? QStringLiteral("tbTLancPlanilhas") : QString());
 }
 
 TPlanosPlanilha TLancamentoPlanilhaMGR::PlanosPlanilha(Connection &c, int planilha)
@@ -149,7 +188,7 @@ bool TLancamentoPlanilhaMGR::getRateios(int planilha, int referencia, qint64 cha
 
 void TLancamentoPlanilhaMGR::setCC100(int planoCentros, int codTpcc, int lado)
 {
-    if (codTpcc <= 0 || !Active() || IsEmpty())
+    if (codTpcc <= 0 || !lancPlanilhaTemLinha(*this))
         return;
     lado = lado == 0 ? 0 : 1;
     TLancamentoCCPlanilhaMGR *m = lado == 0 ? m_ccDeb : m_ccCre;
@@ -193,70 +232,45 @@ void TLancamentoPlanilhaMGR::setCC100(int planoCentros, int codTpcc, int lado)
     m->getRateio(planilha, chave, lado);
 }
 
-void TLancamentoPlanilhaMGR::ChangesApplying(Connection &c, const ChangeLog &log)
+void TLancamentoPlanilhaMGR::ChangesPreparing(Connection &c)
 {
-    const int iPla = log.fieldIndex(u"BDCODPLANILHA");
-    const int iChave = log.fieldIndex(u"BDCHAVE");
-    if (iPla < 0 || iChave < 0)
+    ClientDataSet &ds = DataSet();
+    if (!ds.FindField(u"BDCHAVE") || !ds.FindField(u"BDCODPLANILHA"))
         return;
-    // New entries without a key, per template; typed keys keep the counter above them.
-    std::map<int, std::vector<std::size_t>> semChave;
-    for (std::size_t i = 0; i < log.changes.size(); ++i) {
-        const Change &ch = log.changes[i];
-        if (ch.kind != Change::Insert)
+    // New entries without a key, per template, in row order; typed keys keep
+    // the counter above them.
+    std::map<int, std::vector<ClientDataSet::Bookmark>> semChave;
+    const ClientDataSet::Bookmark mark = ds.GetBookmark();
+    for (ds.First(); !ds.EOF(); ds.Next()) {
+        if (ds.GetUpdateStatus() != usInserted)
             continue;
-        const int planilha = ch.newValues[std::size_t(iPla)].toInt();
-        const QVariant &chave = ch.newValues[std::size_t(iChave)];
+        const int planilha = int(ds.FN(u"BDCODPLANILHA").AsInteger());
+        const QVariant chave = ds.FN(u"BDCHAVE").AsVariant();
         if (lancPlanilhaChaveVazia(chave))
-            semChave[planilha].push_back(i);
+            semChave[planilha].push_back(ds.GetBookmark());
         else
             KeyService::ensureAbove(c, planilha, TipoChave(), chave.toLongLong());
     }
-    if (semChave.empty())
-        return;
-    // The log is the Commit's own copy, about to be written: the keys go into
-    // it and into the dataset rows, which the split rows then link to.
-    auto &mutavel = const_cast<ChangeLog &>(log);
-    ClientDataSet &ds = DataSet();
-    const ClientDataSet::Bookmark mark = ds.GetBookmark();
-    for (const auto &[planilha, posicoes] : semChave) {
-        qint64 proxima = KeyService::reserve(c, planilha, TipoChave(), int(posicoes.size()));
-        for (std::size_t i : posicoes) {
-            Change &ch = mutavel.changes[i];
-            // The dataset row of this change: a new row of the template, no
-            // key, with the change's values.
-            for (ds.First(); !ds.EOF(); ds.Next()) {
-                if (ds.GetUpdateStatus() != usInserted || !lancPlanilhaChaveVazia(ds.FN(u"BDCHAVE").AsVariant()))
-                    continue;
-                bool igual = true;
-                for (std::size_t f = 0; f < log.fields.size() && igual; ++f) {
-                    if (int(f) == iChave)
-                        continue;
-                    const auto campo = ds.FindField(log.fields[f].name);
-                    if (campo && compareFieldValues(log.fields[f].type, campo->AsVariant(), ch.newValues[f]) != 0)
-                        igual = false;
-                }
-                if (!igual)
-                    continue;
-                ds.Edit();
-                ds.FN(u"BDCHAVE").SetAsInteger(proxima);
-                ds.Post();
-                break;
-            }
-            ch.newValues[std::size_t(iChave)] = proxima;
-            ++proxima;
+    // Reserved in the Commit's transaction: a failed write takes them back.
+    for (const auto &[planilha, linhas] : semChave) {
+        qint64 proxima = KeyService::reserve(c, planilha, TipoChave(), int(linhas.size()));
+        for (ClientDataSet::Bookmark b : linhas) {
+            ds.GotoBookmark(b);
+            ds.Edit();
+            ds.FN(u"BDCHAVE").SetAsInteger(proxima++);
+            ds.Post();
         }
     }
     if (mark)
         ds.GotoBookmark(mark);
 }
 
-int TLancamentoPlanilhaMGR::GetCODPLANILHA() const { return IsEmpty() ? 0 : int(FN("BDCODPLANILHA").AsInteger()); }
-qint64 TLancamentoPlanilhaMGR::GetCHAVE() const { return IsEmpty() ? 0 : FN("BDCHAVE").AsInteger(); }
-int TLancamentoPlanilhaMGR::GetDEBITO() const { return IsEmpty() ? 0 : int(FN("BDDEBITO").AsInteger()); }
-int TLancamentoPlanilhaMGR::GetCREDITO() const { return IsEmpty() ? 0 : int(FN("BDCREDITO").AsInteger()); }
-Currency TLancamentoPlanilhaMGR::GetVALOR() const { return IsEmpty() ? Currency() : FN("BDVALOR").AsCurrency(); }
-QDate TLancamentoPlanilhaMGR::GetDATA() const { return IsEmpty() ? QDate() : FN("BDDATA").AsDate(); }
-QString TLancamentoPlanilhaMGR::GetFORMULA() const { return IsEmpty() ? QString() : FN("BDFORMULA").AsString(); }
+int TLancamentoPlanilhaMGR::GetCODPLANILHA() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDCODPLANILHA").AsInteger()); }
+qint64 TLancamentoPlanilhaMGR::GetCHAVE() const { return !lancPlanilhaTemLinha(*this) ? 0 : FN("BDCHAVE").AsInteger(); }
+int TLancamentoPlanilhaMGR::GetDEBITO() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDDEBITO").AsInteger()); }
+int TLancamentoPlanilhaMGR::GetCREDITO() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDCREDITO").AsInteger()); }
+Currency TLancamentoPlanilhaMGR::GetVALOR() const { return !lancPlanilhaTemLinha(*this) ? Currency() : FN("BDVALOR").AsCurrency(); }
+QDate TLancamentoPlanilhaMGR::GetDATA() const { return !lancPlanilhaTemLinha(*this) ? QDate() : FN("BDDATA").AsDate(); }
+QString TLancamentoPlanilhaMGR::GetFORMULA() const { return !lancPlanilhaTemLinha(*this) ? QString() : FN("BDFORMULA").AsString(); }
 
 } // namespace zorv

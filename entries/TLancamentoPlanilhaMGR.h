@@ -28,6 +28,31 @@ struct TPlanosPlanilha {
     int planoCentros = 0;
 };
 
+// One template entry, as read from a manager's current row (flags are the
+// 'TRUE'/'FALSE' columns read as booleans).
+struct TLancamentoPlanilha {
+    int planilha = 0;
+    qint64 chave = 0;
+    QString lote;
+    QDate data;
+    int debito = 0;
+    int terceiroDebito = 0;
+    int credito = 0;
+    int terceiroCredito = 0;
+    QString formula;
+    Currency valor;
+    int contabilizacao = 0;
+    int historico = 0;
+    QString documento;
+    QString complemento;
+    bool dlpa = false, dmpl = false, doar = false, dfc = false, dva = false, be = false, lalur = false;
+    QString descricao;
+    int planoContas = 0;
+    int planoHistoricos = 0;
+
+    static TLancamentoPlanilha Le(const TDAOFactory &m);
+};
+
 class TLancamentoPlanilhaMGR : public TDAOFactory {
     Q_OBJECT
 public:
@@ -80,6 +105,7 @@ public:
     void setCC100(int planoCentros, int codTpcc, int lado);
 
     // Current row.
+    TLancamentoPlanilha GetLinha() const { return TLancamentoPlanilha::Le(*this); }
     int GetCODPLANILHA() const;
     qint64 GetCHAVE() const;
     int GetDEBITO() const;
@@ -89,7 +115,7 @@ public:
     QString GetFORMULA() const;
 
 protected:
-    void ChangesApplying(Connection &c, const ChangeLog &log) override;
+    void ChangesPreparing(Connection &c) override;
 
 private:
     TLancamentoCCPlanilhaMGR *m_ccDeb = nullptr;

@@ -3,6 +3,7 @@
 
 #include "entries/uLancamento.h"
 #include "entries/uLancamento_Comum.h"
+#include "entries/TelaLancamentoUtil.h"
 #include "entries/LancamentoConsultas.h"
 
 #include "module/Subsystems.h"
@@ -115,43 +116,13 @@ TfrLancamento::~TfrLancamento() { m_destruindo = true; }
 
 namespace {
 
-template <class T>
-T *nomeia(T *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QLabel *descricao(QWidget *parent, const char *nome)
-{
-    auto *l = nomeia(new QLabel(parent), nome);
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(80);
-    l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    l->setTextInteractionFlags(Qt::NoTextInteraction);
-    return l;
-}
-
-TLabel_Padrao_QZM *rotulo(QWidget *parent, const char *nome, const QString &texto, QWidget *campo,
-                          bool congela = false)
-{
-    auto *l = nomeia(new TLabel_Padrao_QZM(texto, parent), nome);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (campo)
-        l->setBuddy(campo);
-    l->SetPodeCongelar(congela);
-    return l;
-}
+using lancamento::descricao;
+using lancamento::nomeia;
+using lancamento::rotulo;
 
 TEdit_Codigo_Search_ZorvantA *codigo(QWidget *parent, const char *nome, TTipoCodigo tipo, int digitos, int largura)
 {
-    auto *e = nomeia(new TEdit_Codigo_Search_ZorvantA(parent), nome);
-    e->SetTipoCodigo(tipo);
-    e->SetDigitos(digitos);
-    e->setFixedWidth(largura);
-    e->setAlignment(Qt::AlignRight);
-    return e;
+    return lancamento::codigo<TEdit_Codigo_Search_ZorvantA>(parent, nome, tipo, digitos, largura);
 }
 
 QLabel *valor(QWidget *parent, const char *nome)

@@ -14,6 +14,7 @@
 #include "entries/uConsultaRateioLancamento.h"
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
+#include "entries/uCadLancPlanilhas.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -123,6 +124,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaPlanilhas, grupo::Lancamentos, MENU(TfrConsultaPlanilhas, "Consulta de planilhas")),
                                   ZORV_UNIT(uRateioLan, grupo::Lancamentos, SO(TfrRateioLan)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uCadLancPlanilhas, grupo::Lancamentos, MENU(TfrCadLancPlanilhas, "Lançamentos de planilhas")),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
