@@ -8,7 +8,10 @@
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uContraPartidaFlutuante.h"
+#include "entries/uConsultaPreparaRateio.h"
+#include "entries/uLanRateio.h"
 #include "entries/uLancamento.h"
+#include "entries/uPreparaRateio.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -113,6 +116,9 @@ PackageUnits &moduleUnits()
                                   // Journal entries
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
+                                  ZORV_UNIT(uPreparaRateio, grupo::Lancamentos, MENU(TfrPreparaRateio, "Cadastro de rateio")),
+                                  ZORV_UNIT(uConsultaPreparaRateio, grupo::Lancamentos, SO(TfrConsultaPreparaRateio)),
+                                  ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
