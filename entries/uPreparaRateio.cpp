@@ -188,6 +188,11 @@ void TfrPreparaRateio::edCODTPLAEnter() { spOK->setEnabled(false); }
 
 void TfrPreparaRateio::edCODTPLAExit() { pCarregaRateios(); }
 
+bool TfrPreparaRateio::edCODTPLAKeyDown(int key)
+{
+    return key == Qt::Key_Escape && pTrataTotalPercentual();
+}
+
 void TfrPreparaRateio::edCODTPCCEnter() { spOK->setEnabled(false); }
 
 void TfrPreparaRateio::edCODTPCCExit() { pCarregaRateios(); }
@@ -274,9 +279,8 @@ bool TfrPreparaRateio::eventFilter(QObject *watched, QEvent *event)
             edCODTPCCEnter();
         else if (watched == edPerc)
             edPercEnter();
-    } else if (event->type() == QEvent::KeyPress && watched == edCODTPLA &&
-               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        if (pTrataTotalPercentual())
+    } else if (event->type() == QEvent::KeyPress && watched == edCODTPLA) {
+        if (edCODTPLAKeyDown(static_cast<QKeyEvent *>(event)->key()))
             return true;
     }
     return TfrDigitacao_Padrao_QZM::eventFilter(watched, event);

@@ -50,6 +50,9 @@ public:
     void edCODEMPExit();
     void edCODTPLAEnter();
     void edCODTPLAExit();
+    // Esc on the account asks about an incomplete total; true when the key
+    // was consumed.
+    bool edCODTPLAKeyDown(int key);
     void edCODTPCCEnter();
     void edCODTPCCExit();
     void edPercEnter();
