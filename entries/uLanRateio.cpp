@@ -231,9 +231,9 @@ void TfrLanRateio::SetListaObj(const TListaObj &lista)
     }
     if (m_criouGerenciador)
         FLanDAO->SetLancamentoCC(m_lado, FLanCCDAO);
-    // The entry screen waits behind the editor until it closes.
-    if (QWidget *dono = parentWidget())
-        dono->setEnabled(false);
+    // The entry screen waits behind the editor until it closes: its input is
+    // blocked (disabling it would disable this window, its child, too).
+    setWindowModality(Qt::WindowModal);
     m_liberado = false;
 }
 
@@ -607,8 +607,7 @@ void TfrLanRateio::liberaGerenciador()
         FLanCCDAO->SetFormIsSearch(false);
         FLanCCDAO->SetFieldsContainer(nullptr);
     }
-    if (QWidget *dono = parentWidget())
-        dono->setEnabled(true);
+    setWindowModality(Qt::NonModal);
 }
 
 void uLanRateio_Initialization() { RegisterClass<TfrLanRateio>(QStringLiteral("TfrLanRateio")); }
