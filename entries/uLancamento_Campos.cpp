@@ -1327,6 +1327,7 @@ void TfrLancamento::spRateioDebitoClick()
                                 "Verificar o cadastro de empresas a aba planos."));
         return;
     }
+    FLancamentoDAO->SetLancamentoCC(0, FLanCC_DEBDAO);
     TPackages_Padrao_QZM pkg(this);
     pkg.CarregaFormParamsObj(QStringLiteral("TfrLanRateio"), this, FListaObj);
 }
@@ -1341,6 +1342,7 @@ void TfrLancamento::spRateioCreditoClick()
                                 "Verificar o cadastro de empresas a aba planos."));
         return;
     }
+    FLancamentoDAO->SetLancamentoCC(1, FLanCC_CREDAO);
     TPackages_Padrao_QZM pkg(this);
     pkg.CarregaFormParamsObj(QStringLiteral("TfrLanRateio"), this, FListaObj);
 }

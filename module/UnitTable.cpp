@@ -15,6 +15,9 @@
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaPreparaRateio.h"
+#include "entries/uLanRateio.h"
+#include "entries/uPreparaRateio.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -125,6 +128,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRateioLan, grupo::Lancamentos, SO(TfrRateioLan)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uCadLancPlanilhas, grupo::Lancamentos, MENU(TfrCadLancPlanilhas, "Lançamentos de planilhas")),
+                                  ZORV_UNIT(uPreparaRateio, grupo::Lancamentos, MENU(TfrPreparaRateio, "Cadastro de rateio")),
+                                  ZORV_UNIT(uConsultaPreparaRateio, grupo::Lancamentos, SO(TfrConsultaPreparaRateio)),
+                                  ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

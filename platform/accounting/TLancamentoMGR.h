@@ -447,6 +447,22 @@ public:
     // bound values in *params. Companies as a validated list.
     static QString getFiltroTransacao(const QList<int> &empresas, QVariantList *params);
 
+    // --- apportionment of a side (TLancamentoMGR_Rateio.cpp) -------------------------
+    // The proposal from the company's prepared apportionment of the account
+    // (ZORV_EMPRESAS_TRAT) for a side of an entry of value valor: the shares
+    // by the split rule (RegraRateio.h, entry tolerance), in cost-centre
+    // order, computed in Currency. plano / centro: the chart and the
+    // cost-centre plan (0: the company's). Empty when the account has no
+    // prepared share or valor is 0.
+    std::vector<RateioCentroCusto> getPreparacaoRateio(int empresa, int conta, Currency valor, int debCre,
+                                                       int plano = 0, int centro = 0);
+    // The side (0 debit, 1 credit) and the split manager of that side the
+    // apportionment editor works on; the entry screen sets them before it
+    // opens the editor, which attaches a manager it created when none was set.
+    void SetLancamentoCC(int debCre, TLancamentoCentroCustoMGR *manager);
+    int GetLancamentoCC_DEBCRE() const;
+    TLancamentoCentroCustoMGR *getLancamentoCC() const;
+
     // The value edit of the screen that types the entries (not owned).
     void SetEditValor(QObject *edit);
     QObject *GetEditValor() const;
