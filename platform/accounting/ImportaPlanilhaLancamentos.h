@@ -1,0 +1,113 @@
+#pragma once
+// Template entries (ZORV_PLANILHAS_TLAN with their splits in
+// ZORV_PLANILHAS_TLCC) turned into journal entries of one company.
+//
+// Importa takes the rows chosen (template code, key, entry date), reads each
+// template entry with bound parameters and builds its journal entry: value
+// from the template formula when there is one (evaluated for the company at
+// the entry date, rounded to cents), else the stored value; complement with
+// its asterisk placeholders filled; entry type 9 (template); the logged-in
+// user; book, document, batch and the seven statement flags copied; the
+// splits of the template on the template's cost-centre plan (a value that
+// came from the formula has its splits redone by the split rule over their
+// percentages, a stored value keeps the stored split values); the
+// explanatory note.
+//
+// Every row is first asked to the lock checker, debit side then credit
+// side; a locked row is skipped and listed with the sentence
+//   Lançamento com a chave <key> na data "dd/mm/yyyy", não pode ser importado pois o mesmo está bloqueado.
+// (or, with setTudoOuNada, stops the whole import).
+//
+// Everything the import writes (entries, splits, kept balances, notes and,
+// when asked, the accounting transactions of the period imported) goes in
+// ONE transaction, joining the caller's: entry keys are reserved in one call
+// for the entries actually written. An entry the entry store refuses (the
+// framework's validation) is added to the inconsistency list as an error and
+// nothing at all is stored.
+
+#include "platform/rtl/Currency.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zorv {
+
+class TInconsistencias_QZM;
+class TVerificadorBloqueio;
+
+// The entry type of entries that came from a template (BDTIPOLAN).
+constexpr int C_TIPOLAN_PLANILHA = 9;
+
+// The date of a template entry after a date change:
+//   "dd/mm/yyyy"  that date replaces it;
+//   "mm/yyyy"     same day in that month, or the month's last day when the
+//                 day does not exist there (31/01 -> 02/2025 gives 28/02/2025);
+//   "yyyy"        same day and month in that year (29/02 becomes 28/02 in a
+//                 year without it);
+//   ""            no change.
+// Anything else (an invalid text) gives a null date.
+QDate NovaDataPlanilha(const QDate &data, const QString &alteracao);
+
+// One template entry to import; data: the entry date to use (null: the
+// template entry's own date).
+struct TLinhaImportacaoPlanilha {
+    int planilha = 0;
+    qint64 chave = 0;
+    QDate data;
+};
+
+struct TResultadoImportacaoPlanilha {
+    int importados = 0;
+    QStringList bloqueados;          // the lock sentences, in the order met
+    bool inconsistente = false;      // the entry store refused the batch: nothing stored
+    std::vector<qint64> chaves;      // the new entry keys, in the order imported
+    QDate dataInicial;               // earliest and latest entry dates imported
+    QDate dataFinal;
+};
+
+// Evaluates a template formula for the company at the entry date (rounded to
+// cents); throws EZorvanta on a bad formula.
+using TAvaliaFormulaPlanilha =
+    std::function<Currency(int planilha, const QString &formula, int empresa, const QDate &data)>;
+
+class TImportaPlanilhaLancamentos {
+public:
+    TImportaPlanilhaLancamentos(QObject *owner, int empresa, TInconsistencias_QZM *inconsistencias);
+    ~TImportaPlanilhaLancamentos();
+
+    // Accounting transactions (GerarTransacoes) for the period imported, in
+    // the import's transaction. Off by default.
+    void setGerarTransacao(bool gerar) { m_gerarTransacao = gerar; }
+    // A lock stops the whole import (nothing stored) instead of skipping
+    // the locked rows.
+    void setTudoOuNada(bool tudoOuNada) { m_tudoOuNada = tudoOuNada; }
+    // The lock checker (not owned). None: the period locks of the database
+    // are asked directly for the screen "frLancamento".
+    void setVerificadorBloqueio(TVerificadorBloqueio *verificador) { m_verificador = verificador; }
+    // The formula evaluator. None: TParserPlanilhaZorvanta.
+    void setAvaliaFormula(TAvaliaFormulaPlanilha avalia) { m_avalia = std::move(avalia); }
+
+    // Imports the rows in the order given (the screen passes template code,
+    // then key). Rows whose template entry no longer exists are skipped.
+    TResultadoImportacaoPlanilha Importa(const std::vector<TLinhaImportacaoPlanilha> &linhas);
+
+    // The lock sentence of a template key at a date.
+    static QString LinhaBloqueio(qint64 chavePlanilha, const QDate &data);
+
+private:
+    QPointer<QObject> m_owner;
+    int m_empresa = 0;
+    QPointer<TInconsistencias_QZM> m_inconsistencias;
+    bool m_gerarTransacao = false;
+    bool m_tudoOuNada = false;
+    TVerificadorBloqueio *m_verificador = nullptr;
+    TAvaliaFormulaPlanilha m_avalia;
+};
+
+} // namespace zorv
