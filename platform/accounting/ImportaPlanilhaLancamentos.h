@@ -38,6 +38,7 @@
 
 namespace zorv {
 
+class Connection;
 class TInconsistencias_QZM;
 class TVerificadorBloqueio;
 
@@ -90,6 +91,8 @@ public:
     // The lock checker (not owned). None: the period locks of the database
     // are asked directly for the screen "frLancamento".
     void setVerificadorBloqueio(TVerificadorBloqueio *verificador) { m_verificador = verificador; }
+    // The connection written on; none: the owner's (ConexaoDoDono).
+    void setConnection(Connection *c) { m_conn = c; }
     // The formula evaluator. None: TParserPlanilhaZorvanta.
     void setAvaliaFormula(TAvaliaFormulaPlanilha avalia) { m_avalia = std::move(avalia); }
 
@@ -101,7 +104,10 @@ public:
     static QString LinhaBloqueio(qint64 chavePlanilha, const QDate &data);
 
 private:
+    Connection &conexao() const;
+
     QPointer<QObject> m_owner;
+    Connection *m_conn = nullptr;
     int m_empresa = 0;
     QPointer<TInconsistencias_QZM> m_inconsistencias;
     bool m_gerarTransacao = false;
