@@ -184,6 +184,27 @@ TImportaPlanilhaLancamentos::~TImportaPlanilhaLancamentos() = default;
 
 Connection &TImportaPlanilhaLancamentos::conexao() const { return m_conn ? *m_conn : ConexaoDoDono(m_owner); }
 
+std::vector<TPlanilhaDaEmpresa> TImportaPlanilhaLancamentos::PlanilhasDaEmpresa(Connection &c, int empresa,
+                                                                                int referencia)
+{
+    const int ref = referencia > 0 ? referencia : GetRefMicro();
+    std::vector<TPlanilhaDaEmpresa> out;
+    QSqlQuery q = Sql::query(
+        c,
+        QStringLiteral(
+            "SELECT P.BDCODPLANILHA, P.BDNOME FROM ZORV_BASE_TPLANILHAS P "
+            "JOIN TEMPRESAS_REF R ON R.BDCODEMP = ? AND R.BDREFEMP = "
+            "(SELECT MAX(R2.BDREFEMP) FROM TEMPRESAS_REF R2 WHERE R2.BDCODEMP = ? AND R2.BDREFEMP <= ?) "
+            "WHERE COALESCE(P.BDCODPLAPADRAO, 0) = COALESCE(R.BDCODPLAPADRAO, 0) "
+            "AND COALESCE(P.BDCODHIST, 0) = COALESCE(R.BDCODHIST, 0) "
+            "AND (COALESCE(P.BDCODCENTROS, 0) = 0 OR P.BDCODCENTROS = R.BDCODCENTROS) "
+            "ORDER BY P.BDCODPLANILHA"),
+        {empresa, empresa, ref});
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toString()});
+    return out;
+}
+
 QString TImportaPlanilhaLancamentos::LinhaBloqueio(qint64 chavePlanilha, const QDate &data)
 {
     return QStringLiteral("Lançamento com a chave ") + QString::number(chavePlanilha) + QStringLiteral(" na data \"") +

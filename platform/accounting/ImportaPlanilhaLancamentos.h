@@ -72,6 +72,12 @@ struct TResultadoImportacaoPlanilha {
     QDate dataFinal;
 };
 
+// A template a company may import from.
+struct TPlanilhaDaEmpresa {
+    int codigo = 0;
+    QString nome;
+};
+
 // Evaluates a template formula for the company at the entry date (rounded to
 // cents); throws EZorvanta on a bad formula.
 using TAvaliaFormulaPlanilha =
@@ -99,6 +105,13 @@ public:
     // Imports the rows in the order given (the screen passes template code,
     // then key). Rows whose template entry no longer exists are skipped.
     TResultadoImportacaoPlanilha Importa(const std::vector<TLinhaImportacaoPlanilha> &linhas);
+
+    // The templates whose plans fit the company's data valid in the month
+    // referencia (yyyymm; 0: the current month, GetRefMicro): the company's
+    // TEMPRESAS_REF row with the greatest BDREFEMP not after it gives the
+    // chart and histories plan, which must be the template's; the template's
+    // cost-centre plan is the company's or none. By template code.
+    static std::vector<TPlanilhaDaEmpresa> PlanilhasDaEmpresa(Connection &c, int empresa, int referencia = 0);
 
     // The lock sentence of a template key at a date.
     static QString LinhaBloqueio(qint64 chavePlanilha, const QDate &data);

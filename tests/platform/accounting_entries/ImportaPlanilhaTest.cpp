@@ -5,6 +5,7 @@
 #include "platform/accounting/TBloqLanMGR.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/rtl/Excecao.h"
+#include "platform/rtl/Relogio.h"
 #include "tests/platform/accounting_entries/EntriesFixture.h"
 
 namespace zorv::test {
@@ -287,6 +288,45 @@ TEST_P(ImportaPlanilha, FormulaReadsTheCompanysBalancesAtTheEntryDate)
     const QString k = QString::number(r.chaves[0]);
     EXPECT_EQ(splits(conn()), (QStringList{k + "/0/5.10 125,00", k + "/0/5.11 375,00"}));
     expectBalancesMatchEntries();
+}
+
+TEST_P(ImportaPlanilha, TemplatesListedByThePlansValidThisMonth)
+{
+    TRelogioFixo hoje(QDate(2025, 6, 10));
+    auto ref = [&](int emp, int refemp, QVariant hist, QVariant centros) {
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO TEMPRESAS_REF (BDCODEMP, BDREFEMP, BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS) "
+                                 "VALUES (?, ?, 10, ?, ?)"),
+                  {emp, refemp, hist, centros});
+    };
+    ref(1, 202401, 4, 5);
+    ref(1, 202607, 4, QVariant()); // not valid yet in June 2025
+    ref(2, 202501, 4, QVariant());  // a company without a cost-centre plan
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_BASE_TPLANILHAS SET BDCODHIST = 4"));
+    const struct {
+        int codigo;
+        int plano;
+        QVariant hist;
+        QVariant centros;
+    } planilhas[] = {{8, 10, 4, QVariant()}, {9, 10, 4, 6}, {10, 11, 4, QVariant()}, {11, 10, 2, 5}};
+    for (const auto &p : planilhas)
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO ZORV_BASE_TPLANILHAS (BDCODPLANILHA, BDAPELIDO, BDNOME, BDCODPLANOONLINE, "
+                                 "BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS) VALUES (?, 'X', ?, 1, ?, ?, ?)"),
+                  {p.codigo, QStringLiteral("Planilha %1").arg(p.codigo), p.plano, p.hist, p.centros});
+    auto codigos = [&](int emp, int referencia) {
+        QList<int> out;
+        for (const TPlanilhaDaEmpresa &p : TImportaPlanilhaLancamentos::PlanilhasDaEmpresa(conn(), emp, referencia))
+            out << p.codigo;
+        return out;
+    };
+    // Same chart and histories; the template's cost-centre plan is the
+    // company's or none.
+    EXPECT_EQ(codigos(1, 0), (QList<int>{3, 7, 8}));
+    // From July 2026 the company has no cost-centre plan: only templates without one.
+    EXPECT_EQ(codigos(1, 202607), (QList<int>{8}));
+    EXPECT_EQ(codigos(2, 0), (QList<int>{8}));
+    EXPECT_TRUE(codigos(3, 0).isEmpty()); // no company data at all
 }
 
 ZORV_ON_EACH_BACKEND(ImportaPlanilha);
