@@ -189,20 +189,37 @@ std::vector<TPlanilhaDaEmpresa> TImportaPlanilhaLancamentos::PlanilhasDaEmpresa(
 {
     const int ref = referencia > 0 ? referencia : GetRefMicro();
     std::vector<TPlanilhaDaEmpresa> out;
-    QSqlQuery q = Sql::query(
-        c,
-        QStringLiteral(
-            "SELECT P.BDCODPLANILHA, P.BDNOME FROM ZORV_BASE_TPLANILHAS P "
-            "JOIN TEMPRESAS_REF R ON R.BDCODEMP = ? AND R.BDREFEMP = "
-            "(SELECT MAX(R2.BDREFEMP) FROM TEMPRESAS_REF R2 WHERE R2.BDCODEMP = ? AND R2.BDREFEMP <= ?) "
-            "WHERE COALESCE(P.BDCODPLAPADRAO, 0) = COALESCE(R.BDCODPLAPADRAO, 0) "
-            "AND COALESCE(P.BDCODHIST, 0) = COALESCE(R.BDCODHIST, 0) "
-            "AND (COALESCE(P.BDCODCENTROS, 0) = 0 OR P.BDCODCENTROS = R.BDCODCENTROS) "
-            "ORDER BY P.BDCODPLANILHA"),
+    QSqlQuery q = Sql::query(c, SqlPlanilhasDaEmpresa(),
         {empresa, empresa, ref});
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toString()});
     return out;
+}
+
+QString TImportaPlanilhaLancamentos::SqlLancamentosPlanilha()
+{
+    return QStringLiteral(
+        "SELECT 0 AS BDCHECK, T.BDCHAVE, T.BDDATA, T.BDLOTE, T.BDDEBITO, D.BDCTALON AS BDCTALOND, D.BDNOMCTA AS BDNOMCTAD, "
+        "T.BDCREDITO, C.BDCTALON AS BDCTALONC, C.BDNOMCTA AS BDNOMCTAC, T.BDVALOR, T.BDCODTPHI, H.BDNOME AS BDNOMEHIST, "
+        "T.BDCOMPL, T.BDFORMULA, T.BDCONTABILIZACAO, T.BDCODTERCEIROD, T.BDCODTERCEIROC, T.BDCODHIST, "
+        "T.BDCODPLANILHA, T.BDCODPLAPADRAO, T.BDDESCRICAO "
+        "FROM ZORV_PLANILHAS_TLAN T "
+        "LEFT JOIN PLANOS_TPLA D ON D.BDCODPLAPADRAO = T.BDCODPLAPADRAO AND D.BDCODTPLA = T.BDDEBITO "
+        "LEFT JOIN PLANOS_TPLA C ON C.BDCODPLAPADRAO = T.BDCODPLAPADRAO AND C.BDCODTPLA = T.BDCREDITO "
+        "LEFT JOIN HIST_TPHI H ON H.BDCODHIST = T.BDCODHIST AND H.BDCODTPHI = T.BDCODTPHI "
+        "WHERE T.BDCODPLANILHA = ?");
+}
+
+QString TImportaPlanilhaLancamentos::SqlPlanilhasDaEmpresa()
+{
+    return QStringLiteral(
+        "SELECT P.BDCODPLANILHA, P.BDNOME FROM ZORV_BASE_TPLANILHAS P "
+        "JOIN TEMPRESAS_REF R ON R.BDCODEMP = ? AND R.BDREFEMP = "
+        "(SELECT MAX(R2.BDREFEMP) FROM TEMPRESAS_REF R2 WHERE R2.BDCODEMP = ? AND R2.BDREFEMP <= ?) "
+        "WHERE COALESCE(P.BDCODPLAPADRAO, 0) = COALESCE(R.BDCODPLAPADRAO, 0) "
+        "AND COALESCE(P.BDCODHIST, 0) = COALESCE(R.BDCODHIST, 0) "
+        "AND (COALESCE(P.BDCODCENTROS, 0) = 0 OR P.BDCODCENTROS = R.BDCODCENTROS) "
+        "ORDER BY P.BDCODPLANILHA");
 }
 
 QString TImportaPlanilhaLancamentos::LinhaBloqueio(qint64 chavePlanilha, const QDate &data)
@@ -311,7 +328,7 @@ TResultadoImportacaoPlanilha TImportaPlanilhaLancamentos::Importa(const std::vec
         std::optional<ImportaPlanilhaLinha> r = importaPlanilhaLe(leLinha, linha.planilha, linha.chave);
         if (!r)
             continue; // the template entry is gone
-        const QDate data = linha.data.isValid() ? linha.data : r->data;
+        const QDate data = linha.data.isValid() ? linha.data : NovaDataPlanilha(r->data, m_alteracao);
         if (!data.isValid()) {
             erro(QStringLiteral("Planilha %1, chave %2: lançamento sem data.").arg(r->planilha).arg(r->chave));
             continue;

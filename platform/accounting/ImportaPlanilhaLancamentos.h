@@ -97,6 +97,9 @@ public:
     // The lock checker (not owned). None: the period locks of the database
     // are asked directly for the screen "frLancamento".
     void setVerificadorBloqueio(TVerificadorBloqueio *verificador) { m_verificador = verificador; }
+    // The date change applied to the stored date of a row given without
+    // one (NovaDataPlanilha): "", "dd/mm/yyyy", "mm/yyyy" or "yyyy".
+    void setAlteracaoData(const QString &alteracao) { m_alteracao = alteracao; }
     // The connection written on; none: the owner's (ConexaoDoDono).
     void setConnection(Connection *c) { m_conn = c; }
     // The formula evaluator. None: TParserPlanilhaZorvanta.
@@ -113,6 +116,14 @@ public:
     // cost-centre plan is the company's or none. By template code.
     static std::vector<TPlanilhaDaEmpresa> PlanilhasDaEmpresa(Connection &c, int empresa, int referencia = 0);
 
+    // The statement of PlanilhasDaEmpresa (values: company, company, yyyymm).
+    static QString SqlPlanilhasDaEmpresa();
+    // The entries of one template as the import screen lists them (value:
+    // the template code): check column BDCHECK 0, the accounts'
+    // classification and name (BDCTALOND/BDNOMCTAD, BDCTALONC/BDNOMCTAC),
+    // the history's name (BDNOMEHIST).
+    static QString SqlLancamentosPlanilha();
+
     // The lock sentence of a template key at a date.
     static QString LinhaBloqueio(qint64 chavePlanilha, const QDate &data);
 
@@ -127,6 +138,7 @@ private:
     bool m_tudoOuNada = false;
     TVerificadorBloqueio *m_verificador = nullptr;
     TAvaliaFormulaPlanilha m_avalia;
+    QString m_alteracao;
 };
 
 } // namespace zorv
