@@ -39,7 +39,36 @@ TfrImportacaoPlanilha::TfrImportacaoPlanilha(QWidget *parent) : TfrConsulta_Padr
     edDESCRICAO->setMaximumHeight(70);
     lay->addWidget(edDESCRICAO);
 
-    spEditar->show();
+    const struct {
+        const char *campo;
+        const char *titulo;
+        bool visivel;
+    } colunas[] = {{"BDCHECK", " ", true},
+                   {"BDCHAVE", "Chave", true},
+                   {"BDDATA", "Data", true},
+                   {"BDLOTE", "Lote", true},
+                   {"BDDEBITO", "Débito", true},
+                   {"BDCTALOND", "Conta longa débito", true},
+                   {"BDNOMCTAD", "Nome débito", true},
+                   {"BDCREDITO", "Crédito", true},
+                   {"BDCTALONC", "Conta longa crédito", true},
+                   {"BDNOMCTAC", "Nome crédito", true},
+                   {"BDVALOR", "Valor", true},
+                   {"BDCODTPHI", "Histórico", true},
+                   {"BDNOMEHIST", "Nome histórico", true},
+                   {"BDCOMPL", "Complemento", true},
+                   {"BDFORMULA", "Formula", true},
+                   {"BDCONTABILIZACAO", "Contabilização", true},
+                   {"BDCODTERCEIROD", "", false},
+                   {"BDCODTERCEIROC", "", false},
+                   {"BDCODHIST", "", false},
+                   {"BDCODPLANILHA", "", false},
+                   {"BDCODPLAPADRAO", "", false}};
+    for (const auto &c : colunas) {
+        TColunaGrid &col = grGrid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo),
+                                             qstrcmp(c.campo, "BDCHECK") == 0 ? 28 : -1);
+        col.Visible = c.visivel;
+    }
     spOk = AddBotao(QStringLiteral("spOk"), QStringLiteral("Importar"), QStringLiteral("Importar os lançamentos"));
     spOk->setEnabled(false);
     spCalendario = AddBotao(QStringLiteral("spCalendario"), QStringLiteral("Datas"), QStringLiteral("Alterar datas da planilha"));
@@ -76,6 +105,9 @@ TfrImportacaoPlanilha::TfrImportacaoPlanilha(QWidget *parent) : TfrConsulta_Padr
                                 const TColunaGrid &coluna, QString &texto) {
         if (coluna.FieldName.compare(QLatin1String("BDCHECK"), Qt::CaseInsensitive) == 0)
             texto = wNaoMostraDados && marcadoLinha(campo.Row()) ? QStringLiteral("☑") : QStringLiteral("☐");
+        else if (coluna.FieldName.compare(QLatin1String("BDVALOR"), Qt::CaseInsensitive) == 0)
+            texto = (campo.DataType() == FieldType::Currency ? campo.AsCurrency() : Currency::fromRaw(campo.AsInteger()))
+                        .format(2);
         else if (coluna.FieldName.compare(QLatin1String("BDCONTABILIZACAO"), Qt::CaseInsensitive) == 0)
             texto = texto == QLatin1String("1") ? QStringLiteral("Fiscal")
                     : texto == QLatin1String("2") ? QStringLiteral("Societária")
@@ -105,6 +137,14 @@ void TfrImportacaoPlanilha::SetListaObj(const TListaObj &lista)
 {
     FCodEmp = lista.As<QLineEdit>(1);
     TfrConsulta_Padrao_TreeView_Sem_Grid_QZM::SetListaObj(lista);
+}
+
+void TfrImportacaoPlanilha::FormShow()
+{
+    TfrConsulta_Padrao_TreeView_Sem_Grid_QZM::FormShow();
+    // The one template entry of the current row opens for editing.
+    spNovo->hide();
+    spEditar->setVisible(true);
 }
 
 int TfrImportacaoPlanilha::empresa() const { return FCodEmp ? FCodEmp->text().trimmed().toInt() : 0; }

@@ -74,6 +74,7 @@ public:
     QPlainTextEdit *edDESCRICAO = nullptr;
 
 protected:
+    void FormShow() override;
     TDAOFactory *setDaoFactory() override;
     void setGroups(TGroups &groups, QString &groupSQL) override;
     void setGroupSQL(TGroups &groups) override;

@@ -102,6 +102,9 @@ TEST_P(ImportacaoPlanilhaTela, RowsOfTwoTemplatesImportInCodeAndKeyOrder)
     t->SelecionaNodo(t->tvGrupos->topLevelItem(0));
     EXPECT_EQ(t->FLancDAO->DataSet().RecordCount(), 1);
     EXPECT_EQ(t->edDESCRICAO->toPlainText(), QStringLiteral("Contrato"));
+    EXPECT_EQ(t->grGrid->TextoCelula(0, t->grGrid->GetColunaPorNome(QStringLiteral("BDVALOR"))), QStringLiteral("100,00"));
+    EXPECT_EQ(t->grGrid->TextoCelula(0, t->grGrid->GetColunaPorNome(QStringLiteral("BDCONTABILIZACAO"))),
+              QStringLiteral("Ambas"));
     t->AlternaLinhaAtual();
     EXPECT_TRUE(t->spOk->isEnabled());
     t->SelecionaNodo(t->tvGrupos->topLevelItem(1));
@@ -140,9 +143,14 @@ TEST_P(ImportacaoPlanilhaTela, DateChangeMovesTheRowsAndTheImport)
     EXPECT_EQ(t->fRetornaDataAlteracao(QStringLiteral("15/01/2025")), QStringLiteral("15/02/2025"));
     EXPECT_EQ(Dialect::toDate(Sql::scalar(conn(), QStringLiteral("SELECT BDDATA FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = 3"))),
               QDate(2025, 1, 31));
+    // Automatic transactions, committed with the entries.
+    d.switchTo(QStringLiteral("frImportacaoPlanilha"));
+    d.click(QStringLiteral("spGerarTransacao"));
+    EXPECT_EQ(t->spGerarTransacao->toolTip(), QStringLiteral("Transação automática - Ativada"));
     t->spOkClick();
     EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Lançamentos importados com sucesso.")});
     EXPECT_EQ(lancamentos(), QStringList{"28/02/2025 51 100,00 t9"});
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDTRANSACAO IS NOT NULL")), 1);
     expectBalancesMatchEntries();
 }
 
