@@ -12,6 +12,8 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uConsultaRateioLancamento.h"
+#include "entries/uPlanilhaLancTrocaDatas.h"
+#include "entries/uImportacaoPlanilha.h"
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
 #include "entries/uCadLancPlanilhas.h"
@@ -131,6 +133,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPreparaRateio, grupo::Lancamentos, MENU(TfrPreparaRateio, "Cadastro de rateio")),
                                   ZORV_UNIT(uConsultaPreparaRateio, grupo::Lancamentos, SO(TfrConsultaPreparaRateio)),
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
+                                  ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
+                                  ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
