@@ -38,6 +38,7 @@
 
 namespace zorv {
 
+class Connection;
 class TInconsistencias_QZM;
 class TVerificadorBloqueio;
 
@@ -71,6 +72,12 @@ struct TResultadoImportacaoPlanilha {
     QDate dataFinal;
 };
 
+// A template a company may import from.
+struct TPlanilhaDaEmpresa {
+    int codigo = 0;
+    QString nome;
+};
+
 // Evaluates a template formula for the company at the entry date (rounded to
 // cents); throws EZorvanta on a bad formula.
 using TAvaliaFormulaPlanilha =
@@ -90,6 +97,11 @@ public:
     // The lock checker (not owned). None: the period locks of the database
     // are asked directly for the screen "frLancamento".
     void setVerificadorBloqueio(TVerificadorBloqueio *verificador) { m_verificador = verificador; }
+    // The date change applied to the stored date of a row given without
+    // one (NovaDataPlanilha): "", "dd/mm/yyyy", "mm/yyyy" or "yyyy".
+    void setAlteracaoData(const QString &alteracao) { m_alteracao = alteracao; }
+    // The connection written on; none: the owner's (ConexaoDoDono).
+    void setConnection(Connection *c) { m_conn = c; }
     // The formula evaluator. None: TParserPlanilhaZorvanta.
     void setAvaliaFormula(TAvaliaFormulaPlanilha avalia) { m_avalia = std::move(avalia); }
 
@@ -97,17 +109,36 @@ public:
     // then key). Rows whose template entry no longer exists are skipped.
     TResultadoImportacaoPlanilha Importa(const std::vector<TLinhaImportacaoPlanilha> &linhas);
 
+    // The templates whose plans fit the company's data valid in the month
+    // referencia (yyyymm; 0: the current month, GetRefMicro): the company's
+    // TEMPRESAS_REF row with the greatest BDREFEMP not after it gives the
+    // chart and histories plan, which must be the template's; the template's
+    // cost-centre plan is the company's or none. By template code.
+    static std::vector<TPlanilhaDaEmpresa> PlanilhasDaEmpresa(Connection &c, int empresa, int referencia = 0);
+
+    // The statement of PlanilhasDaEmpresa (values: company, company, yyyymm).
+    static QString SqlPlanilhasDaEmpresa();
+    // The entries of one template as the import screen lists them (value:
+    // the template code): check column BDCHECK 0, the accounts'
+    // classification and name (BDCTALOND/BDNOMCTAD, BDCTALONC/BDNOMCTAC),
+    // the history's name (BDNOMEHIST).
+    static QString SqlLancamentosPlanilha();
+
     // The lock sentence of a template key at a date.
     static QString LinhaBloqueio(qint64 chavePlanilha, const QDate &data);
 
 private:
+    Connection &conexao() const;
+
     QPointer<QObject> m_owner;
+    Connection *m_conn = nullptr;
     int m_empresa = 0;
     QPointer<TInconsistencias_QZM> m_inconsistencias;
     bool m_gerarTransacao = false;
     bool m_tudoOuNada = false;
     TVerificadorBloqueio *m_verificador = nullptr;
     TAvaliaFormulaPlanilha m_avalia;
+    QString m_alteracao;
 };
 
 } // namespace zorv
