@@ -10,6 +10,7 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uImportacaoPlanilha.h"
+#include "entries/uImportaLancPlanilhas.h"
 #include "entries/uLancamento.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
@@ -113,6 +114,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(udmZorvantaEmpresas, grupo::Modulo, SO(TdmZorvantaEmpresas)),
                                   ZORV_UNIT(uRelTeste, grupo::Modulo, MENU(TfrRelTeste, "Relatório testes")),
                                   // Journal entries
+                                  ZORV_UNIT(uImportaLancPlanilhas, grupo::Lancamentos, SO(TfrImportaLancPlanilhas)),
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
