@@ -14,6 +14,7 @@
 #include "entries/uConsultaRateioLancamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uImportacaoPlanilha.h"
+#include "entries/uImportaLancPlanilhas.h"
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
 #include "entries/uCadLancPlanilhas.h"
@@ -122,6 +123,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(udmZorvantaEmpresas, grupo::Modulo, SO(TdmZorvantaEmpresas)),
                                   ZORV_UNIT(uRelTeste, grupo::Modulo, MENU(TfrRelTeste, "Relatório testes")),
                                   // Journal entries
+                                  ZORV_UNIT(uImportaLancPlanilhas, grupo::Lancamentos, SO(TfrImportaLancPlanilhas)),
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
                                   ZORV_UNIT(uLanPlanilhaRate, grupo::Lancamentos, SO(TfrLanPlanilhaRateios)),

@@ -7,6 +7,7 @@
 #include "platform/accounting/DemoExportacaoECD.h"
 #include "platform/accounting/DemoSocios.h"
 #include "platform/accounting/DemoMigracao.h"
+#include "platform/accounting/DemoPlanilhas.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -741,6 +742,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoImportacao::cria(c);
     demoSocios::cria(c, lastMonth);
     demoMigracao::cria(c, lastMonth);
+    demoPlanilhas::cria(c, lastMonth);
     tx.commit();
 }
 
