@@ -7,20 +7,20 @@
 
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
+#include "entries/uCadLancPlanilhas.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
-#include "entries/uContraPartidaFlutuante.h"
-#include "entries/uLanPlanilhaRate.h"
-#include "entries/uConsultaRateioLancamento.h"
-#include "entries/uPlanilhaLancTrocaDatas.h"
-#include "entries/uImportacaoPlanilha.h"
-#include "entries/uImportaLancPlanilhas.h"
-#include "entries/uLancamento.h"
-#include "entries/uRateioLan.h"
-#include "entries/uCadLancPlanilhas.h"
 #include "entries/uConsultaPreparaRateio.h"
+#include "entries/uConsultaRateioLancamento.h"
+#include "entries/uContraPartidaFlutuante.h"
+#include "entries/uImportaLancPlanilhas.h"
+#include "entries/uImportacaoPlanilha.h"
+#include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
+#include "entries/uLancamento.h"
+#include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uPreparaRateio.h"
+#include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
@@ -126,17 +126,17 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uImportaLancPlanilhas, grupo::Lancamentos, SO(TfrImportaLancPlanilhas)),
                                   ZORV_UNIT(uContraPartidaFlutuante, grupo::Lancamentos, SO(TfrContraPartidaFlutuante)),
                                   ZORV_UNIT(uLancamento, grupo::Lancamentos, MENU(TfrLancamento, "Lançamentos contábeis")),
-                                  ZORV_UNIT(uLanPlanilhaRate, grupo::Lancamentos, SO(TfrLanPlanilhaRateios)),
-                                  ZORV_UNIT(uCadPlanilhas, grupo::Lancamentos, MENU(TfrCadPlanilhas, "Planilhas de lançamentos")),
-                                  ZORV_UNIT(uConsultaPlanilhas, grupo::Lancamentos, MENU(TfrConsultaPlanilhas, "Consulta de planilhas")),
                                   ZORV_UNIT(uRateioLan, grupo::Lancamentos, SO(TfrRateioLan)),
-                                  ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uLanPlanilhaRate, grupo::Lancamentos, SO(TfrLanPlanilhaRateios)),
                                   ZORV_UNIT(uCadLancPlanilhas, grupo::Lancamentos, MENU(TfrCadLancPlanilhas, "Lançamentos de planilhas")),
+                                  ZORV_UNIT(uCadPlanilhas, grupo::Lancamentos, MENU(TfrCadPlanilhas, "Planilhas de lançamentos")),
                                   ZORV_UNIT(uPreparaRateio, grupo::Lancamentos, MENU(TfrPreparaRateio, "Cadastro de rateio")),
+                                  ZORV_UNIT(uConsultaPlanilhas, grupo::Lancamentos, MENU(TfrConsultaPlanilhas, "Consulta de planilhas")),
                                   ZORV_UNIT(uConsultaPreparaRateio, grupo::Lancamentos, SO(TfrConsultaPreparaRateio)),
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
+                                  ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
