@@ -6,6 +6,9 @@
 //
 //     ZORV_BENCH_DIR=/work/benchdata bench_migracao [execuções]
 //
+// Each run also prints the CPU time the process spent on it, per entry:
+// the figure to compare changes by on a machine others are using.
+//
 // Then the automatic matching of a chart mapping of 10,000 source accounts
 // against a target chart of 10,000 accounts (classifications written with
 // leading zeros on the source side, the same names), through the matching
@@ -47,7 +50,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
+#include <vector>
 
 using namespace zorv;
 
@@ -140,6 +145,14 @@ bool geraPlanilha(const QString &arquivo)
         }
     }
     return workbook_close(wb) == LXW_NO_ERROR;
+}
+
+// CPU seconds the process has spent (every thread).
+double benchMigracaoCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 constexpr int kContasVinculo = 10000;
@@ -251,7 +264,9 @@ int main(int argc, char **argv)
     p.CodUsuario = 1;
 
     int empresa = 0;
-    // ZORV_BENCH_SO_VINCULO=1: only the matching.
+    std::vector<double> cpuPorLancamento;
+    // ZORV_BENCH_SO_VINCULO=1: only the matching; ZORV_BENCH_SO_MIGRACAO=1:
+    // only the migration.
     if (qEnvironmentVariableIsEmpty("ZORV_BENCH_SO_VINCULO")) {
         bench::runMedian(
             "migração de planilha .xlsx (ponta a ponta)", "lançamentos/s",
@@ -266,9 +281,15 @@ int main(int argc, char **argv)
                 r.SetInconsistencias_QZM(&lista);
                 r.SetEmpresasValor({empresa});
                 QElapsedTimer t;
+                const double cpuAntes = benchMigracaoCpu();
                 t.start();
                 r.Execute();
                 const double segundos = t.nsecsElapsed() / 1e9;
+                const double cpu = benchMigracaoCpu() - cpuAntes;
+                cpuPorLancamento.push_back(cpu * 1e6 / kLinhas);
+                std::printf("    tempo de CPU do processo: %.1f s (%.2f µs por lançamento)\n", cpu,
+                            cpuPorLancamento.back());
+                std::fflush(stdout);
                 const int status = r.TrataMigracao()->Status();
                 const qint64 migrados = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_TLAN_MIGRACAO WHERE "
                                                                       "BDCODEMP = ? AND BDCHAVELANC IS NOT NULL"),
@@ -282,9 +303,17 @@ int main(int argc, char **argv)
                 return kLinhas / segundos;
             },
             execucoes);
+        // Wall time moves with the machine's load; the CPU the process
+        // spent compares runs made on a busy machine.
+        std::printf("tempo de CPU por lançamento: mediana de %d execuções: %.2f µs\n", int(cpuPorLancamento.size()),
+                    bench::median(cpuPorLancamento));
     }
     std::printf("pico de memória: %.0f MB\n", bench::memoriaMb("VmHWM:"));
     std::fflush(stdout);
+    if (!qEnvironmentVariableIsEmpty("ZORV_BENCH_SO_MIGRACAO")) {
+        Connection::setDefaultConnection(nullptr);
+        return 0;
+    }
 
     criaVinculo(c);
     bench::runMedian("vinculação automática de 10.000 contas", "s", [&] { return vinculaAutomatico(c); }, execucoes);

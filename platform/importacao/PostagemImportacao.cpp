@@ -505,7 +505,12 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
         log.Gravar(c);
     }
     tx.commit();
+    res.chaves.reserve(lotes.size());
+    for (const Lancamento &l : lotes)
+        res.chaves.push_back(l.chave);
     if (opcoes.chavesLancamentos || opcoes.chavesParticipantes)
+        return res;
+    if (!opcoes.renumerarConjuntos && refD.empty() && refC.empty() && novos.empty())
         return res;
 
     // The datasets take the server's keys: the entries and their splits, the

@@ -28,6 +28,8 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 namespace zorv {
 
 class ClientDataSet;
@@ -47,6 +49,11 @@ struct OpcoesGravacaoImportacao {
     // everything is stored.
     const QHash<qint64, qint64> *chavesLancamentos = nullptr;
     const QHash<qint64, qint64> *chavesParticipantes = nullptr;
+    // False: a caller that reads the keys from ResultadoGravacaoImportacao::
+    // chaves and nothing else of the datasets afterwards (a migration) spares
+    // rewriting every row. Rows that refer to participants the import
+    // created (or the participants dataset) are renumbered all the same.
+    bool renumerarConjuntos = true;
 };
 
 struct ResultadoGravacaoImportacao {
@@ -55,10 +62,13 @@ struct ResultadoGravacaoImportacao {
     int participantes = 0;
     int transacoes = 0;              // SPED transactions formed
     qint64 primeiraChave = 0;        // first key given to the company of the import (0: none)
+    // The key each row of "Lançamentos" was posted under, in the rows' order.
+    std::vector<qint64> chaves;
 };
 
 // rateios and participantes may be null (none). The datasets are changed in
-// place: keys renumbered, participants' keys put into the rows.
+// place: keys renumbered, participants' keys put into the rows (see
+// renumerarConjuntos).
 ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
                                                       ClientDataSet *participantes,
                                                       const OpcoesGravacaoImportacao &opcoes);

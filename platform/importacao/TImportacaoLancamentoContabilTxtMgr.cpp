@@ -312,10 +312,14 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
 
 void TImportacaoLancamentoContabilTxtMgr::posta()
 {
-    const OpcoesGravacaoImportacao o = OpcoesGravacao();
+    OpcoesGravacaoImportacao o = OpcoesGravacao();
     ResultadoGravacaoImportacao res;
     ITrataMigracaoImportacao *trata =
         FIsMigracao ? dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao) : nullptr;
+    // The handler learns the keys from the result: no row of the datasets
+    // has to be rewritten for it.
+    if (trata)
+        o.renumerarConjuntos = false;
     try {
         res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
     } catch (const EZorvanta &e) {
@@ -328,11 +332,12 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
         return;
     }
     if (trata)
-        informaPostados(*trata);
+        informaPostados(*trata, res.chaves);
     AposGravar(res);
 }
 
-void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportacao &trata)
+void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportacao &trata,
+                                                          const std::vector<qint64> &chaves)
 {
     ClientDataSet &d = *m_lancamentos;
     const int iChave = d.FieldIndex(u"bdCHAVE"), iLinha = d.FieldIndex(u"BDLINHA"), iData = d.FieldIndex(u"bdDATA"),
@@ -348,10 +353,11 @@ void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportac
         return v.toInt();
     };
     const int n = d.RecordCount();
+    const bool chavesDadas = chaves.size() == std::size_t(n);
     for (int row = 0; row < n; ++row) {
         LancamentoPostadoMigracao p;
         p.linha = d.ValueAt(row, iLinha).toLongLong();
-        p.chave = d.ValueAt(row, iChave).toLongLong();
+        p.chave = chavesDadas ? chaves[std::size_t(row)] : d.ValueAt(row, iChave).toLongLong();
         p.data = d.ValueAt(row, iData).toDate();
         p.debito = codigo(row, iDeb);
         p.credito = codigo(row, iCre);

@@ -225,7 +225,8 @@ private:
     Connection &conexao() const;
     bool executa();
     void posta();
-    void informaPostados(ITrataMigracaoImportacao &trata);
+    // chaves: the key of each row of "Lançamentos" as posted (else read from the rows).
+    void informaPostados(ITrataMigracaoImportacao &trata, const std::vector<qint64> &chaves);
 
     int m_sistema = 4;
     int m_tipoLancamento = 8;

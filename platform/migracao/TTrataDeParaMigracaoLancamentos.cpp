@@ -14,7 +14,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
+#include <unordered_map>
 
 namespace zorv {
 
@@ -177,6 +180,36 @@ private:
     sqlite3_stmt *m_sBloco = nullptr;
 };
 
+using TrataDeParaResumo = std::array<unsigned char, 20>;
+
+struct TrataDeParaHashResumo {
+    std::size_t operator()(const TrataDeParaResumo &r) const noexcept
+    {
+        // A SHA-1 is spread evenly already: its first bytes are a hash.
+        std::size_t h = 0;
+        std::memcpy(&h, r.data(), sizeof h);
+        return h;
+    }
+};
+
+// The compare key: the summary in lower-case hex, "#", the occurrence.
+QString trataDeParaChaveOrigem(const QByteArray &resumo, int ocorrencia)
+{
+    static const char digitos[] = "0123456789abcdef";
+    const QString numero = QString::number(ocorrencia);
+    QString chave(resumo.size() * 2 + 1 + numero.size(), Qt::Uninitialized);
+    QChar *out = chave.data();
+    for (const char c : resumo) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = QLatin1Char(digitos[b >> 4]);
+        *out++ = QLatin1Char(digitos[b & 0xf]);
+    }
+    *out++ = QLatin1Char('#');
+    for (const QChar c : numero)
+        *out++ = c;
+    return chave;
+}
+
 // A source line taken in by PreparaRegistro whose row waits for the
 // posting (or for the worker to refuse it).
 struct TrataDeParaPendente {
@@ -247,7 +280,10 @@ struct TTrataDeParaMigracaoLancamentos::Impl {
     QHash<int, int> contaPorCodigo, centroPorCodigo;
     QHash<QString, int> contaPorClassificacao, centroPorClassificacao;
     QSet<QString> migrados;
-    QHash<QByteArray, int> ocorrencias;
+    // Occurrences per entry summary (SHA-1), a million of them in a large
+    // migration: the 20 bytes are the key themselves, nothing allocated
+    // per key beyond its node.
+    std::unordered_map<TrataDeParaResumo, int, TrataDeParaHashResumo> ocorrencias;
     std::vector<TrataDeParaPendente> pendentes;
     size_t cursorPendente = 0;
 
@@ -690,15 +726,17 @@ QByteArray TTrataDeParaMigracaoLancamentos::ResumoRegistro(const RegistroImporta
 
 QString TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(const RegistroImportado &r, int ocorrencia)
 {
-    return QString::fromLatin1(ResumoRegistro(r).toHex()) + QLatin1Char('#') + QString::number(ocorrencia);
+    return trataDeParaChaveOrigem(ResumoRegistro(r), ocorrencia);
 }
 
 DecisaoMigracao TTrataDeParaMigracaoLancamentos::PreparaRegistro(RegistroImportado &registro,
                                                                   TraducaoMigracao &traducao)
 {
     const QByteArray resumo = ResumoRegistro(registro);
-    const int ocorrencia = ++m->ocorrencias[resumo];
-    const QString chaveOrigem = QString::fromLatin1(resumo.toHex()) + QLatin1Char('#') + QString::number(ocorrencia);
+    TrataDeParaResumo chaveResumo{};
+    std::memcpy(chaveResumo.data(), resumo.constData(), std::min<std::size_t>(chaveResumo.size(), std::size_t(resumo.size())));
+    const int ocorrencia = ++m->ocorrencias[chaveResumo];
+    const QString chaveOrigem = trataDeParaChaveOrigem(resumo, ocorrencia);
 
     // Lines before the first migrated date are not part of the migration.
     QDate data;

@@ -226,6 +226,55 @@ TEST_P(PostagemImportacao, PostsParticipantsKeysSplitsNotesAndReconciledSides)
     expectBalancesMatchEntries(2);
 }
 
+// The result names each row's key in the rows' order. A caller that reads
+// the keys from there may leave the datasets as they are, unless a row
+// refers to a participant the import created: its code must reach the row.
+TEST_P(PostagemImportacao, ResultKeysFollowTheRowsAndDatasetsStayOnlyWithoutCreatedParticipants)
+{
+    for (const bool comParticipante : {false, true}) {
+        SCOPED_TRACE(comParticipante);
+        lan->EmptyDataSet();
+        par->EmptyDataSet();
+        // Rows out of date order and of two companies: the keys still follow the rows.
+        linha({1, 1, QDate(2026, 6, 9), kCaixa, kVendas, "11,00"});
+        linha({2, 2, QDate(2026, 6, 1), kAluguel, kBanco, "12,00"});
+        linha({3, 1, QDate(2026, 6, 2), kClientes, kBanco, "13,00"});
+        if (comParticipante) {
+            participante(1, "OUTRO", "Cliente Outro Ltda", "11.222.333/0001-81");
+            edita(3, "bdCODTERCEIROD", 1);
+            edita(3, "bdALTTERD", 1);
+        }
+        OpcoesGravacaoImportacao o;
+        o.empresa = 1;
+        o.transacaoAutomatica = false;
+        o.renumerarConjuntos = false;
+        const ResultadoGravacaoImportacao r = GravaImportacaoLancamentos(conn(), *lan, rat, par, o);
+        ASSERT_EQ(r.chaves.size(), std::size_t(3));
+        EXPECT_EQ(r.chaves[0], r.primeiraChave);
+        EXPECT_EQ(r.chaves[2], r.primeiraChave + 1);
+        const struct {
+            int empresa;
+            const char *valor;
+        } linhas[] = {{1, "11,00"}, {2, "12,00"}, {1, "13,00"}};
+        lan->First();
+        for (std::size_t i = 0; i < 3; ++i, lan->Next()) {
+            const std::optional<Lancamento> l = mgr->Ler(linhas[i].empresa, r.chaves[i]);
+            ASSERT_TRUE(l.has_value()) << i;
+            EXPECT_EQ(l->valor, R(linhas[i].valor)) << i;
+            // Renumbered only when a created participant had to reach a row.
+            EXPECT_EQ(lan->FN("bdCHAVE").AsInteger(), comParticipante ? r.chaves[i] : qint64(i + 1)) << i;
+        }
+        if (comParticipante) {
+            ASSERT_TRUE(lan->Locate(QStringLiteral("bdCOMPL"), QStringLiteral("Linha 3")));
+            const int codigo = int(lan->FN("bdCODTERCEIROD").AsInteger());
+            EXPECT_GT(codigo, 7);
+            EXPECT_EQ(mgr->Ler(1, r.chaves[2])->terceiroDebito, codigo);
+        }
+    }
+    expectBalancesMatchEntries(1);
+    expectBalancesMatchEntries(2);
+}
+
 // SPED transactions only with the flag: a two-sided entry is one of its
 // own, the one-sided entries of a date that balance form one.
 TEST_P(PostagemImportacao, FormsSpedTransactionsOnlyWithTheFlag)

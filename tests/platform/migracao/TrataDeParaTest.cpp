@@ -297,6 +297,11 @@ TEST_P(TrataDePara, ChaveDeOrigemDependeDosTextosEDaOcorrencia)
     const QString ka = TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(a, 1);
     EXPECT_EQ(ka.size(), 42);
     EXPECT_TRUE(ka.endsWith(QStringLiteral("#1")));
+    // The form the keys kept by earlier runs have: lower-case hex of the
+    // summary, "#", the occurrence.
+    const QString hex = QString::fromLatin1(TTrataDeParaMigracaoLancamentos::ResumoRegistro(a).toHex());
+    EXPECT_EQ(ka, hex + QStringLiteral("#1"));
+    EXPECT_EQ(TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(a, 12), hex + QStringLiteral("#12"));
     EXPECT_EQ(TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(espacos, 1), ka); // line and blanks do not count
     EXPECT_NE(TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(a, 2), ka);
     EXPECT_NE(TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(outroValor, 1), ka);
