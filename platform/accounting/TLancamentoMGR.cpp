@@ -262,8 +262,10 @@ public:
                 return QStringLiteral("O lado de um rateio de centro de custo deve ser 0 (débito) ou 1 (crédito).");
             if ((r.debCre == 0 ? l.debito : l.credito) == 0)
                 return QStringLiteral("Há rateio de centro de custo %1, mas o lançamento não tem conta %1.").arg(lado(r.debCre));
-            if (!r.valor.isPositive())
-                return QStringLiteral("O valor do rateio %1 no centro de custo %2 deve ser maior que zero.")
+            // A share of 0.00 is legitimate: splitting 0.01 over three
+            // centres leaves two of them at zero, and the user typed them.
+            if (r.valor.isNegative())
+                return QStringLiteral("O valor do rateio %1 no centro de custo %2 não pode ser negativo.")
                     .arg(lado(r.debCre))
                     .arg(r.tpcc);
             if (r.centro == 0)

@@ -71,8 +71,6 @@ bool TPreparaRateioMGR::GetPossuiRateio(QObject *owner, int empresa)
     if (empresa <= 0)
         return false;
     Connection &c = ConexaoDoDono(owner);
-    if (!tableExists(c, Tabela()))
-        return false;
     return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TRAT WHERE BDCODEMP = ?"), {empresa}).toInt() > 0;
 }
 

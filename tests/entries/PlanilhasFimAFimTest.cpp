@@ -5,6 +5,7 @@
 // cent.
 
 #include "entries/TLancamentoPlanilhaMGR.h"
+#include "entries/TPlanilhasMGR.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
 #include "platform/accounting/DemoDatabase.h"
@@ -13,7 +14,6 @@
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TPlanilhas.h"
 #include "platform/accounting/DemoPlanilhas.h"
-#include "platform/db/KeyService.h"
 #include "platform/accounting/RegraRateio.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
@@ -94,38 +94,17 @@ TEST_P(PlanilhasFimAFim, RateioPreparadoLancamentoEPlanilhaImportadaNoMesSeguint
     const int banco = fimAFimConta("1.1.1.02.001");
     ASSERT_GT(energia, 0);
 
-    // 1. The prepared split of the sample's electricity expense, and an
-    // entry of 333.33 that takes it by the split rule: 40/35/25 gives
-    // 133.33 + 116.67 + 83.33, which must close on the entry's value.
-    QSqlQuery q = Sql::query(conn(),
-                             QStringLiteral("SELECT BDCODTPCC, BDPERC FROM ZORV_EMPRESAS_TRAT WHERE BDCODEMP = ? AND "
-                                            "BDCODPLAPADRAO = ? AND BDCODTPLA = ? AND BDCODCENTRO = ? ORDER BY BDCODTPCC"),
-                             {kFimEmpresa, plano, energia, centros});
-    std::vector<int> tpccs;
-    std::vector<Currency> percentuais;
-    while (q.next()) {
-        tpccs.push_back(q.value(0).toInt());
-        percentuais.push_back(Currency::parseDb(q.value(1).toString()));
-    }
-    q.finish();
-    ASSERT_EQ(tpccs.size(), 3u);
-    const std::vector<Currency> partes = rateio::Divide(fimAFimValor("333.33"), percentuais, rateio::ToleranciaLancamento());
-    ASSERT_EQ(partes.size(), 3u);
-    EXPECT_EQ(partes[0], fimAFimValor("133.33"));
-    EXPECT_EQ(partes[1], fimAFimValor("116.67"));
-    EXPECT_EQ(partes[2], fimAFimValor("83.33"));
-    std::vector<RateioCentroCusto> proposta;
-    for (size_t i = 0; i < partes.size(); ++i) {
-        RateioCentroCusto r;
-        r.debCre = 0;
-        r.centro = centros;
-        r.tpcc = tpccs[i];
-        r.valor = partes[i];
-        r.percentual = percentuais[i].toDouble();
-        proposta.push_back(r);
-    }
+    // 1. The prepared split of the sample's electricity expense (40/35/25),
+    // proposed for an entry of 333.33 exactly as the apportionment editor
+    // asks the entry manager: 133.33 + 116.67 + 83.33, closing on the value.
     TLancamentoMGR lancamentos(&m_owner);
     lancamentos.SetConnection(&conn());
+    const std::vector<RateioCentroCusto> proposta =
+        lancamentos.getPreparacaoRateio(kFimEmpresa, energia, fimAFimValor("333.33"), 0);
+    ASSERT_EQ(proposta.size(), 3u);
+    EXPECT_EQ(proposta[0].valor, fimAFimValor("133.33"));
+    EXPECT_EQ(proposta[1].valor, fimAFimValor("116.67"));
+    EXPECT_EQ(proposta[2].valor, fimAFimValor("83.33"));
     Lancamento l;
     l.empresa = kFimEmpresa;
     l.data = QDate(2026, 1, 20);
@@ -137,12 +116,23 @@ TEST_P(PlanilhasFimAFim, RateioPreparadoLancamentoEPlanilhaImportadaNoMesSeguint
     l.rateios = proposta;
     lancamentos.Lancar(l);
 
-    // 3. A monthly template on the sample's online configuration, its
+    // 2. A monthly template on the sample's online configuration, its
     // electricity entry split as prepared, dated on the 31st.
-    const int planilha = int(KeyService::reserve(conn(), 0, QStringLiteral("ZORV_BASE_TPLANILHAS")));
-    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TPLANILHAS (BDCODPLANILHA, BDAPELIDO, BDNOME, BDCODPLANOONLINE, "
-                                     "BDCODPLAPADRAO, BDCODHIST, BDCODCENTROS) VALUES (?, 'ENERGIA', 'Energia mensal', ?, ?, ?, ?)"),
-              {planilha, demoEncerramento::kPlanoOnline, plano, DemoDatabase::kHistoryPlan, centros});
+    std::unique_ptr<TPlanilhasMGR> cabecalho(TPlanilhasMGR::CreateMgr(&m_owner, true));
+    cabecalho->SetConnection(&conn());
+    cabecalho->SelectVazio();
+    cabecalho->Append();
+    cabecalho->FN("BDCODPLANILHA").SetValue(0);
+    cabecalho->FN("BDAPELIDO").SetValue(QStringLiteral("ENERGIA"));
+    cabecalho->FN("BDNOME").SetValue(QStringLiteral("Energia mensal"));
+    cabecalho->FN("BDCODPLANOONLINE").SetValue(demoEncerramento::kPlanoOnline);
+    cabecalho->FN("BDCODPLAPADRAO").SetValue(plano);
+    cabecalho->FN("BDCODHIST").SetValue(DemoDatabase::kHistoryPlan);
+    cabecalho->FN("BDCODCENTROS").SetValue(centros);
+    cabecalho->SetGerarCodigo(true);
+    cabecalho->Commit();
+    const int planilha = cabecalho->CodigoGravado();
+    ASSERT_GT(planilha, 0);
 
     std::unique_ptr<TLancamentoPlanilhaMGR> tlan(TLancamentoPlanilhaMGR::CreateMGR(&m_owner, true));
     tlan->SetConnection(&conn());
@@ -175,7 +165,7 @@ TEST_P(PlanilhasFimAFim, RateioPreparadoLancamentoEPlanilhaImportadaNoMesSeguint
                   .toInt(),
               3);
 
-    // 4. Imported into February: the 31st becomes 28/02.
+    // 3. Imported into February: the 31st becomes 28/02.
     TInconsistencias_QZM inc;
     inc.SetSilencioso(true);
     TPlanilhas importa(planilha, kFimEmpresa, 202602, plano, centros, DemoDatabase::kHistoryPlan);
@@ -191,7 +181,7 @@ TEST_P(PlanilhasFimAFim, RateioPreparadoLancamentoEPlanilhaImportadaNoMesSeguint
                   .toLongLong(),
               fimAFimValor("333.33").raw());
 
-    // 5. Cost-centre totals equal the entries to the cent.
+    // 4. Cost-centre totals equal the entries to the cent.
     confereCentros(energia);
 }
 

@@ -75,24 +75,22 @@ TEST_P(ImportacaoTelaTest, AutomaticApportionmentFollowsTheCompanysPlanAndPrepar
 {
     const struct {
         const char *caso;
-        bool tabela;      // the prepared apportionments' table exists
         int comRateio;    // the company with a prepared apportionment (0 none)
         int empresa;
         bool habilitado;
     } casos[] = {
-        {"plan and apportionment", true, 1, 1, true},
-        {"no apportionment table yet", false, 0, 1, false},
-        {"another company's apportionment", true, 2, 1, false},
-        {"apportionment but no cost-centre plan", true, 3, 3, false},
+        {"plan and apportionment", 1, 1, true},
+        {"no apportionment at all", 0, 1, false},
+        {"another company's apportionment", 2, 1, false},
+        {"apportionment but no cost-centre plan", 3, 3, false},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
-        if (c.tabela) {
-            Sql::exec(conn(), QStringLiteral("CREATE TABLE ZORV_EMPRESAS_TRAT (BDCODEMP INTEGER NOT NULL, BDCHAVE INTEGER)"));
-            if (c.comRateio)
-                Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TRAT (BDCODEMP, BDCHAVE) VALUES (?, 1)"),
-                          {c.comRateio});
-        }
+        Sql::exec(conn(), QStringLiteral("DELETE FROM ZORV_EMPRESAS_TRAT"));
+        if (c.comRateio)
+            Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TRAT (BDCODEMP, BDCODPLAPADRAO, BDCODTPLA, "
+                                             "BDCODCENTRO, BDCODTPCC, BDPERC) VALUES (?, 1, 1, 1, 1, 50)"),
+                      {c.comRateio});
         ScreenDriver d;
         auto *tela = d.open<TfrImportacaoLancamentoViaArquivo>(QStringLiteral("TfrImportacaoLancamentoViaArquivo"));
         // Start from the company that has everything, ticked, then move.
@@ -103,8 +101,6 @@ TEST_P(ImportacaoTelaTest, AutomaticApportionmentFollowsTheCompanysPlanAndPrepar
         if (!c.habilitado) {
             EXPECT_FALSE(tela->ckRateioAutomatico->isChecked());
         }
-        if (c.tabela)
-            Sql::exec(conn(), QStringLiteral("DROP TABLE ZORV_EMPRESAS_TRAT"));
     }
 }
 

@@ -94,6 +94,21 @@ TEST_P(Posting, PostAlterDeleteKeepTheBalancesOfEveryKey)
     EXPECT_THROW(mgr->Excluir(1, key), ELancamento);
 }
 
+TEST_P(Posting, ZeroShareOfASplitIsKept)
+{
+    // 0.01 split evenly over two centres: the rule leaves 0.00 on the first.
+    Lancamento l = entry(1, QDate(2024, 3, 10), kSalarios, kCaixa, "0,01", 1);
+    l.rateios = {{0, 0, 10, Currency(), 50}, {0, 0, 11, R("0,01"), 50}};
+    const qint64 key = mgr->Lancar(l);
+    const std::optional<Lancamento> back = mgr->Ler(1, key);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->rateios.size(), 2u);
+    EXPECT_TRUE(back->rateios[0].valor.isZero());
+    EXPECT_EQ(back->rateios[1].valor, R("0,01"));
+    EXPECT_EQ(keptCC(1, kSalarios, 11, 202403, 1).debito, R("0,01"));
+    expectBalancesMatchEntries();
+}
+
 TEST_P(Posting, RefusedEntriesWriteNothing)
 {
     Lancamento existing = entry(1, QDate(2024, 1, 5), kCaixa, kVendas, "10,00");
@@ -117,8 +132,8 @@ TEST_P(Posting, RefusedEntriesWriteNothing)
          "Há rateio de centro de custo a crédito, mas o lançamento não tem conta a crédito."},
         {[](Lancamento &l) { l.rateios = {{2, 0, 10, R("10,00"), 0}}; },
          "O lado de um rateio de centro de custo deve ser 0 (débito) ou 1 (crédito)."},
-        {[](Lancamento &l) { l.rateios = {{0, 0, 10, Currency(), 0}}; },
-         "O valor do rateio a débito no centro de custo 10 deve ser maior que zero."},
+        {[](Lancamento &l) { l.rateios = {{0, 0, 10, -R("10,00"), 0}}; },
+         "O valor do rateio a débito no centro de custo 10 não pode ser negativo."},
         {[](Lancamento &l) { l.rateios = {{0, 0, 99, R("10,00"), 0}}; },
          "O centro de custo 99 não existe no plano de centros de custo 5."},
         {[](Lancamento &l) { l.rateios = {{0, 0, 1, R("10,00"), 0}}; },
