@@ -368,13 +368,15 @@ void TfrLanRateio::setConsulta(bool prRecalcula)
 
 void TfrLanRateio::SetRegistro()
 {
-    if (!FLanCCDAO || !FLanCCDAO->Active() || FLanCCDAO->IsEmpty() || FLanCCDAO->FN("BDDEBCRE").AsInteger() != m_lado)
+    if (!FLanCCDAO || !FLanCCDAO->Active() || FLanCCDAO->IsEmpty())
         return;
-    edCODTPCC->SetValorInteger(int(FLanCCDAO->FN("BDCODTPCC").AsInteger()));
+    const TLancamentoCentroCusto linha = TLancamentoCentroCusto::Le(*FLanCCDAO);
+    if (linha.lado != m_lado)
+        return;
+    edCODTPCC->SetValorInteger(linha.codTpcc);
     edCODTPCC->Validar();
-    const Currency v = FLanCCDAO->FN("BDVALOR").AsCurrency();
-    edVALOR->SetValor(v);
-    edPERCENTUAL->SetValor(rateio::Percentual(ValorLancamento(), v));
+    edVALOR->SetValor(linha.valor);
+    edPERCENTUAL->SetValor(rateio::Percentual(ValorLancamento(), linha.valor));
 }
 
 Currency TfrLanRateio::getValTotCC() const

@@ -77,6 +77,7 @@ void TfrPreparaRateio::montaTela()
     auto *g = new QGridLayout(gbContas);
     edCODTPLA = codigo(gbContas, "edCODTPLA", tcContasPlanoContasAnalitica, 6);
     edCODTPLA->SetEditMaster(edCODEMP);
+    edCODTPLA->SetOnGetReferencia([this](TEdit_Codigo_Search_QZM &) { return edCODTPLAGetReferencia(); });
     pnNOMTPLA = novoPainelNome(gbContas, "pnNOMTPLA");
     edCODTPLA->SetPainelDescricao(pnNOMTPLA);
     lbCODTPLA = rotulo(gbContas, "lbCODTPLA", QStringLiteral("Conta:"), edCODTPLA);
@@ -231,13 +232,19 @@ bool TfrPreparaRateio::pTrataTotalPercentual()
     return true;
 }
 
+// Account lookups stay within the company's chart.
+QString TfrPreparaRateio::edCODTPLAGetReferencia()
+{
+    return QStringLiteral("bdCODPLAPADRAO = ") + QString::number(PlanoContas());
+}
+
 void TfrPreparaRateio::ContainerCamposAfterLoadFields(TFieldsContainer &) { pCarregaRateios(); }
 
 void TfrPreparaRateio::ContainerCamposAfterApplyUpdates(TFieldsContainer &) { pCarregaRateios(); }
 
 void TfrPreparaRateio::ContainerCamposBeforePost(TFieldsContainer &, bool &abortar)
 {
-    const Currency perc = FRateioDAO->FN("BDPERC").AsCurrency();
+    const Currency perc = TPreparaRateio::Le(*FRateioDAO).percentual;
     if (perc <= Currency()) {
         abortar = true;
         edPerc->setFocus(Qt::OtherFocusReason);

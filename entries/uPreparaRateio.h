@@ -49,6 +49,7 @@ public:
     // Handlers (public so tests can name them).
     void edCODEMPExit();
     void edCODTPLAEnter();
+    QString edCODTPLAGetReferencia();
     void edCODTPLAExit();
     // Esc on the account asks about an incomplete total; true when the key
     // was consumed.

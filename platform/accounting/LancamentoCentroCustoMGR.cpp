@@ -12,6 +12,20 @@
 
 namespace zorv {
 
+TLancamentoCentroCusto TLancamentoCentroCusto::Le(const TDAOFactory &m)
+{
+    TLancamentoCentroCusto r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.empresa = int(m.FN("BDCODEMP").AsInteger());
+    r.chave = m.FN("BDCHAVE").IsNull() ? 0 : m.FN("BDCHAVE").AsInteger();
+    r.lado = int(m.FN("BDDEBCRE").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    r.codTpcc = int(m.FN("BDCODTPCC").AsInteger());
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    return r;
+}
+
 namespace {
 
 // The entries of the splits, read once per key while a change log is applied.

@@ -22,6 +22,18 @@
 
 namespace zorv {
 
+// One split row of an entry, as read from a manager's current row.
+struct TLancamentoCentroCusto {
+    int empresa = 0;         // BDCODEMP
+    qint64 chave = 0;        // BDCHAVE (0 while the entry has none)
+    int lado = 0;            // BDDEBCRE: 0 debit, 1 credit
+    int planoCentros = 0;    // BDCODCENTRO
+    int codTpcc = 0;         // BDCODTPCC
+    Currency valor;
+
+    static TLancamentoCentroCusto Le(const TDAOFactory &m);
+};
+
 class TLancamentoCentroCustoMGR : public TDAOFactory {
     Q_OBJECT
 public:

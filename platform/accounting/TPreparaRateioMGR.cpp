@@ -13,6 +13,22 @@
 
 namespace zorv {
 
+TPreparaRateio TPreparaRateio::Le(const TDAOFactory &m)
+{
+    // The current row may be one still being appended (an empty dataset
+    // with its insertion pending): it is read all the same.
+    TPreparaRateio r;
+    if (!m.Active())
+        return r;
+    r.empresa = int(m.FN("BDCODEMP").AsInteger());
+    r.planoContas = int(m.FN("BDCODPLAPADRAO").AsInteger());
+    r.conta = int(m.FN("BDCODTPLA").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    r.codTpcc = int(m.FN("BDCODTPCC").AsInteger());
+    r.percentual = m.FN("BDPERC").AsCurrency();
+    return r;
+}
+
 namespace {
 
 // A stored percentage as Currency, whatever form the driver hands it in

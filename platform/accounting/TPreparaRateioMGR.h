@@ -30,6 +30,18 @@ public:
 };
 
 // One prepared share: a cost centre and its percentage.
+// One prepared share, as read from a manager's current row.
+struct TPreparaRateio {
+    int empresa = 0;         // BDCODEMP
+    int planoContas = 0;     // BDCODPLAPADRAO
+    int conta = 0;           // BDCODTPLA
+    int planoCentros = 0;    // BDCODCENTRO
+    int codTpcc = 0;         // BDCODTPCC
+    Currency percentual;     // BDPERC, four decimals
+
+    static TPreparaRateio Le(const TDAOFactory &m);
+};
+
 struct PreparaRateioItem {
     int tpcc = 0;
     Currency percentual;
