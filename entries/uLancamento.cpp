@@ -1139,19 +1139,16 @@ void TfrLancamento::criaGerenciadores()
     FConsultaCCCreDAO = new TLancamentoCentroCustoMGR(this, dmQZMConsulta, QStringLiteral("tbLancamentosCC_QZM"));
     FLanCC_DEBDAO = new TLancamentoCentroCustoMGR(this, dmConsEmp, QStringLiteral("tbTLCC"), tpMemory);
     FLanCC_CREDAO = new TLancamentoCentroCustoMGR(this, dmConsEmp, QStringLiteral("tbTLCC"), tpMemory);
-    // The satellites of the entry, in memory until the entry posts.
-    auto satelite = [this](const char *tabela) {
-        return new TDAOFactory(this, QString(), QString(), QString::fromLatin1(tabela), dtFireBird, tpMemory);
-    };
-    FZORV_EMPRESAS_TLY620DAO = satelite("ZORV_EMPRESAS_TLY620");
-    FRASDAODEB = satelite("ZORV_EMPRESAS_TLSUBCTA");
-    FRASDAOCRE = satelite("ZORV_EMPRESAS_TLSUBCTA");
-    FLanIncorpDAO = satelite("ZORV_EMPRESAS_TLINCORP");
-    FZORV_EMPRESAS_TLPR = satelite("ZORV_EMPRESAS_TLPR");
-    FCarneLeaoDAODeb = satelite("ZORV_EMPRESAS_TLCARNELEAO");
-    FCarneLeaoDAOCre = satelite("ZORV_EMPRESAS_TLCARNELEAO");
-    FLanDESIFDAO = satelite("ZORV_EMPRESAS_TLDESIF");
-    FLanY570DAO = satelite("ZORV_EMPRESAS_TLAN_Y570");
+    // The complements of the entry, in memory until the entry posts.
+    FZORV_EMPRESAS_TLY620DAO = TZORV_EMPRESAS_TLY620MGR::CreateMgr(this);
+    FRASDAODEB = TZORV_EMPRESAS_TLSUBCTAMGR::CreateMgr(this);
+    FRASDAOCRE = TZORV_EMPRESAS_TLSUBCTAMGR::CreateMgr(this);
+    FLanIncorpDAO = TZORV_EMPRESAS_TLINCORPMGR::CreateMgr(this);
+    FZORV_EMPRESAS_TLPR = TZORV_EMPRESAS_TLPRMGR::CreateMgr(this);
+    FCarneLeaoDAODeb = TLancamentoCarneLeaoMGR::CreateMgr(this);
+    FCarneLeaoDAOCre = TLancamentoCarneLeaoMGR::CreateMgr(this);
+    FLanDESIFDAO = TZORV_EMPRESAS_TLDESIFMGR::CreateMgr(this);
+    FLanY570DAO = TZORV_EMPRESAS_TLAN_Y570MGR::CreateMgr(this);
     FZORV_EMPRESAS_COMPLMGRDAO = TZORV_EMPRESAS_TLAN_COMPLMGR::CreateMgr(this, true, false, false);
     FZORV_EMPRESA_TTRANSLANDAO = TZORV_EMPRESA_TTRANSLANMGR::CreateMgr(this, false);
     FZORV_EMPRESAS_TLANCARADAO = TZORV_EMPRESAS_TLANCARAMGR::CreateMgr(this, true);
@@ -1246,7 +1243,7 @@ void TfrLancamento::FormCreate()
     };
 
     // The satellites start empty (a new entry).
-    for (TDAOFactory *m : {static_cast<TDAOFactory *>(FLanCC_DEBDAO), static_cast<TDAOFactory *>(FLanCC_CREDAO),
+    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO,
                            FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
                            FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
         abreSateliteLancamento(m, 0, 0);
@@ -2235,7 +2232,7 @@ void TfrLancamento::FieldsContainerAfterInsert(TFieldsContainer &)
         }
     }
     // The satellites of a new entry start empty.
-    for (TDAOFactory *m : {static_cast<TDAOFactory *>(FLanCC_DEBDAO), static_cast<TDAOFactory *>(FLanCC_CREDAO),
+    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO,
                            FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
                            FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
         abreSateliteLancamento(m, 0, 0);

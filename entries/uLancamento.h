@@ -35,6 +35,7 @@
 //   uLancamento_Saldos.cpp     balance panel and account inquiries
 //   uLancamento_Exclusao.cpp   deleting, closing and refreshing the opener
 
+#include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/ui/IRecebeRateios.h"
@@ -50,6 +51,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -71,6 +74,7 @@ class ClientDataSet;
 class TBloqueioLancamento_QZM;
 class TCamposProcurar;
 class TCheckBox_Padrao_QZM;
+class TPackages_Padrao_QZM;
 class TComboBox_Padrao_QZM;
 class TDBGrid_Padrao_QZM;
 class TEdit_Codigo_Search_QZM;
@@ -182,15 +186,15 @@ public:
     TLancamentoCentroCustoMGR *FConsultaCCCreDAO = nullptr;
     TLancamentoCentroCustoMGR *FLanCC_DEBDAO = nullptr;   // aggregates (memory)
     TLancamentoCentroCustoMGR *FLanCC_CREDAO = nullptr;
-    TDAOFactory *FZORV_EMPRESAS_TLY620DAO = nullptr;      // equity method (Y620)
-    TDAOFactory *FRASDAODEB = nullptr;                    // subaccounts, debit
-    TDAOFactory *FRASDAOCRE = nullptr;                    // subaccounts, credit
-    TDAOFactory *FLanIncorpDAO = nullptr;                 // real estate
-    TDAOFactory *FZORV_EMPRESAS_TLPR = nullptr;           // rural producer
-    TDAOFactory *FCarneLeaoDAODeb = nullptr;              // Carnê-Leão, debit
-    TDAOFactory *FCarneLeaoDAOCre = nullptr;              // Carnê-Leão, credit
-    TDAOFactory *FLanDESIFDAO = nullptr;                  // DES-IF
-    TDAOFactory *FLanY570DAO = nullptr;                   // Y570
+    TZORV_EMPRESAS_TLY620MGR *FZORV_EMPRESAS_TLY620DAO = nullptr;      // equity method (Y620)
+    TZORV_EMPRESAS_TLSUBCTAMGR *FRASDAODEB = nullptr;                    // subaccounts, debit
+    TZORV_EMPRESAS_TLSUBCTAMGR *FRASDAOCRE = nullptr;                    // subaccounts, credit
+    TZORV_EMPRESAS_TLINCORPMGR *FLanIncorpDAO = nullptr;  // real estate
+    TZORV_EMPRESAS_TLPRMGR *FZORV_EMPRESAS_TLPR = nullptr;           // rural producer
+    TLancamentoCarneLeaoMGR *FCarneLeaoDAODeb = nullptr;              // Carnê-Leão, debit
+    TLancamentoCarneLeaoMGR *FCarneLeaoDAOCre = nullptr;              // Carnê-Leão, credit
+    TZORV_EMPRESAS_TLDESIFMGR *FLanDESIFDAO = nullptr;                  // DES-IF
+    TZORV_EMPRESAS_TLAN_Y570MGR *FLanY570DAO = nullptr;                   // Y570
     TZORV_EMPRESAS_TLAN_COMPLMGR *FZORV_EMPRESAS_COMPLMGRDAO = nullptr;
     TZORV_EMPRESA_TTRANSLANMGR *FZORV_EMPRESA_TTRANSLANDAO = nullptr;
     TZORV_EMPRESAS_TLANCARAMGR *FZORV_EMPRESAS_TLANCARADAO = nullptr;
@@ -606,6 +610,10 @@ public:
     void spPlaLancClick();
     void pHabilitaLancamentoCC(bool enabled);
     void pHabilitaContasCC();
+    // The split step of leaving the value: the apportionment editors the
+    // prepared splits, the company or the accounts ask for, one side at a
+    // time (queued on the opening chain below).
+    void pAbreRateioAutomatico();
     void pHabilitaCCDebCred() {}
     void pLimpaRateioMemoria(int side);
     // Gives the direct cost centres to the split managers before the post.
@@ -618,6 +626,32 @@ public:
 
     std::vector<RateioCentroCusto> FRateiosD;
     std::vector<RateioCentroCusto> FRateiosC;
+
+    // =====================================================================
+    // Opening chain of complement and split screens — uLancamento_Complementos.cpp
+    // =====================================================================
+
+    // Opens a complement or split screen by class name without waiting for
+    // it: this screen is disabled while it is open; when it closes this
+    // screen is enabled again, reads what the screen wrote back, and the
+    // next queued automatic opening runs. daos null: parameters only. The
+    // package, when given, is the one created for the purpose by the caller.
+    TfrSimples_QZM *AbreTelaComplemento(const QString &classe, const QList<TDAOFactory *> *daos,
+                                        const TListaObj &params, TPackages_Padrao_QZM *pacote = nullptr);
+    // A step of the automatic openings: true when it opened a screen (the
+    // chain then waits for that screen to close).
+    using PassoAbertura = std::function<bool()>;
+    // Queues steps; runs them at once when no complement screen is open.
+    void EnfileiraAberturas(std::vector<PassoAbertura> passos);
+    // Whether a complement or split screen opened by this screen is open, or
+    // automatic openings are still queued (nothing posts meanwhile).
+    bool ComplementoAberto() const;
+    // What a complement wrote back is read when it closes (real estate:
+    // the side's texts; rural producer: the permissions again).
+    void ComplementoFechado(TfrSimples_QZM &tela);
+    std::deque<PassoAbertura> FAberturas;
+    QPointer<TfrSimples_QZM> FTelaComplemento;
+    void pProximaAbertura();
 
     // =====================================================================
     // Entry complements (the buttons) — uLancamento_Campos.cpp

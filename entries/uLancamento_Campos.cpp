@@ -1054,26 +1054,7 @@ void TfrLancamento::edVALORExit()
     spY620->setEnabled(false);
     if (fValidaDadosLancamento(edDebito, tfvValor) && !FieldsContainer->GetEscapeVisto() &&
         !FieldsContainer->GetPageDownVisto() && !edVALOR->GetExitEscape()) {
-        // The apportionment editors the company or the accounts ask for.
-        if (PlanoCentroCustos() > 0 && !spCC100->isChecked()) {
-            const bool abreSempre = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
-            const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
-            const int plano = PlanoContas();
-            auto abre = [&](TEdit_Codigo_Search_QZM *conta) {
-                if (conta->IsBlank() || conta->ValorInteger() <= 0 || QApplication::focusWidget() == edCHAVE)
-                    return false;
-                const bool rateio =
-                    abreSempre || lancamento::verdadeiro(campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCTARATEIO")));
-                if (!rateio)
-                    return false;
-                const QVariant grupo = campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
-                return !(naoPermite && grupo.isValid() && grupo.toInt() <= 2);
-            };
-            if (abre(edDebito))
-                spRateioDebitoClick();
-            if (abre(edCredito))
-                spRateioCreditoClick();
-        }
+        pAbreRateioAutomatico();
     }
     SetEnabledTipoLancFilial();
     pDesabilitaComplementos();
@@ -1300,6 +1281,30 @@ void TfrLancamento::pLancamentoCC()
     };
     lado(FLanCC_DEBDAO, edDebito, edCCD, 0);
     lado(FLanCC_CREDAO, edCredito, edCCC, 1);
+}
+
+void TfrLancamento::pAbreRateioAutomatico()
+{
+    // The apportionment editors the company or the accounts ask for.
+    if (PlanoCentroCustos() > 0 && !spCC100->isChecked()) {
+        const bool abreSempre = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
+        const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
+        const int plano = PlanoContas();
+        auto abre = [&](TEdit_Codigo_Search_QZM *conta) {
+            if (conta->IsBlank() || conta->ValorInteger() <= 0 || QApplication::focusWidget() == edCHAVE)
+                return false;
+            const bool rateio =
+                abreSempre || lancamento::verdadeiro(campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCTARATEIO")));
+            if (!rateio)
+                return false;
+            const QVariant grupo = campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
+            return !(naoPermite && grupo.isValid() && grupo.toInt() <= 2);
+        };
+        if (abre(edDebito))
+            spRateioDebitoClick();
+        if (abre(edCredito))
+            spRateioCreditoClick();
+    }
 }
 
 namespace {

@@ -1,0 +1,92 @@
+#pragma once
+// The aggregate managers of an entry's complements (see
+// ComplementosLancamento.h). Each keeps the rows of one complement table of
+// the entry in memory (tpMemory): the entry manager loads them with the entry
+// and writes, deletes and trashes them with it, in its transaction. The
+// value record each one carries is filled by the entry screen (or another
+// opener) before a complement screen is opened on it.
+//
+// A side-bound manager (Y570, subaccounts, real estate, DES-IF, Carnê-Leão)
+// holds the rows of both sides or of one side, as its opener loads it;
+// SelectLancamento opens the rows of one entry (side -1: both).
+
+#include "platform/accounting/ComplementosLancamento.h"
+#include "platform/db/TDAOFactory.h"
+
+namespace zorv {
+
+// Common ground of the complement managers: the rows of one entry.
+class TComplementoLancamentoMGR : public TDAOFactory {
+    Q_OBJECT
+public:
+    TComplementoLancamentoMGR(QObject *owner, const QString &tabela, TTypePost typePost = tpMemory);
+    // Opens the rows of (company, key) in this manager's table; side -1 takes
+    // both sides (or the table has none). Key 0 opens an empty set.
+    void SelectLancamento(int empresa, qint64 chave, int lado = -1);
+    // Whether the manager holds a row of the side (its current filter aside).
+    bool TemLinhaLado(int lado);
+};
+
+// ECF Y570: ZORV_EMPRESAS_TLAN_Y570.
+class TZORV_EMPRESAS_TLAN_Y570MGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLAN_Y570MGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLAN_Y570MGR *CreateMgr(QObject *owner, bool memory = true);
+    TY570Values Y570Values;
+};
+
+// Auxiliary ledger of subaccounts: ZORV_EMPRESAS_TLSUBCTA.
+class TZORV_EMPRESAS_TLSUBCTAMGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLSUBCTAMGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLSUBCTAMGR *CreateMgr(QObject *owner, bool memory = true);
+    TRASValues RASValues;
+};
+
+// Real-estate development and unit: ZORV_EMPRESAS_TLINCORP.
+class TZORV_EMPRESAS_TLINCORPMGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLINCORPMGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLINCORPMGR *CreateMgr(QObject *owner, bool memory = true);
+    TIncorpValues IncorpValues;
+};
+
+// DES-IF: ZORV_EMPRESAS_TLDESIF.
+class TZORV_EMPRESAS_TLDESIFMGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLDESIFMGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLDESIFMGR *CreateMgr(QObject *owner, bool memory = true);
+    TDESIFValues DESIFValues;
+};
+
+// Carnê-Leão: ZORV_EMPRESAS_TLCARNELEAO (one manager per side on the entry
+// screen).
+class TLancamentoCarneLeaoMGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TLancamentoCarneLeaoMGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TLancamentoCarneLeaoMGR *CreateMgr(QObject *owner, bool memory = true);
+    TValuesAgregados Values;
+};
+
+// Equity method (ECF Y620): ZORV_EMPRESAS_TLY620, one row per entry.
+class TZORV_EMPRESAS_TLY620MGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLY620MGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLY620MGR *CreateMgr(QObject *owner, bool memory = true);
+};
+
+// Rural-producer book data: ZORV_EMPRESAS_TLPR, one row per entry.
+class TZORV_EMPRESAS_TLPRMGR : public TComplementoLancamentoMGR {
+    Q_OBJECT
+public:
+    explicit TZORV_EMPRESAS_TLPRMGR(QObject *owner, TTypePost typePost = tpMemory);
+    static TZORV_EMPRESAS_TLPRMGR *CreateMgr(QObject *owner, bool memory = true);
+};
+
+} // namespace zorv
