@@ -89,4 +89,18 @@ public:
     static TZORV_EMPRESAS_TLPRMGR *CreateMgr(QObject *owner, bool memory = true);
 };
 
+namespace complemento {
+// The first aggregate of the entry manager of class T (the complement screens
+// find theirs this way); null when it has none.
+template <class T> T *Agregado(const TDAOFactory *lancamento)
+{
+    if (!lancamento)
+        return nullptr;
+    for (TDAOFactory *a : lancamento->Aggregates())
+        if (T *m = qobject_cast<T *>(a))
+            return m;
+    return nullptr;
+}
+} // namespace complemento
+
 } // namespace zorv
