@@ -1053,6 +1053,9 @@ void TfrLancamento::edVALORExit()
     spY620->setEnabled(false);
     if (fValidaDadosLancamento(edDebito, tfvValor) && !FieldsContainer->GetEscapeVisto() &&
         !FieldsContainer->GetPageDownVisto() && !edVALOR->GetExitEscape()) {
+        // The complements the entry still misses, one screen at a time, then
+        // the split editors (queued after them).
+        pAbreComplementosAutomaticos();
         pAbreRateioAutomatico();
     }
     SetEnabledTipoLancFilial();
