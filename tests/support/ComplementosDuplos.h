@@ -41,6 +41,7 @@
 // already registered (a real screen) is left alone and not doubled.
 
 #include "platform/accounting/ComplementosLancamento.h"
+#include "platform/db/TDAOFactory.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -56,7 +57,6 @@
 
 namespace zorv {
 
-class TDAOFactory;
 
 namespace teste {
 
@@ -130,7 +130,7 @@ public:
 class TfrComplementoDuplo : public TfrSimples_QZM {
     Q_OBJECT
 public:
-    explicit TfrComplementoDuplo(const QString &classe, QWidget *parent = nullptr);
+    TfrComplementoDuplo(const QString &classe, QObject *dono, QWidget *parent = nullptr);
 
     QString Classe() const { return m_classe; }
     int Lado() const { return m_lado; }
@@ -158,6 +158,7 @@ protected:
     void SetListaObj(const TListaObj &lista) override;
     void FormShow() override;
     void FormCloseQuery(bool &canClose) override;
+    void FormClose() override;
 
 private:
     void leLista(const TListaObj &lista);
@@ -166,6 +167,7 @@ private:
     QVariantMap chaveLinha() const;
 
     QString m_classe;
+    QPointer<QObject> m_dono;
     QList<TDAOFactory *> m_daos;
     QPointer<TDAOFactory> m_gerente;
     QPointer<TDAOFactory> m_lancamento;
