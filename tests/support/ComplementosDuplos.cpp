@@ -366,13 +366,16 @@ void TfrComplementoDuplo::FormClose()
 // ---------------------------------------------------------------------------
 // The registrar
 
-ComplementosDuplos::ComplementosDuplos()
+ComplementosDuplos::ComplementosDuplos(bool subcontas)
 {
     DiarioComplementos::instancia().limpa();
     g_duplosAbertos.clear();
     g_duplosRegistrador = this;
     ClassRegistry::Scope scope(kDuplosModulo);
-    for (const QString &nome : NomesComplementosDuplos()) {
+    QStringList nomes = NomesComplementosDuplos();
+    if (subcontas)
+        nomes << QStringLiteral("TfrRazaoAuxiliarSubcontas");
+    for (const QString &nome : nomes) {
         if (ClassRegistry::instance().isRegistered(nome))
             continue;   // a real screen holds the name
         const bool ok = ClassRegistry::instance().registerClass(nome, ClassKind::Screen, [nome](QObject *dono) -> QObject * {

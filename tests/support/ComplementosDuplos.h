@@ -183,7 +183,9 @@ private:
 // their scripts; the journal is cleared on creation.
 class ComplementosDuplos {
 public:
-    ComplementosDuplos();
+    // subcontas: also stand for TfrRazaoAuxiliarSubcontas when no real
+    // screen holds that name (a test binary that does not load its unit).
+    explicit ComplementosDuplos(bool subcontas = false);
     ~ComplementosDuplos();
     ComplementosDuplos(const ComplementosDuplos &) = delete;
     ComplementosDuplos &operator=(const ComplementosDuplos &) = delete;
