@@ -326,6 +326,33 @@ TEST_P(LancamentoComplementosTabela, DISABLED_AccountsAndCompanyDecideWhatOpensI
     }
 }
 
+// An entry with a counterpart in another company: the subaccount screen
+// gets the counterpart's company and key, the other screens this entry's.
+TEST_P(LancamentoComplementosTabela, DISABLED_SubaccountsOfAnInterCompanyEntryGetTheCounterpart)
+{
+    empresa(tabNenhuma);
+    const qint64 chave = lanca(QDate(2024, 3, 15), kTabInvestimento, kTabSubcontaA, QStringLiteral("80,00"));
+    const qint64 chaveCP = lanca(QDate(2024, 3, 15), kTabInvestimento, kCaixa, QStringLiteral("80,00"), QString(), 0, 1,
+                                 kFilial);
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLANCARA (BDCODEMPORIGEM, BDCHAVELANORIGEM, "
+                                     "BDCODEMPDESTINO, BDCHAVELANDESTINO) VALUES (?, ?, ?, ?)"),
+              {kEmpresa, chave, kFilial, chaveCP});
+    ComplementosDuplos duplos(true);
+    ScreenDriver d;
+    TfrLancamento *s = abre(d);
+    digitaChave(d, kEmpresa, chave);
+    d.takeMessages();
+    d.focus(QStringLiteral("edVALOR"));
+    d.tab();
+    EXPECT_EQ(fechaEmOrdem(d, duplos, s), 2);
+    ASSERT_EQ(duplos.ordem(), (QStringList{kTabMEP, kTabRASC}));
+    ASSERT_TRUE(duplos.aberturas().at(1).ras);
+    EXPECT_EQ(duplos.aberturas().at(1).ras->FCodEmp, kFilial);
+    EXPECT_EQ(duplos.aberturas().at(1).ras->FChave, chaveCP);
+    EXPECT_EQ(duplos.aberturas().at(1).ras->FSubconta, kTabSubcontaA);
+    EXPECT_EQ(duplos.aberturas().at(0).chave, chave) << "the equity method stays on this entry";
+}
+
 // An entry that calls for every side-bound complement: each screen, closed
 // in turn, leaves its row, and all of them are stored with the entry, under
 // its key, in its one post.
