@@ -223,6 +223,10 @@ TEST_P(ComplementosContrato, EditsOnlyItsSideInMemoryRefusesAndWritesBack)
         EXPECT_EQ(a.filtro, complemento::FiltroLado(c.lado));
     }
     EXPECT_EQ(a.linhasLadoAoAbrir, 0) << "the other side's row is not this side's";
+    if (a.incorp) {
+        EXPECT_TRUE(a.empreendimentoHabilitado);
+        EXPECT_TRUE(a.unidadeHabilitada);
+    }
 
     for (const QString &recusa : c.recusas) {
         EXPECT_FALSE(duplo->Fecha()) << recusa.toStdString();

@@ -284,6 +284,7 @@ TEST_P(LancamentoComplementosTabela, DISABLED_AccountsAndCompanyDecideWhatOpensI
         empresa(linha.empresa);
         ComplementosDuplos duplos(true);
         duplos.roteiro(QStringLiteral("TfrLancamentoIncorporadoras")).empreendimento = kTabEmpreendimento;
+        duplos.roteiro(QStringLiteral("TfrLancamentoIncorporadoras")).unidade = 9;
         duplos.roteiro(QStringLiteral("TfrLancamentoProdutorRuralZorvanta")).campos = {{QStringLiteral("BDTIPMOV"), 0}};
 
         ScreenDriver d;

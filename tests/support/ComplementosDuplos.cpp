@@ -134,6 +134,8 @@ void TfrComplementoDuplo::leLista(const TListaObj &lista)
             a.conta = c->Values.Conta;
         } else if (auto *i = qobject_cast<TZORV_EMPRESAS_TLINCORPMGR *>(m_gerente.data())) {
             a.incorp = i->IncorpValues;
+            a.empreendimentoHabilitado = i->IncorpValues.FEmpreendimento || i->IncorpValues.FUnidImob;
+            a.unidadeHabilitada = i->IncorpValues.FUnidImob;
             m_lado = i->IncorpValues.FDebCre;
             m_empresa = i->IncorpValues.FCodEmp;
             m_chave = i->IncorpValues.FChave;
@@ -291,7 +293,8 @@ bool TfrComplementoDuplo::Fecha()
         if (m_classe == kDuplosIncorp) {
             if (r->empreendimento > 0)
                 campos.insert(QStringLiteral("BDCODEMPREENDIMENTO"), r->empreendimento);
-            if (r->unidade > 0)
+            // The unit edit is enabled only for an account controlled by unit.
+            if (r->unidade > 0 && a.unidadeHabilitada)
                 campos.insert(QStringLiteral("BDCODIGOUNIIMOB"), r->unidade);
         }
         for (auto it = r->campos.begin(); it != r->campos.end(); ++it)
@@ -300,7 +303,7 @@ bool TfrComplementoDuplo::Fecha()
             GravaLinha(campos);
         // The unit found: its sale's acquirer and contract go to the entry
         // screen at once.
-        if (m_classe == kDuplosIncorp && r->unidade > 0)
+        if (m_classe == kDuplosIncorp && r->unidade > 0 && a.unidadeHabilitada)
             if (auto *dono = dynamic_cast<IRecebeComplementos *>(m_dono.data())) {
                 dono->setAdquirente(r->adquirente);
                 dono->setContrato(r->contrato);

@@ -74,7 +74,8 @@ struct RoteiroComplemento {
     // Called on Fecha() after the fields, for anything else (may be empty).
     std::function<void(TfrComplementoDuplo &)> edicao;
     // Real estate: the unit found sets the acquirer and contract at once
-    // (when unidade > 0); development and unit are written to the row.
+    // (when unidade > 0 and the account is controlled by unit); development
+    // and unit are written to the row (the unit only for such an account).
     int empreendimento = 0;
     int unidade = 0;
     QString adquirente;
@@ -109,6 +110,10 @@ struct AberturaComplemento {
     std::optional<TIncorpValues> incorp;
     std::optional<TDESIFValues> desif;
     std::optional<TValuesAgregados> carneLeao;
+    // Real estate: the development edit is enabled when the account is
+    // controlled by development or unit, the unit edit only by unit.
+    bool empreendimentoHabilitado = false;
+    bool unidadeHabilitada = false;
     // Equity method: the participant proposed (0 none).
     int participanteProposto = 0;
     // Filled as it goes.
