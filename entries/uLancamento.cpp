@@ -1151,6 +1151,11 @@ void TfrLancamento::criaGerenciadores()
     FZORV_BASE_LINK_CONT_ONLINEMGR = TZORV_BASE_LINK_CONT_ONLINEMGR::CreateMgrFirst0(this, true);
     FZORV_CONTAS_EMPRESAMGR = TZORV_CONTAS_EMPRESAMGR::CreateMgrFirst0(this, true);
 
+    // One manager per side for subaccounts and Carnê-Leão; the others hold both sides.
+    FRASDAODEB->SetLadoFixo(0);
+    FRASDAOCRE->SetLadoFixo(1);
+    FCarneLeaoDAODeb->SetLadoFixo(0);
+    FCarneLeaoDAOCre->SetLadoFixo(1);
     FLancamentoDAO->AddAggregateDAO({FLanCC_DEBDAO, FLanCC_CREDAO, FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE,
                                      FLanIncorpDAO, FZORV_EMPRESAS_TLPR, FCarneLeaoDAODeb, FCarneLeaoDAOCre,
                                      FLanDESIFDAO, FLanY570DAO});
@@ -1239,10 +1244,9 @@ void TfrLancamento::FormCreate()
     };
 
     // The satellites start empty (a new entry).
-    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO,
-                           FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
-                           FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
+    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO})
         abreSateliteLancamento(m, 0, 0);
+    FLancamentoDAO->AbreComplementos(0, 0);
 
     // 9. An entry query opened to edit entries waits while this screen is
     // open: see DesabilitaConsultaDona, run once the screen is placed.
@@ -1907,15 +1911,7 @@ void TfrLancamento::FieldsContainerAfterLoadFields(TFieldsContainer &)
     // The satellites of the entry.
     abreSateliteLancamento(FLanCC_DEBDAO, empresa, chave, 0);
     abreSateliteLancamento(FLanCC_CREDAO, empresa, chave, 1);
-    abreSateliteLancamento(FZORV_EMPRESAS_TLY620DAO, empresa, chave);
-    abreSateliteLancamento(FRASDAODEB, empresa, chave, 0);
-    abreSateliteLancamento(FRASDAOCRE, empresa, chave, 1);
-    abreSateliteLancamento(FLanIncorpDAO, empresa, chave);
-    abreSateliteLancamento(FZORV_EMPRESAS_TLPR, empresa, chave);
-    abreSateliteLancamento(FCarneLeaoDAODeb, empresa, chave, 0);
-    abreSateliteLancamento(FCarneLeaoDAOCre, empresa, chave, 1);
-    abreSateliteLancamento(FLanDESIFDAO, empresa, chave);
-    abreSateliteLancamento(FLanY570DAO, empresa, chave);
+    FLancamentoDAO->AbreComplementos(empresa, chave);
     FDebAnt = edDebito->ValorInteger();
     FCreAnt = edCredito->ValorInteger();
     // The description panels show what the loaded codes are.
@@ -2228,10 +2224,9 @@ void TfrLancamento::FieldsContainerAfterInsert(TFieldsContainer &)
         }
     }
     // The satellites of a new entry start empty.
-    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO,
-                           FZORV_EMPRESAS_TLY620DAO, FRASDAODEB, FRASDAOCRE, FLanIncorpDAO, FZORV_EMPRESAS_TLPR,
-                           FCarneLeaoDAODeb, FCarneLeaoDAOCre, FLanDESIFDAO, FLanY570DAO})
+    for (TDAOFactory *m : std::initializer_list<TDAOFactory *>{FLanCC_DEBDAO, FLanCC_CREDAO})
         abreSateliteLancamento(m, 0, 0);
+    FLancamentoDAO->AbreComplementos(0, 0);
     if (!FHabilitaFCont || EmpresaDigitada() <= 0)
         cbTipoFCont->setCurrentIndex(-1);
     FDebAnt = 0;

@@ -1,7 +1,6 @@
 // The journal-entry screen's fields as the user types: company, reference
 // period, date, batch and branch entry; accounts and participants; history,
-// complement and value; the direct cost centres and the complement buttons
-// the fields switch.
+// complement and value; the direct cost centres.
 
 #include "entries/uLancamento.h"
 #include "entries/uLancamento_Comum.h"
@@ -1055,6 +1054,9 @@ void TfrLancamento::edVALORExit()
     spY620->setEnabled(false);
     if (fValidaDadosLancamento(edDebito, tfvValor) && !FieldsContainer->GetEscapeVisto() &&
         !FieldsContainer->GetPageDownVisto() && !edVALOR->GetExitEscape()) {
+        // The complements the entry still misses, one screen at a time, then
+        // the split editors (queued after them).
+        pAbreComplementosAutomaticos();
         pAbreRateioAutomatico();
     }
     SetEnabledTipoLancFilial();
@@ -1367,130 +1369,5 @@ void TfrLancamento::spPlaLancClick()
     TPackages_Padrao_QZM pkg(this);
     pkg.CarregaFormParamsObj(QStringLiteral("TfrImportacaoPlanilha"), this, FListaObj);
 }
-
-// =====================================================================
-// Entry complements: the buttons
-// =====================================================================
-
-bool TfrLancamento::UsaIncorporadoras(TEdit_Codigo_Search_QZM *conta)
-{
-    return conta->ValorInteger() > 0 && (conta->GetContaEmpreendimentosImob() || conta->GetContaUnidadeImob());
-}
-
-bool TfrLancamento::IsCarneLeao(TEdit_Codigo_Search_QZM *conta)
-{
-    return conta->ValorInteger() > 0 && edCODEMP->getCarneLeao() &&
-           lancamento::verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDCARNELEAO")));
-}
-
-bool TfrLancamento::IsProdutorRural(TEdit_Codigo_Search_QZM *conta)
-{
-    // The rural producer's cash, bank and transfer accounts.
-    const int codigo = conta->ValorInteger();
-    if (codigo <= 0)
-        return false;
-    const int plano = PlanoContas();
-    for (const char *coluna : {"BDCTACAIXAPR", "BDCTABANCOPR", "BDCTATRANSPR"})
-        if (lancamento::verdadeiro(campoConta(this, plano, codigo, QLatin1String(coluna))))
-            return true;
-    return false;
-}
-
-bool TfrLancamento::GetProdutorRural()
-{
-    return edCODEMP->getProdutorRural() && (IsProdutorRural(edDebito) || IsProdutorRural(edCredito));
-}
-
-bool TfrLancamento::IsAbrirProdutorRural(TEdit_Codigo_Search_QZM *conta)
-{
-    return lancamento::verdadeiro(campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDABRIRPRODUTORRURAL")));
-}
-
-bool TfrLancamento::AbrirProdutorRural()
-{
-    return edCODEMP->getProdutorRural() && ((IsProdutorRural(edDebito) && IsAbrirProdutorRural(edDebito)) ||
-                                            (IsProdutorRural(edCredito) && IsAbrirProdutorRural(edCredito)));
-}
-
-bool TfrLancamento::getPossuiEmpreendimento()
-{
-    if (!edCODEMP->GetIncorporadoras())
-        return false;
-    const bool itens = miLancIncD->isEnabled() || miLancIncC->isEnabled();
-    // The developments live in the real-estate subsystem's table.
-    const bool possui = empresaPossuiEmpreendimentos(FLancamentoDAO->GetConnection(), EmpresaDigitada());
-    if (!possui && itens) {
-        spLanIncorporadoras->setEnabled(false);
-        if (edVALOR->GetValor() > Currency()) {
-            DlgWarOk(QStringLiteral("Conta é do tipo empreendimento/unidade porém não há nenhum empreendimento "
-                                    "cadastrado para esta empresa."));
-            if (miLancIncD->isEnabled() && lancamento::podeFocar(edDebito))
-                edDebito->setFocus();
-            else if (miLancIncC->isEnabled() && lancamento::podeFocar(edCredito))
-                edCredito->setFocus();
-        }
-    }
-    return possui && itens;
-}
-
-void TfrLancamento::pHabilitaComplementos()
-{
-    const int plano = PlanoContas();
-    auto subconta = [&](TEdit_Codigo_Search_QZM *conta) {
-        return conta->ValorInteger() > 0 &&
-               campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCODSUBCONTA")).toInt() > 0;
-    };
-    miRASD->setEnabled(subconta(edDebito));
-    miRASC->setEnabled(subconta(edCredito));
-    spRAS->setEnabled(miRASD->isEnabled() || miRASC->isEnabled());
-    spY570->setEnabled(edCredito->ValorInteger() > 0 &&
-                       lancamento::verdadeiro(campoConta(this, plano, edCredito->ValorInteger(), QStringLiteral("BDAPLIFIN"))));
-    miLancIncD->setEnabled(UsaIncorporadoras(edDebito));
-    miLancIncC->setEnabled(UsaIncorporadoras(edCredito));
-    if (getPossuiEmpreendimento())
-        spLanIncorporadoras->setEnabled(miLancIncD->isEnabled() || miLancIncC->isEnabled());
-    spProdutorRural->setEnabled(GetProdutorRural());
-    // DES-IF needs the COSIF preparation of the company, which this database
-    // does not keep yet: its items stay off.
-    miLanDESIFD->setEnabled(false);
-    miLanDESIFC->setEnabled(false);
-    spTarifaBanDESIF->setEnabled(false);
-    miCarneLeaoD->setEnabled(IsCarneLeao(edDebito));
-    miCarneLeaoC->setEnabled(IsCarneLeao(edCredito));
-    spCarneLeao->setEnabled(miCarneLeaoD->isEnabled() || miCarneLeaoC->isEnabled());
-}
-
-void TfrLancamento::pDesabilitaComplementos()
-{
-    spProdutorRural->setEnabled(false);
-    for (QAction *a : {miRASD, miRASC, miLancIncD, miLancIncC, miLanDESIFD, miLanDESIFC, miCarneLeaoD, miCarneLeaoC})
-        a->setEnabled(false);
-    for (QToolButton *b : {spRAS, spLanIncorporadoras, spTarifaBanDESIF, spCarneLeao, spY570})
-        b->setEnabled(false);
-}
-
-namespace {
-void abreComplemento(TfrLancamento &tela, const char *classe, TDAOFactory *mgr)
-{
-    tela.setCamposListaObj();
-    if (mgr)
-        TPackagesUtil::CarregaFormParamsObjListaDAO(QString::fromLatin1(classe), &tela, {mgr, tela.FLancamentoDAO},
-                                                    tela.FListaObj);
-    else
-        TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(classe), &tela, tela.FListaObj);
-}
-} // namespace
-
-void TfrLancamento::spY620Click() { abreComplemento(*this, "TfrMetodoEquivalenciaPatrimonial", nullptr); }
-void TfrLancamento::spY570Click() { abreComplemento(*this, "TfrLancamentoY570", FLanY570DAO); }
-void TfrLancamento::spRASdClick() { abreComplemento(*this, "TfrRazaoAuxiliarSubcontas", FRASDAODEB); }
-void TfrLancamento::spRAScClick() { abreComplemento(*this, "TfrRazaoAuxiliarSubcontas", FRASDAOCRE); }
-void TfrLancamento::miLancIncDClick() { abreComplemento(*this, "TfrLancamentoIncorporadoras", FLanIncorpDAO); }
-void TfrLancamento::miLancIncCClick() { abreComplemento(*this, "TfrLancamentoIncorporadoras", FLanIncorpDAO); }
-void TfrLancamento::miCarneLeaoDClick() { abreComplemento(*this, "TfrLancamentoCarneLeao", FCarneLeaoDAODeb); }
-void TfrLancamento::miCarneLeaoCClick() { abreComplemento(*this, "TfrLancamentoCarneLeao", FCarneLeaoDAOCre); }
-void TfrLancamento::miLanDESIFDClick() { abreComplemento(*this, "TfrLancamentoDESIF", FLanDESIFDAO); }
-void TfrLancamento::miLanDESIFCClick() { abreComplemento(*this, "TfrLancamentoDESIF", FLanDESIFDAO); }
-void TfrLancamento::spProdutorRuralClick() { abreComplemento(*this, "TfrLancamentoProdutorRuralZorvanta", nullptr); }
 
 } // namespace zorv

@@ -19,6 +19,8 @@ TComplementoLancamentoMGR::TComplementoLancamentoMGR(QObject *owner, const QStri
 
 void TComplementoLancamentoMGR::SelectLancamento(int empresa, qint64 chave, int lado)
 {
+    DataSet().SetFiltered(false);
+    DataSet().SetFilter(QString());
     if (empresa <= 0 || chave <= 0) {
         SelectVazio();
         return;
@@ -38,6 +40,13 @@ bool TComplementoLancamentoMGR::TemLinhaLado(int lado)
     if (!Active())
         return false;
     ClientDataSet &ds = DataSet();
+    if (lado < 0) {
+        const bool filtrado = ds.Filtered();
+        ds.SetFiltered(false);
+        const bool tem = !ds.IsEmpty();
+        ds.SetFiltered(filtrado);
+        return tem;
+    }
     const QString filtro = ds.Filter();
     const bool filtrado = ds.Filtered();
     ds.SetFilter(complemento::FiltroLado(lado));

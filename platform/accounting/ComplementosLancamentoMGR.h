@@ -21,10 +21,22 @@ class TComplementoLancamentoMGR : public TDAOFactory {
 public:
     TComplementoLancamentoMGR(QObject *owner, const QString &tabela, TTypePost typePost = tpMemory);
     // Opens the rows of (company, key) in this manager's table; side -1 takes
-    // both sides (or the table has none). Key 0 opens an empty set.
+    // both sides (or the table has none). Key 0 opens an empty set. A filter
+    // left from an earlier entry is lifted (the rows all show).
     void SelectLancamento(int empresa, qint64 chave, int lado = -1);
-    // Whether the manager holds a row of the side (its current filter aside).
+    // Whether the manager holds a row of the side (its current filter
+    // aside); side -1: any row.
     bool TemLinhaLado(int lado);
+
+    // The side this manager keeps when the entry screen holds one manager
+    // per side (0 debit, 1 credit), -1 (the default) when it holds both:
+    // TLancamentoMGR::AbreComplementos opens it on that side, and its new
+    // rows without a side get it when the entry posts.
+    void SetLadoFixo(int lado) { m_ladoFixo = lado; }
+    int LadoFixo() const { return m_ladoFixo; }
+
+private:
+    int m_ladoFixo = -1;
 };
 
 // ECF Y570: ZORV_EMPRESAS_TLAN_Y570.

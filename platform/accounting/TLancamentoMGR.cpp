@@ -938,7 +938,6 @@ TLancamentoMGR *TLancamentoMGR::CreateMgr(QObject *owner, bool editing)
     return new TLancamentoMGR(owner, dm, QStringLiteral("tbTLAN"));
 }
 
-void TLancamentoMGR::Delete(bool, bool unused) { TDAOFactory::Delete(true, unused); }
 
 void TLancamentoMGR::SetVerificaPeriodoPadrao(VerificaPeriodo f) { verificaPeriodoPadrao() = std::move(f); }
 
@@ -1025,6 +1024,7 @@ void TLancamentoMGR::ChangesApplying(Connection &c, const ChangeLog &log)
 
 void TLancamentoMGR::ChangesApplied(Connection &c, const ChangeLog &log)
 {
+    chaveiaComplementos();
     if (log.empty())
         return;
     const Indices ix(log);

@@ -91,6 +91,7 @@ class TVerificadorBloqueio;
 class TDadosLancamento;
 class TInconsistencias_QZM;
 class TLancamentoCentroCustoMGR;
+class TComplementoLancamentoMGR;
 class TTransacaoContabil;
 
 // How a query manager saves what it shows (accepted for the callers that
@@ -207,6 +208,16 @@ public:
     // splits' balances go with them); deleteAggregates is ignored: the
     // schema would remove the splits anyway.
     void Delete(bool deleteAggregates = true, bool unused = true);
+
+    // --- complements of the entry (ComplementosLancamentoMGR.h) ---------------------
+    // The complement managers among the aggregates, in the order they were added.
+    QList<TComplementoLancamentoMGR *> ComplementosAgregados() const;
+    // Opens every complement aggregate on the rows of (company, key), each
+    // on its own side (TComplementoLancamentoMGR::SetLadoFixo) or on both;
+    // key 0 (a new entry) opens them empty. This is how a screen loads an
+    // entry's complements; they are posted, deleted and copied to the
+    // trash with the entry by its Commit.
+    void AbreComplementos(int empresa, qint64 chave);
 
     // --- period check ---------------------------------------------------------------
     void SetVerificaPeriodo(VerificaPeriodo f) { m_verificaPeriodo = std::move(f); }
@@ -598,6 +609,11 @@ protected:
     void ChangesCommitted() override;
 
 private:
+    // Gives the new complement rows still without company or key (0 or
+    // empty: typed before the entry had its key) the current entry's, and
+    // a side-bound manager's rows its side, whatever filter the managers
+    // have on. Run by the Commit before the aggregates are written.
+    void chaveiaComplementos();
     QString verificaPeriodo(Connection &c, const VerificacaoPeriodo &v) const;
     QString verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const;
 
