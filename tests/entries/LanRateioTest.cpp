@@ -122,9 +122,11 @@ protected:
 // it, and the entry posts shares summing to its value with their balances.
 TEST_P(LanRateioTest, ProposalFromPreparedSplitIsPostedWithTheEntry)
 {
-    prepara({{1, "33.33"}, {2, "33.33"}, {3, "33.33"}});
     ScreenDriver d;
     TfrLancamento *s = digitaLancamento(d);
+    // Prepared after the value was left, so the editor opens by its button
+    // (a prepared split would have opened it on leaving the value).
+    prepara({{1, "33.33"}, {2, "33.33"}, {3, "33.33"}});
     TfrLanRateio *r = abreRateio(d, s);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->windowModality(), Qt::WindowModal) << "the entry screen waits behind the editor";
@@ -249,9 +251,9 @@ TEST_P(LanRateioTest, EmptySplitRefusedOnlyWhenRequired)
 // screen stays usable.
 TEST_P(LanRateioTest, ZeroValueOpensNoEditor)
 {
-    prepara({{1, "50"}, {2, "50"}});
     ScreenDriver d;
     TfrLancamento *s = digitaLancamento(d);
+    prepara({{1, "50"}, {2, "50"}});
     s->edVALOR->SetValor(Currency());
     d.takeMessages();
     EXPECT_EQ(abreRateio(d, s), nullptr);
