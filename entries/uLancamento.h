@@ -616,6 +616,9 @@ public:
     void spContraPartidaFlutuanteClick();
     void spPlaLancClick();
     void pHabilitaLancamentoCC(bool enabled);
+    // The cost-centre lookups list the company's cost-centre plan.
+    QString edCCDGetReferencia();
+    QString edCCCGetReferencia();
     void pHabilitaContasCC();
     // The split step of leaving the value: the apportionment editors the
     // prepared splits, the company or the accounts ask for, one side at a
@@ -625,14 +628,21 @@ public:
     void pLimpaRateioMemoria(int side);
     // Gives the direct cost centres to the split managers before the post.
     void pLancamentoCC();
-    void setRateiosD(const TRateio &rateios) override { FRateiosD = rateios.Linhas(); }
-    void setRateiosC(const TRateio &rateios) override { FRateiosC = rateios.Linhas(); }
+    void setRateiosD(const TRateio &rateios) override { FRateiosD.Assign(rateios); }
+    void setRateiosC(const TRateio &rateios) override { FRateiosC.Assign(rateios); }
     void pMostraContaFlutuante();
     // The rows the split manager of a side holds (0 debit, 1 credit).
     int QtdRateios(int side) const;
 
-    std::vector<RateioCentroCusto> FRateiosD;
-    std::vector<RateioCentroCusto> FRateiosC;
+    // Copies of the last apportionment the viewer handed back; emptied when
+    // the date field is entered.
+    TRateio FRateiosD;
+    TRateio FRateiosC;
+    // The split step of one side (0 debit, 1 credit) of leaving the value:
+    // true when it opened the side's editor.
+    bool pAbreRateioAutomaticoLado(int side);
+    // Opens the apportionment editor of a side; true when a screen opened.
+    bool pAbreRateio(int side);
 
     // =====================================================================
     // Opening chain of complement and split screens — uLancamento_Complementos.cpp
