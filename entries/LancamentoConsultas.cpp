@@ -103,6 +103,16 @@ std::optional<QString> descricaoUnidadeImobiliaria(Connection &c, int empresa, i
     return q.value(0).toString();
 }
 
+bool contaCarneLeao(Connection &c, int plano, int conta)
+{
+    if (plano <= 0 || conta <= 0 || !SchemaInfo::column(c, QStringLiteral("PLANOS_TPLA"), QStringLiteral("BDCARNELEAO")))
+        return false;
+    return Sql::scalar(c, QStringLiteral("SELECT BDCARNELEAO FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
+                       {plano, conta})
+               .toString()
+               .compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
 bool contaSecundariaGrupoSete(Connection &c, int empresa, int conta, int ano)
 {
     if (empresa <= 0 || conta <= 0)

@@ -43,6 +43,10 @@ std::optional<QString> nomeEmpreendimento(Connection &c, int empresa, int empree
 // register does not exist.
 std::optional<QString> descricaoUnidadeImobiliaria(Connection &c, int empresa, int empreendimento, int unidade);
 
+// The account is a Carnê-Leão account of the chart (false where the chart
+// keeps no such flag).
+bool contaCarneLeao(Connection &c, int plano, int conta);
+
 // The account is mapped, in the company's preparation of secondary chart 1,
 // to a secondary account classified under group 7 ("7..."), valid in the
 // year (a bound of 0 or none is no bound; year 0: the bounds are not read).

@@ -42,6 +42,18 @@ QVariant complementosCampoConta(QObject *owner, int plano, int conta, const QStr
     }
 }
 
+void complementosFocaDepois(QWidget *w)
+{
+    QPointer<QWidget> alvo(w);
+    QMetaObject::invokeMethod(
+        w,
+        [alvo] {
+            if (alvo && lancamento::podeFocar(alvo))
+                alvo->setFocus(Qt::TabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 // The development and unit (null when none) of the side's real-estate row.
 std::pair<int, QVariant> uLancamentoComplementosLinhaIncorp(TZORV_EMPRESAS_TLINCORPMGR &m, int lado)
 {
@@ -77,7 +89,7 @@ bool TfrLancamento::UsaIncorporadoras(TEdit_Codigo_Search_QZM *conta)
 bool TfrLancamento::IsCarneLeao(TEdit_Codigo_Search_QZM *conta)
 {
     return conta->ValorInteger() > 0 && edCODEMP->getCarneLeao() &&
-           lancamento::verdadeiro(complementosCampoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDCARNELEAO")));
+           contaCarneLeao(FLancamentoDAO->GetConnection(), PlanoContas(), conta->ValorInteger());
 }
 
 bool TfrLancamento::IsProdutorRural(TEdit_Codigo_Search_QZM *conta)
@@ -121,10 +133,12 @@ bool TfrLancamento::getPossuiEmpreendimento()
         if (edVALOR->GetValor() > Currency()) {
             DlgWarOk(QStringLiteral("Conta é do tipo empreendimento/unidade porém não há nenhum empreendimento "
                                     "cadastrado para esta empresa."));
+            // Once the focus change under way is over: this runs from enter
+            // and exit handlers, and the account entered now would ask again.
             if (miLancIncD->isEnabled() && lancamento::podeFocar(edDebito))
-                edDebito->setFocus();
+                complementosFocaDepois(edDebito);
             else if (miLancIncC->isEnabled() && lancamento::podeFocar(edCredito))
-                edCredito->setFocus();
+                complementosFocaDepois(edCredito);
         }
     }
     return possui && itens;
