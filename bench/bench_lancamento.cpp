@@ -236,6 +236,7 @@ struct Tela {
     int debitoCompl = 0;
     int creditoCompl = 0;
     std::vector<qint64> chavesCompl;
+    int aberturasCompl = 0;   // complement or split screens left open on leaving the value
     Medidas gravacaoCompl;
     Medidas cpuCompl;
     Medidas carga;
@@ -488,6 +489,10 @@ void BM_TelaGravacaoComplementos(benchmark::State &state)
         d.tab();                       // leaves the value
         double ms = double(relogio.nsecsElapsed()) / 1e6;
         double cpuMs = benchComplCpuMs() - cpu;
+        // The accounts ask for no screen: one open here would change what is
+        // measured (and hold the post back), so it is counted and reported.
+        if (t.tela->ComplementoAberto())
+            ++t.aberturasCompl;
         d.fill(QStringLiteral("edCODTPHI"), QStringLiteral("10"));
         d.fill(QStringLiteral("edCOMPL"), QStringLiteral("Rendimento com complementos %1").arg(n));
         ++n;
@@ -697,6 +702,9 @@ int main(int argc, char **argv)
                         "p90 %.2f ms, CPU (mediana) %.2f ms em %zu lançamentos (meta: até 20 ms)\n",
                         kLinhasRateio, tela.gravacaoCompl.mediana(), tela.gravacaoCompl.percentil(0.9),
                         tela.cpuCompl.mediana(), tela.gravacaoCompl.ms.size());
+            if (tela.aberturasCompl > 0)
+                std::printf("Atenção: %d vezes uma tela de complemento ou de rateio abriu ao sair do valor.\n",
+                            tela.aberturasCompl);
             const QStringList problemas = benchComplConfere(*conexao, tela.chavesCompl);
             if (problemas.isEmpty())
                 std::printf("Conferência: linhas dos complementos e rateios gravadas; saldos mantidos (centros de "
@@ -720,6 +728,15 @@ int main(int argc, char **argv)
             for (qint64 k = tela.primeiraGravada; k <= ultima; ++k)
                 if (mgr.Ler(kEmpresa, k))
                     mgr.Excluir(kEmpresa, k);
+        }
+        // The kept base stays right for the next runs: its balances (cost
+        // centres included) still equal a rebuild after the removal.
+        if (!tela.chavesCompl.empty()) {
+            const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*conexao, kEmpresa);
+            if (!diferencas.empty())
+                std::printf("Atenção: depois da remoção dos lançamentos medidos, %zu diferenças de saldos (a primeira: "
+                            "%s)\n",
+                            diferencas.size(), qPrintable(diferencas.front().texto()));
         }
         modulosDados.clear();
         Connection::setDefaultConnection(nullptr);
