@@ -230,6 +230,10 @@ struct Tela {
     int credito = 0;
     int falhas = 0;        // postings or loads that did not happen
     qint64 primeiraGravada = 0;   // the first key this run posts (removed at the end)
+    // The number the next posted entry's value and complement are made of:
+    // it runs on across repetitions, so no repetition types an entry an
+    // earlier one posted (the duplicate question would stop the post).
+    qint64 proximoValor = 0;
     Medidas gravacao;
     // The entry with complements and splits: its own accounts, the keys it
     // posted (checked after the run), its times (wall and this thread's CPU).
@@ -260,7 +264,9 @@ void BM_TelaGravacao(benchmark::State &state)
     // included), so no duplicate is asked about.
     if (t.primeiraGravada == 0)
         t.primeiraGravada = ultimaChave(*t.conexao) + 1;
-    qint64 n = t.primeiraGravada;
+    if (t.proximoValor == 0)
+        t.proximoValor = t.primeiraGravada;
+    qint64 &n = t.proximoValor;
     for (auto _ : state) {
         // The entry as a person types it.
         if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
@@ -467,9 +473,12 @@ void BM_TelaGravacaoComplementos(benchmark::State &state)
         d.click(QStringLiteral("spCC100"));
     if (t.primeiraGravada == 0)
         t.primeiraGravada = ultimaChave(*t.conexao) + 1;
-    // Values no entry of the base has, apart from those of BM_TelaGravacao.
+    // Values no entry of the base has, apart from those of BM_TelaGravacao
+    // (keys only grow, so each repetition starts past the last).
     qint64 n = ultimaChave(*t.conexao) + 1;
     const QDate data(2024, 12, 16);
+    Medidas repeticao;   // this repetition's postings (the counters)
+    Medidas repeticaoCpu;
     for (auto _ : state) {
         if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
             d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
@@ -505,15 +514,17 @@ void BM_TelaGravacaoComplementos(benchmark::State &state)
         state.SetIterationTime(ms / 1000.0);
         t.gravacaoCompl.ms.push_back(ms);
         t.cpuCompl.ms.push_back(cpuMs);
+        repeticao.ms.push_back(ms);
+        repeticaoCpu.ms.push_back(cpuMs);
         const qint64 depois = ultimaChave(*t.conexao);
         if (depois <= antes)
             ++t.falhas;
         else
             t.chavesCompl.push_back(depois);
     }
-    state.counters["mediana_ms"] = t.gravacaoCompl.mediana();
-    state.counters["p90_ms"] = t.gravacaoCompl.percentil(0.9);
-    state.counters["cpu_mediana_ms"] = t.cpuCompl.mediana();
+    state.counters["mediana_ms"] = repeticao.mediana();
+    state.counters["p90_ms"] = repeticao.percentil(0.9);
+    state.counters["cpu_mediana_ms"] = repeticaoCpu.mediana();
     state.counters["meta_ms"] = 20;
 }
 
