@@ -10,6 +10,20 @@
 //                           time from leaving the value field (Tab) to the
 //                           stored entry (Page Down confirms). Median over
 //                           1,000 postings; target 20 ms at most.
+//   BM_TelaGravacaoComplementos
+//                           the same path on the same database, for an entry
+//                           that carries a row in each complement manager
+//                           (equity method, Y570, subaccounts on both sides,
+//                           real estate, Carnê-Leão on both sides, DES-IF,
+//                           rural producer) and a 10-row cost-centre split per
+//                           side, filled in memory before the timed part as
+//                           the complement and split screens leave them. Its
+//                           accounts ask for no screen on leaving the value,
+//                           so nothing opens while timed; the post still
+//                           writes every row. Median over 1,000 postings;
+//                           target 20 ms at most. After the run (untimed) the
+//                           rows are counted and the kept balances, cost
+//                           centres included, are checked against a rebuild.
 //   BM_TelaCarregaChave     the same screen loading an entry by its key (the
 //                           key typed, then left with Tab). Median over 1,000
 //                           loads; target 10 ms at most.
@@ -24,7 +38,10 @@
 #include "bench/support/BenchMachine.h"
 #include "entries/uLancamento.h"
 
+#include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/DemoDatabase.h"
+#include "platform/accounting/LancamentoCentroCustoMGR.h"
+#include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
@@ -48,8 +65,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <list>
 #include <random>
+
+#include <time.h>
 
 extern "C" void Initialize();
 extern "C" void Finalize();
@@ -209,7 +230,19 @@ struct Tela {
     int credito = 0;
     int falhas = 0;        // postings or loads that did not happen
     qint64 primeiraGravada = 0;   // the first key this run posts (removed at the end)
+    // The number the next posted entry's value and complement are made of:
+    // it runs on across repetitions, so no repetition types an entry an
+    // earlier one posted (the duplicate question would stop the post).
+    qint64 proximoValor = 0;
     Medidas gravacao;
+    // The entry with complements and splits: its own accounts, the keys it
+    // posted (checked after the run), its times (wall and this thread's CPU).
+    int debitoCompl = 0;
+    int creditoCompl = 0;
+    std::vector<qint64> chavesCompl;
+    int aberturasCompl = 0;   // complement or split screens left open on leaving the value
+    Medidas gravacaoCompl;
+    Medidas cpuCompl;
     Medidas carga;
 };
 
@@ -231,7 +264,9 @@ void BM_TelaGravacao(benchmark::State &state)
     // included), so no duplicate is asked about.
     if (t.primeiraGravada == 0)
         t.primeiraGravada = ultimaChave(*t.conexao) + 1;
-    qint64 n = t.primeiraGravada;
+    if (t.proximoValor == 0)
+        t.proximoValor = t.primeiraGravada;
+    qint64 &n = t.proximoValor;
     for (auto _ : state) {
         // The entry as a person types it.
         if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
@@ -265,6 +300,262 @@ void BM_TelaGravacao(benchmark::State &state)
     state.counters["mediana_ms"] = t.gravacao.mediana();
     state.counters["p90_ms"] = t.gravacao.percentil(0.9);
     state.counters["meta_ms"] = 20;
+}
+
+// --- the entry with every complement and a split per side ---------------------------
+
+// The cost centres a split takes: ten analytic centres of the company's plan.
+constexpr int kCentrosRateio[] = {2, 3, 4, 5, 7, 8, 10, 11, 12, 13};
+constexpr int kLinhasRateio = int(std::size(kCentrosRateio));
+
+// Rows each posted entry must hold afterwards, by table.
+struct BenchComplLinhas {
+    const char *tabela;
+    int porLancamento;
+};
+constexpr BenchComplLinhas kBenchComplLinhas[] = {
+    {"ZORV_EMPRESAS_TLY620", 1},       {"ZORV_EMPRESAS_TLAN_Y570", 1}, {"ZORV_EMPRESAS_TLSUBCTA", 2},
+    {"ZORV_EMPRESAS_TLINCORP", 1},     {"ZORV_EMPRESAS_TLCARNELEAO", 2}, {"ZORV_EMPRESAS_TLDESIF", 1},
+    {"ZORV_EMPRESAS_TLPR", 1},         {"ZORV_EMPRESAS_TLCC", 2 * kLinhasRateio},
+};
+
+// The registers the entry needs, added once to the kept database: the
+// company is a rural producer (a rural-producer row stays only then), the
+// debit account is a rural-producer bank account and a real-estate
+// development account (so its rows stay), and the plan has a tenth analytic
+// cost centre. No account or company flag opens a screen on leaving the value
+// (no split opening, no "open the rural producer", not a developer company),
+// so the timed part opens nothing.
+void benchComplPreparaCadastros(Connection &c, int debito)
+{
+    Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDPRODUTORRURAL = 'TRUE' WHERE BDCODEMP = ?"), {kEmpresa});
+    Sql::exec(c,
+              QStringLiteral("UPDATE PLANOS_TPLA SET BDCTABANCOPR = 'TRUE', BDCTAEMPREENDIMENTOSIMOB = 'TRUE' "
+                             "WHERE BDCODPLAPADRAO = (SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = ?) "
+                             "AND BDCODTPLA = ?"),
+              {kEmpresa, debito});
+    const bool temCentro = Sql::scalar(c,
+                                       QStringLiteral("SELECT COUNT(*) FROM CENTROS_TPCC WHERE BDCODCENTRO = ? AND "
+                                                      "BDCODTPCC = ?"),
+                                       {DemoDatabase::kCostCentrePlan, 13})
+                               .toInt() > 0;
+    if (!temCentro)
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO CENTROS_TPCC (BDCODCENTRO, BDCODTPCC, BDCTALON, BDNOMCTA, BDAPECTA, "
+                                 "BDTIPCTA, BDNIVEL) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {DemoDatabase::kCostCentrePlan, 13, QStringLiteral("3.04"), QStringLiteral("Qualidade"),
+                   QStringLiteral("QUALIDADE"), 1, 2});
+}
+
+// An empty set of rows in a manager of the entry (as a new entry has).
+void benchComplEsvazia(TDAOFactory *m)
+{
+    if (!m->Active() || !m->IsEmpty() || m->UpdatesPending())
+        m->SelectVazio();
+}
+
+// One complement row of a side, as its screen leaves it for a new entry
+// (key 0: the post gives it the entry's key).
+void benchComplLinha(TDAOFactory *m, int lado, const std::function<void(TDAOFactory &)> &campos)
+{
+    m->Append();
+    m->FN("BDCODEMP").SetAsInteger(kEmpresa);
+    m->FN("BDCHAVE").SetAsInteger(0);
+    if (lado >= 0)
+        m->FN("BDDEBCRE").SetAsInteger(lado);
+    campos(*m);
+    m->Post();
+}
+
+// A split of the whole value over ten cost centres, as the split screen
+// leaves it in the side's manager.
+void benchComplRateio(TDAOFactory *m, int lado, Currency valor)
+{
+    benchComplEsvazia(m);
+    const qint64 total = valor.raw() / 100;   // in cents
+    const qint64 parte = total / kLinhasRateio;
+    for (int i = 0; i < kLinhasRateio; ++i) {
+        const qint64 centavos = i + 1 < kLinhasRateio ? parte : total - parte * (kLinhasRateio - 1);
+        m->Append();
+        m->FN("BDCODEMP").SetAsInteger(kEmpresa);
+        m->FN("BDCODCENTRO").SetAsInteger(DemoDatabase::kCostCentrePlan);
+        m->FN("BDCHAVE").SetAsInteger(0);
+        m->FN("BDDEBCRE").SetAsInteger(lado);
+        m->FN("BDCODTPCC").SetAsInteger(kCentrosRateio[i]);
+        m->FN("BDVALOR").SetAsCurrency(Currency::fromCents(centavos));
+        m->FN("BDPERCENTUAL").SetAsFloat(100.0 * double(centavos) / double(total));
+        m->Post();
+    }
+}
+
+void benchComplPreenche(TfrLancamento &tela, Currency valor, const QDate &data)
+{
+    TDAOFactory *y620 = tela.FZORV_EMPRESAS_TLY620DAO;
+    benchComplEsvazia(y620);
+    benchComplLinha(y620, -1, [&](TDAOFactory &m) {
+        m.FN("BDDATAEVENTO").SetAsDate(data);
+        m.FN("BDINDRELACIONAMENTO").SetAsInteger(1);
+        m.FN("BDVALORRESULTADO").SetAsCurrency(valor);
+        m.FN("BDPERCAPITALTOTAL").SetAsFloat(25.0);
+    });
+    TDAOFactory *y570 = tela.FLanY570DAO;
+    benchComplEsvazia(y570);
+    benchComplLinha(y570, 1, [&](TDAOFactory &m) {
+        m.FN("BDCNPJ").SetAsString(QStringLiteral("11.222.333/0001-81"));
+        m.FN("BDINDICADOR").SetAsInteger(1);
+        m.FN("BDNOME").SetAsString(QStringLiteral("Banco Pagador S.A."));
+        m.FN("BDCODREC").SetAsInteger(3426);
+        m.FN("BDVLRRENDIMENTO").SetAsCurrency(valor);
+        m.FN("BDVLRIR").SetAsCurrency(valor);
+    });
+    for (int lado = 0; lado < 2; ++lado) {
+        TDAOFactory *ras = lado == 0 ? static_cast<TDAOFactory *>(tela.FRASDAODEB) : tela.FRASDAOCRE;
+        benchComplEsvazia(ras);
+        benchComplLinha(ras, lado, [&](TDAOFactory &m) {
+            m.FN("BDCODPATRIMONIAL").SetAsString(QStringLiteral("PAT-%1").arg(lado));
+            m.FN("BDCNPJINVESTIDA").SetAsString(QStringLiteral("44.555.666/0001-99"));
+            m.FN("BDQTDEINICIAL").SetAsInteger(10);
+            m.FN("BDDESCRESUMIDA").SetAsString(QStringLiteral("Participação societária"));
+            m.FN("BDDATARECONHECIMENTO").SetAsDate(data);
+            m.FN("BDVLRPARCELA").SetAsCurrency(valor);
+        });
+        TDAOFactory *cl = lado == 0 ? static_cast<TDAOFactory *>(tela.FCarneLeaoDAODeb) : tela.FCarneLeaoDAOCre;
+        benchComplEsvazia(cl);
+        benchComplLinha(cl, lado, [](TDAOFactory &m) {
+            m.FN("BDCODTER").SetAsInteger(1);
+            m.FN("BDCODDEP").SetAsInteger(0);
+        });
+    }
+    TDAOFactory *incorp = tela.FLanIncorpDAO;
+    benchComplEsvazia(incorp);
+    benchComplLinha(incorp, 0, [](TDAOFactory &m) {
+        m.FN("BDCODEMPREENDIMENTO").SetAsInteger(1);
+        m.FN("BDCODIGOUNIIMOB").SetAsInteger(101);
+    });
+    TDAOFactory *desif = tela.FLanDESIFDAO;
+    benchComplEsvazia(desif);
+    benchComplLinha(desif, 1, [](TDAOFactory &m) {
+        m.FN("BDCODTARBAN").SetAsInteger(1001);
+        m.FN("BDVALORUNIT").SetAsCurrency(Currency::fromCents(1250));
+        m.FN("BDCODEVENTCONT").SetAsInteger(7);
+    });
+    TDAOFactory *pr = tela.FZORV_EMPRESAS_TLPR;
+    benchComplEsvazia(pr);
+    benchComplLinha(pr, -1, [&](TDAOFactory &m) {
+        m.FN("BDCODIMOVRUR").SetAsInteger(1);
+        m.FN("BDTIPMOV").SetAsInteger(1);
+        m.FN("BDCTACOR").SetAsInteger(12345);
+        m.FN("BDTIPDOC").SetAsInteger(1);
+        m.FN("BDTIPLAN").SetAsInteger(1);
+        m.FN("BDTIPOPE").SetAsInteger(0);
+        m.FN("BDTIPOPARTICIPANTE").SetAsInteger(1);
+        m.FN("BDVALORORIGINAL").SetAsCurrency(valor);
+    });
+    benchComplRateio(tela.FLanCC_DEBDAO, 0, valor);
+    benchComplRateio(tela.FLanCC_CREDAO, 1, valor);
+}
+
+double benchComplCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void BM_TelaGravacaoComplementos(benchmark::State &state)
+{
+    Tela &t = *g_tela;
+    ScreenDriver &d = *t.driver;
+    if (!t.tela->spNovoCodigo->isChecked())
+        d.click(QStringLiteral("spNovoCodigo"));
+    // Direct cost centres off: the splits are the ones the split screen left.
+    if (t.tela->spCC100->isChecked())
+        d.click(QStringLiteral("spCC100"));
+    if (t.primeiraGravada == 0)
+        t.primeiraGravada = ultimaChave(*t.conexao) + 1;
+    // Values no entry of the base has, apart from those of BM_TelaGravacao
+    // (keys only grow, so each repetition starts past the last).
+    qint64 n = ultimaChave(*t.conexao) + 1;
+    const QDate data(2024, 12, 16);
+    Medidas repeticao;   // this repetition's postings (the counters)
+    Medidas repeticaoCpu;
+    for (auto _ : state) {
+        if (t.tela->edCODEMP->ValorInteger() != kEmpresa)
+            d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+        if (t.tela->dtDATA->isEnabled())
+            d.fill(QStringLiteral("dtDATA"), data.toString(QStringLiteral("dd/MM/yyyy")));
+        d.fill(QStringLiteral("edDebito"), QString::number(t.debitoCompl));
+        d.fill(QStringLiteral("edCredito"), QString::number(t.creditoCompl));
+        const Currency valor = Currency::fromCents(70000000 + n);
+        d.type(QStringLiteral("edVALOR"), valor.toString());
+        // What the complement and split screens would have left.
+        benchComplPreenche(*t.tela, valor, data);
+        const qint64 antes = ultimaChave(*t.conexao);
+
+        QElapsedTimer relogio;
+        relogio.start();
+        double cpu = benchComplCpuMs();
+        d.tab();                       // leaves the value
+        double ms = double(relogio.nsecsElapsed()) / 1e6;
+        double cpuMs = benchComplCpuMs() - cpu;
+        // The accounts ask for no screen: one open here would change what is
+        // measured (and hold the post back), so it is counted and reported.
+        if (t.tela->ComplementoAberto())
+            ++t.aberturasCompl;
+        d.fill(QStringLiteral("edCODTPHI"), QStringLiteral("10"));
+        d.fill(QStringLiteral("edCOMPL"), QStringLiteral("Rendimento com complementos %1").arg(n));
+        ++n;
+        relogio.restart();
+        cpu = benchComplCpuMs();
+        d.key(Qt::Key_PageDown);       // confirms
+        ms += double(relogio.nsecsElapsed()) / 1e6;
+        cpuMs += benchComplCpuMs() - cpu;
+
+        state.SetIterationTime(ms / 1000.0);
+        t.gravacaoCompl.ms.push_back(ms);
+        t.cpuCompl.ms.push_back(cpuMs);
+        repeticao.ms.push_back(ms);
+        repeticaoCpu.ms.push_back(cpuMs);
+        const qint64 depois = ultimaChave(*t.conexao);
+        if (depois <= antes)
+            ++t.falhas;
+        else
+            t.chavesCompl.push_back(depois);
+    }
+    state.counters["mediana_ms"] = repeticao.mediana();
+    state.counters["p90_ms"] = repeticao.percentil(0.9);
+    state.counters["cpu_mediana_ms"] = repeticaoCpu.mediana();
+    state.counters["meta_ms"] = 20;
+}
+
+// After the run, untimed: every posted entry holds its rows, and the kept
+// balances (cost centres included) equal a rebuild from the entries.
+// Returns the problems found, one line each.
+QStringList benchComplConfere(Connection &c, const std::vector<qint64> &chaves)
+{
+    QStringList problemas;
+    if (chaves.empty())
+        return problemas;
+    const auto [menor, maior] = std::minmax_element(chaves.begin(), chaves.end());
+    const qint64 n = qint64(chaves.size());
+    for (const BenchComplLinhas &l : kBenchComplLinhas) {
+        // The table names come from the fixed list above.
+        const qint64 linhas =
+            Sql::scalar(c,
+                        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BDCODEMP = ? AND BDCHAVE BETWEEN ? AND ?")
+                            .arg(QString::fromLatin1(l.tabela)),
+                        {kEmpresa, *menor, *maior})
+                .toLongLong();
+        if (linhas != n * l.porLancamento)
+            problemas << QStringLiteral("%1: %2 linhas para %3 lançamentos (esperadas %4)")
+                             .arg(QString::fromLatin1(l.tabela))
+                             .arg(linhas)
+                             .arg(n)
+                             .arg(n * l.porLancamento);
+    }
+    for (const DiferencaSaldo &dif : TSaldosContabeis::Verificar(c, kEmpresa))
+        problemas << dif.texto();
+    return problemas;
 }
 
 void BM_TelaCarregaChave(benchmark::State &state)
@@ -322,6 +613,10 @@ void registraBenchmarksDaTela()
         ->Iterations(iteracoes)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TelaGravacaoComplementos", BM_TelaGravacaoComplementos)
+        ->Iterations(iteracoes)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_TelaCarregaChave", BM_TelaCarregaChave)
         ->Iterations(iteracoes)
         ->UseManualTime()
@@ -341,6 +636,7 @@ bool pedeTela(int argc, char **argv)
             return true;
         const QRegularExpression re(filtro);
         return re.match(QStringLiteral("BM_TelaGravacao")).hasMatch() ||
+               re.match(QStringLiteral("BM_TelaGravacaoComplementos")).hasMatch() ||
                re.match(QStringLiteral("BM_TelaCarregaChave")).hasMatch();
     }
     return true;
@@ -387,6 +683,9 @@ int main(int argc, char **argv)
         tela.conexao = conexao.get();
         tela.debito = codigo.value(QStringLiteral("1.1.1.02.001"));    // Banco do Brasil
         tela.credito = codigo.value(QStringLiteral("3.1.1.01.001"));   // Vendas de mercadorias
+        tela.debitoCompl = codigo.value(QStringLiteral("1.1.1.02.003"));
+        tela.creditoCompl = codigo.value(QStringLiteral("3.1.1.03.001"));
+        benchComplPreparaCadastros(*conexao, tela.debitoCompl);
         tela.driver = std::make_unique<ScreenDriver>();
         tela.tela = tela.driver->exibe(new TfrLancamento);
         std::fprintf(stderr, "Empresa %d com %lld lançamentos.\n", kEmpresa,
@@ -409,6 +708,21 @@ int main(int argc, char **argv)
             std::printf("Carga de um lançamento pela chave: mediana %.2f ms, p90 %.2f ms em %zu cargas "
                         "(meta: até 10 ms)\n",
                         tela.carga.mediana(), tela.carga.percentil(0.9), tela.carga.ms.size());
+        if (!tela.gravacaoCompl.ms.empty()) {
+            std::printf("Gravação pela tela com os sete complementos e rateio de %d centros por lado: mediana %.2f ms, "
+                        "p90 %.2f ms, CPU (mediana) %.2f ms em %zu lançamentos (meta: até 20 ms)\n",
+                        kLinhasRateio, tela.gravacaoCompl.mediana(), tela.gravacaoCompl.percentil(0.9),
+                        tela.cpuCompl.mediana(), tela.gravacaoCompl.ms.size());
+            if (tela.aberturasCompl > 0)
+                std::printf("Atenção: %d vezes uma tela de complemento ou de rateio abriu ao sair do valor.\n",
+                            tela.aberturasCompl);
+            const QStringList problemas = benchComplConfere(*conexao, tela.chavesCompl);
+            if (problemas.isEmpty())
+                std::printf("Conferência: linhas dos complementos e rateios gravadas; saldos mantidos (centros de "
+                            "custo inclusive) iguais à reconstrução.\n");
+            else
+                std::printf("Atenção: %s\n", qPrintable(problemas.join(QStringLiteral("\nAtenção: "))));
+        }
         if (tela.falhas > 0)
             std::printf("Atenção: %d gravações ou cargas não aconteceram.\n", tela.falhas);
         const QStringList mensagens = tela.driver->messages();
@@ -425,6 +739,15 @@ int main(int argc, char **argv)
             for (qint64 k = tela.primeiraGravada; k <= ultima; ++k)
                 if (mgr.Ler(kEmpresa, k))
                     mgr.Excluir(kEmpresa, k);
+        }
+        // The kept base stays right for the next runs: its balances (cost
+        // centres included) still equal a rebuild after the removal.
+        if (!tela.chavesCompl.empty()) {
+            const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*conexao, kEmpresa);
+            if (!diferencas.empty())
+                std::printf("Atenção: depois da remoção dos lançamentos medidos, %zu diferenças de saldos (a primeira: "
+                            "%s)\n",
+                            diferencas.size(), qPrintable(diferencas.front().texto()));
         }
         modulosDados.clear();
         Connection::setDefaultConnection(nullptr);

@@ -108,6 +108,10 @@ qint64 TTransacaoContabil::GetTransacaoAbertaUsuario(const QString &empresas, qi
     const QList<int> emps = lista(empresas);
     Connection &c = GetConnection();
     // The user's transactions not marked closed, the one of the latest entry first.
+    // The open-transaction conditions stay word for word those of the
+    // partial index IX_TLAN_TRANSACAO_ABERTA: SQLite takes a partial index
+    // only for a statement that repeats its condition, and without it this
+    // look-up, run after every post, walks the company's numbered entries.
     QString sql = QStringLiteral("SELECT BDTRANSACAO, MAX(BDCHAVE) AS ULTIMA FROM ZORV_EMPRESAS_TLAN "
                                  "WHERE BDCODEMP IN (%1) AND BDCODUSU = ? AND BDTRANSACAO > 0 "
                                  "AND (BDTRANFECHADA IS NULL OR UPPER(BDTRANFECHADA) <> 'TRUE')")
