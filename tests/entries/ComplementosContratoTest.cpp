@@ -357,8 +357,19 @@ class ComplementosContratoSubcontas : public ComplementosContrato {};
 // in memory for the entry manager.
 TEST_F(ComplementosContratoSubcontas, RealScreenEditsOnlyItsSideInMemory)
 {
-    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrRazaoAuxiliarSubcontas")))
+    // Registered for this test only: the entry-screen tests of this binary
+    // stand a double in its place.
+    const bool registrou = !ClassRegistry::instance().isRegistered(QStringLiteral("TfrRazaoAuxiliarSubcontas"));
+    if (registrou)
         uRazaoAuxiliarSubcontas_Initialization();
+    struct Desregistra {
+        bool ativo;
+        ~Desregistra()
+        {
+            if (ativo)
+                uRazaoAuxiliarSubcontas_Finalization();
+        }
+    } desregistra{registrou};
     auto *ras = TZORV_EMPRESAS_TLSUBCTAMGR::CreateMgr(m_dono);
     m_lancamento->AddAggregateDAO(ras);
     ras->SelectLancamento(kContratoEmpresa, kContratoChave);
