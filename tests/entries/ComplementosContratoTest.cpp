@@ -5,6 +5,7 @@
 // writes back through the owner's IRecebeComplementos and, when asked,
 // changes nothing.
 
+#include "ledger/uRazaoAuxiliarSubcontas.h"
 #include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
@@ -349,6 +350,51 @@ const CasoContrato kCasosContrato[] = {
 
 INSTANTIATE_TEST_SUITE_P(Telas, ComplementosContrato, ::testing::ValuesIn(kCasosContrato),
                          [](const ::testing::TestParamInfo<CasoContrato> &i) { return std::string(i.param.nome); });
+
+class ComplementosContratoSubcontas : public ComplementosContrato {};
+
+// The real subaccount screen keeps to the record's side and leaves the row
+// in memory for the entry manager.
+TEST_F(ComplementosContratoSubcontas, RealScreenEditsOnlyItsSideInMemory)
+{
+    // Registered for this test only: the entry-screen tests of this binary
+    // stand a double in its place.
+    const bool registrou = !ClassRegistry::instance().isRegistered(QStringLiteral("TfrRazaoAuxiliarSubcontas"));
+    if (registrou)
+        uRazaoAuxiliarSubcontas_Initialization();
+    struct Desregistra {
+        bool ativo;
+        ~Desregistra()
+        {
+            if (ativo)
+                uRazaoAuxiliarSubcontas_Finalization();
+        }
+    } desregistra{registrou};
+    auto *ras = TZORV_EMPRESAS_TLSUBCTAMGR::CreateMgr(m_dono);
+    m_lancamento->AddAggregateDAO(ras);
+    ras->SelectLancamento(kContratoEmpresa, kContratoChave);
+    linhaOutroLado(*ras, 1);
+    ras->RASValues = {1, kContratoEmpresa, kContratoChave, 10, 11, 2, QDate(2024, 3, 15),
+                      Currency::parseDb(QStringLiteral("80.5"))};
+    QPointer<TfrSimples_QZM> tela = TPackagesUtil::CarregaFormParamsObjListaDAO(
+        QStringLiteral("TfrRazaoAuxiliarSubcontas"), m_dono, {ras, m_lancamento}, TListaObj());
+    ASSERT_TRUE(tela) << m_dialogos->texts().join(QLatin1Char('\n')).toStdString();
+    auto *r = qobject_cast<TfrRazaoAuxiliarSubcontas *>(tela.data());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cbDebCre->currentIndex(), 1);
+    EXPECT_FALSE(r->cbDebCre->isEnabled());
+    const qint64 antes = linhasGravadas("ZORV_EMPRESAS_TLSUBCTA");
+    r->edCodPatrimonial->setText(QStringLiteral("PAT-7"));
+    r->spCancelarClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(linhasGravadas("ZORV_EMPRESAS_TLSUBCTA"), antes) << "a complement screen never posts by itself";
+    ras->DataSet().SetFiltered(false);
+    int outro = 0;
+    for (ras->First(); !ras->EOF(); ras->Next())
+        if (ras->FN("BDDEBCRE").AsInteger() == 0)
+            ++outro;
+    EXPECT_EQ(outro, 1) << "the other side's row stays";
+}
 
 // The registrar leaves the registry as it found it, and leaves a name that a
 // real screen already holds to that screen.
