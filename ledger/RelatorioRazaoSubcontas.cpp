@@ -32,6 +32,15 @@ ReportDefinition ModeloRazaoAuxiliarSubcontas()
     def.font = ReportDefinition::defaultFont(7);
     const qreal w = def.bodyWidthMm();
     def.pageHeader = CabecalhoPadraoZorvanta(w);
+    // The period and the book under the standard header.
+    def.pageHeader.height += 5;
+    ReportObject &periodo = def.pageHeader.addText(QRectF(0, 19.8, w / 2, 4.5), QStringLiteral("Período: [Periodo]"));
+    periodo.font = ReportDefinition::defaultFont(7.5);
+    periodo.visibleIf = QStringLiteral("Periodo <> ''");
+    def.pageHeader.addText(QRectF(w / 2, 19.8, w / 2, 4.5),
+                           QStringLiteral("Contabilização: [IIF(Contabilizacao = 2, 'Societária', 'Fiscal')]"),
+                           Qt::AlignRight | Qt::AlignVCenter)
+        .font = ReportDefinition::defaultFont(7.5);
     def.pageFooter = RodapePadraoZorvanta(w);
 
     const QString conta = RazaoSubcontasRotulo("BDCODTPLA", "BDCTALON");
@@ -50,13 +59,13 @@ ReportDefinition ModeloRazaoAuxiliarSubcontas()
         {17, "Data", QStringLiteral("[BDDATA]"), Qt::AlignHCenter, {}},
         {14, "Chave", QStringLiteral("[BDCHAVE]"), Qt::AlignRight, ReportFormat::number(0, false)},
         {8, "D/C", QStringLiteral("[IIF(BDDEBCRE = 0, 'D', 'C')]"), Qt::AlignHCenter, {}},
-        {34, "Conta correlata", QLatin1Char('[') + correlata + QLatin1Char(']'), Qt::AlignLeft, {}},
+        {32, "Conta correlata", QLatin1Char('[') + correlata + QLatin1Char(']'), Qt::AlignLeft, {}},
         {13, "Natureza", QStringLiteral("[IIF(BDNATUREZA > 0, IntToStr(BDNATUREZA), '')]"), Qt::AlignHCenter, {}},
-        {21, "Cód. patrimonial", QStringLiteral("[BDCODPATRIMONIAL]"), Qt::AlignLeft, {}},
+        {25, "Cód. patrimonial", QStringLiteral("[BDCODPATRIMONIAL]"), Qt::AlignLeft, {}},
         {30, "CNPJ investida", QStringLiteral("[BDCNPJINVESTIDA]"), Qt::AlignLeft, {}},
-        {24, "Item", QStringLiteral("[BDIDENTIFICADORITEM]"), Qt::AlignLeft, {}},
+        {22, "Item", QStringLiteral("[BDIDENTIFICADORITEM]"), Qt::AlignLeft, {}},
         {0, "Descrição", QStringLiteral("[BDDESCRESUMIDA]"), Qt::AlignLeft, {}},   // takes what is left
-        {20, "Reconhecimento", QStringLiteral("[BDDATARECONHECIMENTO]"), Qt::AlignHCenter, {}},
+        {23, "Reconhecimento", QStringLiteral("[BDDATARECONHECIMENTO]"), Qt::AlignHCenter, {}},
         {22, "Parcela", QStringLiteral("[BDVLRPARCELA]"), Qt::AlignRight, RazaoSubcontasValor()},
         {11, "Adoção", QStringLiteral("[IIF(UpperCase(BDADOCAOINICIAL) = 'TRUE', 'Sim', 'Não')]"), Qt::AlignHCenter, {}},
         {26, "Valor", QStringLiteral("[BDVALOR]"), Qt::AlignRight, RazaoSubcontasValor()},
