@@ -105,7 +105,7 @@ std::optional<QString> descricaoUnidadeImobiliaria(Connection &c, int empresa, i
 
 bool contaCarneLeao(Connection &c, int plano, int conta)
 {
-    if (plano <= 0 || conta <= 0 || !SchemaInfo::column(c, QStringLiteral("PLANOS_TPLA"), QStringLiteral("BDCARNELEAO")))
+    if (plano <= 0 || conta <= 0)
         return false;
     return Sql::scalar(c, QStringLiteral("SELECT BDCARNELEAO FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
                        {plano, conta})

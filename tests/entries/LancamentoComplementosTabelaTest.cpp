@@ -107,12 +107,6 @@ protected:
                              .arg(QLatin1String(coluna)),
                       {valor, conta});
         };
-        // The chart keeps no Carnê-Leão flag of its own yet: the account
-        // flag the entry screen asks for is added here when missing.
-        if (!SchemaInfo::column(c, QStringLiteral("PLANOS_TPLA"), QStringLiteral("BDCARNELEAO"))) {
-            Sql::exec(c, QStringLiteral("ALTER TABLE PLANOS_TPLA ADD COLUMN BDCARNELEAO VARCHAR(5) DEFAULT 'FALSE'"));
-            SchemaInfo::invalidate(c);
-        }
         const QString verdade = QStringLiteral("TRUE");
         marca(kTabInvestimento, "BDCONTAMEP", verdade);
         marca(kTabAplicacao, "BDAPLIFIN", verdade);
@@ -275,7 +269,7 @@ const std::vector<LinhaTabela> &linhasTabela()
 
 // Rows the entry screen does not meet yet: the chart keeps no Carnê-Leão flag
 // of its own, and a developer without developments is warned twice.
-const std::vector<LinhaTabela> &linhasTabelaPendentes()
+const std::vector<LinhaTabela> &linhasTabelaCarneLeaoEImoveis()
 {
     static const std::vector<LinhaTabela> linhas = {
         {"Imobiliária sem empreendimentos avisa e não abre", tabIncorporadora, kTabImoveis, 0, kCaixa, 0, "100,00", 0, 1,
@@ -345,7 +339,7 @@ void LancamentoComplementosTabela::confereLinhas(const std::vector<LinhaTabela> 
 TEST_P(LancamentoComplementosTabela, AccountsAndCompanyDecideWhatOpensInOrder) { confereLinhas(linhasTabela()); }
 
 // Enabled once the chart keeps the Carnê-Leão flag and the warning comes once.
-TEST_P(LancamentoComplementosTabela, DISABLED_PendingRows) { confereLinhas(linhasTabelaPendentes()); }
+TEST_P(LancamentoComplementosTabela, CarneLeaoAndDeveloperWithoutDevelopments) { confereLinhas(linhasTabelaCarneLeaoEImoveis()); }
 
 // An entry with a counterpart in another company: the subaccount screen
 // gets the counterpart's company and key, the other screens this entry's.
