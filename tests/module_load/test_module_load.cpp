@@ -73,6 +73,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaRazao", {"TfrConsultaRazao"}},
         {"uRelRazao", {"TfrRelRazao"}},
         {"uRelRazaoConciliacao", {"TfrRelRazaoConciliacao"}},
+        {"uRazaoAuxiliarSubcontas", {"TfrRazaoAuxiliarSubcontas"}},
         {"uConsultaDiferencas", {"TfrConsultaDiferencas"}},
         {"uRelGrafico", {"TfrRelGrafico"}},
         {"uConsultaBalanceteMensal", {"TfrConsultaBalanceteMensal"}},
