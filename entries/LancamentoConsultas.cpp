@@ -77,6 +77,51 @@ bool empresaPossuiEmpreendimentos(Connection &c, int empresa)
                .toInt() > 0;
 }
 
+std::optional<QString> nomeEmpreendimento(Connection &c, int empresa, int empreendimento)
+{
+    if (SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty())
+        return std::nullopt;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDNOMEEMPRE FROM QJF_EMP_TCADEMPREENDIMENTO WHERE BDCODEMP = ? "
+                                            "AND BDCODEMPREENDIMENTO = ?"),
+                             {empresa, empreendimento});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+std::optional<QString> descricaoUnidadeImobiliaria(Connection &c, int empresa, int empreendimento, int unidade)
+{
+    if (SchemaInfo::columns(c, QStringLiteral("QJF_BASE_TCADUNIDIMOBILIARIA")).empty())
+        return std::nullopt;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDDESCRICAO FROM QJF_BASE_TCADUNIDIMOBILIARIA WHERE BDCODEMP = ? "
+                                            "AND BDCODEMPREENDIMENTO = ? AND BDCODIGOUNIIMOB = ?"),
+                             {empresa, empreendimento, unidade});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+bool contaSecundariaGrupoSete(Connection &c, int empresa, int conta, int ano)
+{
+    if (empresa <= 0 || conta <= 0)
+        return false;
+    QString sql = QStringLiteral(
+        "SELECT 1 FROM ZORV_PREPARACAO_TPLA_SECUNDARIO TSEC "
+        "JOIN PLANOS_TPLA_SECUNDARIO TCOS ON TCOS.BDCODPLAPADRAO_SEC = TSEC.BDCODPLAPADRAO_SEC "
+        "AND TCOS.BDCODTPLA = TSEC.BDCODTPLA_SEC "
+        "WHERE TSEC.BDCODEMP = ? AND TSEC.BDCODPLAPADRAO_SEC = 1 AND TSEC.BDCODTPLA = ? AND TCOS.BDCTALON LIKE ?");
+    QVariantList params{empresa, conta, QStringLiteral("7%")};
+    if (ano > 0) {
+        sql += QStringLiteral(" AND (TCOS.BDANOINIVALCOSIF IS NULL OR TCOS.BDANOINIVALCOSIF = 0 OR TCOS.BDANOINIVALCOSIF <= ?)"
+                              " AND (TCOS.BDANOFIMVALCOSIF IS NULL OR TCOS.BDANOFIMVALCOSIF = 0 OR TCOS.BDANOFIMVALCOSIF >= ?)");
+        params << ano << ano;
+    }
+    QSqlQuery q = Sql::query(c, sql + QStringLiteral(" LIMIT 1"), params);
+    return q.next();
+}
+
 std::optional<int> ultimaChaveDaTransacao(Connection &c, int empresa, qint64 transacao)
 {
     const QVariant ultima = Sql::scalar(c,

@@ -36,6 +36,18 @@ bool empresaHabilitaFCont(Connection &c, int empresa);
 // register does not exist).
 bool empresaPossuiEmpreendimentos(Connection &c, int empresa);
 
+// The development's name (BDNOMEEMPRE); nothing when the development or
+// the register does not exist.
+std::optional<QString> nomeEmpreendimento(Connection &c, int empresa, int empreendimento);
+// The unit's description (BDDESCRICAO); nothing when the unit or the
+// register does not exist.
+std::optional<QString> descricaoUnidadeImobiliaria(Connection &c, int empresa, int empreendimento, int unidade);
+
+// The account is mapped, in the company's preparation of secondary chart 1,
+// to a secondary account classified under group 7 ("7..."), valid in the
+// year (a bound of 0 or none is no bound; year 0: the bounds are not read).
+bool contaSecundariaGrupoSete(Connection &c, int empresa, int conta, int ano);
+
 // The key of the last entry of a transaction; nothing when it has none.
 std::optional<int> ultimaChaveDaTransacao(Connection &c, int empresa, qint64 transacao);
 

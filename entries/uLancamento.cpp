@@ -841,12 +841,8 @@ void TfrLancamento::ligaEventos()
     connect(edCredito, &TEdit_Codigo_Search_QZM::OnChange, this, [this] { OnChangeContas(); });
     connect(edCODTERCEIROD, &TEdit_Codigo_Search_QZM::OnExit, this, [this] { edCODTERCEIRODExit(); });
     connect(edCODTERCEIROC, &TEdit_Codigo_Search_QZM::OnExit, this, [this] { edCODTERCEIROCExit(); });
-    edCCD->SetOnGetReferencia([this](TEdit_Codigo_Search_QZM &) {
-        return QStringLiteral("BDCODCENTRO = %1").arg(PlanoCentroCustos());
-    });
-    edCCC->SetOnGetReferencia([this](TEdit_Codigo_Search_QZM &) {
-        return QStringLiteral("BDCODCENTRO = %1").arg(PlanoCentroCustos());
-    });
+    edCCD->SetOnGetReferencia([this](TEdit_Codigo_Search_QZM &) { return edCCDGetReferencia(); });
+    edCCC->SetOnGetReferencia([this](TEdit_Codigo_Search_QZM &) { return edCCCGetReferencia(); });
 
     // Reference period and date.
     connect(dtMes, &TEdit_String_Padrao::OnExit, this, [this] { dtMesExit(); });

@@ -30,11 +30,14 @@
 //   uLancamento_Campos.cpp     company, period, date, branch, accounts,
 //                              participants, history, complement, value,
 //                              direct cost centres
+//   uLancamento_Complementos.cpp the complement buttons, the complement
+//                              screens they open and the opening chain
 //   uLancamento_Validacao.cpp  validation, duplicates, locks, day differences
 //   uLancamento_Gravacao.cpp   posting and the SPED transaction
 //   uLancamento_Saldos.cpp     balance panel and account inquiries
 //   uLancamento_Exclusao.cpp   deleting, closing and refreshing the opener
 
+#include "platform/accounting/ComplementosLancamento.h"
 #include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -137,8 +140,12 @@ enum TFieldValidacao : int { tfvValor = 16, tfvComplemento = 32, tfvLancarA = 64
 // The direction in which the configured histories are walked.
 enum TNavegacaoHistorico : int { ntNext, ntPrior };
 
-class TfrLancamento : public TfrDigitacao_Padrao_QZM, public IRecebeRateios {
+class TfrLancamento : public TfrDigitacao_Padrao_QZM, public IRecebeRateios, public IRecebeComplementos {
     Q_OBJECT
+    Q_PROPERTY(int Empreendimento READ getEmpreendimento WRITE setEmpreendimento)
+    Q_PROPERTY(int UnidImobiliaria READ getUnidImobiliaria WRITE setUnidImobiliaria)
+    Q_PROPERTY(QString Adquirente READ getAdquirente WRITE setAdquirente)
+    Q_PROPERTY(QString Contrato READ getContrato WRITE setContrato)
 public:
     explicit TfrLancamento(QWidget *parent = nullptr);
     ~TfrLancamento() override;
@@ -609,6 +616,9 @@ public:
     void spContraPartidaFlutuanteClick();
     void spPlaLancClick();
     void pHabilitaLancamentoCC(bool enabled);
+    // The cost-centre lookups list the company's cost-centre plan.
+    QString edCCDGetReferencia();
+    QString edCCCGetReferencia();
     void pHabilitaContasCC();
     // The split step of leaving the value: the apportionment editors the
     // prepared splits, the company or the accounts ask for, one side at a
@@ -618,14 +628,21 @@ public:
     void pLimpaRateioMemoria(int side);
     // Gives the direct cost centres to the split managers before the post.
     void pLancamentoCC();
-    void setRateiosD(const TRateio &rateios) override { FRateiosD = rateios.Linhas(); }
-    void setRateiosC(const TRateio &rateios) override { FRateiosC = rateios.Linhas(); }
+    void setRateiosD(const TRateio &rateios) override { FRateiosD.Assign(rateios); }
+    void setRateiosC(const TRateio &rateios) override { FRateiosC.Assign(rateios); }
     void pMostraContaFlutuante();
     // The rows the split manager of a side holds (0 debit, 1 credit).
     int QtdRateios(int side) const;
 
-    std::vector<RateioCentroCusto> FRateiosD;
-    std::vector<RateioCentroCusto> FRateiosC;
+    // Copies of the last apportionment the viewer handed back; emptied when
+    // the date field is entered.
+    TRateio FRateiosD;
+    TRateio FRateiosC;
+    // The split step of one side (0 debit, 1 credit) of leaving the value:
+    // true when it opened the side's editor.
+    bool pAbreRateioAutomaticoLado(int side);
+    // Opens the apportionment editor of a side; true when a screen opened.
+    bool pAbreRateio(int side);
 
     // =====================================================================
     // Opening chain of complement and split screens — uLancamento_Complementos.cpp
@@ -651,11 +668,50 @@ public:
     void ComplementoFechado(TfrSimples_QZM &tela);
     std::deque<PassoAbertura> FAberturas;
     QPointer<TfrSimples_QZM> FTelaComplemento;
+    QString FClasseComplemento;                  // class of the open complement
+    std::vector<QPointer<QWidget>> FBloqueados;  // controls disabled meanwhile
     void pProximaAbertura();
+    // Disables this screen's controls while a complement is open (true) and
+    // enables again those it disabled (false).
+    void pBloqueiaConteudo(bool bloqueia);
+    // Page Down / OK: nothing posts while ComplementoAberto().
+    void spOKClick() override;
 
     // =====================================================================
-    // Entry complements (the buttons) — uLancamento_Campos.cpp
+    // Entry complements (the buttons) — uLancamento_Complementos.cpp
     // =====================================================================
+
+    // What the real-estate and rural-producer screens write back; read when
+    // the complement closes (ComplementoFechado).
+    void setEmpreendimento(int codigo) override { FCodEmpreend = codigo; }
+    void setUnidImobiliaria(int codigo) override { FCodUnidImob = codigo; }
+    void setAdquirente(const QString &adquirente) override { FAdquirente = adquirente; }
+    void setContrato(const QString &contrato) override { FNrContrato = contrato; }
+    void setCopiarProdutorRural(bool copiar) override { CopiarProdutorRural = copiar; }
+    void setValorCopiarProdutorRural(const Currency &valor) override { ValorCopiarProdutorRural = valor; }
+    void ComplementoProdutorRuralFechado() override;
+    int getEmpreendimento() const { return FCodEmpreend; }
+    int getUnidImobiliaria() const { return FCodUnidImob; }
+    QString getAdquirente() const { return FAdquirente; }
+    QString getContrato() const { return FNrContrato; }
+    int FCodEmpreend = 0;
+    int FCodUnidImob = 0;
+    QString FAdquirente;
+    QString FNrContrato;
+
+    // The shared openers of the side-bound complements (0 debit, 1 credit).
+    void ChamaLancamentosIncorp(int lado, TEdit_Codigo_Search_QZM *conta);
+    void ChamaLancamentosCarneLeao(TLancamentoCarneLeaoMGR *mgr, int lado, TEdit_Codigo_Search_QZM *participante,
+                                   TEdit_Codigo_Search_QZM *conta);
+    void ChamaLancamentosDESIF(int lado, TEdit_Codigo_Search_QZM *conta);
+    // Fills the side's real-estate texts from the development and unit the
+    // real-estate screen chose (the side is IncorpValues.FDebCre).
+    void pSetaDadosEmpreendimento(int empreendimento, int unidade);
+    // The account is mapped, in the company's preparation of secondary
+    // chart 1, to a group-7 secondary account valid in the entry's year.
+    bool ContaCOSIFGrpSete(TEdit_Codigo_Search_QZM *conta);
+    // The automatic openings on leaving the value, queued one at a time.
+    void pAbreComplementosAutomaticos();
 
     void spY620Click();
     void spY570Click();

@@ -17,6 +17,7 @@
 #include "platform/db/SchemaInfo.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TSQLMGR.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
@@ -125,8 +126,8 @@ void TfrLancamento::dtAnoExit()
 
 void TfrLancamento::dtDATAEnter()
 {
-    FRateiosD.clear();
-    FRateiosC.clear();
+    FRateiosD.Clear();
+    FRateiosC.Clear();
 }
 
 void TfrLancamento::dtDATAExit(QWidget *sender)
@@ -1053,6 +1054,9 @@ void TfrLancamento::edVALORExit()
     spY620->setEnabled(false);
     if (fValidaDadosLancamento(edDebito, tfvValor) && !FieldsContainer->GetEscapeVisto() &&
         !FieldsContainer->GetPageDownVisto() && !edVALOR->GetExitEscape()) {
+        // The complements the entry still misses, one screen at a time, then
+        // the split editors (queued after them).
+        pAbreComplementosAutomaticos();
         pAbreRateioAutomatico();
     }
     SetEnabledTipoLancFilial();
@@ -1138,6 +1142,10 @@ void TfrLancamento::pHabilitaNE()
 // =====================================================================
 // Direct cost centres, apportionment, floating counterpart
 // =====================================================================
+
+QString TfrLancamento::edCCDGetReferencia() { return QStringLiteral("BDCODCENTRO = %1").arg(PlanoCentroCustos()); }
+
+QString TfrLancamento::edCCCGetReferencia() { return QStringLiteral("BDCODCENTRO = %1").arg(PlanoCentroCustos()); }
 
 int TfrLancamento::QtdRateios(int side) const
 {
@@ -1237,7 +1245,8 @@ void TfrLancamento::pHabilitaContasCC()
 
 void TfrLancamento::pLimpaRateioMemoria(int side)
 {
-    TDAOFactory *m = side == 0 ? static_cast<TDAOFactory *>(FLanCC_DEBDAO) : static_cast<TDAOFactory *>(FLanCC_CREDAO);
+    FLancamentoDAO->SetLancamentoCC_DEBCRE(side);
+    TDAOFactory *m = FLancamentoDAO->getLancamentoCC();
     if (!m || !m->Active())
         return;
     m->First();
@@ -1253,57 +1262,52 @@ void TfrLancamento::pLancamentoCC()
     ClientDataSet &ds = FLancamentoDAO->DataSet();
     if (ds.State() != dsInsert && ds.State() != dsEdit && ds.IsEmpty())
         return;
-    const qint64 chave = FLancamentoDAO->FN(QStringLiteral("BDCHAVE")).AsInteger();
-    if (chave <= 0)
+    if (FLancamentoDAO->FN(QStringLiteral("BDCHAVE")).AsInteger() <= 0)
         return;
-    const int empresa = int(FLancamentoDAO->FN(QStringLiteral("BDCODEMP")).AsInteger());
+    // The entry manager writes one row per side with the whole value (none
+    // for a side without a centre), replacing what the side held.
     const int plano = PlanoCentroCustos();
-    const Currency valor = edVALOR->GetValor();
-    // One row per side with the whole value, replacing what the side held.
-    auto lado = [&](TLancamentoCentroCustoMGR *m, TEdit_Codigo_Search_QZM *conta, TEdit_Codigo_Search_QZM *cc,
-                    int side) {
-        if (!m->Active())
-            m->SelectVazio();
-        pLimpaRateioMemoria(side);
-        const int centro = cc->ValorInteger();
-        if (centro <= 0 || conta->ValorInteger() <= 0 || plano <= 0)
-            return;
-        m->Append();
-        m->FN(QStringLiteral("BDCODEMP")).SetAsInteger(empresa);
-        m->FN(QStringLiteral("BDCODCENTRO")).SetAsInteger(plano);
-        m->FN(QStringLiteral("BDCHAVE")).SetAsInteger(chave);
-        m->FN(QStringLiteral("BDDEBCRE")).SetAsInteger(side);
-        m->FN(QStringLiteral("BDCODTPCC")).SetAsInteger(centro);
-        m->FN(QStringLiteral("BDVALOR")).SetAsCurrency(valor);
-        m->FN(QStringLiteral("BDPERCENTUAL")).SetAsFloat(100.0);
-        m->Post();
-    };
-    lado(FLanCC_DEBDAO, edDebito, edCCD, 0);
-    lado(FLanCC_CREDAO, edCredito, edCCC, 1);
+    FLancamentoDAO->SetLancamentoCC(0, FLanCC_DEBDAO);
+    FLancamentoDAO->setCC100(plano, edCCD->IsBlank() ? 0 : edCCD->ValorInteger(), 0);
+    FLancamentoDAO->SetLancamentoCC(1, FLanCC_CREDAO);
+    FLancamentoDAO->setCC100(plano, edCCC->IsBlank() ? 0 : edCCC->ValorInteger(), 1);
 }
 
 void TfrLancamento::pAbreRateioAutomatico()
 {
-    // The apportionment editors the company or the accounts ask for.
-    if (PlanoCentroCustos() > 0 && !spCC100->isChecked()) {
-        const bool abreSempre = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO")));
-        const bool naoPermite = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
-        const int plano = PlanoContas();
-        auto abre = [&](TEdit_Codigo_Search_QZM *conta) {
-            if (conta->IsBlank() || conta->ValorInteger() <= 0 || QApplication::focusWidget() == edCHAVE)
-                return false;
-            const bool rateio =
-                abreSempre || lancamento::verdadeiro(campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCTARATEIO")));
-            if (!rateio)
-                return false;
-            const QVariant grupo = campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
-            return !(naoPermite && grupo.isValid() && grupo.toInt() <= 2);
-        };
-        if (abre(edDebito))
-            spRateioDebitoClick();
-        if (abre(edCredito))
-            spRateioCreditoClick();
+    // One step per side, after the complements queued before them; each
+    // reads the screen as it is when its turn comes.
+    EnfileiraAberturas({[this] { return pAbreRateioAutomaticoLado(0); },
+                        [this] { return pAbreRateioAutomaticoLado(1); }});
+}
+
+bool TfrLancamento::pAbreRateioAutomaticoLado(int side)
+{
+    if (PlanoCentroCustos() <= 0)
+        return false;
+    TEdit_Codigo_Search_QZM *conta = side == 0 ? edDebito : edCredito;
+    TEdit_Codigo_Search_QZM *cc = side == 0 ? edCCD : edCCC;
+    if (conta->IsBlank() || conta->text().trimmed().isEmpty())
+        return false;
+    const int codigo = conta->ValorInteger();
+    const int plano = PlanoContas();
+    const qint64 chave = edCHAVE->text().trimmed().toLongLong();
+    const bool preparado = FLancamentoDAO->getPreparacaoRateio(this, EmpresaDigitada(), GetRefMicro(), chave, codigo,
+                                                               side, edVALOR->GetValor());
+    bool qualifica = preparado && (cc->ValorInteger() == 0 || !cc->isEnabled());
+    if (!qualifica)
+        qualifica = lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDABRIRRATEIO"))) ||
+                    lancamento::verdadeiro(campoConta(this, plano, codigo, QStringLiteral("BDCTARATEIO")));
+    if (!qualifica)
+        return false;
+    if (lancamento::verdadeiro(edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO")))) {
+        const QVariant grupo = campoConta(this, plano, codigo, QStringLiteral("BDGRUPOCTA"));
+        if (grupo.isValid() && !grupo.isNull() && grupo.toInt() <= 2)
+            return false;
     }
+    if (spCC100->isChecked() || QApplication::focusWidget() == edCHAVE)
+        return false;
+    return pAbreRateio(side);
 }
 
 namespace {
@@ -1312,43 +1316,35 @@ bool naoPermiteRateio(TfrLancamento &tela, TEdit_Codigo_Search_QZM *conta)
     if (!lancamento::verdadeiro(tela.edCODEMP->Campo(QStringLiteral("BDNAOPERMITERATEIOGRUPO"))))
         return false;
     const QVariant grupo = campoConta(&tela, tela.PlanoContas(), conta->ValorInteger(), QStringLiteral("BDGRUPOCTA"));
-    return grupo.isValid() && grupo.toInt() < 3;
+    return grupo.isValid() && !grupo.isNull() && grupo.toInt() < 3;
 }
 } // namespace
 
-void TfrLancamento::spRateioDebitoClick()
+void TfrLancamento::spRateioDebitoClick() { pAbreRateio(0); }
+
+void TfrLancamento::spRateioCreditoClick() { pAbreRateio(1); }
+
+bool TfrLancamento::pAbreRateio(int side)
 {
-    spRateioDebito->setDown(true);
+    QToolButton *botao = side == 0 ? spRateioDebito : spRateioCredito;
+    // With the button down the parameter array carries the copy source.
+    botao->setDown(true);
     setCamposListaObj();
-    spRateioDebito->setDown(false);
-    if (edDebito->ValorInteger() == 0 && edCredito->ValorInteger() == 0) {
+    botao->setDown(false);
+    if (side == 0 && (edDebito->ValorInteger() == 0 || edDebito->IsBlank()) &&
+        (edCredito->ValorInteger() == 0 || edCredito->IsBlank())) {
         DlgWarOk(QStringLiteral("Você deve informar os campos Débito e Crédito !"));
         dtDATA->setFocus();
-        return;
+        return false;
     }
-    if (naoPermiteRateio(*this, edDebito)) {
+    if (naoPermiteRateio(*this, side == 0 ? edDebito : edCredito)) {
         DlgInfOk(QStringLiteral("Não é permitido fazer o rateio nas contas de ativo, passivo e patrimônio líquido. "
                                 "Verificar o cadastro de empresas a aba planos."));
-        return;
+        return false;
     }
-    FLancamentoDAO->SetLancamentoCC(0, FLanCC_DEBDAO);
+    FLancamentoDAO->SetLancamentoCC(side, side == 0 ? FLanCC_DEBDAO : FLanCC_CREDAO);
     TPackages_Padrao_QZM pkg(this);
-    pkg.CarregaFormParamsObj(QStringLiteral("TfrLanRateio"), this, FListaObj);
-}
-
-void TfrLancamento::spRateioCreditoClick()
-{
-    spRateioCredito->setDown(true);
-    setCamposListaObj();
-    spRateioCredito->setDown(false);
-    if (naoPermiteRateio(*this, edCredito)) {
-        DlgInfOk(QStringLiteral("Não é permitido fazer o rateio nas contas de ativo, passivo e patrimônio líquido. "
-                                "Verificar o cadastro de empresas a aba planos."));
-        return;
-    }
-    FLancamentoDAO->SetLancamentoCC(1, FLanCC_CREDAO);
-    TPackages_Padrao_QZM pkg(this);
-    pkg.CarregaFormParamsObj(QStringLiteral("TfrLanRateio"), this, FListaObj);
+    return AbreTelaComplemento(QStringLiteral("TfrLanRateio"), nullptr, FListaObj, &pkg) != nullptr;
 }
 
 void TfrLancamento::spContraPartidaFlutuanteClick()

@@ -467,10 +467,32 @@ public:
     // prepared share or valor is 0.
     std::vector<RateioCentroCusto> getPreparacaoRateio(int empresa, int conta, Currency valor, int debCre,
                                                        int plano = 0, int centro = 0);
+    // Whether the company has prepared shares for the account in its chart
+    // and cost-centre plan: the question the entry screen asks before it
+    // opens a side's apportionment editor by itself. referencia (yyyymm),
+    // chave, debCre and valor describe the entry being typed; prepared
+    // shares are not dated nor bound to an entry, so only the company and
+    // the account decide the answer, read on this manager's connection
+    // (owner: the screen asking).
+    bool getPreparacaoRateio(QObject *owner, int empresa, int referencia, qint64 chave, int conta, int debCre,
+                             Currency valor);
+    // Direct cost centre of a side (0 debit, 1 credit) of the current entry:
+    // the side's split manager (the aggregate TLancamentoCentroCustoMGR of
+    // that side) ends with exactly one row of the whole entry value for
+    // codTpcc (> 0) in planoCentros, or none when codTpcc is 0 (or the side
+    // has no account). The rows go to the table with the entry, in its
+    // Commit, and the kept cost-centre balances follow them. A second call
+    // replaces the row, never adds one.
+    void setCC100(int planoCentros, int codTpcc, int lado);
     // The side (0 debit, 1 credit) and the split manager of that side the
     // apportionment editor works on; the entry screen sets them before it
     // opens the editor, which attaches a manager it created when none was set.
     void SetLancamentoCC(int debCre, TLancamentoCentroCustoMGR *manager);
+    // Selects a side and that side's split manager: the one last given for
+    // the side through SetLancamentoCC, else among the aggregates (one per
+    // side: the first the debit's, the second the credit's; a single one
+    // holds both).
+    void SetLancamentoCC_DEBCRE(int debCre);
     int GetLancamentoCC_DEBCRE() const;
     TLancamentoCentroCustoMGR *getLancamentoCC() const;
 

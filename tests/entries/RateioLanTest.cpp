@@ -104,8 +104,8 @@ TEST_P(RateioLanTest, FecharDevolveAoLancamentoOsLadosMostrados)
         d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
         RateioCentroCusto antigo;
         antigo.tpcc = 99;
-        t->FRateiosD = {antigo};
-        t->FRateiosC = {antigo};
+        t->FRateiosD = TRateio({antigo});
+        t->FRateiosC = TRateio({antigo});
         auto *v = d.exibe(new TfrRateioLan(t, t->edCODEMP, kAluguel, kCaixa, kEmpresa, chave, tipo, tcEmpresa));
         EXPECT_EQ(v->pnContaD->text(), tipo == trCredito ? QString() : QStringLiteral("Aluguéis"));
         d.click(QStringLiteral("spOK"));
