@@ -10,6 +10,7 @@
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
 
+#include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
@@ -566,20 +567,29 @@ void TfrConsultaLancamento::spY570Click()
 {
     if (!temLinha())
         return;
-    // The withholding manager goes to the screen with the entry's values
-    // (credit side, company, key, account, value).
-    auto *y570 = new TDAOFactory(this, QString(), QString(), QStringLiteral("ZORV_EMPRESAS_TLAN_Y570"));
-    y570->setObjectName(QStringLiteral("TZORV_EMPRESAS_TLAN_Y570MGR"));
-    y570->setProperty("FDebCre", 1);
-    y570->setProperty("FCodEmp", valorLinha("BDCODEMP").toInt());
-    y570->setProperty("FChave", valorLinha("BDCHAVE").toLongLong());
-    y570->setProperty("FConta", valorLinha("BDCREDITO").toInt());
-    // Money goes over as money: a double would not hold every amount exactly.
-    y570->setProperty("FValor", QVariant::fromValue(FLancamentoDAO->FN("BDVALOR").AsCurrency()));
+    // The withholding screen shows the entry's Y570 rows without changing
+    // them: the query posts nothing, so it goes read-only, with the
+    // entry's values (credit side, company, key, account, value).
+    const int empresa = valorLinha("BDCODEMP").toInt();
+    const qint64 chave = valorLinha("BDCHAVE").toLongLong();
+    auto *y570 = TZORV_EMPRESAS_TLAN_Y570MGR::CreateMgr(this);
+    y570->SetConnection(&FLancamentoDAO->GetConnection());
+    y570->Y570Values.FDebCre = 1;
+    y570->Y570Values.FCodEmp = empresa;
+    y570->Y570Values.FChave = chave;
+    y570->Y570Values.FConta = valorLinha("BDCREDITO").toInt();
+    y570->Y570Values.FValor = FLancamentoDAO->FN("BDVALOR").AsCurrency();
+    y570->SelectLancamento(empresa, chave, 1);
     TListaObj params;
-    params.AddInteger(1);
-    TPackagesUtil::CarregaFormParamsObjListaDAO(QStringLiteral("TfrLancamentoY570"), this, {y570, FLancamentoDAO},
-                                                params);
+    params.AddNew<TBoolean_QZM>(true);
+    QPointer<TZORV_EMPRESAS_TLAN_Y570MGR> guarda(y570);
+    const TfrSimples_QZM *tela = TPackagesUtil::CarregaFormParamsObjListaDAO(
+        QStringLiteral("TfrLancamentoY570"), this, {y570, FLancamentoDAO}, params, [guarda](TfrSimples_QZM &) {
+            if (guarda)
+                guarda->deleteLater();
+        });
+    if (!tela)
+        y570->deleteLater();
 }
 
 void TfrConsultaLancamento::spRateioClick()

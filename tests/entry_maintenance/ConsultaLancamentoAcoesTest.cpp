@@ -4,6 +4,7 @@
 
 #include "tests/entry_maintenance/ConsultaLancamentoFixture.h"
 
+#include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/PermissoesUsuario.h"
 #include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -27,10 +28,20 @@ public:
         for (TDAOFactory *m : lista)
             recebidos() << m;
     }
+    void SetListaObj(const TListaObj &lista) override
+    {
+        TfrSimples_QZM::SetListaObj(lista);
+        somenteLeitura() = complemento::SomenteLeitura(lista);
+    }
     static QList<QPointer<TDAOFactory>> &recebidos()
     {
         static QList<QPointer<TDAOFactory>> l;
         return l;
+    }
+    static bool &somenteLeitura()
+    {
+        static bool b = false;
+        return b;
     }
 };
 
@@ -149,23 +160,36 @@ TEST_P(ConsultaLancamentoAcoesTest, DeletingNeedsTheEntryScreensDeleteRight)
     }
 }
 
-// The withholding screen gets the entry's value as money, to the cent.
-TEST_P(ConsultaLancamentoAcoesTest, TheWithholdingScreenReceivesTheEntrysValueExactly)
+// The withholding screen gets the entry's Y570 manager with its values (the
+// value as money, to the cent) and the entry's credit rows loaded, read-only
+// (the query posts nothing).
+TEST_P(ConsultaLancamentoAcoesTest, TheWithholdingScreenReceivesTheEntrysRowsReadOnly)
 {
     RegisterClass<TfrLancamentoY570Fake>(QStringLiteral("TfrLancamentoY570"));
     std::shared_ptr<void> desfaz(nullptr, [](void *) { UnRegisterClass(QStringLiteral("TfrLancamentoY570")); });
     const qint64 k = lanca(QDate(2024, 3, 5), kAluguel, kBanco, QStringLiteral("1.234,56"));
+    for (int lado : {0, 1})
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLAN_Y570 (BDCODEMP, BDCHAVE, BDDEBCRE, BDNOME) VALUES (?, ?, ?, ?)"),
+                  {kEmpresa, k, lado, QStringLiteral("Fonte %1").arg(lado)});
     ScreenDriver d;
     TfrConsultaLancamento *q = abre(d);
     posiciona(q, k);
     TfrLancamentoY570Fake::recebidos().clear();
+    TfrLancamentoY570Fake::somenteLeitura() = false;
     q->spY570Click();
     const QList<QPointer<TDAOFactory>> &r = TfrLancamentoY570Fake::recebidos();
     ASSERT_EQ(r.size(), 2);
-    ASSERT_TRUE(r[0]);
-    EXPECT_EQ(r[0]->property("FValor").value<Currency>(), Currency::parse(QStringLiteral("1234,56")));
-    EXPECT_EQ(r[0]->property("FConta").toInt(), kBanco);
-    EXPECT_EQ(r[0]->property("FDebCre").toInt(), 1);
+    auto *y570 = qobject_cast<TZORV_EMPRESAS_TLAN_Y570MGR *>(r[0].data());
+    ASSERT_TRUE(y570);
+    EXPECT_EQ(y570->Y570Values.FValor, Currency::parse(QStringLiteral("1234,56")));
+    EXPECT_EQ(y570->Y570Values.FConta, kBanco);
+    EXPECT_EQ(y570->Y570Values.FDebCre, 1);
+    EXPECT_EQ(y570->Y570Values.FCodEmp, kEmpresa);
+    EXPECT_EQ(y570->Y570Values.FChave, k);
+    ASSERT_EQ(y570->RecordCount(), 1);
+    EXPECT_EQ(y570->FN("BDNOME").AsString(), QStringLiteral("Fonte 1"));
+    EXPECT_TRUE(TfrLancamentoY570Fake::somenteLeitura());
     EXPECT_EQ(r[1], q->FLancamentoDAO);
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<TfrLancamentoY570Fake *>(w))
