@@ -457,6 +457,11 @@ std::map<int, LookupKind> buildTable()
                   "SELECT BDCODREC, BDDESCRICAO FROM TCODRECEITA WHERE 1 = 1", "BDCODREC", "BDDESCRICAO", "BDCODREC",
                   {{"BDCODREC", "Código", 70}, {"BDDESCRICAO", "Descrição", 360}}));
 
+    add(withQuery(make(tcNatSubCta, "tcNatSubCta", "Naturezas de subconta"), "TNATSUBCONTA_ECD",
+                  "SELECT BDCODNATSUBCONTA, BDDESCRICAO, BDCODEXP FROM TNATSUBCONTA_ECD WHERE 1 = 1",
+                  "BDCODNATSUBCONTA", "BDDESCRICAO", "BDCODNATSUBCONTA",
+                  {{"BDCODNATSUBCONTA", "Código", 70}, {"BDCODEXP", "Código ECD", 80}, {"BDDESCRICAO", "Descrição", 360}}));
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -474,7 +479,6 @@ std::map<int, LookupKind> buildTable()
         {tcUnidImobiliarias, "tcUnidImobiliarias", "Unidades imobiliárias", TMasterLookup::CodigoMaster},
         {tcUnidImobiliariasDistrato, "tcUnidImobiliariasDistrato", "Unidades imobiliárias (distrato)",
          TMasterLookup::CodigoMaster},
-        {tcNatSubCta, "tcNatSubCta", "Naturezas de subconta", TMasterLookup::None},
         {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
          TMasterLookup::CodigoMaster},
         {tcContasPlanoContasDemonstracao, "tcContasPlanoContasDemonstracao", "Contas de demonstração",

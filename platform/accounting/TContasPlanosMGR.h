@@ -394,6 +394,18 @@ public:
     static bool getDiferencaDebitoCredito(QObject *owner, ClientDataSet &lancamentos, int opcao, int reservado1 = 0,
                                           int reservado2 = 0, int reservado3 = 0, int reservado4 = 0);
 
+    // The auxiliary ledger of subaccounts of a company's period in a book
+    // (1 fiscal, 2 corporate: that book's entries and those of both books):
+    // the accounts whose entry sides carry subaccount data, in chart order;
+    // then the rows, one per such side (account, date, key, side, value,
+    // correlated account and nature of the account, and the side's
+    // subaccount data). Both open the manager's dataset and answer whether
+    // it has rows. TContasPlanosMGR_RazaoSubcontas.cpp.
+    bool GetContasRazaoAuxiliarSubcontas(QObject *owner, int empresa, const QDate &dataInicial,
+                                         const QDate &dataFinal, int contabilizacao, QObject *status = nullptr);
+    bool GetRazaoAuxiliarSubcontas(QObject *owner, int empresa, const QDate &dataInicial, const QDate &dataFinal,
+                                   int contabilizacao, QObject *status = nullptr);
+
     // Set when the user answers Yes to the engine's secondary-chart question.
     bool FClicouSimPlanoSecundario = false;
 
