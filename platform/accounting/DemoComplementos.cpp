@@ -47,6 +47,13 @@ DemoComplementosCriada cria(Connection &c)
     Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET BDCODSUBCONTA = ?, BDCODNATSUBCONTA = ? WHERE BDCODPLAPADRAO = ? AND "
                                 "BDCODTPLA = ?"),
               {out.investimento, kNaturezaMaisValia, plano, out.maisValia});
+    // The nature, unless the natures register already has it.
+    if (Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TNATSUBCONTA_ECD WHERE BDCODNATSUBCONTA = ?"),
+                    {kNaturezaMaisValia})
+            .toInt() == 0)
+        Sql::exec(c, QStringLiteral("INSERT INTO TNATSUBCONTA_ECD (BDCODNATSUBCONTA, BDDESCRICAO, BDCODEXP) VALUES (?, ?, ?)"),
+                  {kNaturezaMaisValia, QStringLiteral("Mais-valia de investimento avaliado por equivalência patrimonial"),
+                   QString::number(kCodExpMaisValia)});
 
     // The financial institutions' chart: only what the bank fees need.
     Sql::exec(c, QStringLiteral("INSERT INTO TPLANO_SECUNDARIO (BDCODPLAPADRAO_SEC, BDNOME, BDTIPO) VALUES (?, ?, 1)"),

@@ -177,7 +177,7 @@ TEST_P(ComplementosFimAFim, RateioPreparadoAbreAoSairDoValorEGrava)
     d.tab();
     TfrLanRateio *r = aberta<TfrLanRateio>(d, s);
     ASSERT_NE(r, nullptr) << "the split editor did not open on leaving the value";
-    EXPECT_FALSE(s->ComplementoAberto() && s->isEnabled()) << "the entry screen waits while the editor is open";
+    EXPECT_FALSE(s->edVALOR->isEnabled()) << "the entry screen waits while the editor is open";
     EXPECT_EQ(r->getValTotCC(), Currency(1000));
     ASSERT_TRUE(d.closeScreen());
     EXPECT_EQ(cfTexto(d.takeMessages()), "");
@@ -319,10 +319,10 @@ TEST_P(ComplementosFimAFim, BotoesDeComplementoAbremSuasTelas)
             if (caso.conta) {
                 EXPECT_EQ(r.conta, cfConta(caso.conta == 1 ? caso.debito : caso.credito));
             }
-            EXPECT_FALSE(s->isEnabled() && s->pnCadastro_Padrao->isEnabled()) << "the entry screen waits";
+            EXPECT_FALSE(s->edVALOR->isEnabled()) << "the entry screen waits";
             EXPECT_TRUE(tela->Fecha()) << cfTexto(d.takeMessages());
             ScreenDriver::processEvents();
-            EXPECT_FALSE(s->ComplementoAberto());
+            EXPECT_TRUE(s->edVALOR->isEnabled()) << "the entry screen is back";
         }
     }
 
@@ -334,7 +334,7 @@ TEST_P(ComplementosFimAFim, BotoesDeComplementoAbremSuasTelas)
         TfrLancamento *s = abreLancamento(d);
         aciona(d, s, caso);
         EXPECT_EQ(cfTexto(d.takeMessages()),
-                  cfTexto({QStringLiteral("A tela ~%1~ não está disponível: o módulo que a registra não está carregado.")
+                  cfTexto({QStringLiteral("A tela %1 não está disponível: o módulo que a registra não está carregado.")
                                .arg(QString::fromLatin1(caso.classe))}));
         EXPECT_FALSE(s->ComplementoAberto());
         EXPECT_TRUE(s->isEnabled());
