@@ -177,10 +177,15 @@ void TfrRazaoAuxiliarSubcontas::montaTela()
     FieldsContainer->Add(edDescResumida, QStringLiteral("BDDESCRESUMIDA"), ltString);
     FieldsContainer->Add(edData, QStringLiteral("BDDATARECONHECIMENTO"), ltDate);
     FieldsContainer->Add(edVlrParcela, QStringLiteral("BDVLRPARCELA"), ltCurrency);
-    FieldsContainer->Add(cbAdocao, QStringLiteral("BDADOCAOINICIAL"), ltBoolean);
+    // The initial-adoption flag is a 'TRUE'/'FALSE' text shown as "Não"/"Sim":
+    // read and written here, around the container.
     FieldsContainer->SetExitLastEdit(true);
     FieldsContainer->SetGeraNovoCodigo(true);
-    FieldsContainer->setLastEdit(cbAdocao);
+    FieldsContainer->setLastEdit(edVlrParcela);
+    FieldsContainer->AfterLoadFields = [this](TFieldsContainer &) {
+        if (FRASDAO)
+            cbAdocao->setCurrentIndex(FRASDAO->FN("BDADOCAOINICIAL").AsString() == QStringLiteral("TRUE") ? 1 : 0);
+    };
     FieldsContainer->AfterPostClick = [this](TFieldsContainer &c) { FieldsContainerAfterPostClick(c); };
     FieldsContainer->OnClearFields = [this](TFieldsContainer &c) { FieldsContainerClearFields(c); };
     // An empty CNPJ is kept as no CNPJ, not as the mask's punctuation; the
@@ -198,6 +203,9 @@ void TfrRazaoAuxiliarSubcontas::montaTela()
                            spProximo_Digitacao, spUltimo_Digitacao, spConsulta_Digitacao})
         b->setVisible(false);
     spCancelar->setToolTip(QStringLiteral("Cancelar (Esc)"));
+    // One row, loaded or started by SetListaDAO: showing the screen starts no other.
+    spNovoCodigo->setChecked(false);
+    spLimpaCampos->setChecked(false);
 
     edCodEmp->setEnabled(false);
     edChave->setEnabled(false);
@@ -259,21 +267,23 @@ void TfrRazaoAuxiliarSubcontas::SetListaDAO(const QList<TDAOFactory *> &lista)
     // at most one row per side in memory, found by the side alone, so
     // reopening the screen edits what was typed before instead of adding a
     // second row.
-    bool achou = false;
-    if (v.FChave > 0) {
-        achou = FieldsContainer->FindKeyLoadFields() && !FieldsContainer->IsNovo();
-    } else if (FRASDAO->SearchKey(QStringLiteral("BDCODEMP;BDDEBCRE"), {v.FCodEmp, v.FDebCre})) {
-        FieldsContainer->LoadFields();
-        achou = true;
-    } else {
-        FieldsContainer->FindKeyLoadFields();
-    }
+    const bool achou = v.FChave > 0
+                           ? FRASDAO->SearchKey(QStringLiteral("BDCODEMP;BDCHAVE;BDDEBCRE"), {v.FCodEmp, v.FChave, v.FDebCre})
+                           : FRASDAO->SearchKey(QStringLiteral("BDCODEMP;BDDEBCRE"), {v.FCodEmp, v.FDebCre});
     if (achou) {
+        FieldsContainer->LoadFields();
         FieldsContainer->Edit();
     } else {
-        // A new row: the value and the date come from the entry.
+        FieldsContainer->Insert();
+        // A new row: the side's keys, and the value and date of the entry.
+        edCodEmp->SetValorInteger(v.FCodEmp);
+        edCodEmp->Validar();
+        if (v.FChave > 0)
+            edChave->SetCodigo(QString::number(v.FChave));
+        cbDebCre->setCurrentIndex(v.FDebCre == 1 ? 1 : 0);
         edVlrParcela->SetValor(v.FValor.rounded(2));
         edData->SetData(v.FData);
+        cbAdocao->setCurrentIndex(0);
     }
     cbDebCre->setEnabled(false);
     edCodPatrimonial->setFocus();
