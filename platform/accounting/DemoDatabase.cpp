@@ -8,6 +8,7 @@
 #include "platform/accounting/DemoSocios.h"
 #include "platform/accounting/DemoMigracao.h"
 #include "platform/accounting/DemoPlanilhas.h"
+#include "platform/accounting/DemoComplementos.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
 #include "platform/db/Sql.h"
@@ -359,6 +360,11 @@ const char *const kChartAddedText = R"CHART(
 2.1.5.02.004;Dividendos a Pagar
 2.3.2.02.004;Lucros do Exercício a Distribuir
 4.3.1.01.007;Juros sobre o Capital Próprio
+1.1.1.03.004;CDB - Banco Santander
+1.1.3.01.008;Imóveis a Comercializar
+1.2.2.01.004;Investimento na Aurora Logística Ltda
+1.2.2.01.005;Mais-Valia do Investimento na Aurora Logística
+3.3.1.01.005;Tarifas Bancárias Recebidas
 )CHART";
 
 struct Centre {
@@ -743,6 +749,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoSocios::cria(c, lastMonth);
     demoMigracao::cria(c, lastMonth);
     demoPlanilhas::cria(c, lastMonth);
+    demoComplementos::cria(c);
     tx.commit();
 }
 

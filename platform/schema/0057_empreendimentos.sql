@@ -1,0 +1,20 @@
+-- The real-estate developments of a developer company and their units, as
+-- far as the entry screen and the trial balance read them: the entry's
+-- real-estate complement names a development (and a unit) of its company.
+-- BDCODCENTRO/BDCODTPCC: the cost centre the development is kept under.
+CREATE TABLE IF NOT EXISTS QJF_EMP_TCADEMPREENDIMENTO (
+  BDCODEMP            INTEGER      NOT NULL,
+  BDCODEMPREENDIMENTO INTEGER      NOT NULL,
+  BDNOMEEMPRE         VARCHAR(100),
+  BDCODCENTRO         INTEGER,
+  BDCODTPCC           INTEGER,
+  CONSTRAINT PK_QJF_EMP_TCADEMPREENDIMENTO PRIMARY KEY (BDCODEMP, BDCODEMPREENDIMENTO)
+);
+
+CREATE TABLE IF NOT EXISTS QJF_BASE_TCADUNIDIMOBILIARIA (
+  BDCODEMP            INTEGER      NOT NULL,
+  BDCODEMPREENDIMENTO INTEGER      NOT NULL,
+  BDCODIGOUNIIMOB     INTEGER      NOT NULL,
+  BDDESCRICAO         VARCHAR(100),
+  CONSTRAINT PK_QJF_BASE_TCADUNIDIMOBILIARIA PRIMARY KEY (BDCODEMP, BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB)
+);
