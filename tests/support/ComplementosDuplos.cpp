@@ -376,8 +376,15 @@ ComplementosDuplos::ComplementosDuplos(bool subcontas)
     g_duplosRegistrador = this;
     ClassRegistry::Scope scope(kDuplosModulo);
     QStringList nomes = NomesComplementosDuplos();
-    if (subcontas)
-        nomes << QStringLiteral("TfrRazaoAuxiliarSubcontas");
+    if (subcontas) {
+        const QString ras = QStringLiteral("TfrRazaoAuxiliarSubcontas");
+        m_afastada = ClassRegistry::instance().find(ras);
+        if (m_afastada) {
+            ClassRegistry::Scope dono(m_afastada->module, m_afastada->group);
+            ClassRegistry::instance().unregisterClass(ras);
+        }
+        nomes << ras;
+    }
     for (const QString &nome : nomes) {
         if (ClassRegistry::instance().isRegistered(nome))
             continue;   // a real screen holds the name
@@ -398,6 +405,10 @@ ComplementosDuplos::~ComplementosDuplos()
     ClassRegistry::Scope scope(kDuplosModulo);
     for (const QString &nome : m_registrados)
         ClassRegistry::instance().unregisterClass(nome);
+    if (m_afastada) {
+        ClassRegistry::Scope dono(m_afastada->module, m_afastada->group);
+        ClassRegistry::instance().registerClass(m_afastada->name, m_afastada->kind, m_afastada->factory);
+    }
     if (g_duplosRegistrador == this)
         g_duplosRegistrador = nullptr;
     g_duplosAbertos.clear();

@@ -42,6 +42,7 @@
 
 #include "platform/accounting/ComplementosLancamento.h"
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Currency.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
@@ -188,8 +189,9 @@ private:
 // their scripts; the journal is cleared on creation.
 class ComplementosDuplos {
 public:
-    // subcontas: also stand for TfrRazaoAuxiliarSubcontas when no real
-    // screen holds that name (a test binary that does not load its unit).
+    // subcontas: also stand for TfrRazaoAuxiliarSubcontas; a real screen
+    // registered under that name steps aside for the object's life and is
+    // registered again afterwards (tests of one binary run in any order).
     explicit ComplementosDuplos(bool subcontas = false);
     ~ComplementosDuplos();
     ComplementosDuplos(const ComplementosDuplos &) = delete;
@@ -210,6 +212,7 @@ public:
 
 private:
     QStringList m_registrados;
+    std::optional<RegisteredClass> m_afastada;   // the real screen set aside
     std::map<QString, RoteiroComplemento> m_roteiros;
 };
 
