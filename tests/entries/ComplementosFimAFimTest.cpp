@@ -9,9 +9,11 @@
 #include "entries/uLanRateio.h"
 #include "entries/uLancamento.h"
 #include "ledger/uRazaoAuxiliarSubcontas.h"
+#include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "platform/accounting/DemoComplementos.h"
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/DemoPlanilhas.h"
+#include "platform/accounting/FrameworkDataModules.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
@@ -28,7 +30,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -67,6 +71,8 @@ protected:
             uLanRateio_Initialization();
         if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrRazaoAuxiliarSubcontas")))
             uRazaoAuxiliarSubcontas_Initialization();
+        if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrRelRazaoAuxiliarSubcontas")))
+            uRelRazaoAuxiliarSubcontas_Initialization();
     }
     void TearDown() override
     {
@@ -255,6 +261,30 @@ TEST_P(ComplementosFimAFim, SubcontaAbreAoSairDoValorEGravaComOLancamento)
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("Mais-valia Aurora Logística"));
     EXPECT_EQ(q.value(3).toLongLong(), Currency(2000).raw());
     EXPECT_FALSE(q.next()) << "one row: the debit side";
+
+    // The auxiliary ledger of subaccounts of the month shows that row.
+    QObject modulos;   // the report reads through the framework's query data module
+    createFrameworkDataModules(&modulos);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("razao_subcontas.csv"));
+    auto *rel = d.open<TfrRelRazaoAuxiliarSubcontas>(QStringLiteral("TfrRelRazaoAuxiliarSubcontas"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kCfEmpresa));
+    rel->edDatIni->SetData(QDate(2026, 1, 1));
+    rel->edDatFin->SetData(QDate(2026, 1, 31));
+    d.screenshot(QStringLiteral("ComplementosFimAFim_RazaoSubcontas"), rel);
+    d.dialogs().answerFile(arquivo);
+    rel->spPreviaImpressaoClick(rel->spExportaCSV);
+    EXPECT_EQ(cfTexto(d.takeMessages()), cfTexto({QStringLiteral("Relatório gerado no arquivo %1.").arg(arquivo)}));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the ledger was not exported";
+    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QStringList doLancamento;
+    for (const QString &l : linhas)
+        if (l.contains(QStringLiteral("MV-001")))
+            doLancamento << l;
+    ASSERT_EQ(doLancamento.size(), 1) << cfTexto(linhas);
+    EXPECT_TRUE(doLancamento[0].contains(QStringLiteral("Mais-valia Aurora Logística"))) << cfTexto(doLancamento);
+    EXPECT_TRUE(doLancamento[0].contains(QString::number(chave))) << cfTexto(doLancamento);
 }
 
 // Each complement the sample's accounts call for, from its button or menu
