@@ -8,9 +8,11 @@
 #include "platform/migracao/ClassificacaoSemZeros.h"
 #include "platform/rtl/Excecao.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -30,10 +32,13 @@ QString demoMigracaoClassificacaoOrigem(const QString &classificacao)
 
 void demoMigracaoGravaArquivo(const QString &caminho, const QStringList &linhas)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole or not at all: a reader never sees half a file.
+    QSaveFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
         throw EZorvanta(QStringLiteral("Não foi possível gravar o arquivo de demonstração %1.").arg(caminho));
     f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    if (!f.commit())
+        throw EZorvanta(QStringLiteral("Não foi possível gravar o arquivo de demonstração %1.").arg(caminho));
 }
 
 int demoMigracaoConta(const QString &classificacao)
@@ -73,7 +78,11 @@ QString PastaArquivos(Connection &c)
 {
     if (c.kind() == DatabaseKind::SQLite && c.url() != QLatin1String(":memory:") && !c.url().isEmpty())
         return QFileInfo(c.url()).absoluteDir().filePath(QString::fromLatin1(kPasta));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("zorvanta_demo_") + QString::fromLatin1(kPasta));
+    // One folder per process: several sample databases built at once (other
+    // users, other processes) would otherwise rewrite each other's files
+    // while one of them reads them.
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("zorvanta_demo_%1_").arg(QCoreApplication::applicationPid()) + QString::fromLatin1(kPasta));
 }
 
 DemoMigracaoCriada cria(Connection &c, const QString &pasta, int lastMonth)

@@ -54,7 +54,8 @@ struct DemoMigracaoCriada {
     int lancamentos = 0;   // entry lines of the spreadsheet
 };
 
-// The folder of the files for this database.
+// The folder of the files for this database: beside a database file;
+// otherwise a folder of this process in the temporary folder.
 QString PastaArquivos(Connection &c);
 // Creates everything above; the files go into pasta (created when missing).
 DemoMigracaoCriada cria(Connection &c, const QString &pasta, int lastMonth);
