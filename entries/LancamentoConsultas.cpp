@@ -69,14 +69,6 @@ bool empresaHabilitaFCont(Connection &c, int empresa)
     return false;
 }
 
-bool empresaPossuiEmpreendimentos(Connection &c, int empresa)
-{
-    if (SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty())
-        return false;
-    return Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM QJF_EMP_TCADEMPREENDIMENTO WHERE BDCODEMP = ?"), {empresa})
-               .toInt() > 0;
-}
-
 std::optional<QString> nomeEmpreendimento(Connection &c, int empresa, int empreendimento)
 {
     if (SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty())

@@ -32,10 +32,6 @@ void gravaNotaExplicativaLancamento(Connection &c, int empresa, qint64 chave, co
 // where the view does not exist.
 bool empresaHabilitaFCont(Connection &c, int empresa);
 
-// The company has real-estate developments registered (false where the
-// register does not exist).
-bool empresaPossuiEmpreendimentos(Connection &c, int empresa);
-
 // The development's name (BDNOMEEMPRE); nothing when the development or
 // the register does not exist.
 std::optional<QString> nomeEmpreendimento(Connection &c, int empresa, int empreendimento);

@@ -40,6 +40,7 @@
 #include "platform/accounting/ComplementosLancamento.h"
 #include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TQJF_EMP_TCADEMPREENDIMENTOMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/ui/IRecebeRateios.h"
 #include "platform/ui/TFieldsContainer.h"
@@ -212,7 +213,7 @@ public:
     TPlanosHistoricoMGR *FValidaHistoricoDAO = nullptr;
     TTransacaoContabil *FTransacao = nullptr;
     TZORV_EMPRESAS_TVINCTRANSACAOMGR *FDAOTran = nullptr;  // on demand
-    TDAOFactory *FQJF_EMP_TCADEMPREENDIMENTO = nullptr;    // on demand
+    TQJF_EMP_TCADEMPREENDIMENTOMGR *FQJF_EMP_TCADEMPREENDIMENTO = nullptr; // on demand
 
     // --- screen state ------------------------------------------------------------
     TListaObj FListaObj;

@@ -127,7 +127,10 @@ bool TfrLancamento::getPossuiEmpreendimento()
         return false;
     const bool itens = miLancIncD->isEnabled() || miLancIncC->isEnabled();
     // The developments live in the real-estate subsystem's table.
-    const bool possui = empresaPossuiEmpreendimentos(FLancamentoDAO->GetConnection(), EmpresaDigitada());
+    if (!FQJF_EMP_TCADEMPREENDIMENTO)
+        FQJF_EMP_TCADEMPREENDIMENTO = TQJF_EMP_TCADEMPREENDIMENTOMGR::CreateMgr(this, false, false);
+    FQJF_EMP_TCADEMPREENDIMENTO->GetConsultaEmpreendimentos(EmpresaDigitada());
+    const bool possui = !FQJF_EMP_TCADEMPREENDIMENTO->IsEmpty();
     if (!possui && itens) {
         spLanIncorporadoras->setEnabled(false);
         if (edVALOR->GetValor() > Currency()) {
