@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -626,8 +627,13 @@ public:
             // at each key lower than the last, so rows in date order of a
             // batch typed out of order would leave it thousands of segments
             // to merge.
-            executaTexto("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
-                         "temp.ZORV_TMP_TLAN_TEXTO ORDER BY BDCHAVETEXTO");
+            // A batch whose keys rose with its rows (a migration) gathered
+            // them in key order already: a table scan reads them back in
+            // the order they went in, without sorting them again.
+            executaTexto(m_textoEmOrdem ? "INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
+                                          "temp.ZORV_TMP_TLAN_TEXTO"
+                                        : "INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
+                                          "temp.ZORV_TMP_TLAN_TEXTO ORDER BY BDCHAVETEXTO");
             executaTexto("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO");
             const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
             for (const QString &sql : gatilhos)
@@ -674,7 +680,11 @@ private:
         const QString texto = complementoDaLinha(l.complemento);
         if (texto.isEmpty())
             return;
-        sqlite3_bind_int64(m_sTexto, 1, qint64(l.empresa) * 4294967296LL + l.chave);
+        const qint64 chaveTexto = qint64(l.empresa) * 4294967296LL + l.chave;
+        if (chaveTexto <= m_ultimaChaveTexto)
+            m_textoEmOrdem = false;
+        m_ultimaChaveTexto = chaveTexto;
+        sqlite3_bind_int64(m_sTexto, 1, chaveTexto);
         EscritorLote::texto(m_sTexto, 2, texto);
         executa(m_sTexto, QStringLiteral("INSERT INTO temp.ZORV_TMP_TLAN_TEXTO"));
     }
@@ -831,6 +841,8 @@ private:
     std::vector<std::pair<const Lancamento *, const RateioCentroCusto *>> m_rateios;
     QStringList m_gatilhosTexto; // the suspended triggers' statements
     sqlite3_stmt *m_sTexto = nullptr;
+    qint64 m_ultimaChaveTexto = std::numeric_limits<qint64>::min();
+    bool m_textoEmOrdem = true; // the gathered complements' keys rose row by row
 };
 
 // A larger page cache for the duration of a large batch on SQLite: the rows

@@ -439,7 +439,7 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
         res.participantes = int(novos.size());
     }
 
-    // 3. Entry keys, consecutive per company, in the rows' order.
+    // 3. Entry keys, consecutive per company, in the rows' order (or their dates').
     if (opcoes.chavesLancamentos) {
         for (std::size_t i = 0; i < lotes.size(); ++i) {
             const qint64 seq = postagemInteiro(lancamentos.ValueAt(int(i), k.chave));
@@ -458,8 +458,20 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
             proxima[empresa] = TContabilizacaoMGR::GetChaveLancamento(c, empresa, n, true);
         const int principal = porEmpresa.count(opcoes.empresa) ? opcoes.empresa : porEmpresa.begin()->first;
         res.primeiraChave = proxima[principal];
-        for (Lancamento &l : lotes)
-            l.chave = proxima[l.empresa]++;
+        if (opcoes.chavesPorData) {
+            std::vector<Lancamento *> ordem;
+            ordem.reserve(lotes.size());
+            for (Lancamento &l : lotes)
+                ordem.push_back(&l);
+            std::stable_sort(ordem.begin(), ordem.end(), [](const Lancamento *a, const Lancamento *b) {
+                return a->empresa != b->empresa ? a->empresa < b->empresa : a->data < b->data;
+            });
+            for (Lancamento *l : ordem)
+                l->chave = proxima[l->empresa]++;
+        } else {
+            for (Lancamento &l : lotes)
+                l.chave = proxima[l.empresa]++;
+        }
     }
 
     // 4. The entries, through the entry store.

@@ -54,6 +54,12 @@ struct OpcoesGravacaoImportacao {
     // rewriting every row. Rows that refer to participants the import
     // created (or the participants dataset) are renumbered all the same.
     bool renumerarConjuntos = true;
+    // True: the new keys of a company follow the entries' dates (rows of a
+    // date in the rows' order) instead of the rows' order. The entry store
+    // writes a batch in date order; keys that rise with it append to the
+    // key indexes instead of landing all over them, which on a large import
+    // in no date order (a migration) is most of the cost of writing it.
+    bool chavesPorData = false;
 };
 
 struct ResultadoGravacaoImportacao {

@@ -318,8 +318,10 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
         FIsMigracao ? dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao) : nullptr;
     // The handler learns the keys from the result: no row of the datasets
     // has to be rewritten for it.
-    if (trata)
+    if (trata) {
         o.renumerarConjuntos = false;
+        o.chavesPorData = true;
+    }
     try {
         res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
     } catch (const EZorvanta &e) {

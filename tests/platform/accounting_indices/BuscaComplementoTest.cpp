@@ -102,6 +102,15 @@ protected:
             lote.push_back(l);
         }
         mgr->LancarLote(lote);
+        // A batch whose keys rise with its dates (the rows' write order), as
+        // a migration's do.
+        std::vector<Lancamento> emOrdem;
+        for (int i = 1; i <= 1000; ++i) {
+            Lancamento l = entry(1, QDate(2024, 1, 1).addDays(i / 3), kBanco, kFornecedores, "2,00");
+            l.complemento = QStringLiteral("Ordem %1").arg(i);
+            emOrdem.push_back(l);
+        }
+        mgr->LancarLote(emOrdem);
 
         // The alteration moves the entry from one text to another; the
         // deleted entry's text must not come back.
@@ -134,6 +143,7 @@ TEST_P(BuscaComplemento, FindsExactlyWhatThePlainComparisonFinds)
         {"yyy", true},                {"  venda  ", true},         {"", true},                  {"inexistente", false},
         {"texto novo do alterado", true}, {"texto antigo", false}, {"do excluído", false},      {"Lote 42", true},
         {"Trocado depois", true},     {"Lote 41", true},           {"\\ inv", true},            {"2023", false},
+        {"ordem 1", true},            {"Ordem 1000", true},
     };
     for (const auto &c : casos) {
         const QString texto = QString::fromUtf8(c.texto);

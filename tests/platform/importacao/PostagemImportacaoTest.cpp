@@ -231,15 +231,23 @@ TEST_P(PostagemImportacao, PostsParticipantsKeysSplitsNotesAndReconciledSides)
 // refers to a participant the import created: its code must reach the row.
 TEST_P(PostagemImportacao, ResultKeysFollowTheRowsAndDatasetsStayOnlyWithoutCreatedParticipants)
 {
-    for (const bool comParticipante : {false, true}) {
-        SCOPED_TRACE(comParticipante);
+    // Keys of company 1 as offsets from its first key, per row: in the
+    // rows' order, or in date order (rows of a date in the rows' order).
+    const struct {
+        bool comParticipante;
+        bool porData;
+        qint64 chaves[3]; // rows 1, 3 and 4 (company 1)
+    } casos[] = {{false, false, {0, 1, 2}}, {true, false, {0, 1, 2}}, {false, true, {2, 0, 1}}, {true, true, {2, 0, 1}}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(testing::Message() << "participante " << caso.comParticipante << ", por data " << caso.porData);
         lan->EmptyDataSet();
         par->EmptyDataSet();
-        // Rows out of date order and of two companies: the keys still follow the rows.
+        // Rows out of date order and of two companies.
         linha({1, 1, QDate(2026, 6, 9), kCaixa, kVendas, "11,00"});
         linha({2, 2, QDate(2026, 6, 1), kAluguel, kBanco, "12,00"});
         linha({3, 1, QDate(2026, 6, 2), kClientes, kBanco, "13,00"});
-        if (comParticipante) {
+        linha({4, 1, QDate(2026, 6, 2), kCaixa, kBanco, "14,00"});
+        if (caso.comParticipante) {
             participante(1, "OUTRO", "Cliente Outro Ltda", "11.222.333/0001-81");
             edita(3, "bdCODTERCEIROD", 1);
             edita(3, "bdALTTERD", 1);
@@ -248,23 +256,25 @@ TEST_P(PostagemImportacao, ResultKeysFollowTheRowsAndDatasetsStayOnlyWithoutCrea
         o.empresa = 1;
         o.transacaoAutomatica = false;
         o.renumerarConjuntos = false;
+        o.chavesPorData = caso.porData;
         const ResultadoGravacaoImportacao r = GravaImportacaoLancamentos(conn(), *lan, rat, par, o);
-        ASSERT_EQ(r.chaves.size(), std::size_t(3));
-        EXPECT_EQ(r.chaves[0], r.primeiraChave);
-        EXPECT_EQ(r.chaves[2], r.primeiraChave + 1);
+        ASSERT_EQ(r.chaves.size(), std::size_t(4));
+        EXPECT_EQ(r.chaves[0], r.primeiraChave + caso.chaves[0]);
+        EXPECT_EQ(r.chaves[2], r.primeiraChave + caso.chaves[1]);
+        EXPECT_EQ(r.chaves[3], r.primeiraChave + caso.chaves[2]);
         const struct {
             int empresa;
             const char *valor;
-        } linhas[] = {{1, "11,00"}, {2, "12,00"}, {1, "13,00"}};
+        } linhas[] = {{1, "11,00"}, {2, "12,00"}, {1, "13,00"}, {1, "14,00"}};
         lan->First();
-        for (std::size_t i = 0; i < 3; ++i, lan->Next()) {
+        for (std::size_t i = 0; i < 4; ++i, lan->Next()) {
             const std::optional<Lancamento> l = mgr->Ler(linhas[i].empresa, r.chaves[i]);
             ASSERT_TRUE(l.has_value()) << i;
             EXPECT_EQ(l->valor, R(linhas[i].valor)) << i;
             // Renumbered only when a created participant had to reach a row.
-            EXPECT_EQ(lan->FN("bdCHAVE").AsInteger(), comParticipante ? r.chaves[i] : qint64(i + 1)) << i;
+            EXPECT_EQ(lan->FN("bdCHAVE").AsInteger(), caso.comParticipante ? r.chaves[i] : qint64(i + 1)) << i;
         }
-        if (comParticipante) {
+        if (caso.comParticipante) {
             ASSERT_TRUE(lan->Locate(QStringLiteral("bdCOMPL"), QStringLiteral("Linha 3")));
             const int codigo = int(lan->FN("bdCODTERCEIROD").AsInteger());
             EXPECT_GT(codigo, 7);
