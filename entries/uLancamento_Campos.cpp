@@ -45,11 +45,7 @@
 
 namespace zorv {
 
-namespace {
-
-// A column of an account of the company's chart; null when the account or
-// the column does not exist (a flag this database does not keep reads false).
-QVariant campoConta(QObject *owner, int plano, int conta, const QString &coluna)
+QVariant lancamento::campoConta(QObject *owner, int plano, int conta, const QString &coluna)
 {
     if (plano <= 0 || conta <= 0)
         return QVariant();
@@ -59,6 +55,11 @@ QVariant campoConta(QObject *owner, int plano, int conta, const QString &coluna)
         return QVariant();
     }
 }
+
+using lancamento::campoConta;
+
+namespace {
+
 
 Toolbar *toolbarDe(QToolButton *b) { return b ? qobject_cast<Toolbar *>(b->parentWidget()) : nullptr; }
 

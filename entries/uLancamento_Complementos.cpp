@@ -29,19 +29,6 @@ namespace zorv {
 
 namespace {
 
-// A column of an account of the company's chart; null when the account or
-// the column does not exist (a flag this database does not keep reads false).
-QVariant complementosCampoConta(QObject *owner, int plano, int conta, const QString &coluna)
-{
-    if (plano <= 0 || conta <= 0)
-        return QVariant();
-    try {
-        return TContasPlanosMGR::GetCampoConta(owner, plano, conta, coluna);
-    } catch (const std::exception &) {
-        return QVariant();
-    }
-}
-
 void complementosFocaDepois(QWidget *w)
 {
     QPointer<QWidget> alvo(w);
@@ -100,7 +87,7 @@ bool TfrLancamento::IsProdutorRural(TEdit_Codigo_Search_QZM *conta)
         return false;
     const int plano = PlanoContas();
     for (const char *coluna : {"BDCTACAIXAPR", "BDCTABANCOPR", "BDCTATRANSPR"})
-        if (lancamento::verdadeiro(complementosCampoConta(this, plano, codigo, QLatin1String(coluna))))
+        if (lancamento::verdadeiro(lancamento::campoConta(this, plano, codigo, QLatin1String(coluna))))
             return true;
     return false;
 }
@@ -112,7 +99,7 @@ bool TfrLancamento::GetProdutorRural()
 
 bool TfrLancamento::IsAbrirProdutorRural(TEdit_Codigo_Search_QZM *conta)
 {
-    return lancamento::verdadeiro(complementosCampoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDABRIRPRODUTORRURAL")));
+    return lancamento::verdadeiro(lancamento::campoConta(this, PlanoContas(), conta->ValorInteger(), QStringLiteral("BDABRIRPRODUTORRURAL")));
 }
 
 bool TfrLancamento::AbrirProdutorRural()
@@ -152,13 +139,13 @@ void TfrLancamento::pHabilitaComplementos()
     const int plano = PlanoContas();
     auto subconta = [&](TEdit_Codigo_Search_QZM *conta) {
         return conta->ValorInteger() > 0 &&
-               complementosCampoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCODSUBCONTA")).toInt() > 0;
+               lancamento::campoConta(this, plano, conta->ValorInteger(), QStringLiteral("BDCODSUBCONTA")).toInt() > 0;
     };
     miRASD->setEnabled(subconta(edDebito));
     miRASC->setEnabled(subconta(edCredito));
     spRAS->setEnabled(miRASD->isEnabled() || miRASC->isEnabled());
     spY570->setEnabled(edCredito->ValorInteger() > 0 &&
-                       lancamento::verdadeiro(complementosCampoConta(this, plano, edCredito->ValorInteger(), QStringLiteral("BDAPLIFIN"))));
+                       lancamento::verdadeiro(lancamento::campoConta(this, plano, edCredito->ValorInteger(), QStringLiteral("BDAPLIFIN"))));
     miLancIncD->setEnabled(UsaIncorporadoras(edDebito));
     miLancIncC->setEnabled(UsaIncorporadoras(edCredito));
     if (getPossuiEmpreendimento())
@@ -224,8 +211,8 @@ void uLancamentoComplementosAbreRAS(TfrLancamento &tela, TZORV_EMPRESAS_TLSUBCTA
     v.FCodEmp = tela.EmpresaDigitada();
     v.FChave = tela.ChaveDigitada();
     v.FSubconta = conta->ValorInteger();
-    v.FCorrelata = complementosCampoConta(&tela, plano, v.FSubconta, QStringLiteral("BDCODSUBCONTA")).toInt();
-    v.FNatureza = complementosCampoConta(&tela, plano, v.FSubconta, QStringLiteral("BDCODNATSUBCONTA")).toInt();
+    v.FCorrelata = lancamento::campoConta(&tela, plano, v.FSubconta, QStringLiteral("BDCODSUBCONTA")).toInt();
+    v.FNatureza = lancamento::campoConta(&tela, plano, v.FSubconta, QStringLiteral("BDCODNATSUBCONTA")).toInt();
     v.FData = tela.dtDATA->GetData();
     v.FValor = tela.edVALOR->GetValor();
     // An entry posted from an inter-company counterpart keeps its subaccount
@@ -343,7 +330,7 @@ void TfrLancamento::pAbreComplementosAutomaticos()
     auto valorPositivo = [eu] { return eu->edVALOR->GetValor() > Currency(); };
     auto contaMEP = [eu](TEdit_Codigo_Search_QZM *conta) {
         return conta->ValorInteger() > 0 &&
-               lancamento::verdadeiro(complementosCampoConta(eu, eu->PlanoContas(), conta->ValorInteger(),
+               lancamento::verdadeiro(lancamento::campoConta(eu, eu->PlanoContas(), conta->ValorInteger(),
                                                              QStringLiteral("BDCONTAMEP")));
     };
     auto semY620 = [eu] {
@@ -370,7 +357,7 @@ void TfrLancamento::pAbreComplementosAutomaticos()
         const int credito = eu->edCredito->ValorInteger();
         if (credito <= 0 || temLinha(eu->FLanY570DAO, 1) ||
             !lancamento::verdadeiro(
-                complementosCampoConta(eu, eu->PlanoContas(), credito, QStringLiteral("BDAPLIFIN"))))
+                lancamento::campoConta(eu, eu->PlanoContas(), credito, QStringLiteral("BDAPLIFIN"))))
             return false;
         const QChar cr(QLatin1Char('\r'));
         const QString pergunta =

@@ -1,6 +1,7 @@
 #pragma once
 // Small readings shared by the units of the entry screen.
 
+#include <QString>
 #include <QVariant>
 #include <QWidget>
 
@@ -17,5 +18,9 @@ inline bool podeFocar(const QWidget *w)
 {
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && w->focusPolicy() != Qt::NoFocus;
 }
+
+// A column of an account of the company's chart; null when the account or
+// the column does not exist (a flag this database does not keep reads false).
+QVariant campoConta(QObject *owner, int plano, int conta, const QString &coluna);
 
 } // namespace zorv::lancamento
