@@ -5,57 +5,14 @@
 // left out or not).
 
 #include "tests/platform/accounting/ServicosFixture.h"
+#include "tests/support/ComandosSqlite.h"
 
 #include "platform/accounting/TTransacaoContabil.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
-
-#include <dlfcn.h>
-#include <sqlite3.h>
 
 namespace zorv::test {
 namespace {
-
-// The statements the connection runs, with their values in place.
-class TransacaoAbertaComandos {
-public:
-    explicit TransacaoAbertaComandos(Connection &c)
-    {
-        const QVariant v = c.db().driver()->handle();
-        m_h = *static_cast<sqlite3 *const *>(v.constData());
-        m_trace = reinterpret_cast<Trace>(dlsym(RTLD_DEFAULT, "sqlite3_trace_v2"));
-        m_expandida = reinterpret_cast<Expandida>(dlsym(RTLD_DEFAULT, "sqlite3_expanded_sql"));
-        m_libera = reinterpret_cast<Libera>(dlsym(RTLD_DEFAULT, "sqlite3_free"));
-        if (ativo())
-            m_trace(m_h, SQLITE_TRACE_STMT, &TransacaoAbertaComandos::chamada, this);
-    }
-    ~TransacaoAbertaComandos()
-    {
-        if (ativo())
-            m_trace(m_h, 0, nullptr, nullptr);
-    }
-    bool ativo() const { return m_trace && m_expandida && m_libera; }
-    QStringList comandos;
-
-private:
-    using Trace = int (*)(sqlite3 *, unsigned, int (*)(unsigned, void *, void *, void *), void *);
-    using Expandida = char *(*)(sqlite3_stmt *);
-    using Libera = void (*)(void *);
-    static int chamada(unsigned, void *ctx, void *p, void *)
-    {
-        auto *g = static_cast<TransacaoAbertaComandos *>(ctx);
-        if (char *sql = g->m_expandida(static_cast<sqlite3_stmt *>(p))) {
-            g->comandos << QString::fromUtf8(sql);
-            g->m_libera(sql);
-        }
-        return 0;
-    }
-    sqlite3 *m_h = nullptr;
-    Trace m_trace = nullptr;
-    Expandida m_expandida = nullptr;
-    Libera m_libera = nullptr;
-};
 
 class TransacaoAbertaIndice : public ServicosTest {};
 
@@ -81,7 +38,7 @@ TEST_P(TransacaoAbertaIndice, TheUsersOpenTransactionsAreReadThroughTheirIndex)
         SCOPED_TRACE(std::string(k.empresas) + " sem " + std::to_string(k.ignorada));
         QStringList consultas;
         {
-            TransacaoAbertaComandos g(c);
+            ComandosSqlite g(c);
             ASSERT_TRUE(g.ativo());
             EXPECT_EQ(tran.GetTransacaoAbertaUsuario(QString::fromLatin1(k.empresas), k.ignorada, 3), k.esperada);
             for (const QString &sql : g.comandos)

@@ -4,16 +4,13 @@
 // table (SQLite, whose plans do not depend on statistics).
 
 #include "tests/platform/accounting_entries/EntriesFixture.h"
+#include "tests/support/ComandosSqlite.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/Dialect.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlQuery>
-
-#include <dlfcn.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -69,46 +66,6 @@ TEST_P(LoteEPlanos, ShuffledBatchKeepsBalancesAndKeysInTheOrderGiven)
     expectBalancesMatchEntries(2);
 }
 
-// Every statement the connection prepares, with its values in place.
-class Gravador {
-public:
-    explicit Gravador(Connection &c)
-    {
-        const QVariant v = c.db().driver()->handle();
-        m_h = *static_cast<sqlite3 *const *>(v.constData());
-        m_trace = reinterpret_cast<Trace>(dlsym(RTLD_DEFAULT, "sqlite3_trace_v2"));
-        m_expandida = reinterpret_cast<Expandida>(dlsym(RTLD_DEFAULT, "sqlite3_expanded_sql"));
-        m_libera = reinterpret_cast<Libera>(dlsym(RTLD_DEFAULT, "sqlite3_free"));
-        if (m_trace && m_expandida && m_libera)
-            m_trace(m_h, SQLITE_TRACE_STMT, &Gravador::chamada, this);
-    }
-    ~Gravador()
-    {
-        if (m_trace)
-            m_trace(m_h, 0, nullptr, nullptr);
-    }
-    bool ativo() const { return m_trace && m_expandida && m_libera; }
-    QStringList comandos;
-
-private:
-    using Trace = int (*)(sqlite3 *, unsigned, int (*)(unsigned, void *, void *, void *), void *);
-    using Expandida = char *(*)(sqlite3_stmt *);
-    using Libera = void (*)(void *);
-    static int chamada(unsigned, void *ctx, void *p, void *)
-    {
-        auto *g = static_cast<Gravador *>(ctx);
-        if (char *sql = g->m_expandida(static_cast<sqlite3_stmt *>(p))) {
-            g->comandos << QString::fromUtf8(sql);
-            g->m_libera(sql);
-        }
-        return 0;
-    }
-    sqlite3 *m_h = nullptr;
-    Trace m_trace = nullptr;
-    Expandida m_expandida = nullptr;
-    Libera m_libera = nullptr;
-};
-
 // The aliases of ZORV_EMPRESAS_TLAN in a statement (the name itself when it
 // has none).
 QStringList apelidos(const QString &sql)
@@ -141,7 +98,7 @@ TEST_P(LoteEPlanos, KeyQueriesReachTheEntriesThroughAnIndex)
     }
     mgr->LancarLote(lote);
 
-    Gravador g(c);
+    ComandosSqlite g(c);
     ASSERT_TRUE(g.ativo());
     {
         TContasPlanosMGR razao(nullptr, QString(), QString());
