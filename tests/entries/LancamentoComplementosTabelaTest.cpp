@@ -7,7 +7,7 @@
 #include "tests/entries/LancamentoPostFixture.h"
 
 #include "platform/accounting/ComplementosLancamentoMGR.h"
-#include "platform/db/SchemaInfo.h"
+#include "tests/entries/ContasComplementosFixture.h"
 #include "tests/support/ComplementosDuplos.h"
 
 #include <functional>
@@ -76,12 +76,7 @@ protected:
     {
         LancamentoPost::SetUp();
         Connection &c = conn();
-        const struct {
-            int codigo;
-            const char *cls;
-            const char *nome;
-            int participante;
-        } contas[] = {
+        insereContasComplemento(c, {
             {kTabInvestimento, "1.2.01.001", "Investimento em controlada", 1},
             {kTabAplicacao, "1.1.03.001", "Aplicação financeira CDB", 0},
             {kTabSubcontaA, "1.2.01.002", "Mais-valia de ativos", 0},
@@ -94,18 +89,9 @@ protected:
             {kTabCaixaRural, "1.1.01.003", "Caixa da atividade rural", 0},
             {kTabTudo, "1.2.01.009", "Conta de teste com todos os complementos", 1},
             {kTabTerrenos, "1.1.04.003", "Terrenos a comercializar", 1},
-        };
-        for (const auto &a : contas) {
-            const QString cls = QString::fromLatin1(a.cls);
-            Sql::exec(c, QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDAPECTA, "
-                                        "BDTIPCTA, BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (1, ?, ?, ?, ?, 1, 0, 4, ?)"),
-                      {a.codigo, cls, QString::fromUtf8(a.nome), QStringLiteral("C%1").arg(a.codigo), a.participante});
-        }
+        });
         auto marca = [&](int conta, const char *coluna, const QVariant &valor) {
-            // The columns come from this fixture's fixed list.
-            Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET %1 = ? WHERE BDCODPLAPADRAO = 1 AND BDCODTPLA = ?")
-                             .arg(QLatin1String(coluna)),
-                      {valor, conta});
+            marcaContaComplemento(c, conta, coluna, valor);
         };
         const QString verdade = QStringLiteral("TRUE");
         marca(kTabInvestimento, "BDCONTAMEP", verdade);
@@ -149,14 +135,6 @@ protected:
         Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDCARNELEAO = ?, BDINCORPORADORAS = ?, BDPRODUTORRURAL = ? "
                                     "WHERE BDCODEMP = ?"),
                   {b(flags & tabCarneLeao), b(flags & tabIncorporadora), b(flags & tabProdutorRural), kEmpresa});
-        if (SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty()) {
-            // The real-estate subsystem's developments, as far as the entry
-            // screen reads them.
-            Sql::exec(c, QStringLiteral("CREATE TABLE QJF_EMP_TCADEMPREENDIMENTO (BDCODEMP INTEGER NOT NULL, "
-                                        "BDCODEMPREENDIMENTO INTEGER NOT NULL, BDNOMEEMPRE VARCHAR(100), "
-                                        "PRIMARY KEY (BDCODEMP, BDCODEMPREENDIMENTO))"));
-            SchemaInfo::invalidate(c);
-        }
         Sql::exec(c, QStringLiteral("DELETE FROM QJF_EMP_TCADEMPREENDIMENTO WHERE BDCODEMP = ?"), {kEmpresa});
         if (flags & tabComEmpreendimentos)
             Sql::exec(c, QStringLiteral("INSERT INTO QJF_EMP_TCADEMPREENDIMENTO (BDCODEMP, BDCODEMPREENDIMENTO, BDNOMEEMPRE) "

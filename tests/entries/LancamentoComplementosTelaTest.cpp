@@ -10,8 +10,8 @@
 
 #include "entries/LancamentoConsultas.h"
 #include "platform/accounting/ComplementosLancamentoMGR.h"
-#include "platform/db/SchemaInfo.h"
 #include "platform/rtl/HostGlobals.h"
+#include "tests/entries/ContasComplementosFixture.h"
 #include "tests/support/ComplementosDuplos.h"
 
 #include <QAction>
@@ -39,29 +39,16 @@ protected:
     {
         LancamentoPost::SetUp();
         Connection &c = conn();
-        const struct {
-            int codigo;
-            const char *cls;
-            const char *nome;
-            int participante;
-        } contas[] = {
+        insereContasComplemento(c, {
             {kTelaInvestimento, "1.2.01.001", "Investimento em controlada", 1},
             {kTelaAplicacao, "1.1.03.001", "Aplicação financeira CDB", 0},
             {kTelaSubconta, "1.2.01.002", "Mais-valia de ativos", 0},
             {kTelaImoveis, "1.1.04.001", "Imóveis a comercializar", 0},
             {kTelaUnidades, "1.1.04.002", "Unidades vendidas a receber", 0},
             {kTelaTarifas, "3.1.02.001", "Receita de tarifas bancárias", 0},
-        };
-        for (const auto &a : contas)
-            Sql::exec(c, QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDAPECTA, "
-                                        "BDTIPCTA, BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (1, ?, ?, ?, ?, 1, 0, 4, ?)"),
-                      {a.codigo, QString::fromLatin1(a.cls), QString::fromUtf8(a.nome), QStringLiteral("C%1").arg(a.codigo),
-                       a.participante});
+        });
         auto marca = [&](int conta, const char *coluna, const QVariant &valor) {
-            // The columns come from this fixture's fixed list.
-            Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET %1 = ? WHERE BDCODPLAPADRAO = 1 AND BDCODTPLA = ?")
-                             .arg(QLatin1String(coluna)),
-                      {valor, conta});
+            marcaContaComplemento(c, conta, coluna, valor);
         };
         const QString verdade = QStringLiteral("TRUE");
         marca(kTelaInvestimento, "BDCONTAMEP", verdade);
@@ -99,17 +86,6 @@ protected:
     {
         Connection &c = conn();
         Sql::exec(c, QStringLiteral("UPDATE TEMPRESAS SET BDINCORPORADORAS = 'TRUE' WHERE BDCODEMP = ?"), {kEmpresa});
-        // The real-estate subsystem's registers, as far as the entry screen reads them.
-        if (SchemaInfo::columns(c, QStringLiteral("QJF_EMP_TCADEMPREENDIMENTO")).empty())
-            Sql::exec(c, QStringLiteral("CREATE TABLE QJF_EMP_TCADEMPREENDIMENTO (BDCODEMP INTEGER NOT NULL, "
-                                        "BDCODEMPREENDIMENTO INTEGER NOT NULL, BDNOMEEMPRE VARCHAR(100), "
-                                        "PRIMARY KEY (BDCODEMP, BDCODEMPREENDIMENTO))"));
-        if (SchemaInfo::columns(c, QStringLiteral("QJF_BASE_TCADUNIDIMOBILIARIA")).empty())
-            Sql::exec(c, QStringLiteral("CREATE TABLE QJF_BASE_TCADUNIDIMOBILIARIA (BDCODEMP INTEGER NOT NULL, "
-                                        "BDCODEMPREENDIMENTO INTEGER NOT NULL, BDCODIGOUNIIMOB INTEGER NOT NULL, "
-                                        "BDDESCRICAO VARCHAR(100), "
-                                        "PRIMARY KEY (BDCODEMP, BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB))"));
-        SchemaInfo::invalidate(c);
         if (comEmpreendimento) {
             Sql::exec(c, QStringLiteral("INSERT INTO QJF_EMP_TCADEMPREENDIMENTO (BDCODEMP, BDCODEMPREENDIMENTO, "
                                         "BDNOMEEMPRE) VALUES (?, ?, 'Residencial Aurora')"),
