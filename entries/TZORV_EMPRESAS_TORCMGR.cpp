@@ -1,0 +1,1 @@
+#include "entries/TZORV_EMPRESAS_TORCMGR.h"

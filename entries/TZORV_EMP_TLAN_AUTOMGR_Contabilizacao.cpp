@@ -1,0 +1,1 @@
+#include "entries/TZORV_EMP_TLAN_AUTOMGR.h"

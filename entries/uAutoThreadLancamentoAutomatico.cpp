@@ -1,0 +1,1 @@
+#include "entries/uAutoThreadLancamentoAutomatico.h"
