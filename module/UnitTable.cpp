@@ -10,6 +10,7 @@
 #include "entries/uCadLancPlanilhas.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
+#include "entries/uConsultaLancOrcamento.h"
 #include "entries/uConsultaPreparaRateio.h"
 #include "entries/uConsultaRateioLancamento.h"
 #include "entries/uContraPartidaFlutuante.h"
@@ -18,6 +19,7 @@
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
 #include "entries/uLancamento.h"
+#include "entries/uLancamentoOrcamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uPreparaRateio.h"
 #include "entries/uRateioLan.h"
@@ -138,6 +140,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
+                                  ZORV_UNIT(uLancamentoOrcamento, grupo::Lancamentos, MENU(TfrLancamentoOrcamento, "Orçamentos")),
+                                  ZORV_UNIT(uConsultaLancOrcamento, grupo::Lancamentos, SO(TfrConsultaLancOrcamento)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
