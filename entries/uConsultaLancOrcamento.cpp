@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,7 +71,8 @@ TfrConsultaLancOrcamento::TfrConsultaLancOrcamento(QWidget *parent) : TfrConsult
     setWindowTitle(QStringLiteral("Consulta de orçamentos"));
     resize(1280, 600);
     spRetirarFiltroCC = AddBotao(QStringLiteral("spRetirarFiltroCC"), QStringLiteral("Retirar filtro c.c."),
-                                 QStringLiteral("Retirar filtro cc"));
+                                 QStringLiteral("Retirar filtro cc"),
+                                 style()->standardIcon(QStyle::SP_DialogResetButton));
     connect(spRetirarFiltroCC, &QToolButton::clicked, this, [this] { spRetirarFiltroCCClick(); });
     montaPainelSaldo();
 
@@ -146,6 +148,7 @@ void TfrConsultaLancOrcamento::montaPainelSaldo()
     for (auto [titulo, valor] : {std::pair{lbTitTotOrcado, lbTotOrcado}, std::pair{lbTitTotRealizado, lbTotRealizado},
                                  std::pair{lbTitTotArealizar, lbTotArealizar}, std::pair{lbTitTotPer, lbTotPer}}) {
         totais->addWidget(titulo);
+        totais->addSpacing(6);
         totais->addWidget(valor);
         totais->addSpacing(24);
     }
@@ -211,7 +214,7 @@ void TfrConsultaLancOrcamento::FormCreate()
     grGrid->AddColuna(QStringLiteral("BDCODTPCC"), QStringLiteral("C. C."), 70);
     for (int m = 0; m < 12; ++m)
         grGrid->AddColuna(QStringLiteral("BDMES%1").arg(m + 1, 2, 10, QLatin1Char('0')),
-                          TfrLancamentoOrcamento::NomesMeses().at(m), 90, Qt::AlignRight);
+                          TfrLancamentoOrcamento::NomesMeses().at(m), 78, Qt::AlignRight);
     grGrid->AddColuna(QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("Contabilização"), 100);
     grGrid->AddColuna(QStringLiteral("BDCONTAREDUTORA"), QStringLiteral("Conta redutora"), 100);
 }

@@ -5,6 +5,11 @@
 
 #include "tests/entries_orcamento/OrcamentoFixture.h"
 
+#include "platform/db/Transaction.h"
+
+#include <chrono>
+#include <thread>
+
 namespace zorv::test {
 namespace {
 
@@ -99,6 +104,62 @@ TEST_P(OrcamentoDuplicidadeTest, ManagerRefusesWhatAnotherUserSavedMeanwhile)
     EXPECT_NO_THROW(m->Commit());
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDMES03 FROM ZORV_EMPRESAS_TORC")).toLongLong(),
               Currency::parse(QStringLiteral("75,00")).raw());
+}
+
+// Two users saving at the same moment on a server: the second waits for
+// the first's transaction and is then refused; one row is stored.
+TEST_P(OrcamentoDuplicidadeTest, TwoUsersSavingAtOnceStoreOneRow)
+{
+    if (!isPostgreSQL())
+        GTEST_SKIP() << "SQLite lets one writer at a time";
+    auto novo = [](Connection &c, int livro) {
+        auto m = std::make_unique<TZORV_EMPRESAS_TORCMGR>(nullptr, QString(), QString());
+        m->SetConnection(&c);
+        m->SelectVazio();
+        m->Append();
+        m->FN("BDCODEMP").SetAsInteger(kEmpresa);
+        m->FN("BDANO").SetAsInteger(2024);
+        m->FN("BDCODTPLA").SetAsInteger(kAluguel);
+        m->FN("BDCODTPCC").SetAsInteger(0);
+        m->FN("BDCONTABILIZACAO").SetAsInteger(livro);
+        m->Post();
+        return m;
+    };
+    std::unique_ptr<Connection> primeira = db().connect();
+    QString recusa;
+    {
+        // The first user's fiscal row is written, its transaction still open.
+        Transaction tx(*primeira);
+        auto fiscal = novo(*primeira, 1);
+        fiscal->Commit();
+
+        std::thread segundo([&] {
+            std::unique_ptr<Connection> c = db().connect();
+            auto ambas = novo(*c, 0);
+            try {
+                ambas->Commit();
+            } catch (const EOrcamentoDuplicado &e) {
+                recusa = QString::fromUtf8(e.what());
+                ambas->RollBack();
+            }
+            ambas.reset();
+            c.reset();
+        });
+        // Until the second user waits for the first's lock.
+        for (int i = 0; i < 2000; ++i) {
+            if (Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                                   "NOT granted AND database = (SELECT oid FROM pg_database "
+                                                   "WHERE datname = current_database())"))
+                    .toInt() > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        tx.commit();
+        segundo.join();
+    }
+    EXPECT_EQ(txt(recusa), txt(TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeFiscalSocietaria()));
+    EXPECT_EQ(linhasOrcamento(), 1);
+    primeira.reset();
 }
 
 ZORV_ON_EACH_BACKEND(OrcamentoDuplicidadeTest);
