@@ -31,6 +31,24 @@ QString TORCMGR_CondicaoCentro(qint64 centroCusto, QVariantList &params)
 
 } // namespace
 
+TZORV_EMPRESAS_TORC TZORV_EMPRESAS_TORC::Le(const TDAOFactory &m)
+{
+    TZORV_EMPRESAS_TORC r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.empresa = int(m.FN("BDCODEMP").AsInteger());
+    r.ano = int(m.FN("BDANO").AsInteger());
+    r.conta = int(m.FN("BDCODTPLA").AsInteger());
+    r.centroCusto = m.FN("BDCODTPCC").AsInteger();
+    r.contabilizacao = int(m.FN("BDCONTABILIZACAO").AsInteger());
+    for (int i = 0; i < 12; ++i)
+        r.meses[std::size_t(i)] = m.FN(QStringLiteral("BDMES%1").arg(i + 1, 2, 10, QLatin1Char('0'))).AsCurrency();
+    r.contaRedutora = m.FN("BDCONTAREDUTORA").AsString().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    r.planoContas = int(m.FN("BDCODPLAPADRAO").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    return r;
+}
+
 const QString &TZORV_EMPRESAS_TORCMGR::Tabela()
 {
     static const QString t = QStringLiteral("ZORV_EMPRESAS_TORC");
