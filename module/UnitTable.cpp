@@ -15,6 +15,7 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uImportaLancPlanilhas.h"
 #include "entries/uImportacaoPlanilha.h"
+#include "entries/uLancamentoAutomaticoRateio.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
 #include "entries/uLancamento.h"
@@ -139,6 +140,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
