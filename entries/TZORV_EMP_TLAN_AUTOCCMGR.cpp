@@ -9,6 +9,23 @@ namespace {
 const QString kAutoCCTemplate = QStringLiteral("tbZORV_EMP_TLAN_AUTOCC");
 } // namespace
 
+TZORV_EMP_TLAN_AUTOCC TZORV_EMP_TLAN_AUTOCC::Le(const TDAOFactory &m)
+{
+    TZORV_EMP_TLAN_AUTOCC r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.empresa = int(m.FN("BDCODEMP").AsInteger());
+    r.chave = m.FN("BDCHAVE").AsInteger();
+    r.debCre = int(m.FN("BDDEBCRE").AsInteger());
+    r.provPar = int(m.FN("BDPROVPAR").AsInteger());
+    r.ordem = int(m.FN("BDORDEM").AsInteger());
+    r.codTpcc = int(m.FN("BDCODTPCC").AsInteger());
+    r.valor = m.FN("BDVALOR").AsCurrency();
+    r.percentual = m.FN("BDPERCENTUAL").IsNull() ? Currency() : Currency::fromDouble(m.FN("BDPERCENTUAL").AsFloat());
+    r.planoCentros = int(m.FN("BDCODCENTROS").AsInteger());
+    return r;
+}
+
 const QString &TZORV_EMP_TLAN_AUTOCCMGR::Tabela()
 {
     static const QString t = QStringLiteral("ZORV_EMP_TLAN_AUTOCC");

@@ -412,9 +412,11 @@ Currency TfrLancamentoAutomaticoRateio::getPercentual() const
     // A loaded row keeps the percentage it was stored with while its value
     // is the one stored: rounding it again to cents would turn 33.3333 %
     // into 33.33 % and, on leaving the edit, 333.33 into 333.30.
-    TZORV_EMP_TLAN_AUTOCCMGR *m = FLancamentoCCDAO.data();
-    if (m && m->Active() && !m->IsEmpty() && m->FN("BDVALOR").AsCurrency() == edVALOR->GetValor())
-        return uLancAutoRateio_Percentual(m->FN("BDPERCENTUAL"));
+    if (FLancamentoCCDAO) {
+        const TZORV_EMP_TLAN_AUTOCC linha = FLancamentoCCDAO->GetLinha();
+        if (linha.ordem > 0 && linha.valor == edVALOR->GetValor())
+            return linha.percentual;
+    }
     return rateio::Percentual(v, edVALOR->GetValor());
 }
 

@@ -344,6 +344,14 @@ TEST_P(LancamentoAutomaticoRateioTest, PartesRefeitasPelosPercentuaisQuandoOValo
         EXPECT_EQ(linhas(m_lado), c.depois);
         EXPECT_EQ(s->edTotalVlr->GetValor(), lar(c.novo));
         EXPECT_EQ(s->edTotalPerc->GetValor(), lar("100"));
+        // The first row is on screen with its stored percentage; passing
+        // through the percentage leaves its value alone.
+        const QStringList primeira = c.depois.first().split(QLatin1Char(';'));
+        EXPECT_EQ(s->edPERCENTUAL->GetValor(), Currency::parseDb(primeira.at(3)));
+        d.focus(QStringLiteral("edPERCENTUAL"));
+        ScreenDriver::processEvents();
+        d.tab();
+        EXPECT_EQ(s->edVALOR->GetValor(), Currency::parseDb(primeira.at(2)));
         EXPECT_TRUE(d.closeScreen());
         EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(linhas(m_lado), c.depois);
