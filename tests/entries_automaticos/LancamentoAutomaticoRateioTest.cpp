@@ -2,8 +2,10 @@
 // percentage closing with the cent on the last one, the close without
 // tolerance (refused short of V, or empty where the company requires a
 // split), a cost centre typed twice, a share above V, the shares redone
-// from their percentages after the automatic entry's value changed, and the
-// rows posted with the automatic entry in its transaction and read back.
+// from their percentages after the automatic entry's value changed, a row
+// brought back by a double click, no screen for a value of 0, the copy of
+// the side's rows for another grid, and the rows posted with the automatic
+// entry in its transaction and read back.
 
 #include "entries/TZORV_EMP_TLAN_AUTOCCMGR.h"
 #include "entries/uLancamentoAutomaticoRateio.h"
@@ -13,6 +15,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/TDAOFactory.h"
 #include "platform/rtl/ClassRegistry.h"
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -22,6 +25,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractItemModel>
+#include <QTest>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -314,7 +318,52 @@ TEST_P(LancamentoAutomaticoRateioTest, CentroRepetidoEParteAcimaDoValorSaoRecusa
     ScreenDriver::processEvents();
     EXPECT_TRUE(d.takeMessages().isEmpty());
     EXPECT_EQ(linhas(m_lado), (QStringList{QStringLiteral("1;1;400.00;40.0000"), QStringLiteral("2;2;600.00;60.0000")}));
+
+    // A double click on a row brings it back into the edits by its order.
+    const QRect r = s->grGridCad->visualRect(s->grGridCad->model()->index(1, 0));
+    QTest::mouseClick(s->grGridCad->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QTest::mouseDClick(s->grGridCad->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    ScreenDriver::processEvents();
+    EXPECT_EQ(d.focusedName(), QStringLiteral("edORDEMCC"));
+    EXPECT_EQ(s->edORDEMCC->GetValor(), Currency(2));
+    d.tab();
+    ScreenDriver::processEvents();
+    EXPECT_EQ(s->edCODTPCC->ValorInteger(), 2);
+    EXPECT_EQ(s->edVALOR->GetValor(), lar("600"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
     EXPECT_TRUE(d.closeScreen());
+}
+
+TEST_P(LancamentoAutomaticoRateioTest, SemValorNaoHaOQueRatearEATelaNaoAbre)
+{
+    m_lado = ladoDoMestre(kChave, 1, 1, kFornecedores, "0", "0");
+    TListaObj params;
+    params.AddRef(m_mestre).AddRef(m_lado);
+    auto *s = new TfrLancamentoAutomaticoRateio(m_dono.get());
+    EXPECT_THROW(s->SetListaObj(params), EZorvanta);
+    EXPECT_EQ(m_lado->GetFieldsContainer(), nullptr) << "nothing was bound";
+    delete s;
+}
+
+TEST_P(LancamentoAutomaticoRateioTest, CopiaDasPartesEmMemoriaParaOutraGrade)
+{
+    gravaPartes({{1, 2, "700", "70"}, {2, 1, "300", "30"}});
+    m_lado = ladoDoMestre(kChave, 0, 0, kAluguel, "1000", "1000");
+    // A share typed and not yet saved is copied too.
+    m_lado->Append();
+    m_lado->FN("BDCODEMP").SetAsInteger(kEmpresa);
+    m_lado->FN("BDDEBCRE").SetAsInteger(0);
+    m_lado->FN("BDPROVPAR").SetAsInteger(0);
+    m_lado->FN("BDORDEM").SetAsInteger(3);
+    m_lado->FN("BDCODTPCC").SetAsInteger(3);
+    m_lado->FN("BDVALOR").SetAsCurrency(lar("0.5"));
+    m_lado->Post();
+    m_lado->First();
+    std::unique_ptr<TZORV_EMP_TLAN_AUTOCCMGR> grade(TZORV_EMP_TLAN_AUTOCCMGR::CreateMgr(nullptr, false, true));
+    m_lado->SetDaoFactoryGridCadMemory(grade.get());
+    EXPECT_EQ(linhas(grade.get()), linhas(m_lado));
+    EXPECT_EQ(linhas(grade.get()).size(), 3);
+    EXPECT_EQ(m_lado->GetLinha().ordem, 1) << "the side's cursor did not move";
 }
 
 TEST_P(LancamentoAutomaticoRateioTest, PartesRefeitasPelosPercentuaisQuandoOValorMudou)
