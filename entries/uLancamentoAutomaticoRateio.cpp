@@ -298,7 +298,9 @@ TfrLancamentoAutomaticoRateio::TfrLancamentoAutomaticoRateio(QWidget *parent) : 
 
 TfrLancamentoAutomaticoRateio::~TfrLancamentoAutomaticoRateio()
 {
-    // Never leave the manager pointing at a container that is going away.
+    // Never leave the manager pointing at a container that is going away
+    // (the owner may be going away too: it is not touched from here).
+    FDestruindo = true;
     liberaRateios();
 }
 
@@ -638,7 +640,7 @@ void TfrLancamentoAutomaticoRateio::liberaRateios()
     if (grGridCad)
         grGridCad->SetDAOFactory(nullptr);
     setWindowModality(Qt::NonModal);
-    if (QWidget *dono = parentWidget())
+    if (QWidget *dono = parentWidget(); dono && !FDestruindo)
         dono->setEnabled(true);
 }
 

@@ -130,6 +130,7 @@ private:
     Currency FDifArred;
     QHash<int, QString> FNomesCentros;
     bool FLiberado = false;
+    bool FDestruindo = false;
 };
 
 // Unit registration (the module's unit table calls these).
