@@ -16,6 +16,7 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uImportaLancPlanilhas.h"
 #include "entries/uImportacaoPlanilha.h"
+#include "entries/uLancamentoAutomaticoRateio.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
 #include "entries/uLancamento.h"
@@ -143,6 +144,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLancamentoOrcamento, grupo::Lancamentos, MENU(TfrLancamentoOrcamento, "Orçamentos")),
                                   ZORV_UNIT(uConsultaLancOrcamento, grupo::Lancamentos, SO(TfrConsultaLancOrcamento)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

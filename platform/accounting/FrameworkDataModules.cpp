@@ -35,6 +35,7 @@ constexpr TemplateRow kTemplates[] = {
     {"tbZORV_EMPRESAS_TDISTRATO", "dspZORV_EMPRESAS_TDISTRATO"},
     {"tbZORV_PREPARACAO_GRUPOECONOMICO", "dspZORV_PREPARACAO_GRUPOECONOMICO"},
     {"tbZORV_EMPRESAS_TORC", "dspZORV_EMPRESAS_TORC"},   // budget (ZORV_EMPRESAS_TORC)
+    {"tbZORV_EMP_TLAN_AUTOCC", "dspZORV_EMP_TLAN_AUTOCC"}, // cost-centre shares of automatic entries
 };
 
 void buildTemplates(TDataModule *dm, const char *remoteServer)
