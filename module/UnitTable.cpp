@@ -8,6 +8,7 @@
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
 #include "entries/uConsultaLancOrcamento.h"
@@ -19,6 +20,7 @@
 #include "entries/uLancamentoAutomaticoRateio.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
+#include "entries/uLancamentoAutomatico.h"
 #include "entries/uLancamento.h"
 #include "entries/uLancamentoOrcamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
@@ -145,6 +147,9 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLancOrcamento, grupo::Lancamentos, SO(TfrConsultaLancOrcamento)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
+                                  ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
+                                  ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
+                                            SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
