@@ -8,6 +8,7 @@
 #include "declarations/uConfiguraPreparacaoContaReferencialECF.h"
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
 #include "entries/uConsultaPreparaRateio.h"
@@ -139,6 +140,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
+                                  ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
+                                            SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   // Ledger and balances
