@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uAutoThreadLancamentoAutomatico.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
 #include "entries/uConsultaBaixaLancamentoAutomatico.h"
@@ -21,6 +22,7 @@
 #include "entries/uImportacaoPlanilha.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
+#include "entries/uLancamentoAutomatico.h"
 #include "entries/uLancamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uPreparaRateio.h"
@@ -142,8 +144,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
+                                  ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
+                                            SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uAutoThreadLancamentoAutomatico, grupo::Lancamentos, SO(TAutoThreadLancamentoAutomatico)),
+                                  ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   ZORV_UNIT(uConsultaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
