@@ -423,6 +423,44 @@ std::vector<ContabAutoChave> ContabAuto_marcadas(TDAOFactory *linhas, const char
     return r;
 }
 
+// The interest, fine and discount accounts each marked payment posts on, by
+// posting key; rows of the provision or of an "Apropriação" have none.
+std::map<ContabAutoChave, QList<int>> ContabAuto_contasExtras(Connection &c, const std::vector<ContabAutoChave> &marcadas)
+{
+    std::map<ContabAutoChave, QList<int>> r;
+    std::map<int, std::vector<qint64>> porEmpresa;
+    for (const auto &[empresa, chave, ordem] : marcadas)
+        if (ordem > 0)
+            porEmpresa[empresa].push_back(chave);
+    for (auto &[empresa, chaves] : porEmpresa) {
+        std::sort(chaves.begin(), chaves.end());
+        chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+        for (size_t ini = 0; ini < chaves.size(); ini += kContabAutoLoteChaves) {
+            const size_t fim = std::min(chaves.size(), ini + kContabAutoLoteChaves);
+            QVariantList params{empresa};
+            for (size_t i = ini; i < fim; ++i)
+                params << chaves[i];
+            QSqlQuery q = Sql::query(
+                c,
+                QStringLiteral("SELECT G.BDCHAVE, G.BDORDEMPAR, G.BDVALORJUROS, G.BDCODTPLAJUROS, G.BDVALORMULTA, "
+                               "G.BDCODTPLAMULTA, G.BDVALORDESCONTO, G.BDCODTPLADESCONTO FROM ZORV_EMP_TLAN_AUTOPARPGTO G "
+                               "JOIN ZORV_EMP_TLAN_AUTO A ON A.BDCODEMP = G.BDCODEMP AND A.BDCHAVE = G.BDCHAVE "
+                               "WHERE A.BDTIPO = 1 AND G.BDCODEMP = ? AND G.BDCHAVE IN (%1)")
+                    .arg(Sql::marcadores(qsizetype(fim - ini))),
+                params);
+            while (q.next()) {
+                QList<int> contas;
+                for (int i : {2, 4, 6})
+                    if (q.value(i).toLongLong() > 0 && q.value(i + 1).toInt() > 0)
+                        contas << q.value(i + 1).toInt();
+                if (!contas.isEmpty())
+                    r[{empresa, q.value(0).toLongLong(), q.value(1).toInt()}] = contas;
+            }
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 // ----------------------------------------------------------------------------------
@@ -556,6 +594,11 @@ void TZORV_EMP_TLAN_AUTOMGR::VerificaContabilizacao(TDAOFactory *linhas)
     if (!linhas || !linhas->Active())
         return;
     Connection &c = GetConnection();
+    // A payment also posts on its interest, fine and discount accounts: a
+    // lock on one of them refuses the row here rather than the whole run in
+    // the entry manager.
+    const std::map<ContabAutoChave, QList<int>> extras =
+        ContabAuto_contasExtras(c, ContabAuto_marcadas(linhas, "BDCHECK"));
     // Rows of one month usually share date and accounts: ask once each.
     QHash<QString, QString> respostas;
     for (linhas->First(); !linhas->EOF(); linhas->Next()) {
@@ -567,6 +610,11 @@ void TZORV_EMP_TLAN_AUTOMGR::VerificaContabilizacao(TDAOFactory *linhas)
         for (const char *campo : {"BDDEBITO", "BDCREDITO"})
             if (const int v = int(linhas->FN(campo).AsInteger()); v > 0)
                 contas << v;
+        const auto ex = extras.find({empresa, linhas->FN("BDCHAVE").AsInteger(), int(linhas->FN("BDORDEMPAR").AsInteger())});
+        if (ex != extras.end())
+            for (int v : ex->second)
+                if (!contas.contains(v))
+                    contas << v;
         for (const char *campo : {"BDCODTERD", "BDCODTERC"})
             if (const int v = int(linhas->FN(campo).AsInteger()); v > 0)
                 participantes << v;

@@ -457,6 +457,39 @@ TEST_P(ContabilizacaoAutomaticaTest, TarefaVerificaDesmarcaOsBloqueadosEPostaOsO
     EXPECT_EQ(m.FDAOContabilizacao->FN("BDCHAVE").AsInteger(), 8);
 }
 
+// A payment also posts on its interest account: a lock on that account
+// alone refuses the row in the check, before the entry manager would refuse
+// the whole run.
+TEST_P(ContabilizacaoAutomaticaTest, TarefaVerificaAsContasDeJurosDoPagamento)
+{
+    Automatico a;
+    a.tipo = tlaParcelamento;
+    a.valorPar = ca("500.00");
+    a.qtdPar = 2;
+    a.gluvoPar = true;
+    grava(a);
+    pagamento(7, 1, QDate(2024, 3, 9), "520.00", "15.00", "5.00", "0");
+    TNovoBloqueio bl;
+    bl.empresa = kCaEmpresa;
+    bl.dataInicial = QDate(2024, 3, 1);
+    bl.dataFinal = QDate(2024, 3, 31);
+    bl.contas = {kCaJuros};
+    TBloqLanMGR::Bloquear(conn(), bl);
+
+    TZORV_EMP_TLAN_AUTOMGR m(nullptr, QString(), QString());
+    m.FIsGLUVO = true;
+    m.FEmpresa = kCaEmpresa;
+    m.FReferencia = 202403;
+    m.FTipoContabilizacao = tcPagamento;
+    m.PreparaContabilizacao();
+    ASSERT_EQ(m.FDAOContabilizacao->RecordCount(), 1);
+    EXPECT_EQ(m.FDAOContabilizacao->FN("BDVALOR").AsCurrency(), ca("520.00"));
+    m.VerificaContabilizacao(m.FDAOContabilizacao);
+    EXPECT_EQ(m.FQuantidadeBloqueio, 1);
+    EXPECT_FALSE(m.RealizarContabilizacao(m.FDAOContabilizacao));
+    EXPECT_EQ(lancamentos(), 0);
+}
+
 TEST_P(ContabilizacaoAutomaticaTest, TarefaPreparaAsProvisoesDoMes)
 {
     Automatico a;
@@ -569,6 +602,28 @@ TEST_P(ContabilizacaoAutomaticaTest, ParcelamentoPostaOPagamentoComJurosMultaEDe
         }
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TOL_ZORV_EMP_TLAN_AUTO")), 0);
     }
+}
+
+// Interest stored without its account would post a one-sided entry: the
+// payment is refused whole, nothing written.
+TEST_P(ContabilizacaoAutomaticaTest, PagamentoComJurosSemContaERecusado)
+{
+    Automatico a;
+    a.tipo = tlaParcelamento;
+    a.valorPar = ca("500.00");
+    a.qtdPar = 2;
+    grava(a);
+    pagamento(7, 1, QDate(2024, 2, 7), "520.00", "15.00", "5.00", "0");
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMP_TLAN_AUTOPARPGTO SET BDCODTPLAJUROS = NULL"));
+    TZORV_EMP_TLAN_AUTOMGR m(nullptr, QString(), QString());
+    try {
+        m.ContabilizaPagamento(kCaEmpresa, 7, 1);
+        ADD_FAILURE() << "posted";
+    } catch (const EZorvanta &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A conta de juros deve ser preenchida quando há juros!"));
+    }
+    EXPECT_EQ(lancamentos(), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TOL_ZORV_EMP_TLAN_AUTOPARPGTO")), 0);
 }
 
 TEST_P(ContabilizacaoAutomaticaTest, ParcelamentoNaTelaListaSoAsPagasEExcluiTodosOsLancamentos)
