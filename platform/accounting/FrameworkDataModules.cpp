@@ -36,6 +36,8 @@ constexpr TemplateRow kTemplates[] = {
     {"tbZORV_PREPARACAO_GRUPOECONOMICO", "dspZORV_PREPARACAO_GRUPOECONOMICO"},
     {"tbZORV_EMP_TLAN_AUTO", "dspZORV_EMP_TLAN_AUTO"},       // automatic entries
     {"tbZORV_EMP_TLAN_AUTOPAR", "dspZORV_EMP_TLAN_AUTOPAR"}, // their instalments
+    {"tbZORV_EMP_TLAN_AUTOCC", "dspZORV_EMP_TLAN_AUTOCC"}, // cost-centre shares of automatic entries
+    {"tbZORV_EMP_TLAN_AUTOPARPGTO", "dspZORV_EMP_TLAN_AUTOPARPGTO"}, // payments of automatic-entry instalments
 };
 
 void buildTemplates(TDataModule *dm, const char *remoteServer)
