@@ -28,6 +28,9 @@ namespace zorv {
 class Connection;
 class TZORV_EMP_TLAN_AUTOCCMGR;
 
+// The row class of ZORV_EMP_TLAN_AUTO.
+using TZORV_EMP_TLAN_AUTO = TLancAutomatico;
+
 class TZORV_EMP_TLAN_AUTOMGR : public TDAOFactory {
     Q_OBJECT
 public:

@@ -133,12 +133,12 @@ void TZORV_EMP_TLAN_AUTOPARMGR::RegeneraParcelas(Connection &c, int empresa, qin
             Sql::exec(c,
                       QStringLiteral("INSERT INTO ZORV_EMP_TLAN_AUTOPAR (BDCODEMP, BDCHAVE, BDORDEMPAR, BDDATA, BDVALOR) "
                                      "VALUES (?, ?, ?, ?, ?)"),
-                      {empresa, chave, p.ordem, data, QVariant::fromValue(p.valor)});
+                      {empresa, chave, p.ordem, data, QVariant(p.valor.raw())});
         } else if (atual->second.data != p.data || atual->second.valor != p.valor) {
             Sql::exec(c,
                       QStringLiteral("UPDATE ZORV_EMP_TLAN_AUTOPAR SET BDDATA = ?, BDVALOR = ? "
                                      "WHERE BDCODEMP = ? AND BDCHAVE = ? AND BDORDEMPAR = ?"),
-                      {data, QVariant::fromValue(p.valor), empresa, chave, p.ordem});
+                      {data, QVariant(p.valor.raw()), empresa, chave, p.ordem});
         }
     }
     tx.commit();

@@ -10,6 +10,9 @@ namespace zorv {
 
 class Connection;
 
+// The row class of ZORV_EMP_TLAN_AUTOPAR.
+using TZORV_EMP_TLAN_AUTOPAR = TParcelaAutomatica;
+
 class TZORV_EMP_TLAN_AUTOPARMGR : public TDAOFactory {
     Q_OBJECT
 public:
