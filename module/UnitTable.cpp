@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uAutoThreadLancamentoAutomatico.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uBaixaLancamentoAutomatico.h"
 #include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
@@ -152,6 +153,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
+                                  ZORV_UNIT(uBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrBaixaLancamentoAutomatico)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
