@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,9 +73,11 @@ TfrBaixaLancamentoAutomatico::TfrBaixaLancamentoAutomatico(QWidget *parent) : Tf
     setWindowTitle(QStringLiteral("Baixa de lançamentos automáticos"));
     resize(760, 470);
     spImportarGrid = tlbCadastro_Padrao->AddButton(QStringLiteral("spImportarGrid"), QStringLiteral("Contabilizar"),
-                                                   QStringLiteral("Contabiliza o pagamento da parcela"));
+                                                   QStringLiteral("Contabiliza o pagamento da parcela"),
+                                                   QStyle::SP_DialogApplyButton);
     spOnline = tlbCadastro_Padrao->AddButton(QStringLiteral("spOnline"), QStringLiteral("Online"),
-                                             QStringLiteral("Consulta os lançamentos contabilizados da parcela"));
+                                             QStringLiteral("Consulta os lançamentos contabilizados da parcela"),
+                                             QStyle::SP_FileDialogContentsView);
     tlbCadastro_Padrao->MoveBefore(spImportarGrid, spCancelar);
     tlbCadastro_Padrao->MoveBefore(spOnline, spCancelar);
     connect(spImportarGrid, &QToolButton::clicked, this, [this] { spImportarGridClick(); });

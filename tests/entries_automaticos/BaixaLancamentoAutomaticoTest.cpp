@@ -5,6 +5,7 @@
 // the messages in their order, the confirmation on leaving the last edit and
 // the posting button that ignores a payment not yet stored.
 
+#include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
 #include "entries/TZORV_EMP_TLAN_AUTOPARPGTOMGR.h"
 #include "entries/uBaixaLancamentoAutomatico.h"
 
@@ -198,6 +199,31 @@ protected:
         TListaObj params;
         params.AddRef(lancamento());
         return d.open<TfrBaixaLancamentoAutomatico>(QStringLiteral("TfrBaixaLancamentoAutomatico"), params);
+    }
+
+    // The same, with the automatic-entry manager itself, as its screen hands it over.
+    TfrBaixaLancamentoAutomatico *abreComGerenciador(ScreenDriver &d)
+    {
+        m_dono = std::make_unique<QObject>();
+        auto *m = TZORV_EMP_TLAN_AUTOMGR::CreateMgr(m_dono.get(), true);
+        EXPECT_TRUE(m->SelectCadastro(kEmpresa, kChave));
+        TListaObj params;
+        params.AddRef(m);
+        return d.open<TfrBaixaLancamentoAutomatico>(QStringLiteral("TfrBaixaLancamentoAutomatico"), params);
+    }
+
+    // Debits minus credits of an account over every entry.
+    Currency movimento(int conta)
+    {
+        const qint64 d = Sql::scalar(conn(), QStringLiteral("SELECT COALESCE(SUM(BDVALOR), 0) FROM ZORV_EMPRESAS_TLAN "
+                                                            "WHERE BDCODEMP = ? AND BDDEBITO = ?"),
+                                     {kEmpresa, conta})
+                             .toLongLong();
+        const qint64 c = Sql::scalar(conn(), QStringLiteral("SELECT COALESCE(SUM(BDVALOR), 0) FROM ZORV_EMPRESAS_TLAN "
+                                                            "WHERE BDCODEMP = ? AND BDCREDITO = ?"),
+                                     {kEmpresa, conta})
+                             .toLongLong();
+        return Currency::fromRaw(d - c);
     }
 
     // Types the instalment and leaves it: the payment, new or stored, is on screen.
@@ -430,8 +456,8 @@ TEST_P(BaixaLancamentoAutomaticoTest, BaixarOValorPagoLimpaJurosEMulta)
 
 TEST_P(BaixaLancamentoAutomaticoTest, PagamentoGravadoRecarregaSemPerderAcrescimos)
 {
-    // A stored payment above the value is shown with its interest, even when
-    // the previous instalment on screen had another value.
+    // A stored payment above the instalment's value comes back with its
+    // interest: loading it must not clear what the extra amounts hold.
     gravaPagamento(2, "2024-02-12", "515", "15", kJuros, 2);
     ScreenDriver d;
     auto *s = abre(d);
@@ -456,6 +482,40 @@ TEST_P(BaixaLancamentoAutomaticoTest, ContabilizarNadaFazDuranteAInclusao)
     EXPECT_EQ(contaPagamentos(), 0);
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TOL_ZORV_EMP_TLAN_AUTOPARPGTO")).toInt(), 0);
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toInt(), 0);
+}
+
+TEST_P(BaixaLancamentoAutomaticoTest, ContabilizarPagamentoGravadoUmaVez)
+{
+    // 520.00 = 500.00 + interest 15.00 + fine 5.00, paid on 15/01/2024.
+    Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMP_TLAN_AUTOPARPGTO (BDCODEMP, BDCHAVE, BDORDEMPAR, BDDATAPGTO, "
+                                     "BDVALOR, BDVALORJUROS, BDCODTPLAJUROS, BDCODTPHIJUROS, BDVALORMULTA, BDCODTPLAMULTA, "
+                                     "BDCODTPHIMULTA, BDCODPLAPADRAO, BDCODHIST) VALUES (?, ?, 1, '2024-01-15', ?, ?, ?, 2, "
+                                     "?, ?, 3, 1, 1)"),
+              {kEmpresa, kChave, baixaTeste_Moeda("520").raw(), baixaTeste_Moeda("15").raw(), kJuros,
+               baixaTeste_Moeda("5").raw(), kMulta});
+    ScreenDriver d;
+    abreComGerenciador(d);
+    escolheParcela(d, 1);
+    d.click(QStringLiteral("spImportarGrid"));
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Contabilização realizada com sucesso!")});
+
+    // Cash moves by the paid value, the loan by the instalment's value.
+    EXPECT_EQ(movimento(kCaixa), baixaTeste_Moeda("-520"));
+    EXPECT_EQ(movimento(kEmprestimos), baixaTeste_Moeda("500"));
+    EXPECT_EQ(movimento(kJuros), baixaTeste_Moeda("15"));
+    EXPECT_EQ(movimento(kMulta), baixaTeste_Moeda("5"));
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDDATA = '2024-01-15'")).toInt(),
+              3);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM TOL_ZORV_EMP_TLAN_AUTOPARPGTO WHERE BDCODEMP = ? AND "
+                                                 "BDCHAVELAN = ? AND BDORDEMPAR = 1 AND BDCHAVE IS NOT NULL"),
+                          {kEmpresa, kChave})
+                  .toInt(),
+              3);
+
+    // A second click finds the posting done and posts nothing.
+    d.click(QStringLiteral("spImportarGrid"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toInt(), 3);
 }
 
 ZORV_ON_EACH_BACKEND(BaixaLancamentoAutomaticoTest);
