@@ -2,6 +2,7 @@
 
 #include "entries/LancamentoAutomatico.h"
 #include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
+#include "entries/TZORV_EMP_TLAN_AUTOPARMGR.h"
 #include "entries/TZORV_EMP_TLAN_AUTOPARPGTOMGR.h"
 #include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -250,6 +251,7 @@ TDAOFactory *TfrBaixaLancamentoAutomatico::SetDAOFactory()
 {
     FBaixasDAO = TZORV_EMP_TLAN_AUTOPARPGTOMGR::CreateMgr(this, true);
     FBaixasDAO->SetSearch(QStringLiteral("TfrConsultaBaixaLancamentoAutomatico"));
+    FParcelamentoDAO = TZORV_EMP_TLAN_AUTOPARMGR::CreateMgr(this, false, false);
     ligaContainer();
     return FBaixasDAO;
 }
@@ -353,7 +355,13 @@ void TfrBaixaLancamentoAutomatico::edORDEMPARExit()
 void TfrBaixaLancamentoAutomatico::mostraParcela()
 {
     TParcelaAutomatica parcela;
-    FTemParcela = FBaixasDAO && ordem() > 0 && FBaixasDAO->LeParcela(empresa(), chave(), ordem(), &parcela);
+    FTemParcela = false;
+    if (FParcelamentoDAO && ordem() > 0) {
+        FParcelamentoDAO->SelectParcelas(empresa(), chave(), ordem());
+        FTemParcela = !FParcelamentoDAO->IsEmpty();
+        if (FTemParcela)
+            parcela = FParcelamentoDAO->GetLinha();
+    }
     FValorOriginal = FTemParcela ? parcela.valor : Currency();
     FVencimento = FTemParcela ? parcela.data : QDate();
     {

@@ -31,6 +31,7 @@ class TEdit_Codigo_Search_ZorvantA;
 class TEdit_Date_Padrao_QZM;
 class TEdit_Numerico_Padrao_QZM;
 class TZORV_EMP_TLAN_AUTOMGR;
+class TZORV_EMP_TLAN_AUTOPARMGR;
 class TZORV_EMP_TLAN_AUTOPARPGTOMGR;
 
 class TfrBaixaLancamentoAutomatico : public TfrCadastro_Padrao_QZM {
@@ -64,6 +65,8 @@ public:
     TConsultaOnline ConsultaOnline() const;
 
     TZORV_EMP_TLAN_AUTOPARPGTOMGR *FBaixasDAO = nullptr;
+    // Reads the one instalment chosen.
+    TZORV_EMP_TLAN_AUTOPARMGR *FParcelamentoDAO = nullptr;
     QPointer<TDAOFactory> FLancamentoDAO;
 
     // --- controls ------------------------------------------------------------
