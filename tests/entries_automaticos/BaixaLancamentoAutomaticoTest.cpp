@@ -17,6 +17,8 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
+#include "platform/ui/FrameworkCadastros.h"
+#include "platform/ui/TfrConsultaContabilizacao.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
@@ -493,6 +495,11 @@ TEST_P(BaixaLancamentoAutomaticoTest, ContabilizarPagamentoGravadoUmaVez)
                                      "?, ?, 3, 1, 1)"),
               {kEmpresa, kChave, baixaTeste_Moeda("520").raw(), baixaTeste_Moeda("15").raw(), kJuros,
                baixaTeste_Moeda("5").raw(), kMulta});
+    // The posting inquiry is the framework's screen.
+    RegistraCadastrosFramework();
+    struct Remove {
+        ~Remove() { RemoveCadastrosFramework(); }
+    } remove;
     ScreenDriver d;
     abreComGerenciador(d);
     escolheParcela(d, 1);
@@ -516,6 +523,17 @@ TEST_P(BaixaLancamentoAutomaticoTest, ContabilizarPagamentoGravadoUmaVez)
     d.click(QStringLiteral("spImportarGrid"));
     EXPECT_TRUE(d.takeMessages().isEmpty());
     EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toInt(), 3);
+
+    // The posting inquiry of the instalment lists its three entries.
+    d.click(QStringLiteral("spOnline"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    auto *consulta = qobject_cast<TfrConsultaContabilizacao *>(d.switchTo(QStringLiteral("TfrConsultaContabilizacao")));
+    ASSERT_NE(consulta, nullptr);
+    ASSERT_EQ(consulta->GetOrigens().size(), 1);
+    EXPECT_EQ(consulta->GetOrigens().front().tabela, QStringLiteral("TOL_ZORV_EMP_TLAN_AUTOPARPGTO"));
+    EXPECT_EQ(consulta->GetOrigens().front().alias, QStringLiteral("PGTO"));
+    EXPECT_EQ(consulta->GetOrigens().front().filtros.size(), 3);
+    EXPECT_EQ(consulta->GetDAOFactory()->RecordCount(), 3);
 }
 
 ZORV_ON_EACH_BACKEND(BaixaLancamentoAutomaticoTest);
