@@ -11,6 +11,9 @@ namespace zorv {
 
 class TZORV_EMP_TLAN_AUTOMGR;
 
+// The row of ZORV_EMP_TLAN_AUTOPARPGTO as the managers read it.
+using TZORV_EMP_TLAN_AUTOPARPGTO = TPagamentoParcela;
+
 // A payment the store refuses (an instalment that does not exist, amounts
 // that do not close); the text is the user's message.
 class EPagamentoParcelaRecusado : public EDatabase {

@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uAutoThreadLancamentoAutomatico.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uBaixaLancamentoAutomatico.h"
 #include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
@@ -153,6 +154,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uAutoThreadLancamentoAutomatico, grupo::Lancamentos, SO(TAutoThreadLancamentoAutomatico)),
                                   ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
+                                  ZORV_UNIT(uBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
                                             SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaLancamentoAutomatico)),
