@@ -114,6 +114,12 @@ public:
     void SetControlMemory(bool ativo) { m_controleMemoria = ativo; }
 
 protected:
+    // A new row without key takes one from the key service inside the post.
+    void ChangesPreparing(Connection &c) override;
+    // Regenerates the instalments of every inserted or altered row in the
+    // post's transaction (refusing a last instalment of zero or less).
+    void ChangesApplied(Connection &c, const ChangeLog &log) override;
+
     QStringList m_linhasLog;
     bool m_controleMemoria = false;
 };

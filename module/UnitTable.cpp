@@ -17,6 +17,7 @@
 #include "entries/uImportacaoPlanilha.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
+#include "entries/uLancamentoAutomatico.h"
 #include "entries/uLancamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uPreparaRateio.h"
@@ -139,6 +140,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

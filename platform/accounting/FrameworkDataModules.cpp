@@ -34,6 +34,8 @@ constexpr TemplateRow kTemplates[] = {
     {"tbZORV_CONF_DE_PARA_PLANO_CONTAS", "dspZORV_CONF_DE_PARA_PLANO_CONTAS"},
     {"tbZORV_EMPRESAS_TDISTRATO", "dspZORV_EMPRESAS_TDISTRATO"},
     {"tbZORV_PREPARACAO_GRUPOECONOMICO", "dspZORV_PREPARACAO_GRUPOECONOMICO"},
+    {"tbZORV_EMP_TLAN_AUTO", "dspZORV_EMP_TLAN_AUTO"},       // automatic entries
+    {"tbZORV_EMP_TLAN_AUTOPAR", "dspZORV_EMP_TLAN_AUTOPAR"}, // their instalments
 };
 
 void buildTemplates(TDataModule *dm, const char *remoteServer)
