@@ -14,6 +14,7 @@
 #include "entries/uConsultaBaixaLancamentoAutomatico.h"
 #include "entries/uConsultaLancamentoAutomatico.h"
 #include "entries/uConsultaParcelasLancamentoAutomatico.h"
+#include "entries/uConsultaLancOrcamento.h"
 #include "entries/uConsultaPreparaRateio.h"
 #include "entries/uConsultaRateioLancamento.h"
 #include "entries/uContraPartidaFlutuante.h"
@@ -23,6 +24,7 @@
 #include "entries/uLanRateio.h"
 #include "entries/uLancamentoAutomatico.h"
 #include "entries/uLancamento.h"
+#include "entries/uLancamentoOrcamento.h"
 #include "entries/uPlanilhaLancTrocaDatas.h"
 #include "entries/uPreparaRateio.h"
 #include "entries/uRateioLan.h"
@@ -143,6 +145,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uLanRateio, grupo::Lancamentos, SO(TfrLanRateio)),
                                   ZORV_UNIT(uPlanilhaLancTrocaDatas, grupo::Lancamentos, SO(TfrPlanilhaLancTrocaDatas)),
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
+                                  ZORV_UNIT(uLancamentoOrcamento, grupo::Lancamentos, MENU(TfrLancamentoOrcamento, "Orçamentos")),
+                                  ZORV_UNIT(uConsultaLancOrcamento, grupo::Lancamentos, SO(TfrConsultaLancOrcamento)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   ZORV_UNIT(uAutoThreadLancamentoAutomatico, grupo::Lancamentos, SO(TAutoThreadLancamentoAutomatico)),

@@ -36,6 +36,7 @@ constexpr TemplateRow kTemplates[] = {
     {"tbZORV_PREPARACAO_GRUPOECONOMICO", "dspZORV_PREPARACAO_GRUPOECONOMICO"},
     {"tbZORV_EMP_TLAN_AUTO", "dspZORV_EMP_TLAN_AUTO"},       // automatic entries
     {"tbZORV_EMP_TLAN_AUTOPAR", "dspZORV_EMP_TLAN_AUTOPAR"}, // their instalments
+    {"tbZORV_EMPRESAS_TORC", "dspZORV_EMPRESAS_TORC"},   // budget (ZORV_EMPRESAS_TORC)
 };
 
 void buildTemplates(TDataModule *dm, const char *remoteServer)
