@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uAutoThreadLancamentoAutomatico.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
 #include "entries/uConsultaBaixaLancamentoAutomatico.h"
@@ -147,6 +148,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uImportacaoPlanilha, grupo::Lancamentos, SO(TfrImportacaoPlanilha)),
                                   ZORV_UNIT(uLancamentoOrcamento, grupo::Lancamentos, MENU(TfrLancamentoOrcamento, "Orçamentos")),
                                   ZORV_UNIT(uConsultaLancOrcamento, grupo::Lancamentos, SO(TfrConsultaLancOrcamento)),
+                                  ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
+                                            SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
                                   ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
                                   ZORV_UNIT(uAutoThreadLancamentoAutomatico, grupo::Lancamentos, SO(TAutoThreadLancamentoAutomatico)),

@@ -3,6 +3,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/PackageUnits.h"
 #include "platform/ui/TfrCadIndicesValores.h"
+#include "platform/ui/TfrConsultaContabilizacao.h"
 #include "platform/ui/TfrPreparacaoDeParaCentroCustoTreeView.h"
 
 namespace zorv {
@@ -27,6 +28,13 @@ void uPreparacaoDeParaCentroCustoTreeView_Finalization()
     UnRegisterClass(QStringLiteral("TfrPreparacaoDeParaCentroCustoTreeView"));
 }
 
+void uConsultaContabilizacao_Initialization()
+{
+    RegisterClass<TfrConsultaContabilizacao>(QStringLiteral("TfrConsultaContabilizacao"), ClassKind::Other);
+}
+
+void uConsultaContabilizacao_Finalization() { UnRegisterClass(QStringLiteral("TfrConsultaContabilizacao")); }
+
 PackageUnits &cadastrosFramework()
 {
     static PackageUnits units(QStringLiteral("zplatform"),
@@ -34,7 +42,9 @@ PackageUnits &cadastrosFramework()
                                          &uCadIndicesValores_Finalization},
                                UnitEntry{"uPreparacaoDeParaCentroCustoTreeView", "",
                                          &uPreparacaoDeParaCentroCustoTreeView_Initialization,
-                                         &uPreparacaoDeParaCentroCustoTreeView_Finalization}});
+                                         &uPreparacaoDeParaCentroCustoTreeView_Finalization},
+                               UnitEntry{"uConsultaContabilizacao", "", &uConsultaContabilizacao_Initialization,
+                                         &uConsultaContabilizacao_Finalization}});
     return units;
 }
 

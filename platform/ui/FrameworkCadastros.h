@@ -7,6 +7,8 @@
 //   "TfrPreparacaoDeParaCentroCustoTreeView"   links a cost-centre mapping
 //                            preparation to the target plan (opened by the
 //                            cost-centre mapping engine).
+//   "TfrConsultaContabilizacao"   the entries a process posted from an
+//                            origin (TContabilizacaoMGR's posting inquiry).
 //
 // The host registers them once at start and takes them away at the end.
 // Like a module's units the calls are counted: a second
