@@ -8,12 +8,28 @@
 #include "entries/LancamentoAutomatico.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/TDAOFactory.h"
+#include "platform/rtl/Currency.h"
 
 #include <vector>
 
 namespace zorv {
 
 class Connection;
+
+// One share row, as read from a manager's current row.
+struct TZORV_EMP_TLAN_AUTOCC {
+    int empresa = 0;
+    qint64 chave = 0;        // 0 while the automatic entry has no key yet
+    int debCre = 0;          // BDDEBCRE: 0 debit, 1 credit
+    int provPar = 0;         // BDPROVPAR: 0 provision, 1 instalments
+    int ordem = 0;           // BDORDEM
+    int codTpcc = 0;         // BDCODTPCC
+    Currency valor;
+    Currency percentual;     // BDPERCENTUAL, four decimals
+    int planoCentros = 0;    // BDCODCENTROS
+
+    static TZORV_EMP_TLAN_AUTOCC Le(const TDAOFactory &m);
+};
 
 class TZORV_EMP_TLAN_AUTOCCMGR : public TDAOFactory {
     Q_OBJECT
@@ -37,6 +53,8 @@ public:
     // Drops the side's rows from memory (the account was emptied): deleted
     // at the master's post.
     void LimparDadosMemoria();
+    // The current row (an empty row when there is none).
+    TZORV_EMP_TLAN_AUTOCC GetLinha() const { return TZORV_EMP_TLAN_AUTOCC::Le(*this); }
     // Mirrors this manager's in-memory rows into a grid manager.
     void SetDaoFactoryGridCadMemory(TDAOFactory *grid) const;
 

@@ -21,6 +21,7 @@
 #include "entries/uContraPartidaFlutuante.h"
 #include "entries/uImportaLancPlanilhas.h"
 #include "entries/uImportacaoPlanilha.h"
+#include "entries/uLancamentoAutomaticoRateio.h"
 #include "entries/uLanPlanilhaRate.h"
 #include "entries/uLanRateio.h"
 #include "entries/uLancamentoAutomatico.h"
@@ -156,6 +157,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
+                                  ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
