@@ -35,10 +35,17 @@ void TfrConsultaBaixaLancamentoAutomatico::FormCreate()
     grGrid->SetColunaVisivel(grGrid->ColunaCount() - 1, false);
     grGrid->AddColuna(QStringLiteral("BDCHAVE"), QStringLiteral("Chave"), 60);
     grGrid->SetColunaVisivel(grGrid->ColunaCount() - 1, false);
-    grGrid->AddColuna(QStringLiteral("BDORDEMPAR"), QStringLiteral("Parcela"), 60);
-    grGrid->AddColuna(QStringLiteral("BDVALOR"), QStringLiteral("Valor"), 100);
+    grGrid->AddColuna(QStringLiteral("BDORDEMPAR"), QStringLiteral("Parcela"), -1);
+    grGrid->AddColuna(QStringLiteral("BDVALOR"), QStringLiteral("Valor"), -1);
     grGrid->SetColunaFormato(grGrid->ColunaCount() - 1, QStringLiteral("#,##0.00"));
     lancauto::AdicionaColunasEncargos(grGrid);
+}
+
+void TfrConsultaBaixaLancamentoAutomatico::FormShow()
+{
+    TfrConsulta_Padrao_QZM::FormShow();
+    spExcluir->hide();
+    spExcluirTodos->hide();
 }
 
 void uConsultaBaixaLancamentoAutomatico_Initialization()

@@ -21,6 +21,10 @@ public:
 protected:
     TDAOFactory *SetDAOFactory() override;
     void FormCreate() override;
+    // A lookup only chooses: automatic entries, instalments and payments are
+    // removed on their own screens, with what hangs on them.
+    void FormShow() override;
+    bool PodeDeletarRegistro() override { return false; }
 };
 
 void uConsultaBaixaLancamentoAutomatico_Initialization();

@@ -46,32 +46,32 @@ void TfrConsultaLancamentoAutomatico::FormCreate()
         int largura;
         bool moeda;
     } colunas[] = {
-        {"BDCODEMP", "Empresa", 60, false},
-        {"BDCHAVE", "Chave", 60, false},
-        {"BDTIPO", "Tipo", 90, false},
-        {"BDOPERACAO", "Operação", 90, false},
+        {"BDCODEMP", "Empresa", -1, false},
+        {"BDCHAVE", "Chave", -1, false},
+        {"BDTIPO", "Tipo", 110, false},
+        {"BDOPERACAO", "Operação", -1, false},
         {"BDDESCRICAO", "Descrição", 220, false},
-        {"BDDATAPROV", "Data provisão", 90, false},
-        {"BDDEBITOPROV", "Débito provisão", 90, false},
-        {"BDCODTERDPROV", "Participante Débito Provisão", 90, false},
-        {"BDCREDITOPROV", "Crédito Provisão", 90, false},
-        {"BDCODTERCPROV", "Participante Crédito Provisão", 90, false},
-        {"BDCODTPHIPROV", "Histórico provisão", 80, false},
-        {"BDCOMPLPROV", "Complemento provisão", 200, false},
-        {"BDVALORPROV", "Valor provisão", 100, true},
-        {"BDCONTABILIZACAOPROV", "Contabilização provisão", 80, false},
-        {"BDGLUVOPROV", "Gluvo Provisão", 70, false},
-        {"BDDEBITOPAR", "Débito Parcela", 90, false},
-        {"BDCODTERDPAR", "Participante Débito Parcela", 90, false},
-        {"BDCREDITOPAR", "Crédito Parcela", 90, false},
-        {"BDCODTERCPAR", "Participante Crédito Parcela", 90, false},
-        {"BDCODTPHIPAR", "Histórico Parcela", 80, false},
-        {"BDCOMPLPAR", "Complemento Parcela", 200, false},
-        {"BDCONTABILIZACAOPAR", "Contabilização Parcela", 80, false},
-        {"BDDATAPAR", "Data Parcela", 90, false},
-        {"BDQTDPAR", "Quantidade de Parcelas", 80, false},
-        {"BDVALORPAR", "Valor da Parcela", 100, true},
-        {"BDGLUVOPAR", "Gluvo Parcela", 70, false},
+        {"BDDATAPROV", "Data provisão", -1, false},
+        {"BDDEBITOPROV", "Débito provisão", -1, false},
+        {"BDCODTERDPROV", "Participante Débito Provisão", -1, false},
+        {"BDCREDITOPROV", "Crédito Provisão", -1, false},
+        {"BDCODTERCPROV", "Participante Crédito Provisão", -1, false},
+        {"BDCODTPHIPROV", "Histórico provisão", -1, false},
+        {"BDCOMPLPROV", "Complemento provisão", 220, false},
+        {"BDVALORPROV", "Valor provisão", -1, true},
+        {"BDCONTABILIZACAOPROV", "Contabilização provisão", -1, false},
+        {"BDGLUVOPROV", "Gluvo Provisão", -1, false},
+        {"BDDEBITOPAR", "Débito Parcela", -1, false},
+        {"BDCODTERDPAR", "Participante Débito Parcela", -1, false},
+        {"BDCREDITOPAR", "Crédito Parcela", -1, false},
+        {"BDCODTERCPAR", "Participante Crédito Parcela", -1, false},
+        {"BDCODTPHIPAR", "Histórico Parcela", -1, false},
+        {"BDCOMPLPAR", "Complemento Parcela", 220, false},
+        {"BDCONTABILIZACAOPAR", "Contabilização Parcela", -1, false},
+        {"BDDATAPAR", "Data Parcela", -1, false},
+        {"BDQTDPAR", "Quantidade de Parcelas", -1, false},
+        {"BDVALORPAR", "Valor da Parcela", -1, true},
+        {"BDGLUVOPAR", "Gluvo Parcela", -1, false},
     };
     for (const auto &c : colunas) {
         grGrid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
@@ -91,6 +91,13 @@ void TfrConsultaLancamentoAutomatico::grGridMostraDado(const TCampoGrid &campo, 
         texto = campo.AsInteger() == tlaParcelamento ? QStringLiteral("Parcelamento") : QStringLiteral("Apropriação");
     else if (nome == QLatin1String("BDOPERACAO"))
         texto = campo.AsInteger() == olaRecebimento ? QStringLiteral("Recebimento") : QStringLiteral("Pagamento");
+}
+
+void TfrConsultaLancamentoAutomatico::FormShow()
+{
+    TfrConsulta_Padrao_QZM::FormShow();
+    spExcluir->hide();
+    spExcluirTodos->hide();
 }
 
 void uConsultaLancamentoAutomatico_Initialization()

@@ -25,6 +25,10 @@ public:
 protected:
     TDAOFactory *SetDAOFactory() override;
     void FormCreate() override;
+    // A lookup only chooses: automatic entries, instalments and payments are
+    // removed on their own screens, with what hangs on them.
+    void FormShow() override;
+    bool PodeDeletarRegistro() override { return false; }
     void grGridMostraDado(const TCampoGrid &campo, bool focado, const QRect &rect, TCanvasGrid &canvas,
                           const TColunaGrid &coluna, QString &texto) override;
 };

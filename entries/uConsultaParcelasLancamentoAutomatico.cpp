@@ -38,7 +38,7 @@ void AdicionaColunasEncargos(TDBGrid_Padrao_QZM *grid)
         {"BDCODTPHIDESCONTO", "Histórico desconto", false},
     };
     for (const auto &c : colunas) {
-        grid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.moeda ? 100 : 80);
+        grid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), -1);
         if (c.moeda)
             grid->SetColunaFormato(grid->ColunaCount() - 1, moeda);
     }
@@ -76,12 +76,12 @@ void TfrConsultaParcelasLancamentoAutomatico::FormCreate()
     grGrid->SetColunaVisivel(grGrid->ColunaCount() - 1, false);
     grGrid->AddColuna(QStringLiteral("BDCHAVE"), QStringLiteral("Chave"), 60);
     grGrid->SetColunaVisivel(grGrid->ColunaCount() - 1, false);
-    grGrid->AddColuna(QStringLiteral("BDORDEMPAR"), QStringLiteral("Parcela"), 60);
-    grGrid->AddColuna(QStringLiteral("BDDATA"), QStringLiteral("Data de vencimento"), 110);
-    grGrid->AddColuna(QStringLiteral("BDDATAPGTO"), QStringLiteral("Data de pagamento"), 110);
-    grGrid->AddColuna(QStringLiteral("BDVALOR"), QStringLiteral("Valor original da parcela"), 130);
+    grGrid->AddColuna(QStringLiteral("BDORDEMPAR"), QStringLiteral("Parcela"), -1);
+    grGrid->AddColuna(QStringLiteral("BDDATA"), QStringLiteral("Data de vencimento"), -1);
+    grGrid->AddColuna(QStringLiteral("BDDATAPGTO"), QStringLiteral("Data de pagamento"), -1);
+    grGrid->AddColuna(QStringLiteral("BDVALOR"), QStringLiteral("Valor original da parcela"), -1);
     grGrid->SetColunaFormato(grGrid->ColunaCount() - 1, moeda);
-    grGrid->AddColuna(QStringLiteral("BDVALORPGTO"), QStringLiteral("Valor pago"), 100);
+    grGrid->AddColuna(QStringLiteral("BDVALORPGTO"), QStringLiteral("Valor pago"), -1);
     grGrid->SetColunaFormato(grGrid->ColunaCount() - 1, moeda);
     lancauto::AdicionaColunasEncargos(grGrid);
 }
@@ -97,6 +97,13 @@ void TfrConsultaParcelasLancamentoAutomatico::grGridMostraDado(const TCampoGrid 
         grGrid->selectionModel() && grGrid->selectionModel()->isRowSelected(campo.Row(), QModelIndex());
     if (!selecionada && campo.FN(QStringLiteral("BDDATAPGTO")).IsNull())
         canvas.FontColor = QColor(Qt::red);
+}
+
+void TfrConsultaParcelasLancamentoAutomatico::FormShow()
+{
+    TfrConsulta_Padrao_QZM::FormShow();
+    spExcluir->hide();
+    spExcluirTodos->hide();
 }
 
 void uConsultaParcelasLancamentoAutomatico_Initialization()
