@@ -388,7 +388,8 @@ void TfrLancamentoAutomatico::ligaEventos()
             controlarBotoesCC();
         });
     }
-    connect(edQtdPar, &QLineEdit::textChanged, this, [this] {
+    // Typed changes only: loading or clearing the record leaves the stored value alone.
+    connect(edQtdPar, &QLineEdit::textEdited, this, [this] {
         calcularValorParcela();
         controlarBotoesCC();
     });
@@ -424,10 +425,13 @@ void TfrLancamentoAutomatico::ligaEventos()
 
 bool TfrLancamentoAutomatico::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == edVALORPROV || watched == edVALORPAR || watched == edQtdPar) &&
-        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        m_focoValores = event->type() == QEvent::FocusIn ? static_cast<QWidget *>(watched) : nullptr;
-        controlarBotoesCC();
+    if (watched == edVALORPROV || watched == edVALORPAR || watched == edQtdPar) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            m_focoValores = event->type() == QEvent::FocusIn ? static_cast<QWidget *>(watched) : nullptr;
+            controlarBotoesCC();
+        }
+        // The base reads a focus leaving what it watches as a key left: these are not keys.
+        return false;
     }
     return TfrDigitacao_Padrao_QZM::eventFilter(watched, event);
 }
@@ -508,7 +512,25 @@ void TfrLancamentoAutomatico::FormCreate()
     AtualizaImportar();
 }
 
-void TfrLancamentoAutomatico::FormShow() { TfrDigitacao_Padrao_QZM::FormShow(); }
+void TfrLancamentoAutomatico::FormShow()
+{
+    TfrDigitacao_Padrao_QZM::FormShow();
+    if (m_empresaPedida <= 0)
+        return;
+    // The given key opens that automatic entry: typed as a person would,
+    // company, then key, then the description (leaving the key loads it).
+    if (spNovoCodigo->isChecked())
+        spNovoCodigo->setChecked(false);
+    edCODEMP->setFocus();
+    edCODEMP->SetValorInteger(m_empresaPedida);
+    edCODEMP->Validar();
+    edCHAVE->setFocus();
+    edCHAVE->SetCodigo(m_chavePedida > 0 ? QString::number(m_chavePedida) : QString());
+    m_empresaPedida = 0;
+    m_chavePedida = 0;
+    FieldsContainer->FindKeyLoadFields();
+    edDescricao->setFocus();
+}
 
 void TfrLancamentoAutomatico::SetListaObj(const TListaObj &prListaObj)
 {
@@ -522,17 +544,11 @@ void TfrLancamentoAutomatico::SetListaObj(const TListaObj &prListaObj)
             return n->GetValor();
         return 0;
     };
-    // The given key opens that automatic entry.
-    if (spNovoCodigo->isChecked())
-        spNovoCodigo->setChecked(false);
-    edCODEMP->setFocus();
-    edCODEMP->SetValorInteger(int(valor(0)));
-    edCODEMP->Validar();
-    edCHAVE->setFocus();
-    edCHAVE->SetValorInteger(int(valor(1)));
-    // Leaving the key edit loads the record.
-    edDescricao->setFocus();
-    FieldsContainer->FindKeyLoadFields();
+    m_empresaPedida = int(valor(0));
+    m_chavePedida = valor(1);
+    // Already shown (opened again by its opener): load it now.
+    if (isVisible())
+        FormShow();
 }
 
 QObject *TfrLancamentoAutomatico::GetComponentByName(const QString &name) const
@@ -810,6 +826,13 @@ void TfrLancamentoAutomatico::FieldsContainerValidateOK(TFieldsContainer &, bool
 {
     if (!edVALORPROVValidar()) {
         inconsistente = true;
+        // The container puts the focus back on its first edit after a
+        // refusal; the value is what has to be typed.
+        QPointer<TEdit_Numerico_Padrao_QZM> valor(edVALORPROV);
+        QTimer::singleShot(0, this, [valor] {
+            if (valor)
+                valor->setFocus();
+        });
         return;
     }
     QStringList erros;
@@ -852,10 +875,13 @@ void TfrLancamentoAutomatico::FieldsContainerAfterInsert(TFieldsContainer &)
         } else {
             // Back to the key: the insertion is dropped once the container is done with it.
             QPointer<TfrLancamentoAutomatico> self(this);
-            QTimer::singleShot(0, this, [self] {
+            const int empresa = Empresa();
+            QTimer::singleShot(0, this, [self, empresa] {
                 if (!self)
                     return;
-                self->FieldsContainer->Cancel();
+                self->FieldsContainer->ClearFields(true);
+                self->edCODEMP->SetValorInteger(empresa);
+                self->edCODEMP->Validar();
                 self->edCHAVE->SetCodigo(QString());
                 self->edCHAVE->setFocus();
             });
@@ -889,6 +915,10 @@ void TfrLancamentoAutomatico::FieldsContainerAfterLoadFields(TFieldsContainer &)
         if (auto *lb = qobject_cast<QWidget *>(GetComponentByName(QStringLiteral("lb") + ter->objectName().mid(2))))
             lb->setEnabled(pede);
     }
+    // The loaded codes show their descriptions.
+    for (TEdit_Codigo_Search_QZM *e : {edDebitoPROV, edCreditoPROV, edCODTPHIPROV, edDebitoPAR, edCreditoPAR, edCODTPHIPAR})
+        if (!e->IsBlank())
+            e->Validar();
     edVALORPAR->setEnabled(!ValorTotal().isPositive());
     lbVALORPAR->setEnabled(edVALORPAR->isEnabled());
     AtualizaImportar();

@@ -201,8 +201,9 @@ private:
     Currency ValorParcelaTela() const;
     int Quantidade() const;
 
-    // The key typed before a new record started (the not-found question).
-    qint64 m_chaveDigitada = 0;
+    // The record an opener asked for (SetListaObj), loaded once the screen shows.
+    int m_empresaPedida = 0;
+    qint64 m_chavePedida = 0;
     bool m_perguntandoChave = false;
     QPointer<QWidget> m_focoValores;
 };
