@@ -29,7 +29,28 @@ QString TORCMGR_CondicaoCentro(qint64 centroCusto, QVariantList &params)
     return QStringLiteral(" AND (BDCODTPCC = 0 OR BDCODTPCC IS NULL)");
 }
 
+QString TORCMGR_Duplicidade(Connection &c, int empresa, int ano, int conta, qint64 centroCusto, int contabilizacao,
+                            int livroProprio);
+
 } // namespace
+
+TZORV_EMPRESAS_TORC TZORV_EMPRESAS_TORC::Le(const TDAOFactory &m)
+{
+    TZORV_EMPRESAS_TORC r;
+    if (!m.Active() || m.IsEmpty())
+        return r;
+    r.empresa = int(m.FN("BDCODEMP").AsInteger());
+    r.ano = int(m.FN("BDANO").AsInteger());
+    r.conta = int(m.FN("BDCODTPLA").AsInteger());
+    r.centroCusto = m.FN("BDCODTPCC").AsInteger();
+    r.contabilizacao = int(m.FN("BDCONTABILIZACAO").AsInteger());
+    for (int i = 0; i < 12; ++i)
+        r.meses[std::size_t(i)] = m.FN(QStringLiteral("BDMES%1").arg(i + 1, 2, 10, QLatin1Char('0'))).AsCurrency();
+    r.contaRedutora = m.FN("BDCONTAREDUTORA").AsString().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    r.planoContas = int(m.FN("BDCODPLAPADRAO").AsInteger());
+    r.planoCentros = int(m.FN("BDCODCENTRO").AsInteger());
+    return r;
+}
 
 const QString &TZORV_EMPRESAS_TORCMGR::Tabela()
 {
@@ -96,6 +117,16 @@ void TZORV_EMPRESAS_TORCMGR::GetConsultaOrcamento(const FiltroOrcamento &filtro)
 QString TZORV_EMPRESAS_TORCMGR::VerificaDuplicidade(Connection &c, int empresa, int ano, int conta,
                                                     qint64 centroCusto, int contabilizacao)
 {
+    return TORCMGR_Duplicidade(c, empresa, ano, conta, centroCusto, contabilizacao, -1);
+}
+
+namespace {
+
+// The duplicate rule, the stored row of book livroProprio (the row being
+// changed, -1 none) left out.
+QString TORCMGR_Duplicidade(Connection &c, int empresa, int ano, int conta, qint64 centroCusto, int contabilizacao,
+                            int livroProprio)
+{
     QVariantList params{empresa, ano, conta};
     const QString sql = QStringLiteral("SELECT BDCONTABILIZACAO FROM ZORV_EMPRESAS_TORC WHERE BDCODEMP = ? AND "
                                        "BDANO = ? AND BDCODTPLA = ?") +
@@ -103,17 +134,21 @@ QString TZORV_EMPRESAS_TORCMGR::VerificaDuplicidade(Connection &c, int empresa, 
     QSqlQuery q = Sql::query(c, sql, params);
     bool existe = false;
     while (q.next()) {
-        existe = true;
         const int livro = q.value(0).toInt();
+        if (livro == livroProprio)
+            continue;
+        existe = true;
         if (livro == 0)
-            return MsgDuplicidadeAmbas();
+            return TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeAmbas();
         if (livro == contabilizacao)
-            return MsgDuplicidadeContabilizacao();
+            return TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeContabilizacao();
     }
     if (existe && contabilizacao == 0)
-        return MsgDuplicidadeFiscalSocietaria();
+        return TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeFiscalSocietaria();
     return QString();
 }
+
+} // namespace
 
 QString TZORV_EMPRESAS_TORCMGR::NomeCentroCusto(Connection &c, int planoCentros, qint64 centroCusto)
 {
@@ -140,12 +175,19 @@ void TZORV_EMPRESAS_TORCMGR::ChangesApplying(Connection &c, const ChangeLog &log
     const int iLivro = log.fieldIndex(u"BDCONTABILIZACAO");
     if (iEmp < 0 || iAno < 0 || iCta < 0)
         return;
-    // New rows only: the keys of a stored row are never changed, so an
-    // edited amount cannot make a duplicate.
     std::set<std::tuple<int, int, int, qint64>> travados;
     for (const Change &ch : log.changes) {
-        if (ch.kind != Change::Insert)
+        // A stored row is checked again only when its book changes (the
+        // screen leaves a stored row's keys alone, and its amounts make no
+        // duplicate); it is compared with the other rows, not itself.
+        int livroProprio = -1;
+        if (ch.kind == Change::Modify) {
+            if (iLivro < 0 || !ch.changedFields[std::size_t(iLivro)])
+                continue;
+            livroProprio = ch.oldValues[std::size_t(iLivro)].toInt();
+        } else if (ch.kind != Change::Insert) {
             continue;
+        }
         const auto &v = ch.newValues;
         const int empresa = v[iEmp].toInt();
         const int ano = v[iAno].toInt();
@@ -159,7 +201,7 @@ void TZORV_EMPRESAS_TORCMGR::ChangesApplying(Connection &c, const ChangeLog &log
                               quint32(centro);
             Sql::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kTravaOrcamento, qint32(h)});
         }
-        const QString recusa = VerificaDuplicidade(c, empresa, ano, conta, centro, livro);
+        const QString recusa = TORCMGR_Duplicidade(c, empresa, ano, conta, centro, livro, livroProprio);
         if (!recusa.isEmpty())
             throw EOrcamentoDuplicado(recusa);
     }

@@ -13,6 +13,8 @@
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/Excecao.h"
 
+#include <array>
+
 namespace zorv {
 
 class Connection;
@@ -21,6 +23,21 @@ class Connection;
 class EOrcamentoDuplicado : public EZorvanta {
 public:
     explicit EOrcamentoDuplicado(const QString &mensagem) : EZorvanta(mensagem) {}
+};
+
+// One budget row as the manager's current row holds it.
+struct TZORV_EMPRESAS_TORC {
+    int empresa = 0;
+    int ano = 0;
+    int conta = 0;           // BDCODTPLA
+    qint64 centroCusto = 0;  // BDCODTPCC, 0 none
+    int contabilizacao = 0;  // 0 both books, 1 fiscal, 2 corporate
+    std::array<Currency, 12> meses{};
+    bool contaRedutora = false;
+    int planoContas = 0;     // BDCODPLAPADRAO
+    int planoCentros = 0;    // BDCODCENTRO
+    // The current row (an empty row when the manager has none).
+    static TZORV_EMPRESAS_TORC Le(const TDAOFactory &m);
 };
 
 class TZORV_EMPRESAS_TORCMGR : public TDAOFactory {

@@ -215,7 +215,7 @@ void TfrConsultaLancOrcamento::FormCreate()
     for (int m = 0; m < 12; ++m)
         grGrid->AddColuna(QStringLiteral("BDMES%1").arg(m + 1, 2, 10, QLatin1Char('0')),
                           TfrLancamentoOrcamento::NomesMeses().at(m), 78, Qt::AlignRight);
-    grGrid->AddColuna(QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("Contabilização"), 100);
+    grGrid->AddColuna(QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("Contabilização"), 100, Qt::AlignLeft);
     grGrid->AddColuna(QStringLiteral("BDCONTAREDUTORA"), QStringLiteral("Conta redutora"), 100);
 }
 
@@ -244,8 +244,10 @@ void TfrConsultaLancOrcamento::FormClose()
 void TfrConsultaLancOrcamento::resizeEvent(QResizeEvent *event)
 {
     TfrConsulta_Padrao_QZM::resizeEvent(event);
-    CentralizaPainel();
+    FormResize();
 }
+
+void TfrConsultaLancOrcamento::FormResize() { CentralizaPainel(); }
 
 void TfrConsultaLancOrcamento::CentralizaPainel()
 {
@@ -292,6 +294,12 @@ void TfrConsultaLancOrcamento::spExcluirClick()
     SetPainelOrcamento();
 }
 
+void TfrConsultaLancOrcamento::grGridFimProcessoExclusaoRecord()
+{
+    TfrConsulta_Padrao_QZM::grGridFimProcessoExclusaoRecord();
+    SetPainelOrcamento();
+}
+
 void TfrConsultaLancOrcamento::spRetirarFiltroClick(QObject *sender)
 {
     TfrConsulta_Padrao_QZM::spRetirarFiltroClick(sender);
@@ -302,28 +310,37 @@ void TfrConsultaLancOrcamento::SetPainelOrcamento()
 {
     lbConta->clear();
     TZORV_EMPRESAS_TORCMGR *m = FOrcamentoDAO;
-    if (!m || !m->Active() || m->IsEmpty() || m->FN("BDCODTPLA").AsInteger() <= 0)
+    if (!m)
         return;
-    const int empresa = int(m->FN("BDCODEMP").AsInteger());
-    const int conta = int(m->FN("BDCODTPLA").AsInteger());
-    const qint64 centro = m->FN("BDCODTPCC").AsInteger();
-    const int ano = int(m->FN("BDANO").AsInteger());
+    const TZORV_EMPRESAS_TORC linha = TZORV_EMPRESAS_TORC::Le(*m);
+    if (linha.conta <= 0) {
+        // No row listed: no figures of a row no longer shown.
+        const QString zero = QStringLiteral("0,00");
+        for (const auto *linhaLabels : {&lbOrc, &lbRea, &lbFalta, &lbPer})
+            for (QLabel *l : *linhaLabels) {
+                l->setText(zero);
+                l->setPalette(QPalette());
+            }
+        for (QLabel *l : {lbTotOrcado, lbTotRealizado, lbTotArealizar, lbTotPer}) {
+            l->setText(zero);
+            l->setPalette(QPalette());
+        }
+        return;
+    }
+    const int conta = linha.conta;
+    const qint64 centro = linha.centroCusto;
     const QString nomeConta =
-        TContasPlanosMGR::GetCampoConta(this, int(m->FN("BDCODPLAPADRAO").AsInteger()), conta, QStringLiteral("bdNOMCTA"))
-            .toString();
+        TContasPlanosMGR::GetCampoConta(this, linha.planoContas, conta, QStringLiteral("bdNOMCTA")).toString();
     QString textoConta = QStringLiteral("Conta - %1  %2").arg(conta).arg(nomeConta);
     if (centro > 0)
         textoConta += QStringLiteral("         Centro de custo - %1  %2")
                           .arg(centro)
-                          .arg(TZORV_EMPRESAS_TORCMGR::NomeCentroCusto(m->GetConnection(),
-                                                                      int(m->FN("BDCODCENTRO").AsInteger()), centro));
+                          .arg(TZORV_EMPRESAS_TORCMGR::NomeCentroCusto(m->GetConnection(), linha.planoCentros, centro));
     lbConta->setText(textoConta);
 
-    std::array<Currency, 12> orcado{};
-    for (int i = 0; i < 12; ++i) {
-        orcado[std::size_t(i)] = m->FN(QStringLiteral("BDMES%1").arg(i + 1, 2, 10, QLatin1Char('0'))).AsCurrency();
+    const std::array<Currency, 12> &orcado = linha.meses;
+    for (int i = 0; i < 12; ++i)
         lbOrc[std::size_t(i)]->setText(orcado[std::size_t(i)].format(2));
-    }
     const QString zero = QStringLiteral("0,00");
     for (int i = 0; i < 12; ++i) {
         lbRea[std::size_t(i)]->setText(zero);
@@ -338,7 +355,7 @@ void TfrConsultaLancOrcamento::SetPainelOrcamento()
     {
         uConsultaLancOrcamento_Ampulheta ampulheta;
         r = StoredProcedures::call(OrcamentoRealizado::Nome(), m->GetConnection(),
-                                   {empresa, conta, centro, ano, GetRefMicro(), 99, 0});
+                                   {linha.empresa, conta, centro, linha.ano, GetRefMicro(), 99, 0});
     }
     status->setPrimaryStatusLabel(QStringLiteral("Atualizando Dados..."));
     const QColor vermelho(Qt::red);

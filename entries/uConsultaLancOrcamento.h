@@ -40,6 +40,8 @@ public:
     void spRetirarFiltroCCClick();
     // Centres the summary panel in its outer panel.
     void CentralizaPainel();
+    // After the base's resize: the panel stays centred.
+    void FormResize();
 
     void spExcluirClick() override;
     void spRetirarFiltroClick(QObject *sender = nullptr) override;
@@ -56,6 +58,9 @@ public:
     QFrame *pnSaldoPai = nullptr;
     QGroupBox *pnSaldoFilho = nullptr;
     QLabel *lbConta = nullptr;
+    // One label per month m, January first, named after the month's number:
+    // lbNomeMes01, lbOrc01 (budgeted), lbRea01 (realised), lbFalta01 (still
+    // to realise), lbPer01 (percentage) ... lbOrc12, lbRea12, lbFalta12, lbPer12.
     std::array<QLabel *, 12> lbNomeMes{};
     std::array<QLabel *, 12> lbOrc{};
     std::array<QLabel *, 12> lbRea{};
@@ -83,6 +88,8 @@ protected:
     void FormClose() override;
     void AfterAddButtons() override;
     void resizeEvent(QResizeEvent *event) override;
+    // After any deletion (one row or all): the panel follows the list.
+    void grGridFimProcessoExclusaoRecord() override;
     void grGridMostraDado(const TCampoGrid &campo, bool focado, const QRect &rect, TCanvasGrid &canvas,
                           const TColunaGrid &coluna, QString &texto) override;
 

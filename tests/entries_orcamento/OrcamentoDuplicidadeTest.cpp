@@ -106,6 +106,48 @@ TEST_P(OrcamentoDuplicidadeTest, ManagerRefusesWhatAnotherUserSavedMeanwhile)
               Currency::parse(QStringLiteral("75,00")).raw());
 }
 
+// The book of a stored row is an ordinary field: changing it is checked
+// against the other rows of the account (never against the row itself).
+TEST_P(OrcamentoDuplicidadeTest, ChangingAStoredRowsBookIsCheckedToo)
+{
+    orcamento(kAluguel, 0, 1, kZeros);
+    orcamento(kAluguel, 0, 2, kZeros);
+    orcamento(kReceita, 0, 1, kZeros);
+    const struct {
+        int conta;
+        int de;
+        int para;
+        QString recusa;
+    } casos[] = {
+        {kAluguel, 1, 0, TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeFiscalSocietaria()},
+        {kAluguel, 1, 2, TZORV_EMPRESAS_TORCMGR::MsgDuplicidadeContabilizacao()},
+        {kReceita, 1, 0, QString()},   // alone: Fiscal becomes Ambas
+    };
+    for (const auto &k : casos) {
+        std::unique_ptr<TZORV_EMPRESAS_TORCMGR> m(TZORV_EMPRESAS_TORCMGR::CreateMgr(nullptr, true));
+        m->SetConnection(&conn());
+        m->CommandText(QStringLiteral("SELECT * FROM ZORV_EMPRESAS_TORC WHERE BDCODTPLA = ? AND BDCONTABILIZACAO = ?"),
+                       eaNone, false, {k.conta, k.de});
+        ASSERT_EQ(m->RecordCount(), 1);
+        m->Edit();
+        m->FN("BDCONTABILIZACAO").SetAsInteger(k.para);
+        m->Post();
+        QString recusa;
+        try {
+            m->Commit();
+        } catch (const EOrcamentoDuplicado &e) {
+            recusa = QString::fromUtf8(e.what());
+            m->RollBack();
+        }
+        EXPECT_EQ(txt(recusa), txt(k.recusa)) << k.conta << " " << k.de << " -> " << k.para;
+    }
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT BDCONTABILIZACAO FROM ZORV_EMPRESAS_TORC WHERE BDCODTPLA = ?"),
+                          {kReceita})
+                  .toInt(),
+              0);
+    EXPECT_EQ(linhasOrcamento(), 3);
+}
+
 // Two users saving at the same moment on a server: the second waits for
 // the first's transaction and is then refused; one row is stored.
 TEST_P(OrcamentoDuplicidadeTest, TwoUsersSavingAtOnceStoreOneRow)

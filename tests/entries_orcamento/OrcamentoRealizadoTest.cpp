@@ -7,6 +7,7 @@
 
 #include "platform/accounting/OrcamentoRealizado.h"
 #include "platform/db/StoredProcedures.h"
+#include "platform/services/Dialogs.h"
 
 #include <QLabel>
 #include <QSqlQuery>
@@ -168,6 +169,17 @@ TEST_P(OrcamentoPainelTest, BudgetAgainstRealisedWithColours)
     // "Retirar filtro c.c.": every row of the year, whatever book or centre.
     d.click(QStringLiteral("spRetirarFiltroCC"));
     EXPECT_EQ(q->GetDAOFactory()->RecordCount(), 3);
+    // Deleting the listed rows leaves no figures of a row no longer shown.
+    for (int i = 0; i < 3; ++i) {
+        d.answer(mrYes);
+        d.click(QStringLiteral("spExcluir"));
+    }
+    d.takeMessages();
+    ASSERT_EQ(q->GetDAOFactory()->RecordCount(), 0);
+    EXPECT_EQ(txt(q->lbConta->text()), "");
+    EXPECT_EQ(txt(q->lbOrc[0]->text()), "0,00");
+    EXPECT_EQ(txt(q->lbTotRealizado->text()), "0,00");
+    EXPECT_EQ(linhasOrcamento(), 0);
 }
 
 // Opened on a cost centre: only that centre's rows, realised from its kept
