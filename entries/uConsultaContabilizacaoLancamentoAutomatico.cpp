@@ -13,6 +13,7 @@
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -45,7 +46,7 @@ struct uConsContabAuto_Coluna {
 
 const uConsContabAuto_Coluna uConsContabAuto_Colunas[] = {
     {"BDCHECK", "Contabilizar", FieldType::String, 5, 80},
-    {"BDEXCLUIR", "Excluir contabilização", FieldType::String, 5, 130},
+    {"BDEXCLUIR", "Excluir contabilização", FieldType::String, 5, 150},
     {"BDORDEMPAR", "Parcela", FieldType::Integer, 0, 70},
     {"BDDATA", "Data", FieldType::Date, 0, 80},
     {"BDDEBITO", "Débito", FieldType::Integer, 0, 70},
@@ -123,11 +124,9 @@ TfrConsultaContabilizacaoLancamentoAutomatico::TfrConsultaContabilizacaoLancamen
         if (uConsContabAuto_EhMarca(campo))
             AlternaSelecao(campo.toUpper());
     });
-    connect(grGrid, &TDBGrid_Padrao_QZM::KeyUp, this, [this](int key, Qt::KeyboardModifiers) {
-        const QString campo = grGrid->GetSelectedField();
-        if (key == Qt::Key_Space && uConsContabAuto_EhMarca(campo))
-            AlternaSelecao(campo.toUpper());
-    });
+    // Space in a mark column toggles it; it must not reach the grid's
+    // search, which would take it as text to look for.
+    grGrid->installEventFilter(this);
 
     FContabilizacoes =
         TCachedSQLMGR<bool>::Create(this, [](TSQLMGR &m) { return m.Active() && !m.IsEmpty(); });
@@ -159,6 +158,20 @@ void TfrConsultaContabilizacaoLancamentoAutomatico::FormShow()
     iChecked = 0;
     iUnChecked = 1;
     grGrid->SetImagens(icones);
+}
+
+bool TfrConsultaContabilizacaoLancamentoAutomatico::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grGrid && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const QString campo = grGrid->GetSelectedField();
+        if (k->key() == Qt::Key_Space && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            uConsContabAuto_EhMarca(campo)) {
+            AlternaSelecao(campo.toUpper());
+            return true;
+        }
+    }
+    return TfrConsulta_Padrao_TreeView_QZM::eventFilter(watched, event);
 }
 
 void TfrConsultaContabilizacaoLancamentoAutomatico::SetListaObj(const TListaObj &lista)
@@ -368,7 +381,8 @@ void TfrConsultaContabilizacaoLancamentoAutomatico::spOkClick()
 {
     ClientDataSet &ds = FDAOFactory->DataSet();
     ds.DisableControls();
-    std::unique_ptr<TfrStatusProcesso> processo = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kBarra);
+    FProcesso = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kBarra);
+    TfrStatusProcesso *processo = FProcesso.get();
     // Undone on every way out, an error included (the framework shows it
     // after this).
     struct Limpeza {

@@ -21,6 +21,7 @@ namespace zorv {
 
 class TBloqueioLancamento_QZM;
 class TConsultaGrupoDAO;
+class TfrStatusProcesso;
 class TZORV_EMP_TLAN_AUTOMGR;
 
 class TfrConsultaContabilizacaoLancamentoAutomatico : public TfrConsulta_Padrao_TreeView_QZM {
@@ -53,6 +54,8 @@ public:
     TConsultaGrupoDAO *FDAOFactory = nullptr;
     TCachedSQLMGR<bool> *FContabilizacoes = nullptr;
     TBloqueioLancamento_QZM *BloqueioLancamento_QZM = nullptr;
+    // The progress window of the last confirmation (finalised when it ended).
+    std::unique_ptr<TfrStatusProcesso> FProcesso;
     int iChecked = -1;
     int iUnChecked = -1;
 
@@ -68,6 +71,7 @@ protected:
     void Select_Consulta() override {}
     void FormCreate() override;
     void FormShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void grGridMostraDado(const TCampoGrid &campo, bool focado, const QRect &rect, TCanvasGrid &canvas,
                           const TColunaGrid &coluna, QString &texto) override;
     void grGridMostraDadoImagem(const TCampoGrid &campo, bool focado, const QRect &rect, TCanvasGrid &canvas,

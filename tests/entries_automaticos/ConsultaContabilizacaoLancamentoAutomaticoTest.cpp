@@ -20,6 +20,7 @@
 #include "tests/support/ScreenDriver.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -91,6 +92,36 @@ protected:
                   QStringLiteral("INSERT INTO %1 (BDCODEMP, BDCHAVELAN, BDORDEMPAR, BDSEQ, BDCHAVE) VALUES (1, 7, ?, 0, ?)")
                       .arg(QString::fromLatin1(tabela)),
                   {ordem, chave});
+    }
+    // Automatic entry 7 as stored: a provision of 300,00 on 10/01/2025 and
+    // three instalments of 100,00 from 10/02/2025.
+    void gravaAutomatico()
+    {
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO ZORV_EMP_TLAN_AUTO (BDCODEMP, BDCHAVE, BDTIPO, BDOPERACAO, BDDESCRICAO, "
+                                 "BDDATAPROV, BDDEBITOPROV, BDCREDITOPROV, BDCOMPLPROV, BDVALORPROV, BDDATAPAR, "
+                                 "BDDEBITOPAR, BDCREDITOPAR, BDCOMPLPAR, BDVALORPAR, BDQTDPAR, BDCODPLAPADRAO) VALUES "
+                                 "(1, 7, 0, 0, 'Aluguel', ?, ?, ?, 'Provisão', ?, ?, ?, ?, 'Parcela', ?, 3, 10)"),
+                  {Dialect::dateValue(QDate(2025, 1, 10)), kAluguel, kFornecedores, R("300,00").raw(),
+                   Dialect::dateValue(QDate(2025, 2, 10)), kFornecedores, kCaixa, R("100,00").raw()});
+        for (int o = 1; o <= 3; ++o)
+            Sql::exec(conn(),
+                      QStringLiteral("INSERT INTO ZORV_EMP_TLAN_AUTOPAR (BDCODEMP, BDCHAVE, BDORDEMPAR, BDDATA, BDVALOR) "
+                                     "VALUES (1, 7, ?, ?, ?)"),
+                      {o, Dialect::dateValue(QDate(2025, 1 + o, 10)), R("100,00").raw()});
+        ASSERT_TRUE(lanAuto->SelectCadastro(1, 7));
+    }
+    QStringList linksProvisao()
+    {
+        QStringList out;
+        QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT T.BDORDEMPAR, L.BDVALOR FROM TOL_ZORV_EMP_TLAN_AUTO T "
+                                                        "JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = T.BDCODEMP AND "
+                                                        "L.BDCHAVE = T.BDCHAVE WHERE T.BDCODEMP = 1 AND T.BDCHAVELAN = 7 "
+                                                        "ORDER BY T.BDORDEMPAR"));
+        while (q.next())
+            out << QStringLiteral("%1 %2").arg(q.value(0).toString(),
+                                               Currency::fromRaw(q.value(1).toLongLong()).toString());
+        return out;
     }
     TfrConsultaContabilizacaoLancamentoAutomatico *abre(ScreenDriver &d)
     {
@@ -261,12 +292,66 @@ TEST_P(ConsultaContabilizacaoTela, MarkedRowInALockedPeriodStopsTheConfirmation)
     EXPECT_EQ(count(QStringLiteral("TOL_ZORV_EMP_TLAN_AUTO")), 0);
     EXPECT_FALSE(t->FDAOFactory->DataSet().Filtered());
     EXPECT_EQ(marcas(t), QStringLiteral("CCCCC"));
-    TfrStatusProcesso *p = TfrStatusProcesso::ultimo();
+    TfrStatusProcesso *p = t->FProcesso.get();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->finalized());
     EXPECT_EQ(p->history(), QStringList{QStringLiteral("Validando bloqueios...")});
     // Stopped at the first locked row (the third marked).
     EXPECT_EQ(p->primaryPosition(), 3);
+}
+
+TEST_P(ConsultaContabilizacaoTela, ConfirmationPostsTheMarkedRowsAndDeletesMarkedPostings)
+{
+    gravaAutomatico();
+    lanAuto->PreparaContabilizacao();
+    {
+        // Nothing marked: both steps run on an empty set, nothing is
+        // written and no success is claimed.
+        ScreenDriver d;
+        QPointer<TfrConsultaContabilizacaoLancamentoAutomatico> t = abre(d);
+        ASSERT_TRUE(t);
+        t->SetSelecao(1);
+        d.click(QStringLiteral("spOk"));
+        EXPECT_TRUE(d.takeMessages().isEmpty());
+        EXPECT_TRUE(!t || !t->isVisible());
+        EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN")), 0);
+    }
+    {
+        ScreenDriver d;
+        QPointer<TfrConsultaContabilizacaoLancamentoAutomatico> t = abre(d);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(marcas(t), QStringLiteral("CCCC"));
+        vaiPara(t, 4, "BDCHECK");
+        t->AlternaSelecao(QStringLiteral("BDCHECK"));
+        d.click(QStringLiteral("spOk"));
+        EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Contabilização realizada com sucesso!")});
+        EXPECT_TRUE(!t || !t->isVisible());
+        if (t) {
+            EXPECT_EQ(t->FProcesso->history(), (QStringList{"Validando bloqueios...", "Excluindo contabilização...",
+                                                            "Realizando contabilização..."}));
+        }
+    }
+    EXPECT_EQ(linksProvisao(), (QStringList{"0 300,00", "1 100,00", "2 100,00"}));
+
+    lanAuto->PreparaContabilizacao();
+    {
+        // Posted rows come unmarked; deleting instalment 1's posting and
+        // posting nothing new.
+        ScreenDriver d;
+        QPointer<TfrConsultaContabilizacaoLancamentoAutomatico> t = abre(d);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(marcas(t), QStringLiteral("---C"));
+        vaiPara(t, 2, "BDEXCLUIR");
+        t->AlternaSelecao(QStringLiteral("BDEXCLUIR"));
+        vaiPara(t, 4, "BDCHECK");
+        t->AlternaSelecao(QStringLiteral("BDCHECK"));
+        EXPECT_EQ(marcas(t), QStringLiteral("-X--"));
+        d.click(QStringLiteral("spOk"));
+        EXPECT_TRUE(d.takeMessages().isEmpty());
+        EXPECT_TRUE(!t || !t->isVisible());
+    }
+    EXPECT_EQ(linksProvisao(), (QStringList{"0 300,00", "2 100,00"}));
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDCODEMP = 1")), 2);
 }
 
 TEST_P(ConsultaContabilizacaoTela, InquiryListsTheEntriesOfTheOriginAndOpensOne)
