@@ -38,7 +38,6 @@ constexpr TemplateRow kTemplates[] = {
     {"tbZORV_EMP_TLAN_AUTOPAR", "dspZORV_EMP_TLAN_AUTOPAR"}, // their instalments
     {"tbZORV_EMPRESAS_TORC", "dspZORV_EMPRESAS_TORC"},   // budget (ZORV_EMPRESAS_TORC)
     {"tbZORV_EMP_TLAN_AUTOCC", "dspZORV_EMP_TLAN_AUTOCC"}, // cost-centre shares of automatic entries
-    {"tbZORV_EMP_TLAN_AUTOCC", "dspZORV_EMP_TLAN_AUTOCC"}, // cost-centre shares of automatic entries
     {"tbZORV_EMP_TLAN_AUTOPARPGTO", "dspZORV_EMP_TLAN_AUTOPARPGTO"}, // payments of automatic-entry instalments
 };
 
