@@ -120,32 +120,46 @@ DemoLancamentosAutomaticosCriados cria(Connection &c, int lastMonth)
          "Apropriação mensal do seguro empresarial", true}};
     out.seguro = demoLancAutoGrava(c, seguro);
 
-    // The budget of each calendar year the sample covers.
+    // The budget of each calendar year the sample covers, for accounts the
+    // sample moves every month.
     struct Orcado {
         const char *conta;
-        int centro;
         const char *mensal;
     };
     const Orcado orcados[] = {
-        {kContaSalarios, 0, "60000.00"},
-        {kContaTarifas, 0, "200.00"},
-        {kContaEnergia, 0, "6000.00"},
-        {kContaEnergia, kCentroOrcamento, "1500.00"},
+        {kContaSalarios, "60000.00"},
+        {kContaTarifas, "200.00"},
+        {kContaDepreciacao, "1100.00"},
     };
     Sql::Statement orc(c, QStringLiteral("INSERT INTO ZORV_EMPRESAS_TORC (BDCODEMP, BDANO, BDCODTPLA, BDCODTPCC, BDCONTABILIZACAO, "
                                          "BDMES01, BDMES02, BDMES03, BDMES04, BDMES05, BDMES06, BDMES07, BDMES08, BDMES09, "
                                          "BDMES10, BDMES11, BDMES12, BDCONTAREDUTORA, BDCODPLAPADRAO, BDCODCENTRO, BDORDEM) "
                                          "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'FALSE', ?, ?, 0)"));
+    auto orca = [&](int a, int conta, qint64 centro, const char *mensal) {
+        QVariantList v{kEmpresa, a, conta, centro};
+        for (int m = 1; m <= 12; ++m)
+            v << demoLancAutoValor(mensal).raw();
+        v << DemoDatabase::kChart << DemoDatabase::kCostCentrePlan;
+        orc.exec(v);
+        ++out.orcamentos;
+    };
     const int primeiroAno = inicioMes.addMonths(-11).year();
     for (int a = primeiroAno; a <= ano; ++a)
-        for (const Orcado &o : orcados) {
-            QVariantList v{kEmpresa, a, demoLancAutoConta(o.conta), qint64(o.centro)};
-            for (int m = 1; m <= 12; ++m)
-                v << demoLancAutoValor(o.mensal).raw();
-            v << DemoDatabase::kChart << DemoDatabase::kCostCentrePlan;
-            orc.exec(v);
-            ++out.orcamentos;
-        }
+        for (const Orcado &o : orcados)
+            orca(a, demoLancAutoConta(o.conta), 0, o.mensal);
+    // The payroll's cost centres are drawn with the sample: the budget by
+    // cost centre follows the one that carries most of the last month's.
+    const int salarios = demoLancAutoConta(kContaSalarios);
+    const qint64 centro =
+        Sql::scalar(c,
+                    QStringLiteral("SELECT R.BDCODTPCC FROM ZORV_EMPRESAS_TLCC R JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = "
+                                   "R.BDCODEMP AND L.BDCHAVE = R.BDCHAVE WHERE L.BDCODEMP = ? AND L.BDDEBITO = ? AND "
+                                   "R.BDDEBCRE = 0 AND L.BDDATA BETWEEN ? AND ? ORDER BY R.BDVALOR DESC, R.BDCODTPCC"),
+                    {kEmpresa, salarios, inicioMes.toString(Qt::ISODate),
+                     inicioMes.addMonths(1).addDays(-1).toString(Qt::ISODate)})
+            .toLongLong();
+    if (centro > 0)
+        orca(ano, salarios, centro, "36000.00");
     tx.commit();
     return out;
 }

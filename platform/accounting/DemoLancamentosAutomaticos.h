@@ -11,8 +11,10 @@
 //  - the yearly insurance premium paid on the 10th of the last month and
 //    appropriated monthly from the last day of that month ("Apropriação"),
 //    both the provision and the instalments marked for the scheduler;
-//  - the budget of the sample year for accounts the year moves (salaries,
-//    bank fees, electricity; electricity also for the board's cost centre).
+//  - the budget of each calendar year the sample covers for accounts moved
+//    every month (salaries, bank fees, depreciation), and for the last
+//    month's year the salaries of the cost centre that carries the largest
+//    share of that month's payroll.
 // The instalment rows are those the automatic-entry screen's save writes:
 // every instalment takes the total over the quantity rounded down to cents,
 // the last one the remainder. These are stored rows only: no entry is
@@ -30,7 +32,7 @@ inline const char *kContaSegurosAApropriar = "1.1.4.01.001";
 inline const char *kContaSeguros = "4.2.2.03.005";
 inline const char *kContaSalarios = "4.2.1.01.001";
 inline const char *kContaTarifas = "4.3.1.01.003";
-inline const char *kContaEnergia = "4.2.2.01.002";
+inline const char *kContaDepreciacao = "4.2.2.03.010";
 inline const char *kDescricaoEmprestimo = "Empréstimo bancário - capital de giro";
 inline const char *kDescricaoSeguro = "Seguro empresarial - apólice anual";
 inline const char *kValorEmprestimo = "50000.00";
@@ -42,8 +44,6 @@ struct RateioDemo {
     const char *percentual;
 };
 inline constexpr RateioDemo kRateioParcelas[] = {{2, "60.0000"}, {3, "40.0000"}};
-// The cost centre of the electricity budget row that has one.
-constexpr int kCentroOrcamento = 2;
 
 struct DemoLancamentosAutomaticosCriados {
     qint64 emprestimo = 0;  // automatic entry key of the loan

@@ -29,6 +29,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
@@ -51,6 +52,16 @@ int fimAutoConta(const char *classificacao)
         if (a.classification == QLatin1String(classificacao))
             return a.code;
     return 0;
+}
+
+// The shown window of a screen class the screen under test opened.
+QWidget *fimAutoJanela(const char *classe)
+{
+    const QString nome = QStringLiteral("zorv::") + QLatin1String(classe);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && QLatin1String(w->metaObject()->className()) == nome)
+            return w;
+    return nullptr;
 }
 
 Currency fimAutoValor(const char *texto) { return Currency::parseDb(QString::fromLatin1(texto)); }
@@ -172,25 +183,44 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     d.fill(QStringLiteral("edQtdPar"), QStringLiteral("12"));
     EXPECT_EQ(fimAutoRotulo(d.find<QLineEdit>(QStringLiteral("edVALORPAR"))->text()), fimAutoValor("1000.00"));
 
-    // The instalment debit side split 60/40 between the board and finance.
-    d.focus(QStringLiteral("edVALORPAR"));
-    d.click(QStringLiteral("spRateioDebito"));
-    d.switchTo(QStringLiteral("TfrLancamentoAutomaticoRateio"));
-    for (const auto &[centro, perc] : {std::pair{"2", "60"}, std::pair{"3", "40"}}) {
-        d.fill(QStringLiteral("edCODTPCC"), QString::fromLatin1(centro));
-        d.type(QStringLiteral("edPERCENTUAL"), QString::fromLatin1(perc));
-        d.click(QStringLiteral("spOK"));
-    }
-    ASSERT_TRUE(d.closeScreen());
-    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
-    ASSERT_EQ(d.screen(), tela);
     d.click(QStringLiteral("ckGLUVOPAR"));
     d.answer(mrNo);  // "…, deseja efetuar a configuração do Gluvo agora?"
     d.click(QStringLiteral("spOK"));
     d.takeMessages();
-
     const qint64 chave = n(QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ?"), {kFimAutoEmpresa});
     ASSERT_GT(chave, antes) << "the loan was not saved";
+
+    // Loaded again, its instalment debit side split 60/40 between the board
+    // and finance (with the quantity focused the button opens the
+    // instalments' side), and saved.
+    const auto abreEmprestimo = [&] {
+        ASSERT_TRUE(d.closeScreen());
+        TListaObj params;
+        params.AddOwned(new TInteger_Padrao_QZM(kFimAutoEmpresa)).AddOwned(new TInteger_Padrao_QZM(chave));
+        tela = d.open(QStringLiteral("TfrLancamentoAutomatico"), params);
+        ASSERT_EQ(d.find<QLineEdit>(QStringLiteral("edDescricao"))->text(), QStringLiteral("Empréstimo de capital de giro"));
+    };
+    abreEmprestimo();
+    if (HasFatalFailure())
+        return;
+    d.type(QStringLiteral("edQtdPar"), QStringLiteral("12"));
+    d.click(QStringLiteral("spRateioDebito"));
+    QWidget *rateio = fimAutoJanela("TfrLancamentoAutomaticoRateio");
+    ASSERT_NE(rateio, nullptr);
+    d.adopt(rateio);
+    for (const auto &[centro, perc] : {std::pair{"2", "60"}, std::pair{"3", "40"}}) {
+        d.fill(QStringLiteral("edORDEMCC"), QString());  // a new row
+        d.fill(QStringLiteral("edCODTPCC"), QString::fromLatin1(centro));
+        ScreenDriver::processEvents();
+        d.fill(QStringLiteral("edPERCENTUAL"), QString::fromLatin1(perc));
+        d.tab();
+        ScreenDriver::processEvents();
+    }
+    ASSERT_TRUE(d.closeScreen());
+    d.adopt(tela);
+    d.answer(mrNo);
+    d.click(QStringLiteral("spOK"));
+    d.takeMessages();
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOPAR WHERE BDCODEMP = ? AND BDCHAVE = ? AND BDVALOR = ?"),
                 {kFimAutoEmpresa, chave, fimAutoValor("1000.00").raw()}),
               12);
@@ -200,13 +230,17 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
               fimAutoValor("1000.00").raw());
 
     // 2. The provision posted from the posting screen (a "Parcelamento"
-    // lists no unpaid instalment).
+    // lists no unpaid instalment), the loan loaded again after its save.
+    abreEmprestimo();
+    if (HasFatalFailure())
+        return;
     d.click(QStringLiteral("spImportarGrid"));
-    d.switchTo(QStringLiteral("TfrConsultaContabilizacaoLancamentoAutomatico"));
+    ASSERT_NE(fimAutoJanela("TfrConsultaContabilizacaoLancamentoAutomatico"), nullptr);
+    d.adopt(fimAutoJanela("TfrConsultaContabilizacaoLancamentoAutomatico"));
     d.screenshot(QStringLiteral("fimafim_contabilizacao"));
     d.click(QStringLiteral("spOk"));
     EXPECT_TRUE(d.takeMessages().contains(QStringLiteral("Contabilização realizada com sucesso!")));
-    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+    d.adopt(tela);
     const qint64 provisao = n(QStringLiteral("SELECT BDCHAVE FROM TOL_ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ? AND BDCHAVELAN = ? "
                                              "AND BDORDEMPAR = 0 AND BDSEQ = 0"),
                               {kFimAutoEmpresa, chave});
@@ -225,7 +259,8 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
 
     // 3. Instalment 1 paid on 15/01 with 15.00 of interest, then posted.
     d.click(QStringLiteral("spBaixarParcela"));
-    d.switchTo(QStringLiteral("TfrBaixaLancamentoAutomatico"));
+    ASSERT_NE(fimAutoJanela("TfrBaixaLancamentoAutomatico"), nullptr);
+    d.adopt(fimAutoJanela("TfrBaixaLancamentoAutomatico"));
     d.fill(QStringLiteral("edORDEMPAR"), QStringLiteral("1"));
     d.fill(QStringLiteral("edDATAPGTO"), QStringLiteral("15/01/2026"));
     d.fill(QStringLiteral("edValor"), QStringLiteral("1015,00"));
@@ -258,7 +293,7 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     EXPECT_EQ(movimento(banco, "BDCREDITO") - movimento(banco, "BDDEBITO"), fimAutoValor("1015.00").raw());
     EXPECT_EQ(movimento(emprestimos, "BDDEBITO") - movimento(emprestimos, "BDCREDITO"), fimAutoValor("1000.00").raw());
     EXPECT_EQ(movimento(juros, "BDDEBITO"), fimAutoValor("15.00").raw());
-    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+    d.adopt(tela);
     d.screenshot(QStringLiteral("fimafim_lancamento_automatico"));
 
     // 4. The scheduler's task for January, twice. The first run posts what
@@ -292,8 +327,9 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     d.open(QStringLiteral("TfrLancamentoOrcamento"));
     d.fill(QStringLiteral("edANO"), QStringLiteral("2026"));
     d.click(QStringLiteral("spConsulta"));
-    QWidget *consulta = d.switchTo(QStringLiteral("TfrConsultaLancOrcamento"));
+    QWidget *consulta = fimAutoJanela("TfrConsultaLancOrcamento");
     ASSERT_NE(consulta, nullptr);
+    d.adopt(consulta);
     d.screenshot(QStringLiteral("fimafim_orcamento"));
     const QString conta = d.find<QLabel>(QStringLiteral("lbConta"))->text();
     ASSERT_TRUE(conta.startsWith(QStringLiteral("Conta - "))) << conta.toStdString();

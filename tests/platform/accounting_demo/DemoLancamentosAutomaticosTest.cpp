@@ -1,8 +1,8 @@
 // The sample's automatic entries and budget: the loan and its 12 instalments
 // as the screen's save leaves them (the last one closing on the total), the
 // split of the instalment debit side closing on the instalment value, the
-// insurance marked for the scheduler, the budget rows on accounts the sample
-// year moves, and no entry posted from any of them.
+// insurance marked for the scheduler, the budget rows on accounts (and the
+// cost centre) the sample year moves, and no entry posted from any of them.
 
 #include "platform/accounting/DemoDatabase.h"
 #include "platform/accounting/DemoLancamentosAutomaticos.h"
@@ -148,7 +148,7 @@ TEST_P(DemoLancamentosAutomaticosBanco, SeguroMarcadoParaOAgendadorOrcamentoENen
                     {kEmpresa, q.value(1), de, ate});
         EXPECT_GT(movimentos, 0) << "conta " << q.value(1).toInt() << " ano " << ano;
     }
-    EXPECT_EQ(linhas, 8);
+    EXPECT_EQ(linhas, 7);  // three accounts in two years, one by cost centre
 }
 
 } // namespace
