@@ -9,6 +9,7 @@
 #include "entries/TZORV_EMP_TLAN_AUTOPARMGR.h"
 #include "entries/TelaLancamentoUtil.h"
 
+#include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
@@ -659,8 +660,15 @@ void TfrLancamentoAutomatico::spImportarGridClick()
 
 void TfrLancamentoAutomatico::spOnlineClick()
 {
-    // TODO: open the posting inquiry through TContabilizacaoMGR::pAbreConsultaContabilizacaoSQL (origins
-    // "TOL_ZORV_EMP_TLAN_AUTOPARPGTO" and "TOL_ZORV_EMP_TLAN_AUTO", alias "PGTO", company and key) once it exists.
+    const int empresa = Empresa();
+    const qint64 chave = Chave();
+    // Payments first, then the provision and appropriation instalments.
+    QList<TOrigemContabilizacao> origens;
+    for (const QString &tabela : {lancauto::TabelaLinkPagamento(), lancauto::TabelaLinkProvisao()})
+        origens << TOrigemContabilizacao{tabela,
+                                         QStringLiteral("PGTO"),
+                                         {{QStringLiteral("BDCODEMP"), empresa}, {QStringLiteral("BDCHAVELAN"), chave}}};
+    TContabilizacaoMGR::pAbreConsultaContabilizacaoSQL(this, origens, empresa);
 }
 
 void TfrLancamentoAutomatico::ckGLUVOClick() { AtualizaImportar(); }

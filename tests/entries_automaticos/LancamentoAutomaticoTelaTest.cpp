@@ -17,6 +17,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
+#include "platform/ui/TfrConsultaContabilizacao.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
@@ -460,6 +461,37 @@ TEST_P(LancamentoAutomaticoTelaTest, ChaveNaoEncontradaPerguntaAntesDeCriar)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTO WHERE BDCHAVE = 77")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTO WHERE BDCHAVE = 1")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOPAR WHERE BDCHAVE = 1")), 3);
+}
+
+TEST_P(LancamentoAutomaticoTelaTest, ImportarSemNadaAContabilizarAvisaEContabilAbreAConsulta)
+{
+    // Nothing to post: no provision value, no instalments.
+    {
+        TZORV_EMP_TLAN_AUTOMGR m(nullptr, QString(), QString());
+        m.SelectVazio();
+        m.Append();
+        m.FN("BDCODEMP").SetAsInteger(kEmpresa);
+        m.FN("BDDESCRICAO").SetAsString(QStringLiteral("Seguro anual"));
+        m.FN("BDDATAPROV").SetAsDate(QDate(2024, 1, 5));
+        m.Post();
+        m.Commit();
+    }
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaContabilizacao")))
+        RegisterClass<TfrConsultaContabilizacao>(QStringLiteral("TfrConsultaContabilizacao"), ClassKind::Other);
+    ScreenDriver d;
+    TListaObj params;
+    params.AddNew<TInteger_Padrao_QZM>(kEmpresa);
+    params.AddNew<TInteger_Padrao_QZM>(1);
+    auto *s = abre(d, params);
+    ASSERT_EQ(s->edDescricao->text(), QStringLiteral("Seguro anual"));
+    d.takeMessages();
+    d.click(QStringLiteral("spImportarGrid"));
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Não há lançamentos a serem contabilizados!")});
+    EXPECT_EQ(s->TelasAbertas(), 0);
+    EXPECT_TRUE(s->isEnabled());
+    d.click(QStringLiteral("spOnline"));
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_NE(d.switchTo(QStringLiteral("TfrConsultaContabilizacao")), nullptr);
 }
 
 ZORV_ON_EACH_BACKEND(LancamentoAutomaticoTelaTest);
