@@ -1,10 +1,12 @@
 #include "entries/TZORV_EMP_TLAN_AUTOPARPGTOMGR.h"
 
+#include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/db/DataModule.h"
 #include "platform/db/DataSetProvider.h"
 #include "platform/db/Sql.h"
+#include "platform/services/Dialogs.h"
 
 namespace zorv {
 
@@ -126,6 +128,21 @@ void TZORV_EMP_TLAN_AUTOPARPGTOMGR::SelectParcelas(int empresa, qint64 chave)
     CommandText(QStringLiteral("SELECT * FROM ZORV_EMP_TLAN_AUTOPARPGTO WHERE BDCODEMP = ? AND BDCHAVE = ? "
                                "ORDER BY BDORDEMPAR"),
                 eaNone, false, {empresa, chave});
+}
+
+bool TZORV_EMP_TLAN_AUTOPARPGTOMGR::RealizaContabilizacao(bool mostraMensagem)
+{
+    // Only a stored payment posts: the posting reads it from the table.
+    if (!FProvisaoDAO || !Active() || IsEmpty() || GetState() == sdInsertDAO || UpdatesPending())
+        return false;
+    const TPagamentoParcela p = GetLinha();
+    // The audit record of the run goes to the payment's company.
+    if (FProvisaoDAO->FEmpresa == 0)
+        FProvisaoDAO->FEmpresa = p.empresa;
+    const bool contabilizou = FProvisaoDAO->ContabilizaPagamento(p.empresa, p.chave, p.ordem);
+    if (contabilizou && mostraMensagem)
+        DlgInfOk(QString::fromUtf8(lancauto::msg::SucessoContabilizacao()));
+    return contabilizou;
 }
 
 QString TZORV_EMP_TLAN_AUTOPARPGTOMGR::ValidaPagamento(const TPagamentoParcela &p, Currency valorOriginal)

@@ -9,6 +9,7 @@
 #include "declarations/uPreparacaoContasReferencialECF.h"
 #include "entries/uAutoThreadLancamentoAutomatico.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uBaixaLancamentoAutomatico.h"
 #include "entries/uConsultaContabilizacaoLancamentoAutomatico.h"
 #include "entries/uCadPlanilhas.h"
 #include "entries/uConsultaPlanilhas.h"
@@ -156,6 +157,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uAutoThreadLancamentoAutomatico, grupo::Lancamentos, SO(TAutoThreadLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
                                             SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
+                                  ZORV_UNIT(uBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
