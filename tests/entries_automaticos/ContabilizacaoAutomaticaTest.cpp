@@ -384,6 +384,35 @@ TEST_P(ContabilizacaoAutomaticaTest, RealizarIgnoraExclusaoELimparIgnoraContabil
     EXPECT_EQ(lancamentos(), 4);
 }
 
+// An entry someone deleted on the entry screen leaves its link behind:
+// deleting the posting drops the link without failing, and the provision can
+// be posted again.
+TEST_P(ContabilizacaoAutomaticaTest, ExcluirPostagemCujoLancamentoJaFoiApagado)
+{
+    grava(Automatico());
+    auto m = gerente(7);
+    m->PreparaContabilizacao();
+    TDAOFactory *linhas = m->FDAOContabilizacao;
+    marcaTodas(linhas, "BDCHECK", false);
+    marca(linhas, 0, "BDCHECK", true);
+    ASSERT_TRUE(m->ConfirmarContabilizacao(linhas));
+    TLancamentoMGR lan(nullptr);
+    lan.Excluir(kCaEmpresa, chaveLink(0).toLongLong());
+    ASSERT_EQ(lancamentos(), 0);
+
+    m->PreparaContabilizacao();
+    linhas = m->FDAOContabilizacao;
+    marcaTodas(linhas, "BDCHECK", false);
+    marca(linhas, 0, "BDEXCLUIR", true);
+    EXPECT_NO_THROW(m->ConfirmarContabilizacao(linhas));
+    EXPECT_TRUE(chaveLink(0).isNull());
+    m->PreparaContabilizacao();
+    marcaTodas(m->FDAOContabilizacao, "BDCHECK", false);
+    marca(m->FDAOContabilizacao, 0, "BDCHECK", true);
+    EXPECT_TRUE(m->ConfirmarContabilizacao(m->FDAOContabilizacao));
+    EXPECT_EQ(lancamentos(), 1);
+}
+
 TEST_P(ContabilizacaoAutomaticaTest, BloqueioDoLancamentoDesfazATodaAExecucao)
 {
     apropriacaoComRateios();
