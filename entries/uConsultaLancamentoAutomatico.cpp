@@ -49,7 +49,7 @@ void TfrConsultaLancamentoAutomatico::FormCreate()
         {"BDCODEMP", "Empresa", -1, false},
         {"BDCHAVE", "Chave", -1, false},
         {"BDTIPO", "Tipo", 110, false},
-        {"BDOPERACAO", "Operação", -1, false},
+        {"BDOPERACAO", "Operação", 110, false},
         {"BDDESCRICAO", "Descrição", 220, false},
         {"BDDATAPROV", "Data provisão", -1, false},
         {"BDDEBITOPROV", "Débito provisão", -1, false},
@@ -74,7 +74,10 @@ void TfrConsultaLancamentoAutomatico::FormCreate()
         {"BDGLUVOPAR", "Gluvo Parcela", -1, false},
     };
     for (const auto &c : colunas) {
-        grGrid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+        // Kind and operation read as words: left aligned like the texts.
+        const bool palavra = qstrcmp(c.campo, "BDTIPO") == 0 || qstrcmp(c.campo, "BDOPERACAO") == 0;
+        grGrid->AddColuna(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura,
+                          palavra ? Qt::AlignLeft : Qt::Alignment());
         if (c.moeda)
             grGrid->SetColunaFormato(grGrid->ColunaCount() - 1, kConsultaLancAutoMoeda);
     }

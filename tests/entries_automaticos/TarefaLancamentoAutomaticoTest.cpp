@@ -318,6 +318,26 @@ TEST_P(TarefaLancAutoTest, LockedRowsAreSkippedAndOnlyAllLockedEndsWithTheLockMe
     }
     EXPECT_FALSE(t.LinhasLog().contains(QStringLiteral("Processo finalizado")));
     EXPECT_EQ(lancamentos(), antes);
+
+    // Two provisions due in June, both in a closed June, and no payment:
+    // the refusals of the provision loop add up to the whole month.
+    lancamentoAutomatico(3, tlaApropriacao, QDate(2024, 6, 5), "300,00", true, QDate(2024, 7, 5), "300,00", 0, kCaixa);
+    lancamentoAutomatico(4, tlaApropriacao, QDate(2024, 6, 25), "90,00", true, QDate(2024, 7, 5), "90,00", 0, kCaixa);
+    TNovoBloqueio junho;
+    junho.empresa = 1;
+    junho.dataInicial = QDate(2024, 6, 1);
+    junho.dataFinal = QDate(2024, 6, 30);
+    const int codigoJunho = TBloqLanMGR::Bloquear(conn(), junho);
+    TAutoThreadLancamentoAutomatico j;
+    try {
+        j.runTask(parametros(QStringLiteral("1"), QStringLiteral("202406")));
+        ADD_FAILURE() << "two provisions refused ended normally";
+    } catch (const EExceptionTratadaInformativa_QZM &e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Os lançamentos da empresa 1 estão bloqueados no período de 01/06/2024 a "
+                                               "30/06/2024 (bloqueio %1).")
+                                    .arg(codigoJunho));
+    }
+    EXPECT_EQ(lancamentos(), antes);
 }
 
 TEST_P(TarefaLancAutoTest, AFailureAfterTheFirstPostingsLeavesNothingButTheLog)
