@@ -128,8 +128,7 @@ TfrConsultaContabilizacaoLancamentoAutomatico::TfrConsultaContabilizacaoLancamen
     // search, which would take it as text to look for.
     grGrid->installEventFilter(this);
 
-    FContabilizacoes =
-        TCachedSQLMGR<bool>::Create(this, [](TSQLMGR &m) { return m.Active() && !m.IsEmpty(); });
+    FContabilizacoes = TCachedSQLMGR<bool>::Create(this, &OnSelectContabilizacao);
 
     BloqueioLancamento_QZM = new TBloqueioLancamento_QZM(this);
     BloqueioLancamento_QZM->SetTela(QStringLiteral("frLancamento"));
@@ -261,6 +260,11 @@ QVariantList TfrConsultaContabilizacaoLancamentoAutomatico::TemContabilizacaoPar
                                                                                       int ordem)
 {
     return {empresa, chave, ordem, empresa, chave, ordem};
+}
+
+bool TfrConsultaContabilizacaoLancamentoAutomatico::OnSelectContabilizacao(TSQLMGR &sql)
+{
+    return sql.Active() && !sql.IsEmpty();
 }
 
 bool TfrConsultaContabilizacaoLancamentoAutomatico::postado(int empresa, qint64 chave, int ordem)

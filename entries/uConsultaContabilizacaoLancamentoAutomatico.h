@@ -22,6 +22,7 @@ namespace zorv {
 class TBloqueioLancamento_QZM;
 class TConsultaGrupoDAO;
 class TfrStatusProcesso;
+class TSQLMGR;
 class TZORV_EMP_TLAN_AUTOMGR;
 
 class TfrConsultaContabilizacaoLancamentoAutomatico : public TfrConsulta_Padrao_TreeView_QZM {
@@ -46,6 +47,8 @@ public:
     // The statement and values that tell whether a row was posted.
     static QString TemContabilizacaoSQL();
     static QVariantList TemContabilizacaoParams(int empresa, qint64 chave, int ordem);
+    // The cache's answer once the statement ran: posted when it found a row.
+    static bool OnSelectContabilizacao(TSQLMGR &sql);
 
     // "Confirmar contabilização".
     void spOkClick();

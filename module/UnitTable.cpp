@@ -164,6 +164,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaBaixaLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaBaixaLancamentoAutomatico)),
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
                                   ZORV_UNIT(uLancamentoAutomaticoRateio, grupo::Lancamentos, SO(TfrLancamentoAutomaticoRateio)),
+                                  ZORV_UNIT(uConsultaRateioLancamento, grupo::Lancamentos, SO(TfrConsultaRateioLancamento)),
+                                  ZORV_UNIT(uLancamentoAutomatico, grupo::Lancamentos, MENU(TfrLancamentoAutomatico, "Lançamentos automáticos")),
+                                  ZORV_UNIT(uConsultaContabilizacaoLancamentoAutomatico, grupo::Lancamentos,
+                                            SO(TfrConsultaContabilizacaoLancamentoAutomatico)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),

@@ -15,6 +15,7 @@
 #include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TfrConsultaContabilizacao.h"
+#include "platform/ui/TfrSimples_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "tests/platform/accounting_entries/EntriesFixture.h"
 #include "tests/support/ScreenDriver.h"
@@ -25,6 +26,24 @@
 #include <QTreeWidget>
 
 namespace zorv::test {
+
+// Stands in for the journal-entry screen: records the company and key it
+// was opened with.
+class TfrLancamentoConsultaContabFalso : public TfrSimples_QZM {
+    Q_OBJECT
+public:
+    explicit TfrLancamentoConsultaContabFalso(QWidget *parent = nullptr) : TfrSimples_QZM(parent) {}
+    void SetListaObj(const TListaObj &lista) override
+    {
+        TfrSimples_QZM::SetListaObj(lista);
+        abertoCom() = {lista.Integer(0), lista.Integer(1)};
+    }
+    static QList<qint64> &abertoCom()
+    {
+        static QList<qint64> v;
+        return v;
+    }
+};
 
 class ConsultaContabilizacaoTela : public EntriesTest {
 protected:
@@ -379,11 +398,20 @@ TEST_P(ConsultaContabilizacaoTela, InquiryListsTheEntriesOfTheOriginAndOpensOne)
     EXPECT_EQ(g->TextoCelula(0, g->GetColunaPorNome(QStringLiteral("BDVALOR"))), QStringLiteral("100,00"));
     d.screenshot(QStringLiteral("consulta_contabilizacao"), t);
 
-    // The entry screen is another module's: without it registered the
-    // launcher says so and nothing breaks.
-    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrLancamento"))) {
+    // Choosing a row opens it on the entry screen: [company, key].
+    const bool real = ClassRegistry::instance().isRegistered(QStringLiteral("TfrLancamento"));
+    if (!real) {
+        ClassRegistry::Scope scope(QStringLiteral("testes"));
+        RegisterClass<TfrLancamentoConsultaContabFalso>(QStringLiteral("TfrLancamento"));
+    }
+    const qint64 segunda = t->GetDAOFactory()->DataSet().ValueAt(1, t->GetDAOFactory()->DataSet().FieldIndex(u"BDCHAVE")).toLongLong();
+    t->GetDAOFactory()->SetRecNo(2);
+    if (!real) {
+        TfrLancamentoConsultaContabFalso::abertoCom().clear();
         t->EscolheRegistro();
-        EXPECT_EQ(d.takeMessages().size(), 1);
+        EXPECT_EQ(TfrLancamentoConsultaContabFalso::abertoCom(), (QList<qint64>{1, segunda}));
+        ClassRegistry::Scope scope(QStringLiteral("testes"));
+        UnRegisterClass(QStringLiteral("TfrLancamento"));
     }
 
     // A table outside the link tables never reaches a screen.
@@ -395,3 +423,5 @@ TEST_P(ConsultaContabilizacaoTela, InquiryListsTheEntriesOfTheOriginAndOpensOne)
 ZORV_ON_EACH_BACKEND(ConsultaContabilizacaoTela);
 
 } // namespace zorv::test
+
+#include "ConsultaContabilizacaoLancamentoAutomaticoTest.moc"
