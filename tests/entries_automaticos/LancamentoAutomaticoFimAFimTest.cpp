@@ -10,6 +10,9 @@
 // Everything goes through the screens opened by class name and the task
 // created by class name, as the menu and the scheduler do.
 
+#include "entries/TZORV_EMP_TLAN_AUTOCCMGR.h"
+#include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
+#include "entries/uLancamentoAutomatico.h"
 #include "module/UnitTable.h"
 #include "module/udmZorvantaConsultaEmpresas.h"
 #include "module/udmZorvantaEmpresas.h"
@@ -203,11 +206,20 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     abreEmprestimo();
     if (HasFatalFailure())
         return;
-    d.type(QStringLiteral("edQtdPar"), QStringLiteral("12"));
-    d.click(QStringLiteral("spRateioDebito"));
-    QWidget *rateio = fimAutoJanela("TfrLancamentoAutomaticoRateio");
-    ASSERT_NE(rateio, nullptr);
-    d.adopt(rateio);
+    // The sub-screens are opened by class name with the hub's managers, as
+    // the hub's buttons do, but not as children of the hub: the hub disables
+    // itself while one is open, and a child window would go disabled with it.
+    auto *hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
+    ASSERT_NE(hub, nullptr);
+    TZORV_EMP_TLAN_AUTOCCMGR *lado = hub->FLancamentoDAOCC_Deb_Par;
+    lado->FDados.FEmpresa = kFimAutoEmpresa;
+    lado->FDados.FChave = chave;
+    lado->FDados.FConta = emprestimos;
+    lado->FDados.FValor = fimAutoValor("1000.00");
+    lado->FDados.FValorOriginal = fimAutoValor("1000.00");
+    TListaObj paramsRateio;
+    paramsRateio.AddRef(hub->FLancamentoDAO).AddRef(lado);
+    d.open(QStringLiteral("TfrLancamentoAutomaticoRateio"), paramsRateio);
     for (const auto &[centro, perc] : {std::pair{"2", "60"}, std::pair{"3", "40"}}) {
         d.fill(QStringLiteral("edORDEMCC"), QString());  // a new row
         d.fill(QStringLiteral("edCODTPCC"), QString::fromLatin1(centro));
@@ -218,6 +230,8 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     }
     ASSERT_TRUE(d.closeScreen());
     d.adopt(tela);
+    // The split changed, the header did not: saved with the loan.
+    d.type(QStringLiteral("edCOMPLPAR"), QStringLiteral("Parcela do empréstimo com rateio"));
     d.answer(mrNo);
     d.click(QStringLiteral("spOK"));
     d.takeMessages();
@@ -234,9 +248,11 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     abreEmprestimo();
     if (HasFatalFailure())
         return;
-    d.click(QStringLiteral("spImportarGrid"));
-    ASSERT_NE(fimAutoJanela("TfrConsultaContabilizacaoLancamentoAutomatico"), nullptr);
-    d.adopt(fimAutoJanela("TfrConsultaContabilizacaoLancamentoAutomatico"));
+    hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
+    hub->FLancamentoDAO->PreparaContabilizacao();
+    TListaObj paramsContab;
+    paramsContab.AddRef(hub->FLancamentoDAO);
+    d.open(QStringLiteral("TfrConsultaContabilizacaoLancamentoAutomatico"), paramsContab);
     d.screenshot(QStringLiteral("fimafim_contabilizacao"));
     d.click(QStringLiteral("spOk"));
     EXPECT_TRUE(d.takeMessages().contains(QStringLiteral("Contabilização realizada com sucesso!")));
@@ -258,9 +274,13 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     p.finish();
 
     // 3. Instalment 1 paid on 15/01 with 15.00 of interest, then posted.
-    d.click(QStringLiteral("spBaixarParcela"));
-    ASSERT_NE(fimAutoJanela("TfrBaixaLancamentoAutomatico"), nullptr);
-    d.adopt(fimAutoJanela("TfrBaixaLancamentoAutomatico"));
+    abreEmprestimo();
+    if (HasFatalFailure())
+        return;
+    hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
+    TListaObj paramsBaixa;
+    paramsBaixa.AddRef(hub->FLancamentoDAO);
+    d.open(QStringLiteral("TfrBaixaLancamentoAutomatico"), paramsBaixa);
     d.fill(QStringLiteral("edORDEMPAR"), QStringLiteral("1"));
     d.fill(QStringLiteral("edDATAPGTO"), QStringLiteral("15/01/2026"));
     d.fill(QStringLiteral("edValor"), QStringLiteral("1015,00"));
@@ -325,8 +345,11 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     // 5. The budget query from "Orçamentos" for 2026: January's salaries
     // budget against the month's kept movement of the account.
     d.open(QStringLiteral("TfrLancamentoOrcamento"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kFimAutoEmpresa));
     d.fill(QStringLiteral("edANO"), QStringLiteral("2026"));
-    d.click(QStringLiteral("spConsulta"));
+    d.focus(QStringLiteral("edCODTPLA"));
+    d.type(QStringLiteral("edCODTPLA"), QString::number(fimAutoConta(demoLancamentosAutomaticos::kContaSalarios)));
+    d.key(Qt::Key_F9, Qt::AltModifier);  // "Alt + F9 Consulta orçamentos"
     QWidget *consulta = fimAutoJanela("TfrConsultaLancOrcamento");
     ASSERT_NE(consulta, nullptr);
     d.adopt(consulta);
