@@ -13,6 +13,9 @@
 
 #include <QSqlQuery>
 
+#include <array>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace zorv;
@@ -131,22 +134,27 @@ TEST_P(DemoLancamentosAutomaticosBanco, SeguroMarcadoParaOAgendadorOrcamentoENen
     // Every budgeted account moves in the sample year, in both of its years.
     QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDANO, BDCODTPLA, BDCODTPCC FROM ZORV_EMPRESAS_TORC WHERE BDCODEMP = ?"),
                              {kEmpresa});
+    // Read whole first: one connection runs one statement at a time.
+    std::vector<std::array<QVariant, 3>> orcados;
+    while (q.next())
+        orcados.push_back({q.value(0), q.value(1), q.value(2)});
+    q.finish();
     int linhas = 0;
-    while (q.next()) {
+    for (const auto &o : orcados) {
         ++linhas;
-        const int ano = q.value(0).toInt();
+        const int ano = o[0].toInt();
         EXPECT_TRUE(ano == 2025 || ano == 2026);
         const QString de = QStringLiteral("%1-01-01").arg(ano), ate = QStringLiteral("%1-12-31").arg(ano);
         const qint64 movimentos =
-            q.value(2).toLongLong() > 0
+            o[2].toLongLong() > 0
                 ? n(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLCC R JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = R.BDCODEMP "
                                    "AND L.BDCHAVE = R.BDCHAVE WHERE L.BDCODEMP = ? AND L.BDDEBITO = ? AND R.BDCODTPCC = ? "
                                    "AND L.BDDATA BETWEEN ? AND ?"),
-                    {kEmpresa, q.value(1), q.value(2), de, ate})
+                    {kEmpresa, o[1], o[2], de, ate})
                 : n(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDDEBITO = ? AND BDDATA "
                                    "BETWEEN ? AND ?"),
-                    {kEmpresa, q.value(1), de, ate});
-        EXPECT_GT(movimentos, 0) << "conta " << q.value(1).toInt() << " ano " << ano;
+                    {kEmpresa, o[1], de, ate});
+        EXPECT_GT(movimentos, 0) << "conta " << o[1].toInt() << " ano " << ano;
     }
     EXPECT_EQ(linhas, 7);  // three accounts in two years, one by cost centre
 }
