@@ -8,6 +8,7 @@
 #include "platform/accounting/DemoSocios.h"
 #include "platform/accounting/DemoMigracao.h"
 #include "platform/accounting/DemoPlanilhas.h"
+#include "platform/accounting/DemoLancamentosAutomaticos.h"
 #include "platform/accounting/DemoComplementos.h"
 #include "platform/accounting/TTiposLancamentos.h"
 
@@ -749,6 +750,7 @@ void DemoDatabase::create(Connection &c, const PostEntries &postEntries, int las
     demoSocios::cria(c, lastMonth);
     demoMigracao::cria(c, lastMonth);
     demoPlanilhas::cria(c, lastMonth);
+    demoLancamentosAutomaticos::cria(c, lastMonth);
     demoComplementos::cria(c);
     tx.commit();
 }
