@@ -225,6 +225,9 @@ void TfrConsultaContabilizacaoLancamentoAutomatico::CopiaDadosClient()
                 const auto f = src.FindField(nome);
                 if (!f || f->IsNull())
                     continue;
+                // Participant 0 is "no participant": the cell stays empty.
+                if ((nome == QLatin1String("BDCODTERD") || nome == QLatin1String("BDCODTERC")) && f->AsInteger() == 0)
+                    continue;
                 Field d = dst.FN(nome);
                 switch (c.tipo) {
                 case FieldType::Integer: d.SetAsInteger(f->AsInteger()); break;

@@ -263,6 +263,10 @@ void TfrConsultaLancOrcamento::grGridMostraDado(const TCampoGrid &campo, bool fo
     TfrConsulta_Padrao_QZM::grGridMostraDado(campo, focado, rect, canvas, coluna, texto);
     if (coluna.FieldName.compare(QLatin1String("BDCONTABILIZACAO"), Qt::CaseInsensitive) == 0)
         texto = TZORV_EMPRESAS_TORCMGR::NomeContabilizacao(int(campo.AsInteger()));
+    // Stored as the text 'TRUE'/'FALSE'; shown as the framework shows its
+    // Boolean fields.
+    else if (coluna.FieldName.compare(QLatin1String("BDCONTAREDUTORA"), Qt::CaseInsensitive) == 0)
+        texto = campo.AsBoolean() ? QStringLiteral("Sim") : QStringLiteral("Não");
 }
 
 void TfrConsultaLancOrcamento::EscolheRegistro()

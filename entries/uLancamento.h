@@ -42,6 +42,7 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TQJF_EMP_TCADEMPREENDIMENTOMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/ui/BloqueioConteudo.h"
 #include "platform/ui/IRecebeRateios.h"
 #include "platform/ui/TFieldsContainer.h"
 #include "platform/rtl/Currency.h"
@@ -670,7 +671,7 @@ public:
     std::deque<PassoAbertura> FAberturas;
     QPointer<TfrSimples_QZM> FTelaComplemento;
     QString FClasseComplemento;                  // class of the open complement
-    std::vector<QPointer<QWidget>> FBloqueados;  // controls disabled meanwhile
+    TBloqueioConteudo FBloqueioConteudo;         // controls disabled meanwhile
     void pProximaAbertura();
     // Disables this screen's controls while a complement is open (true) and
     // enables again those it disabled (false).

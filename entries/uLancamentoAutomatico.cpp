@@ -570,7 +570,9 @@ QObject *TfrLancamentoAutomatico::GetComponentByName(const QString &name) const
 void TfrLancamentoAutomatico::AddTelaAberta()
 {
     ++FTelasAbertas;
-    setEnabled(false);
+    // Not setEnabled(false) on the screen: the sub-screens are its windows
+    // and would open disabled with it.
+    FBloqueioConteudo.Bloqueia(this);
 }
 
 void TfrLancamentoAutomatico::AfterCloseTelasAgregadas()
@@ -578,7 +580,7 @@ void TfrLancamentoAutomatico::AfterCloseTelasAgregadas()
     if (FTelasAbertas > 0)
         --FTelasAbertas;
     if (FTelasAbertas == 0)
-        setEnabled(true);
+        FBloqueioConteudo.Libera();
 }
 
 void TfrLancamentoAutomatico::AbreTela(const QString &classe, const TListaObj &params)

@@ -5,10 +5,11 @@
 // regenerates its instalment rows with every save and shows them in a grid.
 // From it the apportionment of each side and part, the settlement of the
 // instalments, the posting screen and the posting inquiry are opened; the
-// screen stays disabled while any of them is open.
+// screen's own controls stay disabled while any of them is open.
 
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/ListaObj.h"
+#include "platform/ui/BloqueioConteudo.h"
 #include "platform/ui/TfrCadastro_Padrao_QZM.h"
 
 #include <QPointer>
@@ -46,7 +47,9 @@ public:
     // The screen's child whose objectName equals name (case-insensitive); null when none.
     QObject *GetComponentByName(const QString &name) const;
 
-    // Sub-screen guard: the screen is disabled while any sub-screen is open.
+    // Sub-screen guard: the screen's controls are disabled while any
+    // sub-screen is open (the sub-screens, windows owned by the screen, stay
+    // enabled).
     void AddTelaAberta();
     void AfterCloseTelasAgregadas();
     int TelasAbertas() const { return FTelasAbertas; }
@@ -89,6 +92,7 @@ public:
     TZORV_EMP_TLAN_AUTOPARMGR *FParcelasDAO = nullptr;
     TZORV_EMP_TLAN_AUTOPARMGR *FConsultaDAO = nullptr;
     int FTelasAbertas = 0;
+    TBloqueioConteudo FBloqueioConteudo;
 
     // --- controls ------------------------------------------------------------------
     QToolButton *spRateioDebito = nullptr;

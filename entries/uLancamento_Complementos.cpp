@@ -482,28 +482,14 @@ TfrSimples_QZM *TfrLancamento::AbreTelaComplemento(const QString &classe, const 
     return tela;
 }
 
-// The entry screen's own controls, not the screen itself: the complement is
-// a window owned by it, and disabling the owner would disable the complement
-// too. Only what was enabled is switched, so what was off stays off.
+// The entry screen's own controls, not the screen itself (see
+// TBloqueioConteudo).
 void TfrLancamento::pBloqueiaConteudo(bool bloqueia)
 {
-    if (bloqueia) {
-        if (!FBloqueados.empty())
-            return;
-        for (QObject *o : children()) {
-            auto *w = qobject_cast<QWidget *>(o);
-            if (!w || w->isWindow() || !w->isEnabledTo(this))
-                continue;
-            w->setEnabled(false);
-            FBloqueados.emplace_back(w);
-        }
-        return;
-    }
-    const auto bloqueados = std::move(FBloqueados);
-    FBloqueados.clear();
-    for (const QPointer<QWidget> &w : bloqueados)
-        if (w)
-            w->setEnabled(true);
+    if (bloqueia)
+        FBloqueioConteudo.Bloqueia(this);
+    else
+        FBloqueioConteudo.Libera();
 }
 
 void TfrLancamento::ComplementoFechado(TfrSimples_QZM &tela)

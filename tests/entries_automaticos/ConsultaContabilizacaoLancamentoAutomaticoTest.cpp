@@ -93,6 +93,9 @@ protected:
             ds.FN("BDDATA").SetAsDate(QDate(2025, 1 + o, 10));
             ds.FN("BDDEBITO").SetAsInteger(kAluguel);
             ds.FN("BDCREDITO").SetAsInteger(kFornecedores);
+            // No participant: the core prepares the rows with 0.
+            ds.FN("BDCODTERD").SetAsInteger(0);
+            ds.FN("BDCODTERC").SetAsInteger(0);
             ds.FN("BDCONTABILIZACAO").SetAsInteger(0);
             ds.FN("BDVALOR").SetAsCurrency(o == 0 ? R("400,00") : R("100,00"));
             ds.FN("BDCOMPL").SetAsString(QStringLiteral("Aluguel"));
@@ -197,6 +200,9 @@ TEST_P(ConsultaContabilizacaoTela, ListsThePreparedRowsUnderOneNodeInInstalmentO
     EXPECT_EQ(ordem, (QStringList{"Provisão", "1", "2", "3", "4"}));
     EXPECT_EQ(g->TextoCelula(0, g->GetColunaPorNome(QStringLiteral("BDVALOR"))), QStringLiteral("400,00"));
     EXPECT_EQ(g->TextoCelula(0, g->GetColunaPorNome(QStringLiteral("BDCONTABILIZACAO"))), QStringLiteral("Ambas"));
+    // A side without participant shows an empty cell, not 0.
+    for (const char *participante : {"BDCODTERD", "BDCODTERC"})
+        EXPECT_EQ(g->TextoCelula(1, g->GetColunaPorNome(QString::fromLatin1(participante))), QString()) << participante;
 
     // Pictures: the posting mark on every row; the deletion mark only where
     // there is a posting to delete.

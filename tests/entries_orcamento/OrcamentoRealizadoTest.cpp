@@ -125,6 +125,7 @@ TEST_P(OrcamentoPainelTest, BudgetAgainstRealisedWithColours)
     // Rows of other books, years and centres the filter leaves out.
     orcamento(kReceita, 0, 2, {"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
     orcamento(kReceita, 12, 0, {"9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9", "9"});
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TORC SET BDCONTAREDUTORA = 'TRUE' WHERE BDCODTPCC = 12"));
 
     ScreenDriver d;
     auto *tela = d.open<TfrLancamentoOrcamento>(QStringLiteral("TfrLancamentoOrcamento"));
@@ -169,6 +170,17 @@ TEST_P(OrcamentoPainelTest, BudgetAgainstRealisedWithColours)
     // "Retirar filtro c.c.": every row of the year, whatever book or centre.
     d.click(QStringLiteral("spRetirarFiltroCC"));
     EXPECT_EQ(q->GetDAOFactory()->RecordCount(), 3);
+    // "Conta redutora" reads as the framework's Boolean columns, not as the
+    // stored text.
+    {
+        const int redutora = q->grGrid->GetColunaPorNome(QStringLiteral("BDCONTAREDUTORA"));
+        ASSERT_GE(redutora, 0);
+        QStringList textos;
+        for (int r = 0; r < 3; ++r)
+            textos << q->grGrid->TextoCelula(r, redutora);
+        textos.sort();
+        EXPECT_EQ(textos, (QStringList{QStringLiteral("Não"), QStringLiteral("Não"), QStringLiteral("Sim")}));
+    }
     // Deleting the listed rows leaves no figures of a row no longer shown.
     for (int i = 0; i < 3; ++i) {
         d.answer(mrYes);

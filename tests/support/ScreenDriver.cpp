@@ -133,8 +133,10 @@ void ScreenDriver::adoptWidget(QWidget *screen)
 
 QWidget *ScreenDriver::switchTo(const QString &nameOrClass)
 {
-    // Windows, and the screens inside them (a host's sub-windows, a screen
-    // opened with another screen as its owner).
+    // Windows, and the screens inside them (a host's sub-windows). A window
+    // owned by another (a screen opened with a screen as its owner) is a
+    // top-level widget of its own and is also among its owner's children:
+    // it is looked at once, as a top-level, never again inside its owner.
     QWidgetList byName;
     QWidgetList byClass;
     const QByteArray className = nameOrClass.toLatin1();
@@ -144,7 +146,7 @@ QWidget *ScreenDriver::switchTo(const QString &nameOrClass)
         QWidgetList all = top->findChildren<QWidget *>();
         all.prepend(top);
         for (QWidget *w : all) {
-            if (!w->isVisible())
+            if (!w->isVisible() || (w != top && w->window() != top))
                 continue;
             if (w->objectName() == nameOrClass)
                 byName << w;

@@ -277,6 +277,25 @@ TEST_F(ScreenDriverTest, FollowsALookUpTheScreenOpened)
     EXPECT_FALSE(consulta) << "freed with the driver";
 }
 
+// The look-up is a window owned by the screen: a top-level widget and one
+// of the screen's children at once. It is one open screen, found by class
+// and by name even when the focus is back in its owner.
+TEST_F(ScreenDriverTest, AWindowOwnedByTheScreenIsOneScreen)
+{
+    ScreenDriver d;
+    auto *s = d.open<TfrTesteDriver>(QStringLiteral("TfrTesteDriver"));
+    d.focus(QStringLiteral("edA"));
+    d.key(Qt::Key_F3);
+    QWidget *consulta = d.switchTo(QStringLiteral("frConsulta"));
+    ASSERT_TRUE(consulta);
+    ASSERT_TRUE(consulta->isWindow());
+    ASSERT_EQ(consulta->parentWidget(), s);
+    d.switchTo(QStringLiteral("TfrTesteDriver"));
+    d.focus(QStringLiteral("edA"));
+    EXPECT_EQ(d.switchTo(QStringLiteral("TfrTesteConsulta")), consulta);
+    EXPECT_EQ(d.switchTo(QStringLiteral("frConsulta")), consulta);
+}
+
 TEST_F(ScreenDriverTest, ScreensTheTestCreatedAreShownAndFreedAtTheEnd)
 {
     QPointer<TfrTesteDriver> exibida;
