@@ -1,14 +1,15 @@
 // From the sample company, as an accountant works: a 12-instalment loan
 // registered on "Lançamentos automáticos" with its instalment debit side
-// split over two cost centres, its provision posted from the posting
+// split over two cost centres before its first save, its provision posted from the posting
 // screen, its first instalment settled with interest and posted from the
 // settlement screen, then the scheduler's task run twice for the month: each
 // posting exists once (one link, one entry), the second run posts nothing,
 // and the budget query shows January's budget against what was realised.
 // Also the sample's own loan opened on the screen with its 12 instalments.
 //
-// Everything goes through the screens opened by class name and the task
-// created by class name, as the menu and the scheduler do.
+// Everything goes through the screens' own buttons (the split, the posting
+// screen and the settlement are opened from the automatic entry screen) and
+// the task created by class name, as the menu and the scheduler do.
 
 #include "entries/TZORV_EMP_TLAN_AUTOCCMGR.h"
 #include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
@@ -26,15 +27,21 @@
 #include "platform/rtl/Relogio.h"
 #include "platform/services/Dialogs.h"
 #include "platform/tasks/TAutoThreadPadrao.h"
+#include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TfrSimples_QZM.h"
 #include "tests/support/ConferenciaSaldos.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -65,6 +72,28 @@ QWidget *fimAutoJanela(const char *classe)
         if (w->isVisible() && QLatin1String(w->metaObject()->className()) == nome)
             return w;
     return nullptr;
+}
+
+// Saves <ZORV_SCREENSHOTS>/<name>.png of the screen with the sub-screen it
+// opened drawn over it, as a person sees them (offscreen windows are
+// grabbed one by one).
+void fimAutoSobreposta(QWidget *tela, QWidget *sub, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("ZORV_SCREENSHOTS");
+    if (pasta.isEmpty() || !tela || !sub)
+        return;
+    QPixmap fundo = tela->window()->grab();
+    const QPixmap frente = sub->window()->grab();
+    QImage img(qMax(fundo.width(), frente.width() + 60), qMax(fundo.height(), frente.height() + 80),
+               QImage::Format_ARGB32);
+    img.fill(Qt::darkGray);
+    QPainter p(&img);
+    p.drawPixmap(0, 0, fundo);
+    p.fillRect(QRect(58, 78, frente.width() + 4, frente.height() + 4), QColor(0, 0, 0, 90));
+    p.drawPixmap(60, 80, frente);
+    p.end();
+    QDir().mkpath(pasta);
+    EXPECT_TRUE(img.save(QDir(pasta).filePath(nome + QStringLiteral(".png")), "PNG"));
 }
 
 Currency fimAutoValor(const char *texto) { return Currency::parseDb(QString::fromLatin1(texto)); }
@@ -185,41 +214,17 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     d.fill(QStringLiteral("edCOMPLPAR"), QStringLiteral("Parcela do empréstimo"));
     d.fill(QStringLiteral("edQtdPar"), QStringLiteral("12"));
     EXPECT_EQ(fimAutoRotulo(d.find<QLineEdit>(QStringLiteral("edVALORPAR"))->text()), fimAutoValor("1000.00"));
-
-    d.click(QStringLiteral("ckGLUVOPAR"));
-    d.answer(mrNo);  // "…, deseja efetuar a configuração do Gluvo agora?"
-    d.click(QStringLiteral("spOK"));
-    d.takeMessages();
-    const qint64 chave = n(QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ?"), {kFimAutoEmpresa});
-    ASSERT_GT(chave, antes) << "the loan was not saved";
-
-    // Loaded again, its instalment debit side split 60/40 between the board
-    // and finance (with the quantity focused the button opens the
-    // instalments' side), and saved.
-    const auto abreEmprestimo = [&] {
-        ASSERT_TRUE(d.closeScreen());
-        TListaObj params;
-        params.AddOwned(new TInteger_Padrao_QZM(kFimAutoEmpresa)).AddOwned(new TInteger_Padrao_QZM(chave));
-        tela = d.open(QStringLiteral("TfrLancamentoAutomatico"), params);
-        ASSERT_EQ(d.find<QLineEdit>(QStringLiteral("edDescricao"))->text(), QStringLiteral("Empréstimo de capital de giro"));
-    };
-    abreEmprestimo();
-    if (HasFatalFailure())
-        return;
-    // The sub-screens are opened by class name with the hub's managers, as
-    // the hub's buttons do, but not as children of the hub: the hub disables
-    // itself while one is open, and a child window would go disabled with it.
     auto *hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
     ASSERT_NE(hub, nullptr);
-    TZORV_EMP_TLAN_AUTOCCMGR *lado = hub->FLancamentoDAOCC_Deb_Par;
-    lado->FDados.FEmpresa = kFimAutoEmpresa;
-    lado->FDados.FChave = chave;
-    lado->FDados.FConta = emprestimos;
-    lado->FDados.FValor = fimAutoValor("1000.00");
-    lado->FDados.FValorOriginal = fimAutoValor("1000.00");
-    TListaObj paramsRateio;
-    paramsRateio.AddRef(hub->FLancamentoDAO).AddRef(lado);
-    d.open(QStringLiteral("TfrLancamentoAutomaticoRateio"), paramsRateio);
+
+    // Before the first save, the instalments' debit side split 60/40
+    // between the board and finance: with the quantity focused "CC débito"
+    // opens the instalments' side; the rows wait in memory for the save.
+    d.focus(QStringLiteral("edQtdPar"));
+    d.click(QStringLiteral("spRateioDebito"));
+    QWidget *rateio = d.switchTo(QStringLiteral("TfrLancamentoAutomaticoRateio"));
+    EXPECT_TRUE(rateio->isEnabled());
+    EXPECT_FALSE(hub->edDescricao->isEnabled()) << "the entry's own controls wait for the split";
     for (const auto &[centro, perc] : {std::pair{"2", "60"}, std::pair{"3", "40"}}) {
         d.fill(QStringLiteral("edORDEMCC"), QString());  // a new row
         d.fill(QStringLiteral("edCODTPCC"), QString::fromLatin1(centro));
@@ -228,35 +233,61 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
         d.tab();
         ScreenDriver::processEvents();
     }
+    fimAutoSobreposta(tela, rateio, QStringLiteral("fimafim_rateio_sobre_lancamento"));
     ASSERT_TRUE(d.closeScreen());
-    d.adopt(tela);
-    // The split changed, the header did not: saved with the loan.
-    d.type(QStringLiteral("edCOMPLPAR"), QStringLiteral("Parcela do empréstimo com rateio"));
-    d.answer(mrNo);
+    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+    EXPECT_EQ(hub->TelasAbertas(), 0);
+    EXPECT_TRUE(hub->edDescricao->isEnabled());
+
+    d.click(QStringLiteral("ckGLUVOPAR"));
+    d.answer(mrNo);  // "…, deseja efetuar a configuração do Gluvo agora?"
     d.click(QStringLiteral("spOK"));
     d.takeMessages();
+    const qint64 chave = n(QStringLiteral("SELECT MAX(BDCHAVE) FROM ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ?"), {kFimAutoEmpresa});
+    ASSERT_GT(chave, antes) << "the loan was not saved";
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOPAR WHERE BDCODEMP = ? AND BDCHAVE = ? AND BDVALOR = ?"),
                 {kFimAutoEmpresa, chave, fimAutoValor("1000.00").raw()}),
               12);
     EXPECT_EQ(n(QStringLiteral("SELECT SUM(BDVALOR) FROM ZORV_EMP_TLAN_AUTOCC WHERE BDCODEMP = ? AND BDCHAVE = ? AND BDDEBCRE = 0 "
                                "AND BDPROVPAR = 1"),
                 {kFimAutoEmpresa, chave}),
-              fimAutoValor("1000.00").raw());
+              fimAutoValor("1000.00").raw())
+        << "the split typed before the first save was saved with the loan";
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOCC WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                {kFimAutoEmpresa, chave}),
+              2);
 
-    // 2. The provision posted from the posting screen (a "Parcelamento"
-    // lists no unpaid instalment), the loan loaded again after its save.
+    const auto abreEmprestimo = [&] {
+        ASSERT_TRUE(d.closeScreen());
+        TListaObj params;
+        params.AddOwned(new TInteger_Padrao_QZM(kFimAutoEmpresa)).AddOwned(new TInteger_Padrao_QZM(chave));
+        tela = d.open(QStringLiteral("TfrLancamentoAutomatico"), params);
+        ASSERT_EQ(d.find<QLineEdit>(QStringLiteral("edDescricao"))->text(), QStringLiteral("Empréstimo de capital de giro"));
+        hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
+    };
+    // Loaded again, "Parcelas..." from the drop-down of "CC débito" shows
+    // the two stored shares.
     abreEmprestimo();
     if (HasFatalFailure())
         return;
-    hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
-    hub->FLancamentoDAO->PreparaContabilizacao();
-    TListaObj paramsContab;
-    paramsContab.AddRef(hub->FLancamentoDAO);
-    d.open(QStringLiteral("TfrConsultaContabilizacaoLancamentoAutomatico"), paramsContab);
+    ASSERT_TRUE(hub->miParcelasDebito->isEnabled());
+    hub->miParcelasDebito->trigger();
+    ScreenDriver::processEvents();
+    d.switchTo(QStringLiteral("TfrLancamentoAutomaticoRateio"));
+    EXPECT_EQ(hub->FLancamentoDAOCC_Deb_Par->RecordCount(), 2);
+    ASSERT_TRUE(d.closeScreen());
+    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+
+    // 2. The provision posted from the posting screen ("Importar"; a
+    // "Parcelamento" lists no unpaid instalment).
+    d.click(QStringLiteral("spImportarGrid"));
+    QWidget *contabilizacao = d.switchTo(QStringLiteral("TfrConsultaContabilizacaoLancamentoAutomatico"));
     d.screenshot(QStringLiteral("fimafim_contabilizacao"));
+    fimAutoSobreposta(tela, contabilizacao, QStringLiteral("fimafim_contabilizacao_sobre_lancamento"));
     d.click(QStringLiteral("spOk"));
     EXPECT_TRUE(d.takeMessages().contains(QStringLiteral("Contabilização realizada com sucesso!")));
-    d.adopt(tela);
+    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+    EXPECT_EQ(hub->TelasAbertas(), 0);
     const qint64 provisao = n(QStringLiteral("SELECT BDCHAVE FROM TOL_ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ? AND BDCHAVELAN = ? "
                                              "AND BDORDEMPAR = 0 AND BDSEQ = 0"),
                               {kFimAutoEmpresa, chave});
@@ -273,14 +304,10 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     EXPECT_EQ(p.value(4).toInt(), 27);
     p.finish();
 
-    // 3. Instalment 1 paid on 15/01 with 15.00 of interest, then posted.
-    abreEmprestimo();
-    if (HasFatalFailure())
-        return;
-    hub = qobject_cast<TfrLancamentoAutomatico *>(tela);
-    TListaObj paramsBaixa;
-    paramsBaixa.AddRef(hub->FLancamentoDAO);
-    d.open(QStringLiteral("TfrBaixaLancamentoAutomatico"), paramsBaixa);
+    // 3. Instalment 1 paid on 15/01 with 15.00 of interest ("Baixa"), then
+    // posted from the settlement screen.
+    d.click(QStringLiteral("spBaixarParcela"));
+    QWidget *baixa = d.switchTo(QStringLiteral("TfrBaixaLancamentoAutomatico"));
     d.fill(QStringLiteral("edORDEMPAR"), QStringLiteral("1"));
     d.fill(QStringLiteral("edDATAPGTO"), QStringLiteral("15/01/2026"));
     d.fill(QStringLiteral("edValor"), QStringLiteral("1015,00"));
@@ -293,9 +320,13 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
               1)
         << d.messages().join(QLatin1Char('\n')).toStdString();
     d.fill(QStringLiteral("edORDEMPAR"), QStringLiteral("1"));
+    fimAutoSobreposta(tela, baixa, QStringLiteral("fimafim_baixa_sobre_lancamento"));
     d.click(QStringLiteral("spImportarGrid"));
     d.takeMessages();
     ASSERT_TRUE(d.closeScreen());
+    d.switchTo(QStringLiteral("TfrLancamentoAutomatico"));
+    EXPECT_EQ(hub->TelasAbertas(), 0);
+    EXPECT_TRUE(hub->edDescricao->isEnabled());
     // The main entry moves the bank by the paid value less the interest
     // entry's, the interest comes out of the loan's side: the bank is
     // credited 1,015.00 in all, the loan debited 1,000.00.
@@ -313,7 +344,6 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
     EXPECT_EQ(movimento(banco, "BDCREDITO") - movimento(banco, "BDDEBITO"), fimAutoValor("1015.00").raw());
     EXPECT_EQ(movimento(emprestimos, "BDDEBITO") - movimento(emprestimos, "BDCREDITO"), fimAutoValor("1000.00").raw());
     EXPECT_EQ(movimento(juros, "BDDEBITO"), fimAutoValor("15.00").raw());
-    d.adopt(tela);
     d.screenshot(QStringLiteral("fimafim_lancamento_automatico"));
 
     // 4. The scheduler's task for January, twice. The first run posts what
