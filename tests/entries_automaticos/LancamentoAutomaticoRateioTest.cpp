@@ -5,9 +5,11 @@
 // from their percentages after the automatic entry's value changed, a row
 // brought back by a double click, no screen for a value of 0, the copy of
 // the side's rows for another grid, and the rows posted with the automatic
-// entry in its transaction and read back.
+// entry in its transaction (also through the automatic entry's own manager,
+// its key from the key service) and read back.
 
 #include "entries/TZORV_EMP_TLAN_AUTOCCMGR.h"
+#include "entries/TZORV_EMP_TLAN_AUTOMGR.h"
 #include "entries/uLancamentoAutomaticoRateio.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
@@ -119,9 +121,18 @@ protected:
     {
         if (!m_dono) {
             m_dono = std::make_unique<QWidget>();
-            m_mestre = new TDAOFactory(m_dono.get(), QString(), QString(), QStringLiteral("ZORV_EMP_TLAN_AUTO"));
-            m_mestre->CommandText(QStringLiteral("SELECT * FROM ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                                  eaNone, false, {kEmpresa, chave});
+            if (m_mestreReal) {
+                // The automatic entry's own manager, as the screen creates it.
+                auto *m = TZORV_EMP_TLAN_AUTOMGR::CreateMgrFirst0(m_dono.get(), true);
+                if (chave > 0) {
+                    EXPECT_TRUE(m->SelectCadastro(kEmpresa, chave));
+                }
+                m_mestre = m;
+            } else {
+                m_mestre = new TDAOFactory(m_dono.get(), QString(), QString(), QStringLiteral("ZORV_EMP_TLAN_AUTO"));
+                m_mestre->CommandText(QStringLiteral("SELECT * FROM ZORV_EMP_TLAN_AUTO WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                                      eaNone, false, {kEmpresa, chave});
+            }
         }
         auto *lado = TZORV_EMP_TLAN_AUTOCCMGR::CreateMgr(m_dono.get(), true, true);
         lado->settingDados(debCre, provPar);
@@ -194,6 +205,7 @@ protected:
     std::unique_ptr<QObject> m_dmFramework;
     std::unique_ptr<QWidget> m_dono;
     TDAOFactory *m_mestre = nullptr;
+    bool m_mestreReal = false;  // the master is TZORV_EMP_TLAN_AUTOMGR itself
     TZORV_EMP_TLAN_AUTOCCMGR *m_lado = nullptr;
 };
 
@@ -476,6 +488,60 @@ TEST_P(LancamentoAutomaticoRateioTest, PartesGravadasComOLancamentoAutomaticoNum
     m_mestre->Commit();
     EXPECT_TRUE(gravadas(nova, 0, 1).isEmpty());
     EXPECT_EQ(gravadas(nova, 1, 1).size(), 1);
+}
+
+// The same through the automatic entry's own manager: the key comes from
+// the key service at the save and the shares typed before it are stored
+// under that key, all in the master's transaction.
+TEST_P(LancamentoAutomaticoRateioTest, PartesGravadasComOGerenciadorDoLancamentoAutomaticoNaChaveDoServico)
+{
+    m_mestreReal = true;
+    TZORV_EMP_TLAN_AUTOCCMGR *debito = ladoDoMestre(0, 0, 1, kAluguel, "300", "0");
+    TZORV_EMP_TLAN_AUTOCCMGR *credito = ladoDoMestre(0, 1, 1, kFornecedores, "300", "0");
+    {
+        ScreenDriver d;
+        abre(d, debito);
+        digitaPorPercentual(d, 2, "50");
+        digitaPorPercentual(d, 1, "50");
+        ASSERT_TRUE(d.closeScreen());
+        EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        ScreenDriver d;
+        abre(d, credito);
+        digitaPorPercentual(d, 3, "100");
+        ASSERT_TRUE(d.closeScreen());
+    }
+    ASSERT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOCC")).toInt(), 0);
+
+    // A share the table refuses (the credit centre twice) rolls back the
+    // automatic entry too.
+    m_mestre->Append();
+    m_mestre->FN("BDCODEMP").SetAsInteger(kEmpresa);
+    m_mestre->FN("BDVALORPAR").SetAsCurrency(lar("300"));
+    m_mestre->Post();
+    credito->Append();
+    credito->FN("BDCODEMP").SetAsInteger(kEmpresa);
+    credito->FN("BDDEBCRE").SetAsInteger(1);
+    credito->FN("BDPROVPAR").SetAsInteger(1);
+    credito->FN("BDORDEM").SetAsInteger(2);
+    credito->FN("BDCODTPCC").SetAsInteger(3);
+    credito->FN("BDVALOR").SetAsCurrency(lar("1"));
+    credito->Post();
+    EXPECT_ANY_THROW(m_mestre->Commit());
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTO")).toInt(), 1) << "only entry 5";
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMP_TLAN_AUTOCC")).toInt(), 0);
+
+    ASSERT_TRUE(credito->SearchKey(QStringLiteral("BDORDEM"), {2}));
+    credito->Delete();
+    m_mestre->Commit();
+    const qint64 nova = m_mestre->FN("BDCHAVE").AsInteger();
+    EXPECT_GT(nova, 0);
+    EXPECT_NE(nova, kChave);
+    EXPECT_EQ(gravadas(nova, 0, 1), (QStringList{QStringLiteral("1;2;150.00;50.0000;1"),
+                                                 QStringLiteral("2;1;150.00;50.0000;1")}));
+    EXPECT_EQ(gravadas(nova, 1, 1), QStringList{QStringLiteral("1;3;300.00;100.0000;1")});
+    EXPECT_TRUE(gravadas(nova, 0, 0).isEmpty());
 }
 
 ZORV_ON_EACH_BACKEND(LancamentoAutomaticoRateioTest);
