@@ -281,6 +281,12 @@ void TfrBaixaLancamentoAutomatico::ligaContainer()
     f->BeforeLoadFields = [this](TFieldsContainer &) { FCarregando = true; };
     f->AfterLoadFields = [this](TFieldsContainer &) {
         FCarregando = false;
+        // The container sets the codes only: the names of the stored
+        // accounts and histories are looked up as typed ones are.
+        for (TEdit_Codigo_Search_ZorvantA *e : {edCODTPLAJUROS, edCODTPHIJUROS, edCODTPLAMULTA, edCODTPHIMULTA,
+                                                edCODTPLADESCONTO, edCODTPHIDESCONTO})
+            if (!e->IsBlank())
+                e->Validar();
         mostraParcela();
     };
     f->AfterInsert = [this](TFieldsContainer &) {

@@ -320,6 +320,10 @@ TEST_P(LancamentoAutomaticoFimAFim, EmprestimoProvisaoBaixaComJurosTarefaDuasVez
               1)
         << d.messages().join(QLatin1Char('\n')).toStdString();
     d.fill(QStringLiteral("edORDEMPAR"), QStringLiteral("1"));
+    // The stored payment comes back with the names of its interest account
+    // and history, as they read when typed.
+    EXPECT_FALSE(d.find<QLabel>(QStringLiteral("pnCODTPLAJUROS"))->text().isEmpty());
+    EXPECT_FALSE(d.find<QLabel>(QStringLiteral("pnCODTPHIJUROS"))->text().isEmpty());
     fimAutoSobreposta(tela, baixa, QStringLiteral("fimafim_baixa_sobre_lancamento"));
     d.click(QStringLiteral("spImportarGrid"));
     d.takeMessages();
