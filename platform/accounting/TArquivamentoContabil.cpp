@@ -68,17 +68,19 @@ std::vector<TPeriodoArquivado> TArquivamentoContabil::Arquivamentos(Connection &
         params << e;
     }
     params << Dialect::dateValue(fim) << Dialect::dateValue(dataInicial);
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCODEMP, BDCODARQ, BDDATAINICIAL, BDDATAFINAL, BDOBSERVACAO "
-                                            "FROM TARQUIVAMENTO_CONTABIL WHERE BDCODEMP IN (%1) "
-                                            "AND BDDATAINICIAL <= ? AND BDDATAFINAL >= ? "
-                                            "ORDER BY BDCODEMP, BDDATAINICIAL, BDCODARQ")
-                                 .arg(marcadores.join(QStringLiteral(", "))),
-                             params);
+    // Part of the check before every posting: parsed once per connection.
+    Sql::Statement &q = Sql::prepared(c,
+                                      QStringLiteral("SELECT BDCODEMP, BDCODARQ, BDDATAINICIAL, BDDATAFINAL, BDOBSERVACAO "
+                                                     "FROM TARQUIVAMENTO_CONTABIL WHERE BDCODEMP IN (%1) "
+                                                     "AND BDDATAINICIAL <= ? AND BDDATAFINAL >= ? "
+                                                     "ORDER BY BDCODEMP, BDDATAINICIAL, BDCODARQ")
+                                          .arg(marcadores.join(QStringLiteral(", "))));
+    q.exec(params);
     std::vector<TPeriodoArquivado> out;
     while (q.next())
         out.push_back({q.value(0).toInt(), q.value(1).toInt(), Dialect::toDate(q.value(2)), Dialect::toDate(q.value(3)),
                        q.value(4).toString()});
+    q.finish();
     return out;
 }
 

@@ -119,12 +119,16 @@ std::vector<TBloqueioEncontrado> TBloqLanMGR::Bloqueios(Connection &c, const TFi
     QVariantList params;
     const QString sql = consulta(filtro, params);
     std::vector<TBloqueioEncontrado> out;
-    QSqlQuery q = Sql::query(c, sql, params);
+    // Asked before every posting, often many times in a row with the same
+    // shape of filter: the statement is parsed once per connection.
+    Sql::Statement &q = Sql::prepared(c, sql);
+    q.exec(params);
     while (q.next())
         out.push_back({q.value(QStringLiteral("BDCODBLE")).toInt(), q.value(QStringLiteral("BDCODEMP")).toInt(),
                        Dialect::toDate(q.value(QStringLiteral("BDDATAINICIAL"))),
                        Dialect::toDate(q.value(QStringLiteral("BDDATAFINAL"))),
                        q.value(QStringLiteral("BDMOTIVO")).toString()});
+    q.finish();
     return out;
 }
 
