@@ -90,16 +90,18 @@ void TZORV_EMP_TLAN_AUTOMGR::PreparaContabilizacao()
         return;
     const int empresa = int(FN("BDCODEMP").AsInteger());
     const qint64 chave = FN("BDCHAVE").AsInteger();
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT %1, A.BDGLUVOPROV FROM ZORV_EMP_TLAN_AUTO A "
-                                            "WHERE A.BDCODEMP = ? AND A.BDCHAVE = ?")
-                                 .arg(ContabAuto_colunasCabecalho(QStringLiteral("A"))),
-                             {empresa, chave});
-    if (!q.next())
+    // Asked once per provision by the task: parsed once per connection.
+    Sql::Statement &cab = Sql::prepared(c, QStringLiteral("SELECT %1, A.BDGLUVOPROV FROM ZORV_EMP_TLAN_AUTO A "
+                                                          "WHERE A.BDCODEMP = ? AND A.BDCHAVE = ?")
+                                               .arg(ContabAuto_colunasCabecalho(QStringLiteral("A"))));
+    cab.exec({empresa, chave});
+    if (!cab.next()) {
+        cab.finish();
         return;
-    const ContabAutoCabecalho h = ContabAuto_leCabecalho(q);
-    const bool gluvoProv = q.value(kContabAutoQtdColunasCabecalho).toString() == kContabAutoTrue;
-    q = QSqlQuery();
+    }
+    const ContabAutoCabecalho h = ContabAuto_leCabecalho(cab.query());
+    const bool gluvoProv = cab.value(kContabAutoQtdColunasCabecalho).toString() == kContabAutoTrue;
+    cab.finish();
     const QSet<int> postadas = ContabAuto_ordensPostadas(c, empresa, chave);
 
     if (FIsGLUVO) {
@@ -126,8 +128,7 @@ void TZORV_EMP_TLAN_AUTOMGR::PreparaContabilizacao()
                              "AND G.BDDATAPGTO IS NOT NULL AND G.BDVALOR > 0 ORDER BY G.BDORDEMPAR")
             : QStringLiteral("SELECT BDORDEMPAR, BDDATA, BDVALOR FROM ZORV_EMP_TLAN_AUTOPAR "
                              "WHERE BDCODEMP = ? AND BDCHAVE = ? ORDER BY BDORDEMPAR");
-    q = QSqlQuery(); // on PostgreSQL the old result must be let go before the next query runs
-    q = Sql::query(c, sqlParcelas, {empresa, chave});
+    QSqlQuery q = Sql::query(c, sqlParcelas, {empresa, chave});
     while (q.next()) {
         ContabAutoLinha l =
             ContabAuto_linhaParcela(h, q.value(0).toInt(), ContabAuto_data(q.value(1)), ContabAuto_moeda(q.value(2)));

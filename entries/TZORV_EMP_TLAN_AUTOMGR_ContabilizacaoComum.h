@@ -238,9 +238,11 @@ inline const QString &ContabAuto_sqlPostado()
 inline QSet<int> ContabAuto_ordensPostadas(Connection &c, int empresa, qint64 chave)
 {
     QSet<int> r;
-    QSqlQuery q = Sql::query(c, ContabAuto_sqlPostado(), {empresa, chave, empresa, chave});
+    Sql::Statement &q = Sql::prepared(c, ContabAuto_sqlPostado());
+    q.exec({empresa, chave, empresa, chave});
     while (q.next())
         r.insert(q.value(0).toInt());
+    q.finish();
     return r;
 }
 
@@ -277,59 +279,72 @@ inline void ContabAuto_carregaDados(Connection &c, int empresa, const std::vecto
         QVariantList params{empresa};
         for (size_t i = ini; i < fim; ++i)
             params << chaves[i];
-        const QString in = Sql::marcadores(qsizetype(fim - ini));
+        // The list is padded with its last key to one of a few lengths, so
+        // that a connection keeps a handful of these statements, not one per
+        // length.
+        qsizetype n = 1;
+        while (n < qsizetype(fim - ini))
+            n = std::min<qsizetype>(n * 2, kContabAutoLoteChaves);
+        for (qsizetype i = qsizetype(fim - ini); i < n; ++i)
+            params << chaves[fim - 1];
+        const QString in = Sql::marcadores(n);
 
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT %1 FROM ZORV_EMP_TLAN_AUTO A WHERE A.BDCODEMP = ? AND A.BDCHAVE IN (%2)")
-                                     .arg(ContabAuto_colunasCabecalho(QStringLiteral("A")), in),
-                                 params);
-        while (q.next()) {
-            ContabAutoCabecalho h = ContabAuto_leCabecalho(q);
+        // The task posts its provisions one by one, with the same statements
+        // each time: they are parsed once per connection. Each result is let
+        // go before the next statement runs (PostgreSQL wants that).
+        Sql::Statement *q = &Sql::prepared(
+            c, QStringLiteral("SELECT %1 FROM ZORV_EMP_TLAN_AUTO A WHERE A.BDCODEMP = ? AND A.BDCHAVE IN (%2)")
+                   .arg(ContabAuto_colunasCabecalho(QStringLiteral("A")), in));
+        q->exec(params);
+        while (q->next()) {
+            ContabAutoCabecalho h = ContabAuto_leCabecalho(q->query());
             d.cabecalhos[h.chave] = h;
         }
-        q = QSqlQuery(); // on PostgreSQL the old result must be let go before the next query runs
-        q = Sql::query(c,
+        q->finish();
+        q = &Sql::prepared(c,
                        QStringLiteral("SELECT BDCHAVE, BDORDEMPAR, BDDATA, BDVALOR FROM ZORV_EMP_TLAN_AUTOPAR "
                                       "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                           .arg(in),
-                       params);
-        while (q.next())
-            d.parcelas[{q.value(0).toLongLong(), q.value(1).toInt()}] = {ContabAuto_data(q.value(2)),
-                                                                         ContabAuto_moeda(q.value(3))};
-        q = QSqlQuery(); // on PostgreSQL the old result must be let go before the next query runs
-        q = Sql::query(c,
+                           .arg(in));
+        q->exec(params);
+        while (q->next())
+            d.parcelas[{q->value(0).toLongLong(), q->value(1).toInt()}] = {ContabAuto_data(q->value(2)),
+                                                                         ContabAuto_moeda(q->value(3))};
+        q->finish();
+        q = &Sql::prepared(c,
                        QStringLiteral("SELECT BDCHAVE, BDORDEMPAR, BDDATAPGTO, BDVALOR, BDVALORJUROS, BDCODTPLAJUROS, "
                                       "BDCODTPHIJUROS, BDVALORMULTA, BDCODTPLAMULTA, BDCODTPHIMULTA, BDVALORDESCONTO, "
                                       "BDCODTPLADESCONTO, BDCODTPHIDESCONTO FROM ZORV_EMP_TLAN_AUTOPARPGTO "
                                       "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                           .arg(in),
-                       params);
-        while (q.next()) {
+                           .arg(in));
+        q->exec(params);
+        while (q->next()) {
             ContabAutoPagamento p;
-            p.data = ContabAuto_data(q.value(2));
-            p.valor = ContabAuto_moeda(q.value(3));
-            p.juros = ContabAuto_moeda(q.value(4));
-            p.contaJuros = q.value(5).toInt();
-            p.histJuros = q.value(6).toInt();
-            p.multa = ContabAuto_moeda(q.value(7));
-            p.contaMulta = q.value(8).toInt();
-            p.histMulta = q.value(9).toInt();
-            p.desconto = ContabAuto_moeda(q.value(10));
-            p.contaDesconto = q.value(11).toInt();
-            p.histDesconto = q.value(12).toInt();
-            d.pagamentos[{q.value(0).toLongLong(), q.value(1).toInt()}] = p;
+            p.data = ContabAuto_data(q->value(2));
+            p.valor = ContabAuto_moeda(q->value(3));
+            p.juros = ContabAuto_moeda(q->value(4));
+            p.contaJuros = q->value(5).toInt();
+            p.histJuros = q->value(6).toInt();
+            p.multa = ContabAuto_moeda(q->value(7));
+            p.contaMulta = q->value(8).toInt();
+            p.histMulta = q->value(9).toInt();
+            p.desconto = ContabAuto_moeda(q->value(10));
+            p.contaDesconto = q->value(11).toInt();
+            p.histDesconto = q->value(12).toInt();
+            d.pagamentos[{q->value(0).toLongLong(), q->value(1).toInt()}] = p;
         }
-        q = QSqlQuery(); // on PostgreSQL the old result must be let go before the next query runs
-        q = Sql::query(c,
+        q->finish();
+        q = &Sql::prepared(c,
                        QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDPROVPAR, BDCODTPCC, BDVALOR, BDPERCENTUAL, BDCODCENTROS "
                                       "FROM ZORV_EMP_TLAN_AUTOCC WHERE BDCODEMP = ? AND BDCHAVE IN (%1) "
                                       "ORDER BY BDCHAVE, BDDEBCRE, BDPROVPAR, BDORDEM")
-                           .arg(in),
-                       params);
-        while (q.next()) {
-            const int debCre = q.value(1).toInt();
-            d.rateios[{q.value(0).toLongLong(), debCre, q.value(2).toInt()}].push_back(ContabAuto_leRateio(q, 3, debCre));
+                           .arg(in));
+        q->exec(params);
+        while (q->next()) {
+            const int debCre = q->value(1).toInt();
+            d.rateios[{q->value(0).toLongLong(), debCre, q->value(2).toInt()}].push_back(
+                ContabAuto_leRateio(q->query(), 3, debCre));
         }
+        q->finish();
     }
 }
 

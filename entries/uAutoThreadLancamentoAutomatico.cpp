@@ -94,12 +94,32 @@ void TAutoThreadLancamentoAutomatico::Execute()
     mgr->FTipoContabilizacao = tcProvisao;
     mgr->SelectProvisoesGLUVO();
     mgr->SetControlMemory(true);
+    // Every due provision is prepared on its own row, then all of them are
+    // checked and posted together: posted one by one, each would be a
+    // batch of a single entry, and the complement index writes a segment of
+    // its own for every statement (a month of 1,000 provisions took seconds).
     int provisoes = 0;
+    std::unique_ptr<TDAOFactory> provisoesDoMes;
     for (mgr->First(); !mgr->EOF(); mgr->Next()) {
         ++provisoes;
         mgr->PreparaContabilizacao();
-        mgr->VerificaContabilizacao(mgr->FDAOContabilizacao);
-        mgr->RealizarContabilizacao(mgr->FDAOContabilizacao);
+        TDAOFactory &linhas = *mgr->FDAOContabilizacao;
+        if (!provisoesDoMes) {
+            provisoesDoMes = std::make_unique<TDAOFactory>(nullptr, QString(), QStringLiteral("cdsProvisoesDoMes"), QString());
+            for (const FieldDef &def : linhas.DataSet().FieldDefs())
+                provisoesDoMes->DataSet().AddFieldDef(def);
+            provisoesDoMes->DataSet().CreateDataSet();
+        }
+        for (linhas.First(); !linhas.EOF(); linhas.Next()) {
+            provisoesDoMes->Append();
+            for (const QString &coluna : TZORV_EMP_TLAN_AUTOMGR::ColunasContabilizacao())
+                provisoesDoMes->FN(coluna).SetValue(linhas.FN(coluna).Value());
+            provisoesDoMes->Post();
+        }
+    }
+    if (provisoesDoMes && provisoesDoMes->RecordCount() > 0) {
+        mgr->VerificaContabilizacao(provisoesDoMes.get());
+        mgr->RealizarContabilizacao(provisoesDoMes.get());
     }
 
     GravarLogGluvo(this, QStringLiteral("Contabilizando pagamentos..."));

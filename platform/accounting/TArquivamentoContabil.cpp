@@ -68,17 +68,29 @@ std::vector<TPeriodoArquivado> TArquivamentoContabil::Arquivamentos(Connection &
         params << e;
     }
     params << Dialect::dateValue(fim) << Dialect::dateValue(dataInicial);
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCODEMP, BDCODARQ, BDDATAINICIAL, BDDATAFINAL, BDOBSERVACAO "
-                                            "FROM TARQUIVAMENTO_CONTABIL WHERE BDCODEMP IN (%1) "
-                                            "AND BDDATAINICIAL <= ? AND BDDATAFINAL >= ? "
-                                            "ORDER BY BDCODEMP, BDDATAINICIAL, BDCODARQ")
-                                 .arg(marcadores.join(QStringLiteral(", "))),
-                             params);
+    const QString sql = QStringLiteral("SELECT BDCODEMP, BDCODARQ, BDDATAINICIAL, BDDATAFINAL, BDOBSERVACAO "
+                                       "FROM TARQUIVAMENTO_CONTABIL WHERE BDCODEMP IN (%1) "
+                                       "AND BDDATAINICIAL <= ? AND BDDATAFINAL >= ? "
+                                       "ORDER BY BDCODEMP, BDDATAINICIAL, BDCODARQ")
+                            .arg(marcadores.join(QStringLiteral(", ")));
     std::vector<TPeriodoArquivado> out;
-    while (q.next())
-        out.push_back({q.value(0).toInt(), q.value(1).toInt(), Dialect::toDate(q.value(2)), Dialect::toDate(q.value(3)),
-                       q.value(4).toString()});
+    auto le = [&out](auto &q) {
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toInt(), Dialect::toDate(q.value(2)),
+                           Dialect::toDate(q.value(3)), q.value(4).toString()});
+    };
+    // Part of the check before every posting, nearly always for one
+    // company: parsed once per connection for a few companies, each count
+    // being a statement of its own.
+    if (empresas.size() <= 4) {
+        Sql::Statement &q = Sql::prepared(c, sql);
+        q.exec(params);
+        le(q);
+        q.finish();
+    } else {
+        QSqlQuery q = Sql::query(c, sql, params);
+        le(q);
+    }
     return out;
 }
 

@@ -119,12 +119,27 @@ std::vector<TBloqueioEncontrado> TBloqLanMGR::Bloqueios(Connection &c, const TFi
     QVariantList params;
     const QString sql = consulta(filtro, params);
     std::vector<TBloqueioEncontrado> out;
-    QSqlQuery q = Sql::query(c, sql, params);
-    while (q.next())
-        out.push_back({q.value(QStringLiteral("BDCODBLE")).toInt(), q.value(QStringLiteral("BDCODEMP")).toInt(),
-                       Dialect::toDate(q.value(QStringLiteral("BDDATAINICIAL"))),
-                       Dialect::toDate(q.value(QStringLiteral("BDDATAFINAL"))),
-                       q.value(QStringLiteral("BDMOTIVO")).toString()});
+    auto le = [&out](auto &q) {
+        while (q.next())
+            out.push_back({q.value(QStringLiteral("BDCODBLE")).toInt(), q.value(QStringLiteral("BDCODEMP")).toInt(),
+                           Dialect::toDate(q.value(QStringLiteral("BDDATAINICIAL"))),
+                           Dialect::toDate(q.value(QStringLiteral("BDDATAFINAL"))),
+                           q.value(QStringLiteral("BDMOTIVO")).toString()});
+    };
+    // Asked before every posting, usually for one company and an entry's
+    // few accounts and participants: those statements are parsed once per
+    // connection. Longer lists (a batch's) are rarer and each list length is
+    // a statement of its own, so they are not kept.
+    constexpr qsizetype kCurtas = 4;
+    if (filtro.empresas.size() <= kCurtas && filtro.contas.size() <= kCurtas && filtro.participantes.size() <= kCurtas) {
+        Sql::Statement &q = Sql::prepared(c, sql);
+        q.exec(params);
+        le(q);
+        q.finish();
+    } else {
+        QSqlQuery q = Sql::query(c, sql, params);
+        le(q);
+    }
     return out;
 }
 
