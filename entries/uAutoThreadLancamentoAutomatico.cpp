@@ -34,15 +34,9 @@ int uAutoThreadLancAuto_Inteiro(const TAutoThreadPadrao &tarefa, const QString &
 
 TAutoThreadLancamentoAutomatico::TAutoThreadLancamentoAutomatico(QObject *owner) : TAutoThreadPushPadrao(owner) {}
 
-void TAutoThreadLancamentoAutomatico::SetConnection(Connection *connection)
-{
-    TAutoThreadPushPadrao::SetConnection(connection);
-    m_conexao = connection;
-}
-
 Connection &TAutoThreadLancamentoAutomatico::Conexao() const
 {
-    Connection *c = m_conexao ? m_conexao : Connection::defaultConnection();
+    Connection *c = conexao();
     if (!c)
         throw TErroException(QStringLiteral("Não há conexão com o banco de dados para a tarefa."));
     return *c;

@@ -41,10 +41,6 @@ public:
     // Runs on the interface thread, as every posting does.
     bool DeveSincronizarThread() const override { return true; }
 
-    // The run's connection (the session's when none is given). Kept here as
-    // well so that the run's manager and transaction use the same one.
-    void SetConnection(Connection *connection);
-
     // The parameters of the last run, as read.
     int FEmpresa = 0;
     int FReferencia = 0;
@@ -57,7 +53,6 @@ protected:
 private:
     void LeParametros();
     Connection &Conexao() const;
-    Connection *m_conexao = nullptr;
 };
 
 void uAutoThreadLancamentoAutomatico_Initialization();

@@ -115,6 +115,10 @@ public:
 protected:
     // The work of the task; a subclass calls the inherited one first.
     virtual void Execute();
+    // The run's connection: the one given to SetConnection, else the
+    // session's (nullptr when there is none). A task's managers and its
+    // transaction use it, so that they share one database session.
+    Connection *conexao() const;
 
 private:
     struct LinhaPendente {
@@ -122,7 +126,6 @@ private:
         QString texto;
         QDateTime momento;
     };
-    Connection *conexao() const;
     void registrar(int tipo, const QString &texto);
     void gravarPendentes();
     QString nomeTarefa() const;
