@@ -1,5 +1,6 @@
 #include "entries/TLancamentoPlanilhaMGR.h"
 
+#include "platform/db/ReservaChaves.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/KeyService.h"
@@ -17,7 +18,6 @@ namespace {
 const QString kLancPlanilhaModuloEdicao = QStringLiteral("dmZorvantaEmpresas");
 const QString kLancPlanilhaModuloConsulta = QStringLiteral("dmZorvantaConsultaEmpresas");
 
-bool lancPlanilhaChaveVazia(const QVariant &v) { return v.isNull() || v.toLongLong() <= 0; }
 
 // The manager has a current row (a row being appended counts).
 bool lancPlanilhaTemLinha(const TDAOFactory &m) { return m.Active() && (!m.IsEmpty() || m.GetState() == sdInsertDAO); }
@@ -234,35 +234,8 @@ void TLancamentoPlanilhaMGR::setCC100(int planoCentros, int codTpcc, int lado)
 
 void TLancamentoPlanilhaMGR::ChangesPreparing(Connection &c)
 {
-    ClientDataSet &ds = DataSet();
-    if (!ds.FindField(u"BDCHAVE") || !ds.FindField(u"BDCODPLANILHA"))
-        return;
-    // New entries without a key, per template, in row order; typed keys keep
-    // the counter above them.
-    std::map<int, std::vector<ClientDataSet::Bookmark>> semChave;
-    const ClientDataSet::Bookmark mark = ds.GetBookmark();
-    for (ds.First(); !ds.EOF(); ds.Next()) {
-        if (ds.GetUpdateStatus() != usInserted)
-            continue;
-        const int planilha = int(ds.FN(u"BDCODPLANILHA").AsInteger());
-        const QVariant chave = ds.FN(u"BDCHAVE").AsVariant();
-        if (lancPlanilhaChaveVazia(chave))
-            semChave[planilha].push_back(ds.GetBookmark());
-        else
-            KeyService::ensureAbove(c, planilha, TipoChave(), chave.toLongLong());
-    }
-    // Reserved in the Commit's transaction: a failed write takes them back.
-    for (const auto &[planilha, linhas] : semChave) {
-        qint64 proxima = KeyService::reserve(c, planilha, TipoChave(), int(linhas.size()));
-        for (ClientDataSet::Bookmark b : linhas) {
-            ds.GotoBookmark(b);
-            ds.Edit();
-            ds.FN(u"BDCHAVE").SetAsInteger(proxima++);
-            ds.Post();
-        }
-    }
-    if (mark)
-        ds.GotoBookmark(mark);
+    // New entries without a key take the next ones of their template.
+    ReservaChavesNovas(*this, c, QStringLiteral("BDCODPLANILHA"), QStringLiteral("BDCHAVE"), TipoChave());
 }
 
 int TLancamentoPlanilhaMGR::GetCODPLANILHA() const { return !lancPlanilhaTemLinha(*this) ? 0 : int(FN("BDCODPLANILHA").AsInteger()); }

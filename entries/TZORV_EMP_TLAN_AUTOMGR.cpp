@@ -2,6 +2,7 @@
 
 #include "entries/TZORV_EMP_TLAN_AUTOPARMGR.h"
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/db/ReservaChaves.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSetProvider.h"
 #include "platform/db/Field.h"
@@ -18,7 +19,6 @@ namespace zorv {
 namespace {
 const QString kLancAutoTemplate = QStringLiteral("tbZORV_EMP_TLAN_AUTO");
 
-bool lancAutoMgrChaveVazia(const QVariant &v) { return v.isNull() || v.toLongLong() <= 0; }
 } // namespace
 
 const QString &TZORV_EMP_TLAN_AUTOMGR::Tabela()
@@ -95,35 +95,8 @@ bool TZORV_EMP_TLAN_AUTOMGR::TemOnline(Connection &c, int empresa, qint64 chave)
 
 void TZORV_EMP_TLAN_AUTOMGR::ChangesPreparing(Connection &c)
 {
-    ClientDataSet &ds = DataSet();
-    if (!ds.FindField(u"BDCHAVE") || !ds.FindField(u"BDCODEMP"))
-        return;
-    // New rows without a key, per company, in row order; typed keys keep the
-    // counter above them so the service never hands them out again.
-    std::map<int, std::vector<ClientDataSet::Bookmark>> semChave;
-    const ClientDataSet::Bookmark mark = ds.GetBookmark();
-    for (ds.First(); !ds.EOF(); ds.Next()) {
-        if (ds.GetUpdateStatus() != usInserted)
-            continue;
-        const int empresa = int(ds.FN(u"BDCODEMP").AsInteger());
-        const QVariant chave = ds.FN(u"BDCHAVE").AsVariant();
-        if (lancAutoMgrChaveVazia(chave))
-            semChave[empresa].push_back(ds.GetBookmark());
-        else
-            KeyService::ensureAbove(c, empresa, TipoChave(), chave.toLongLong());
-    }
-    // Reserved in the Commit's transaction: a failed write takes them back.
-    for (const auto &[empresa, linhas] : semChave) {
-        qint64 proxima = GetChaveServidor(c, empresa, 0, int(linhas.size()));
-        for (ClientDataSet::Bookmark b : linhas) {
-            ds.GotoBookmark(b);
-            ds.Edit();
-            ds.FN(u"BDCHAVE").SetAsInteger(proxima++);
-            ds.Post();
-        }
-    }
-    if (mark)
-        ds.GotoBookmark(mark);
+    // New rows without a key take the next ones of their company.
+    ReservaChavesNovas(*this, c, QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE"), TipoChave());
 }
 
 void TZORV_EMP_TLAN_AUTOMGR::ChangesApplied(Connection &c, const ChangeLog &log)

@@ -66,6 +66,25 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                 const auto it = d.rateios.find({chave, lado, parte});
                 return it == d.rateios.end() ? vazio : it->second;
             };
+            // The entry of an instalment on the instalment accounts: an
+            // "Apropriação" on its due date and value, a "Parcelamento" on its
+            // payment; the part-1 shares redone for that value.
+            auto lancamentoParcela = [&](const QDate &data, Currency valor) {
+                Lancamento l = ContabAuto_novoLancamento(h, tipoParcela);
+                l.data = data;
+                l.debito = h.debitoPar;
+                l.terceiroDebito = h.terDPar;
+                l.credito = h.creditoPar;
+                l.terceiroCredito = h.terCPar;
+                l.valor = valor;
+                l.contabilizacao = h.contabPar;
+                l.historico = h.historicoPar;
+                l.complemento = h.complPar;
+                for (int lado : {0, 1})
+                    for (auto &r : ContabAuto_rateiosLado(rateiosDe(lado, 1), l.valor, true))
+                        l.rateios.push_back(r);
+                return l;
+            };
 
             Postagem p;
             p.chave = k;
@@ -91,20 +110,7 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                 const auto pIt = d.parcelas.find({chave, ordem});
                 if (pIt == d.parcelas.end() || pIt->second.second <= Currency())
                     continue;
-                Lancamento l = ContabAuto_novoLancamento(h, tipoParcela);
-                l.data = pIt->second.first;
-                l.debito = h.debitoPar;
-                l.terceiroDebito = h.terDPar;
-                l.credito = h.creditoPar;
-                l.terceiroCredito = h.terCPar;
-                l.valor = pIt->second.second;
-                l.contabilizacao = h.contabPar;
-                l.historico = h.historicoPar;
-                l.complemento = h.complPar;
-                for (int lado : {0, 1})
-                    for (auto &r : ContabAuto_rateiosLado(rateiosDe(lado, 1), l.valor, true))
-                        l.rateios.push_back(r);
-                novos.emplace_back(lancauto::slPrincipal, std::move(l));
+                novos.emplace_back(lancauto::slPrincipal, lancamentoParcela(pIt->second.first, pIt->second.second));
             } else {
                 // "Parcelamento": its payment, unpaid instalments post nothing.
                 const auto gIt = d.pagamentos.find({chave, ordem});
@@ -113,20 +119,7 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                     continue;
                 const ContabAutoPagamento &g = gIt->second;
                 p.pagamento = true;
-                Lancamento l = ContabAuto_novoLancamento(h, tipoParcela);
-                l.data = g.data;
-                l.debito = h.debitoPar;
-                l.terceiroDebito = h.terDPar;
-                l.credito = h.creditoPar;
-                l.terceiroCredito = h.terCPar;
-                l.valor = g.valor;
-                l.contabilizacao = h.contabPar;
-                l.historico = h.historicoPar;
-                l.complemento = h.complPar;
-                for (int lado : {0, 1})
-                    for (auto &r : ContabAuto_rateiosLado(rateiosDe(lado, 1), l.valor, true))
-                        l.rateios.push_back(r);
-                novos.emplace_back(lancauto::slPrincipal, std::move(l));
+                novos.emplace_back(lancauto::slPrincipal, lancamentoParcela(g.data, g.valor));
 
                 // The instalment's own account (not cash) takes interest, fine
                 // and discount, so that it moves by the original value.
