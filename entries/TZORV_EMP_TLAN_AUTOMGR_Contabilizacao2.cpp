@@ -73,13 +73,13 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                 Lancamento l = ContabAuto_novoLancamento(h, tipoParcela);
                 l.data = data;
                 l.debito = h.debitoPar;
-                l.terceiroDebito = h.terDPar;
+                l.terceiroDebito = h.terceiroDebitoPar;
                 l.credito = h.creditoPar;
-                l.terceiroCredito = h.terCPar;
+                l.terceiroCredito = h.terceiroCreditoPar;
                 l.valor = valor;
-                l.contabilizacao = h.contabPar;
+                l.contabilizacao = h.contabilizacaoPar;
                 l.historico = h.historicoPar;
-                l.complemento = h.complPar;
+                l.complemento = h.complementoPar;
                 for (int lado : {0, 1})
                     for (auto &r : ContabAuto_rateiosLado(rateiosDe(lado, 1), l.valor, true))
                         l.rateios.push_back(r);
@@ -95,13 +95,13 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                 Lancamento l = ContabAuto_novoLancamento(h, tipoProvisao);
                 l.data = h.dataProv;
                 l.debito = h.debitoProv;
-                l.terceiroDebito = h.terDProv;
+                l.terceiroDebito = h.terceiroDebitoProv;
                 l.credito = h.creditoProv;
-                l.terceiroCredito = h.terCProv;
+                l.terceiroCredito = h.terceiroCreditoProv;
                 l.valor = h.valorProv;
-                l.contabilizacao = h.contabProv;
+                l.contabilizacao = h.contabilizacaoProv;
                 l.historico = h.historicoProv;
-                l.complemento = h.complProv;
+                l.complemento = h.complementoProv;
                 for (int lado : {0, 1})
                     for (auto &r : ContabAuto_rateiosLado(rateiosDe(lado, 0), l.valor, false))
                         l.rateios.push_back(r);
@@ -125,7 +125,7 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                 // and discount, so that it moves by the original value.
                 const bool pagamento = h.operacao == olaPagamento;
                 const int naoCaixa = pagamento ? h.debitoPar : h.creditoPar;
-                const int terNaoCaixa = pagamento ? h.terDPar : h.terCPar;
+                const int terNaoCaixa = pagamento ? h.terceiroDebitoPar : h.terceiroCreditoPar;
                 struct Extra {
                     int seq;
                     Currency valor;
@@ -150,9 +150,9 @@ bool TZORV_EMP_TLAN_AUTOMGR::RealizarContabilizacao(TDAOFactory *linhas)
                     Lancamento x = ContabAuto_novoLancamento(h, tipoParcela);
                     x.data = g.data;
                     x.valor = e.valor;
-                    x.contabilizacao = h.contabPar;
+                    x.contabilizacao = h.contabilizacaoPar;
                     x.historico = e.historico;
-                    x.complemento = h.complPar;
+                    x.complemento = h.complementoPar;
                     if (e.aCreditoDoNaoCaixa) {
                         x.debito = e.conta;
                         x.credito = naoCaixa;

@@ -35,24 +35,8 @@ inline const QString kContabAutoFalse = QStringLiteral("FALSE");
 // How many keys go into one IN list.
 constexpr int kContabAutoLoteChaves = 400;
 
-// The stored automatic entry, as posting needs it.
-struct ContabAutoCabecalho {
-    int empresa = 0;
-    qint64 chave = 0;
-    int tipo = tlaApropriacao;
-    int operacao = olaPagamento;
-    QDate dataProv;
-    int debitoProv = 0, terDProv = 0, creditoProv = 0, terCProv = 0, historicoProv = 0;
-    QString complProv;
-    Currency valorProv;
-    int contabProv = 0;
-    QDate dataPar;
-    int debitoPar = 0, terDPar = 0, creditoPar = 0, terCPar = 0, historicoPar = 0;
-    QString complPar;
-    Currency valorPar;
-    int contabPar = 0;
-    int plano = 0, planoHist = 0;
-};
+// The stored automatic entry, as posting reads it.
+using ContabAutoCabecalho = TLancAutomatico;
 
 // The header columns, in the order ContabAuto_leCabecalho reads them (from
 // column `inicio` on); the alias prefixes each.
@@ -98,24 +82,24 @@ inline ContabAutoCabecalho ContabAuto_leCabecalho(const QSqlQuery &q, int i = 0)
     h.operacao = q.value(i + 3).toInt();
     h.dataProv = ContabAuto_data(q.value(i + 4));
     h.debitoProv = q.value(i + 5).toInt();
-    h.terDProv = q.value(i + 6).toInt();
+    h.terceiroDebitoProv = q.value(i + 6).toInt();
     h.creditoProv = q.value(i + 7).toInt();
-    h.terCProv = q.value(i + 8).toInt();
+    h.terceiroCreditoProv = q.value(i + 8).toInt();
     h.historicoProv = q.value(i + 9).toInt();
-    h.complProv = q.value(i + 10).toString();
+    h.complementoProv = q.value(i + 10).toString();
     h.valorProv = ContabAuto_moeda(q.value(i + 11));
-    h.contabProv = q.value(i + 12).toInt();
+    h.contabilizacaoProv = q.value(i + 12).toInt();
     h.dataPar = ContabAuto_data(q.value(i + 13));
     h.debitoPar = q.value(i + 14).toInt();
-    h.terDPar = q.value(i + 15).toInt();
+    h.terceiroDebitoPar = q.value(i + 15).toInt();
     h.creditoPar = q.value(i + 16).toInt();
-    h.terCPar = q.value(i + 17).toInt();
+    h.terceiroCreditoPar = q.value(i + 17).toInt();
     h.historicoPar = q.value(i + 18).toInt();
-    h.complPar = q.value(i + 19).toString();
+    h.complementoPar = q.value(i + 19).toString();
     h.valorPar = ContabAuto_moeda(q.value(i + 20));
-    h.contabPar = q.value(i + 21).toInt();
-    h.plano = q.value(i + 22).toInt();
-    h.planoHist = q.value(i + 23).toInt();
+    h.contabilizacaoPar = q.value(i + 21).toInt();
+    h.planoContas = q.value(i + 22).toInt();
+    h.planoHistoricos = q.value(i + 23).toInt();
     return h;
 }
 
@@ -139,13 +123,13 @@ inline ContabAutoLinha ContabAuto_linhaProvisao(const ContabAutoCabecalho &h)
     l.ordem = 0;
     l.data = h.dataProv;
     l.debito = h.debitoProv;
-    l.terD = h.terDProv;
+    l.terD = h.terceiroDebitoProv;
     l.credito = h.creditoProv;
-    l.terC = h.terCProv;
-    l.contab = h.contabProv;
+    l.terC = h.terceiroCreditoProv;
+    l.contab = h.contabilizacaoProv;
     l.historico = h.historicoProv;
     l.valor = h.valorProv;
-    l.complemento = h.complProv;
+    l.complemento = h.complementoProv;
     return l;
 }
 
@@ -157,13 +141,13 @@ inline ContabAutoLinha ContabAuto_linhaParcela(const ContabAutoCabecalho &h, int
     l.ordem = ordem;
     l.data = data;
     l.debito = h.debitoPar;
-    l.terD = h.terDPar;
+    l.terD = h.terceiroDebitoPar;
     l.credito = h.creditoPar;
-    l.terC = h.terCPar;
-    l.contab = h.contabPar;
+    l.terC = h.terceiroCreditoPar;
+    l.contab = h.contabilizacaoPar;
     l.historico = h.historicoPar;
     l.valor = valor;
-    l.complemento = h.complPar;
+    l.complemento = h.complementoPar;
     return l;
 }
 
@@ -386,8 +370,8 @@ inline Lancamento ContabAuto_novoLancamento(const ContabAutoCabecalho &h, int ti
     Lancamento l;
     l.empresa = h.empresa;
     l.tipoLancamento = tipo;
-    l.plano = h.plano;
-    l.planoHistorico = h.planoHist;
+    l.plano = h.planoContas;
+    l.planoHistorico = h.planoHistoricos;
     return l;
 }
 
