@@ -112,8 +112,11 @@ qint64 TTransacaoContabil::GetTransacaoAbertaUsuario(const QString &empresas, qi
     // partial index IX_TLAN_TRANSACAO_ABERTA: SQLite takes a partial index
     // only for a statement that repeats its condition, and without it this
     // look-up, run after every post, walks the company's numbered entries.
+    // The index tests the mark as written; the case-blind test after it
+    // leaves out a closed mark written in lower case too.
     QString sql = QStringLiteral("SELECT BDTRANSACAO, MAX(BDCHAVE) AS ULTIMA FROM ZORV_EMPRESAS_TLAN "
                                  "WHERE BDCODEMP IN (%1) AND BDCODUSU = ? AND BDTRANSACAO > 0 "
+                                 "AND (BDTRANFECHADA IS NULL OR BDTRANFECHADA <> 'TRUE') "
                                  "AND (BDTRANFECHADA IS NULL OR UPPER(BDTRANFECHADA) <> 'TRUE')")
                       .arg(Sql::marcadores(emps.size()));
     QVariantList params = valores(emps);
