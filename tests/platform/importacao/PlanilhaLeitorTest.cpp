@@ -405,6 +405,42 @@ TEST_F(PlanilhaLeitorTest, FimDeLinhaNaDivisaDosBlocos)
     EXPECT_EQ(linhas, dados.count('\n'));
 }
 
+// The sheet is read ahead of its rows' use: a fault far into a large file
+// still comes after every row before it, with that row's number, and a
+// reader closed early (a preview of the first rows) does not wait for the
+// rest of the file.
+TEST_F(PlanilhaLeitorTest, LeituraAFrenteDaAsLinhasAntesDoErroEFechaCedo)
+{
+    QByteArray dados("Data;Valor\n");
+    for (int i = 1; i <= 20000; ++i)
+        dados += "01/01/2026;" + QByteArray::number(i) + "\n";
+    PlanilhaTeste_Grava(Caminho("grande.csv"), dados);
+    PlanilhaTeste_Grava(Caminho("nulo_no_fim.csv"), dados + QByteArray("c;d\0e\n", 7));
+    {
+        LeitorPlanilha l(Caminho("nulo_no_fim.csv"));
+        QStringList c;
+        qint64 lidas = 0;
+        try {
+            while (l.Proxima(c)) {
+                ++lidas;
+                ASSERT_EQ(l.Linha(), lidas);
+            }
+            ADD_FAILURE() << "lida sem erro";
+        } catch (const EImportacao &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Linha 20002: a linha contém um caractere nulo."));
+        }
+        EXPECT_EQ(lidas, 20001);
+        EXPECT_EQ(c, QStringList({QStringLiteral("01/01/2026"), QStringLiteral("20000")}));
+    }
+    for (int vezes = 0; vezes < 20; ++vezes) {
+        LeitorPlanilha l(Caminho("grande.csv"));
+        QStringList c;
+        ASSERT_TRUE(l.Proxima(c));
+        ASSERT_TRUE(l.Proxima(c));
+        EXPECT_EQ(c, QStringList({QStringLiteral("01/01/2026"), QStringLiteral("1")}));
+    }
+}
+
 TEST_F(PlanilhaLeitorTest, ExcelToCSVDaAsPrimeirasLinhas)
 {
     const QString sep = QStringLiteral("ç|ç@ç");
