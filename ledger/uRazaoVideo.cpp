@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -342,10 +343,10 @@ void TfrRazaoVideo::ligaEventos()
     edCODEMP->AfterSearch = [this](TEdit_Codigo_Search_QZM &, TDAOFactory *, bool &) { edCODEMPAfterSearch(); };
     connect(edDATINI, &TEdit_Date_Padrao_QZM::OnEnter, this, [this](TExitKind) { edDATINIEnter(); });
     connect(edCODCTAINI, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edCODCTAINIExit(); });
-    connect(edCODCTAFIN, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind) { edCODCTAFINEnter(); });
+    connect(edCODCTAFIN, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind how) { edCODCTAFINEnter(how); });
     connect(edCODCTAFIN, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind how) { edCODCTAFINExit(how); });
     connect(edPartIni, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edPartIniExit(); });
-    connect(edPartFin, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind) { edPartFinEnter(); });
+    connect(edPartFin, &TEdit_Codigo_Search_QZM::OnEnter, this, [this](TExitKind how) { edPartFinEnter(how); });
     connect(edPartFin, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edPartFinExit(); });
     // Ticking by code counts as well: an opener's values follow the same rules.
     connect(ckDetalharParticipante, &QCheckBox::toggled, this, [this] { ckDetalharParticipanteClick(); });
@@ -621,14 +622,23 @@ void TfrRazaoVideo::edCODCTAINIExit()
         preencheContaInicial();
 }
 
-void TfrRazaoVideo::edCODCTAFINEnter()
+void TfrRazaoVideo::edCODCTAFINEnter(TExitKind how)
 {
+    // The user coming to the field; the focus sent back here after a range
+    // told to be wrong keeps what the user typed.
+    if (how == TExitKind::Other)
+        return;
     edCODCTAFIN->SetCodigo(edCODCTAINI->Codigo());
     edCODCTAFIN->selectAll();
 }
 
 void TfrRazaoVideo::edCODCTAFINExit(TExitKind how)
 {
+    // The focus is sent back here and then on from inside this handler: the
+    // leaving that causes is not the user's.
+    if (m_saindoContaFinal)
+        return;
+    const QScopedValueRollback<bool> saindo(m_saindoContaFinal, true);
     if (edCODCTAFIN->IsBlank() && !preencheContaFinal())
         return;
     if (classificacao(edCODCTAINI->ValorInteger()) > classificacao(edCODCTAFIN->ValorInteger())) {
@@ -690,8 +700,10 @@ void TfrRazaoVideo::edPartIniExit()
         pesquisaCodigo(edPartIni, QString::number(*menor));
 }
 
-void TfrRazaoVideo::edPartFinEnter()
+void TfrRazaoVideo::edPartFinEnter(TExitKind how)
 {
+    if (how == TExitKind::Other)
+        return;
     edPartFin->SetCodigo(edPartIni->Codigo());
     edPartFin->selectAll();
 }

@@ -81,10 +81,10 @@ public:
     void edCODEMPAfterSearch();
     void edDATINIEnter();
     void edCODCTAINIExit();
-    void edCODCTAFINEnter();
+    void edCODCTAFINEnter(TExitKind how);
     void edCODCTAFINExit(TExitKind how);
     void edPartIniExit();
-    void edPartFinEnter();
+    void edPartFinEnter(TExitKind how);
     void edPartFinExit();
     void ckDetalharParticipanteClick();
     void ckCCClick();
@@ -202,6 +202,7 @@ private:
     QList<QWidget *> editsDoAbridor() const;
 
     TListaObj FListaObj;
+    bool m_saindoContaFinal = false;
 };
 
 void uRazaoVideo_Initialization();
