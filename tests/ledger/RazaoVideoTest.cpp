@@ -147,6 +147,7 @@ TEST_P(RazaoVideoTest, TheScreenOpensWithItsCaptionsAndTheBoxesThatWaitForOtherC
 {
     ScreenDriver d;
     auto *tela = d.open<TfrRazaoVideo>(QStringLiteral("TfrRazaoVideo"));
+    d.screenshot(QStringLiteral("TfrRazaoVideo"));
     EXPECT_EQ(tela->windowTitle(), QStringLiteral("Razão em vídeo"));
     EXPECT_EQ(tela->edCODEMP->ValorInteger(), kEmpresa) << "the host's company";
     EXPECT_EQ(itens(tela->rgContabilizacao), (QStringList{QStringLiteral("Fiscal"), QStringLiteral("Societária")}));
@@ -182,6 +183,7 @@ TEST_P(RazaoVideoTest, OkOpensTheLedgerWithTheScreensControlsInTheirOrder)
     ScreenDriver d;
     auto *tela = abre(d);
     contas(d, kCaixa, kBanco);
+    d.screenshot(QStringLiteral("TfrRazaoVideo_preenchida"));
     d.click(QStringLiteral("spOK"));
     ASSERT_EQ(TfrConsultaRazaoVideoDuplo::aberturas(), 1) << d.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(nomesRecebidos(),
