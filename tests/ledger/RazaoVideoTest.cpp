@@ -387,6 +387,23 @@ TEST_P(RazaoVideoTest, CostCentreDetailTradesTheTwoEntryBoxForTheEntriesWithoutC
     EXPECT_TRUE(tela->ckDCDoisLancamentos->isEnabled());
 }
 
+// The sign presentation is the last option: leaving it forwards, round to
+// the company, runs the ledger; going back from it does not.
+TEST_P(RazaoVideoTest, LeavingTheSignsForTheCompanyRunsTheLedger)
+{
+    ScreenDriver d;
+    auto *tela = abre(d);
+    contas(d, kCaixa, kCaixa);
+    tela->rgSinais->Button(3)->setFocus(Qt::MouseFocusReason);
+    ScreenDriver::processEvents();
+    d.shiftTab();
+    EXPECT_EQ(TfrConsultaRazaoVideoDuplo::aberturas(), 0);
+    tela->rgSinais->Button(3)->setFocus(Qt::MouseFocusReason);
+    ScreenDriver::processEvents();
+    d.tab();
+    EXPECT_EQ(TfrConsultaRazaoVideoDuplo::aberturas(), 1) << d.messages().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(RazaoVideoTest, EscapeGoesBackToTheCompanyAndThenCloses)
 {
     ScreenDriver d;
