@@ -243,7 +243,8 @@ TEST_P(RazaoVideoTest, AChartWithoutAccountsOrAnArchivedPeriodOpensNothing)
     d.takeMessages();
     d.click(QStringLiteral("spOK"));
     EXPECT_EQ(TfrConsultaRazaoVideoDuplo::aberturas(), 0);
-    ASSERT_EQ(d.takeMessages().size(), 1);
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("A escrituração contábil da empresa 1 está arquivada no "
+                                                           "período de 01/02/2024 a 29/02/2024.")});
 }
 
 TEST_P(RazaoVideoTest, UntilTheLedgerIsRegisteredTheLauncherSaysItIsMissing)
