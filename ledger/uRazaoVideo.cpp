@@ -377,8 +377,16 @@ void TfrRazaoVideo::FormCreate()
     // its own values in, so that the opener's win.
     ScreenUserConfig = new TScreenUserConfig(this, QString::fromLatin1(kClasseRazaoVideo));
     ScreenUserConfig->setObjectName(QStringLiteral("ScreenUserConfig"));
-    ScreenUserConfig->AddComponents({rgOrdemImpressa, rgSinais, ckConciliados, ckNaoConciliados, ckPendentes});
+    ScreenUserConfig->AddComponents({ckConciliados, ckNaoConciliados, ckPendentes});
     ScreenUserConfig->LoadAll();
+    // The radio groups are kept by their item index.
+    for (TRadioGroup_Padrao_QZM *rg : {rgOrdemImpressa, rgSinais}) {
+        bool achou = false;
+        bool ok = false;
+        const int indice = ScreenUserConfig->Load(rg->objectName(), achou).toInt(&ok);
+        if (achou && ok && indice >= 0 && indice < rg->Count())
+            rg->SetItemIndex(indice);
+    }
 }
 
 void TfrRazaoVideo::FormShow()
@@ -391,8 +399,11 @@ void TfrRazaoVideo::FormShow()
 void TfrRazaoVideo::FormClose()
 {
     TfrProcesso_Empresa_Padrao_QZM::FormClose();
-    if (ScreenUserConfig)
-        ScreenUserConfig->Save();
+    if (!ScreenUserConfig)
+        return;
+    ScreenUserConfig->Save();
+    for (TRadioGroup_Padrao_QZM *rg : {rgOrdemImpressa, rgSinais})
+        ScreenUserConfig->Save(rg->objectName(), QString::number(rg->ItemIndex()));
 }
 
 void TfrRazaoVideo::FormKeyDown(QKeyEvent *event)

@@ -263,6 +263,25 @@ TEST_P(RazaoVideoTest, UntilTheLedgerIsRegisteredTheLauncherSaysItIsMissing)
                                          "está carregado.")});
 }
 
+// The presentation is the user's: it comes back the next time the screen opens.
+TEST_P(RazaoVideoTest, TheSignsOrderAndReconciliationKindsAreKeptForTheUser)
+{
+    {
+        ScreenDriver d;
+        auto *tela = abre(d);
+        tela->rgSinais->SetItemIndex(3);
+        tela->rgOrdemImpressa->SetItemIndex(1);
+        tela->ckPendentes->click();
+        EXPECT_TRUE(d.closeScreen());
+    }
+    ScreenDriver d;
+    auto *tela = abre(d);
+    EXPECT_EQ(tela->rgSinais->ItemIndex(), 3);
+    EXPECT_EQ(tela->rgOrdemImpressa->ItemIndex(), 1);
+    EXPECT_TRUE(tela->ckPendentes->isChecked());
+    EXPECT_FALSE(tela->ckConciliados->isChecked());
+}
+
 // --- field rules ------------------------------------------------------------------------------------------------------
 
 TEST_P(RazaoVideoTest, OneParticipantAccountOpensTheParticipantRangeAndARangeClosesIt)
