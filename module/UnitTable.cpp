@@ -90,6 +90,7 @@
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRazaoAuxiliarSubcontas.h"
+#include "ledger/uRazaoVideo.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
@@ -162,6 +163,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaParcelasLancamentoAutomatico, grupo::Lancamentos, SO(TfrConsultaParcelasLancamentoAutomatico)),
                                   // Ledger and balances
                                   ZORV_UNIT(uRelatorio_Contas_Zorvanta, grupo::Razao, SO(TfrRelatorio_Contas_Zorvanta)),
+                                  ZORV_UNIT(uRazaoVideo, grupo::Razao, MENU(TfrRazaoVideo, "Razão em vídeo")),
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
