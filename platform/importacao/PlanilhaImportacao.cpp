@@ -1,6 +1,7 @@
 #include "platform/importacao/PlanilhaImportacao.h"
 
 #include "platform/importacao/PlanilhaInterno.h"
+#include "platform/importacao/LeituraAntecipada.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Sql.h"
@@ -10,12 +11,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 namespace zorv {
 
@@ -44,115 +39,53 @@ PlanilhaImp_Tipo PlanilhaImp_TipoDoArquivo(const QString &arquivo)
     throw PlanilhaInvalida(arquivo, QStringLiteral("o conteúdo não é de uma pasta de trabalho (.xlsx ou .xls)."));
 }
 
-// Reads the sheet ahead on a thread of its own, in blocks of rows, while
-// the caller checks and converts the rows already read: unpacking and
-// parsing a large workbook costs as much as everything done with its rows,
-// and the two need not wait for each other. The rows, their numbers, the
-// size the sheet declares and an error come out exactly as the reader itself
-// gives them, in its order; an error is raised after the rows read before it.
+// The sheet read ahead (LeituraAntecipada) while the caller checks and
+// converts the rows already read: unpacking and parsing a large workbook
+// costs as much as everything done with its rows. The rows' numbers and the
+// size the sheet declares come with each row, as the reader gave them then.
 class PlanilhaImp_Antecipado : public LeitorPlanilha::Impl {
 public:
-    explicit PlanilhaImp_Antecipado(std::unique_ptr<LeitorPlanilha::Impl> fonte) : m_fonte(std::move(fonte))
+    // What the reader knows on opening is taken before its thread starts.
+    explicit PlanilhaImp_Antecipado(std::unique_ptr<LeitorPlanilha::Impl> fonte)
+        : m_fonte(abertura(std::move(fonte))), m_leitura([this](LinhaLida &l) { return le(l); })
     {
-        total = m_fonte->total;
-        formato = m_fonte->formato;
-        m_leitura = std::thread([this] { produz(); });
     }
-    ~PlanilhaImp_Antecipado() override
-    {
-        {
-            const std::lock_guard<std::mutex> g(m_m);
-            m_parar = true;
-        }
-        m_cv.notify_all();
-        m_leitura.join();
-    }
-    PlanilhaImp_Antecipado(const PlanilhaImp_Antecipado &) = delete;
-    PlanilhaImp_Antecipado &operator=(const PlanilhaImp_Antecipado &) = delete;
 
     bool Proxima(QStringList &celulas) override
     {
-        if (m_pos == m_atual.size()) {
-            std::unique_lock<std::mutex> l(m_m);
-            m_cv.wait(l, [&] { return !m_prontos.empty() || m_fim; });
-            if (m_prontos.empty()) {
-                if (m_erro)
-                    std::rethrow_exception(m_erro);
-                return false;
-            }
-            m_atual = std::move(m_prontos.front());
-            m_prontos.pop_front();
-            m_pos = 0;
-            l.unlock();
-            m_cv.notify_all();
-        }
-        LinhaLida &r = m_atual[m_pos++];
-        linha = r.numero;
-        total = r.total;
-        celulas = std::move(r.celulas);
+        LinhaLida l;
+        if (!m_leitura.Proxima(l))
+            return false;
+        linha = l.numero;
+        total = l.total;
+        celulas = std::move(l.celulas);
         return true;
     }
 
 private:
     struct LinhaLida {
         qint64 numero = 0;
-        qint64 total = -1; // what the sheet had said of its size by then
+        qint64 total = -1;
         QStringList celulas;
     };
-    static constexpr std::size_t kLinhasPorBloco = 512;
-    static constexpr std::size_t kBlocosAFrente = 16;
-
-    void produz()
+    std::unique_ptr<LeitorPlanilha::Impl> abertura(std::unique_ptr<LeitorPlanilha::Impl> fonte)
     {
-        std::vector<LinhaLida> bloco;
-        bloco.reserve(kLinhasPorBloco);
-        std::exception_ptr erro;
-        try {
-            QStringList celulas;
-            while (m_fonte->Proxima(celulas)) {
-                bloco.push_back({m_fonte->linha, m_fonte->total, std::move(celulas)});
-                celulas = QStringList();
-                if (bloco.size() == kLinhasPorBloco && !entrega(bloco))
-                    return;
-            }
-        } catch (...) {
-            erro = std::current_exception();
-        }
-        // The rows read before a fault come out before it.
-        if (!bloco.empty() && !entrega(bloco))
-            return;
-        {
-            const std::lock_guard<std::mutex> g(m_m);
-            m_erro = erro;
-            m_fim = true;
-        }
-        m_cv.notify_all();
+        total = fonte->total;
+        formato = fonte->formato;
+        return fonte;
     }
-    // False when the reader is being closed.
-    bool entrega(std::vector<LinhaLida> &bloco)
+    // On the reading thread.
+    bool le(LinhaLida &l)
     {
-        std::unique_lock<std::mutex> l(m_m);
-        m_cv.wait(l, [&] { return m_prontos.size() < kBlocosAFrente || m_parar; });
-        if (m_parar)
+        if (!m_fonte->Proxima(l.celulas))
             return false;
-        m_prontos.push_back(std::move(bloco));
-        l.unlock();
-        m_cv.notify_all();
-        bloco = std::vector<LinhaLida>();
-        bloco.reserve(kLinhasPorBloco);
+        l.numero = m_fonte->linha;
+        l.total = m_fonte->total;
         return true;
     }
 
-    std::unique_ptr<LeitorPlanilha::Impl> m_fonte; // used by the reading thread only
-    std::thread m_leitura;
-    std::mutex m_m;
-    std::condition_variable m_cv;
-    std::deque<std::vector<LinhaLida>> m_prontos; // guarded by m_m, as the three below
-    bool m_fim = false;
-    bool m_parar = false;
-    std::exception_ptr m_erro;
-    std::vector<LinhaLida> m_atual; // the caller's block
-    std::size_t m_pos = 0;
+    std::unique_ptr<LeitorPlanilha::Impl> m_fonte; // the reading thread's once reading starts
+    LeituraAntecipada<LinhaLida> m_leitura;
 };
 
 } // namespace

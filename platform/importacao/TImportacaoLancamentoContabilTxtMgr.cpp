@@ -13,6 +13,7 @@
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/services/VerificacaoBloqueio.h"
 
+#include "platform/importacao/LeituraAntecipada.h"
 #include "platform/importacao/LeitorRegistrosTexto.h"
 #include "platform/importacao/PlanilhaImportacao.h"
 #include "platform/importacao/PlanilhaRejeitados.h"
@@ -57,6 +58,67 @@ QDate importacaoMgrData(QObject *o)
         return QDate();
     return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
 }
+
+// A file's records read ahead on a thread of their own while the run
+// resolves the records already read. The counts are the reader's as they
+// stood at each record, and its final ones at the end.
+class ImportacaoLeitorAntecipado : public ILeitorRegistros {
+public:
+    explicit ImportacaoLeitorAntecipado(std::unique_ptr<ILeitorRegistros> fonte)
+        : m_fonte(abertura(std::move(fonte))), m_leitura([this](Lido &l) { return le(l); })
+    {
+    }
+
+    std::optional<RegistroImportado> Proximo() override
+    {
+        Lido l;
+        if (!m_leitura.Proxima(l)) {
+            // Written by the reading thread before it said it had ended.
+            m_lidas = m_lidasFim;
+            m_total = m_totalFim;
+            return std::nullopt;
+        }
+        m_lidas = l.lidas;
+        m_total = l.total;
+        return std::move(l.registro);
+    }
+    qint64 LinhasLidas() const override { return m_lidas; }
+    qint64 TotalLinhas() const override { return m_total; }
+
+private:
+    struct Lido {
+        RegistroImportado registro;
+        qint64 lidas = 0;
+        qint64 total = -1;
+    };
+    std::unique_ptr<ILeitorRegistros> abertura(std::unique_ptr<ILeitorRegistros> fonte)
+    {
+        m_lidas = fonte->LinhasLidas();
+        m_total = fonte->TotalLinhas();
+        return fonte;
+    }
+    // On the reading thread.
+    bool le(Lido &l)
+    {
+        std::optional<RegistroImportado> r = m_fonte->Proximo();
+        if (!r) {
+            m_lidasFim = m_fonte->LinhasLidas();
+            m_totalFim = m_fonte->TotalLinhas();
+            return false;
+        }
+        l.registro = std::move(*r);
+        l.lidas = m_fonte->LinhasLidas();
+        l.total = m_fonte->TotalLinhas();
+        return true;
+    }
+
+    qint64 m_lidas = 0;
+    qint64 m_total = -1;
+    qint64 m_lidasFim = 0;
+    qint64 m_totalFim = -1;
+    std::unique_ptr<ILeitorRegistros> m_fonte; // the reading thread's once reading starts
+    LeituraAntecipada<Lido> m_leitura;
+};
 
 } // namespace
 
@@ -265,6 +327,7 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
                     arquivo, layoutTexto == 0 && m_delimitadorPadrao ? LayoutTextoLancamento::Padrao(*m_delimitadorPadrao)
                                                                      : LayoutTextoLancamento::Le(c, layoutTexto));
             }
+            leitor = std::make_unique<ImportacaoLeitorAntecipado>(std::move(leitor));
         }
         p.planilha = planilha;
         TResolucaoImportacao resolucao(c, p, *m_lancamentos, *m_rateios);
