@@ -1,0 +1,400 @@
+// The on-screen ledger's data (TRazaoVideoFonte) against a hand-worked
+// company (chart 10 of the entry-store fixture plus 31 "Capital", group 2),
+// company 1, period 10/02/2024 to 30/04/2024:
+//
+//   key date        debit            credit            value   book
+//   E1  2024-01-15  Caixa 11         Vendas 41         1000,00  0    kept balance of January
+//   E2  2024-02-05  Caixa 11         Clientes 13/100    200,00  0    before the first date
+//   E3  2024-02-12  Clientes 13/100  Vendas 41          500,00  1
+//   E4  2024-02-20  Caixa 11         Clientes 13/101    300,00  2    corporate book only
+//   E5  2024-03-03  Aluguel 51       Caixa 11           150,00  0
+//   E6  2024-03-03  Caixa 11         Clientes 13/100    100,00  0    debit side reconciled
+//   E7  2024-04-10  Fornecedores 21  Caixa 11            50,00  0
+//   E8  2024-04-11  Caixa 11         Fornecedores 21     80,00  1
+//   E9  2024-03-20  Aluguel 51       Capital 31         400,00  0
+//   E10 2024-04-05  Capital 31       Aluguel 51         100,00  0
+//
+// Fiscal book, Caixa: opening 1.200,00 (E1 kept, E2 in February before the
+// 10th); E5 -150 → 1.050, E6 +100 → 1.150, E7 -50 → 1.100, E8 +80 → 1.180.
+// Debits 180, credits 200, difference -20 (asset: debits minus credits);
+// reconciled: E6, 100. Months 03/2024 and 04/2024 (E4 is corporate).
+// Corporate book, Caixa: opening 1.200; E4 +300 → 1.500, E5 → 1.350,
+// E6 → 1.450, E7 → 1.400.
+// Capital (credit nature): E9 credit 400 → 400, E10 debit 100 → 300;
+// difference credits minus debits = 300.
+// Clientes per participant, fiscal: 100 opens at -200 (E2), E3 +500 → 300,
+// E6 -100 → 200; 101 moves only in the corporate book.
+
+#include "tests/platform/accounting_entries/EntriesFixture.h"
+
+#include "platform/accounting/RazaoVideo.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/db/ClientDataSet.h"
+
+namespace zorv::test {
+namespace {
+
+constexpr int kCapital = 31;
+
+struct Linha {
+    qint64 chave;
+    QString debito, credito, saldoAnterior, saldo;
+    friend bool operator==(const Linha &, const Linha &) = default;
+};
+void PrintTo(const Linha &l, std::ostream *os)
+{
+    *os << "{" << l.chave << ", \"" << l.debito.toStdString() << "\", \"" << l.credito.toStdString() << "\", \""
+        << l.saldoAnterior.toStdString() << "\", \"" << l.saldo.toStdString() << "\"}";
+}
+
+class RazaoVideoTest : public EntriesTest {
+protected:
+    void SetUp() override
+    {
+        EntriesTest::SetUp();
+        Connection &c = conn();
+        Sql::exec(c, QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA, "
+                                    "BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (10, 31, '3', 'Capital', 1, 2, 1, 0)"));
+        for (int t : {100, 101})
+            Sql::exec(c, QStringLiteral("INSERT INTO TTERCEIRO (BDCODTER, BDNOMETER, BDCGCTER) VALUES (?, ?, '')"),
+                      {t, QStringLiteral("Participante %1").arg(t)});
+        e1 = lanca(QDate(2024, 1, 15), kCaixa, kVendas, "1000.00", 0);
+        e2 = lanca(QDate(2024, 2, 5), kCaixa, kClientes, "200.00", 0, 0, 100);
+        e3 = lanca(QDate(2024, 2, 12), kClientes, kVendas, "500.00", 1, 100, 0);
+        e4 = lanca(QDate(2024, 2, 20), kCaixa, kClientes, "300.00", 2, 0, 101);
+        e5 = lanca(QDate(2024, 3, 3), kAluguel, kCaixa, "150.00", 0);
+        e6 = lanca(QDate(2024, 3, 3), kCaixa, kClientes, "100.00", 0, 0, 100);
+        e7 = lanca(QDate(2024, 4, 10), kFornecedores, kCaixa, "50.00", 0);
+        e8 = lanca(QDate(2024, 4, 11), kCaixa, kFornecedores, "80.00", 1);
+        e9 = lanca(QDate(2024, 3, 20), kAluguel, kCapital, "400.00", 0);
+        e10 = lanca(QDate(2024, 4, 5), kCapital, kAluguel, "100.00", 0);
+        Sql::exec(c, QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCONCD = 'TRUE' WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e6});
+        ds = std::make_unique<ClientDataSet>();
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        EntriesTest::TearDown();
+    }
+
+    qint64 lanca(const QDate &d, int deb, int cre, const char *v, int book, int partD = 0, int partC = 0)
+    {
+        Lancamento l = entry(1, d, deb, cre, "1,00", book);
+        l.valor = D(v);
+        l.terceiroDebito = partD;
+        l.terceiroCredito = partC;
+        return mgr->Lancar(l);
+    }
+
+    static RazaoVideoParametros params(int ctaIni, int ctaFin, int livro = 1)
+    {
+        RazaoVideoParametros p;
+        p.empresas = {1};
+        p.empresa = 1;
+        p.contaInicial = ctaIni;
+        p.contaFinal = ctaFin;
+        p.dataInicial = QDate(2024, 2, 10);
+        p.dataFinal = QDate(2024, 4, 30);
+        p.contabilizacao = livro;
+        return p;
+    }
+
+    std::vector<Linha> linhas()
+    {
+        std::vector<Linha> out;
+        for (ds->First(); !ds->EOF(); ds->Next())
+            out.push_back({ds->FN("BDCHAVE").AsInteger(), valor(ds->FN("BDDEBITO")), valor(ds->FN("BDCREDITO")),
+                           valor(ds->FN("BDSALDOANTERIOR")), valor(ds->FN("BDSALDO"))});
+        return out;
+    }
+
+    // The printed ledger's entry rows of the same query, in the same form.
+    std::vector<Linha> impresso(const RazaoVideoParametros &v, int participante = -1)
+    {
+        RazaoParametros p;
+        p.empresas = QStringLiteral("1");
+        p.empresa = 1;
+        p.contaInicial = v.contaInicial;
+        p.contaFinal = v.contaFinal;
+        p.dataInicial = v.dataInicial;
+        p.dataFinal = v.dataFinal;
+        p.contabilizacao = v.contabilizacao;
+        p.tipoConciliacao = v.tipoConciliacao;
+        p.detalharParticipante = v.detalharParticipante;
+        TContasPlanosMGR razao(nullptr, QString(), QString());
+        razao.SetConnection(&conn());
+        std::vector<Linha> out;
+        if (!razao.getRazao(nullptr, p))
+            return out;
+        for (razao.First(); !razao.EOF(); razao.Next())
+            if (razao.FN("BDORDSALDO").AsInteger() == 1
+                && (participante < 0 || razao.FN("BDCOD_TERCEIRO_CONTA").AsInteger() == participante))
+                out.push_back({razao.FN("BDCHAVE").AsInteger(), valor(razao.FN("BDDEBITO")), valor(razao.FN("BDCREDITO")),
+                               valor(razao.FN("BDSALDOANTERIOR")), valor(razao.FN("BDSALDO"))});
+        return out;
+    }
+
+    static QStringList textos(const std::vector<RazaoVideoGrupo> &g)
+    {
+        QStringList out;
+        for (const auto &x : g)
+            out << QStringLiteral("%1:%2").arg(x.texto).arg(x.somas.quantidade);
+        return out;
+    }
+
+    std::unique_ptr<ClientDataSet> ds;
+    qint64 e1 = 0, e2 = 0, e3 = 0, e4 = 0, e5 = 0, e6 = 0, e7 = 0, e8 = 0, e9 = 0, e10 = 0;
+};
+
+TEST_P(RazaoVideoTest, NodesRowsBalancesAndTotalsOfTheFiscalBook)
+{
+    TRazaoVideoFonte fonte(conn(), *ds, params(0, 0));
+    const std::vector<RazaoVideoNodo> nodos = fonte.Nodos();
+    QStringList contas;
+    for (const auto &n : nodos)
+        contas << n.Texto();
+    // Vendas moved only before the period (E1) and in E3; Fornecedores, Aluguel and Capital in it.
+    EXPECT_EQ(contas, (QStringList{QStringLiteral("11 - Caixa"), QStringLiteral("13 - Clientes"),
+                                   QStringLiteral("21 - Fornecedores"), QStringLiteral("31 - Capital"),
+                                   QStringLiteral("41 - Vendas"), QStringLiteral("51 - Aluguel")}));
+
+    const RazaoVideoNodo caixa = nodos.front();
+    EXPECT_EQ(textos(fonte.Meses(caixa)), (QStringList{QStringLiteral("03/2024:2"), QStringLiteral("04/2024:2")}));
+    EXPECT_EQ(textos(fonte.Dias(caixa, QDate(2024, 3, 1))), (QStringList{QStringLiteral("03/03/2024:2")}));
+
+    fonte.Seleciona(caixa);
+    const std::vector<Linha> esperadas{{e5, "", "150.00", "1200.00", "1050.00"},
+                                       {e6, "100.00", "", "1050.00", "1150.00"},
+                                       {e7, "", "50.00", "1150.00", "1100.00"},
+                                       {e8, "80.00", "", "1100.00", "1180.00"}};
+    EXPECT_EQ(linhas(), esperadas);
+    EXPECT_EQ(linhas(), impresso(params(kCaixa, kCaixa)));
+    RazaoVideoTotais t = fonte.Totais();
+    EXPECT_EQ(t.somas.debitos, D("180.00"));
+    EXPECT_EQ(t.somas.creditos, D("200.00"));
+    EXPECT_EQ(t.somas.quantidade, 4);
+    EXPECT_EQ(t.diferenca, D("-20.00"));
+    EXPECT_EQ(t.saldoInicial, D("1200.00"));
+    EXPECT_EQ(t.saldoAtual, D("1180.00"));
+    EXPECT_EQ(t.somas.quantidadeConc, 1);
+    EXPECT_EQ(t.diferencaConc, D("100.00"));
+    EXPECT_EQ(t.saldoConciliado, D("100.00"));
+    EXPECT_EQ(t.saldoAConciliar, D("-120.00"));
+
+    // April: opening from March's sums, the two rows of the month.
+    RazaoVideoNodo abril = caixa;
+    abril.de = QDate(2024, 4, 1);
+    abril.ate = QDate(2024, 4, 30);
+    fonte.Seleciona(abril);
+    EXPECT_EQ(linhas(), (std::vector<Linha>{esperadas[2], esperadas[3]}));
+    t = fonte.Totais();
+    EXPECT_EQ(t.saldoInicial, D("1150.00"));
+    EXPECT_EQ(t.saldoAtual, D("1180.00"));
+    EXPECT_EQ(t.somas.quantidade, 2);
+    EXPECT_EQ(t.somas.quantidadeConc, 0);
+
+    // One day.
+    RazaoVideoNodo dia = caixa;
+    dia.de = dia.ate = QDate(2024, 3, 3);
+    fonte.Seleciona(dia);
+    EXPECT_EQ(linhas(), (std::vector<Linha>{esperadas[0], esperadas[1]}));
+    EXPECT_EQ(fonte.Totais().saldoAtual, D("1150.00"));
+}
+
+TEST_P(RazaoVideoTest, CorporateBookAndCreditNature)
+{
+    TRazaoVideoFonte fonte(conn(), *ds, params(kCaixa, kCaixa, 2));
+    ASSERT_EQ(fonte.Nodos().size(), 1u);
+    fonte.Seleciona(fonte.Nodos().front());
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{e4, "300.00", "", "1200.00", "1500.00"},
+                                             {e5, "", "150.00", "1500.00", "1350.00"},
+                                             {e6, "100.00", "", "1350.00", "1450.00"},
+                                             {e7, "", "50.00", "1450.00", "1400.00"}}));
+    EXPECT_EQ(linhas(), impresso(params(kCaixa, kCaixa, 2)));
+    EXPECT_EQ(textos(fonte.Meses(fonte.Nodos().front())),
+              (QStringList{QStringLiteral("02/2024:1"), QStringLiteral("03/2024:2"), QStringLiteral("04/2024:1")}));
+
+    TRazaoVideoFonte capital(conn(), *ds, params(kCapital, kCapital));
+    const RazaoVideoNodo n = capital.Nodos().at(0);
+    EXPECT_TRUE(n.credora());
+    capital.Seleciona(n);
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{e9, "", "400.00", "0.00", "400.00"}, {e10, "100.00", "", "400.00", "300.00"}}));
+    EXPECT_EQ(linhas(), impresso(params(kCapital, kCapital)));
+    const RazaoVideoTotais t = capital.Totais();
+    EXPECT_EQ(t.diferenca, D("300.00"));
+    EXPECT_EQ(t.saldoAtual, D("300.00"));
+    // The reconciled difference is debits minus credits whatever the nature.
+    EXPECT_EQ(t.diferencaConc, Currency());
+}
+
+TEST_P(RazaoVideoTest, ParticipantNodesAndNoMovement)
+{
+    RazaoVideoParametros p = params(kClientes, kClientes);
+    p.detalharParticipante = true;
+    TRazaoVideoFonte fonte(conn(), *ds, p);
+    const std::vector<RazaoVideoNodo> nodos = fonte.Nodos();
+    ASSERT_EQ(nodos.size(), 1u); // 101 moves only in the corporate book
+    EXPECT_EQ(nodos[0].Texto(), QStringLiteral("13-100 - Clientes"));
+    fonte.Seleciona(nodos[0]);
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{e3, "500.00", "", "-200.00", "300.00"}, {e6, "", "100.00", "300.00", "200.00"}}));
+    EXPECT_EQ(linhas(), impresso(p, 100));
+    EXPECT_EQ(fonte.Totais().saldoInicial, D("-200.00"));
+
+    // A range without movement: no node ("Sem movimento no período").
+    TRazaoVideoFonte vazio(conn(), *ds, params(kSalarios, kSalarios));
+    EXPECT_TRUE(vazio.Nodos().empty());
+    // A filter of the period that leaves nothing also gives no node.
+    RazaoVideoParametros conc = params(kFornecedores, kFornecedores);
+    conc.tipoConciliacao = TTiposRazao{trConciliados};
+    TRazaoVideoFonte nada(conn(), *ds, conc);
+    EXPECT_TRUE(nada.Nodos().empty());
+}
+
+TEST_P(RazaoVideoTest, ReconciledKindAndQuickFilterAreConditions)
+{
+    RazaoVideoParametros p = params(kCaixa, kCaixa);
+    p.tipoConciliacao = TTiposRazao{trConciliados};
+    TRazaoVideoFonte fonte(conn(), *ds, p);
+    fonte.Seleciona(fonte.Nodos().at(0));
+    // The opening is not filtered; the running balance follows the rows shown, as in the print.
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{e6, "100.00", "", "1200.00", "1300.00"}}));
+    EXPECT_EQ(linhas(), impresso(p));
+
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCOMPL = 'Tarifa 50%' WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e7});
+    RazaoVideoParametros f = params(kCaixa, kCaixa);
+    f.filtroColuna = QStringLiteral("bdcompl");
+    f.filtroTexto = QStringLiteral("50%");
+    TRazaoVideoFonte filtrada(conn(), *ds, f);
+    filtrada.Seleciona(filtrada.Nodos().at(0));
+    ASSERT_EQ(linhas().size(), 1u);
+    EXPECT_EQ(linhas()[0].chave, e7);
+    f.filtroColuna = QStringLiteral("BDCOMPL; DROP TABLE X");
+    TRazaoVideoFonte errada(conn(), *ds, f);
+    EXPECT_THROW(errada.Nodos(), ERazao);
+}
+
+ZORV_ON_EACH_BACKEND(RazaoVideoTest);
+
+// ---------------------------------------------------------------------------
+// Paging: 2,000 sides on Banco in three months, pages of 150.
+
+class RazaoVideoPaginasTest : public EntriesTest {
+protected:
+    void SetUp() override
+    {
+        EntriesTest::SetUp();
+        lanca(QDate(2023, 12, 20), kBanco, kVendas, 1000);
+        std::vector<Lancamento> ls;
+        for (int i = 0; i < 2000; ++i) {
+            Lancamento l = entry(1, QDate(2024, 1, 1).addDays(i % 90), i % 3 ? kBanco : kAluguel, i % 3 ? kVendas : kBanco,
+                                 "1,00", i % 5 == 0 ? 1 : 0);
+            l.valor = Currency::fromCents(1000 + i);
+            ls.push_back(l);
+        }
+        for (Lancamento &l : ls)
+            mgr->Lancar(l);
+        ds = std::make_unique<ClientDataSet>();
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        EntriesTest::TearDown();
+    }
+    void lanca(const QDate &d, int deb, int cre, int reais)
+    {
+        Lancamento l = entry(1, d, deb, cre, "1,00", 0);
+        l.valor = Currency::fromCents(qint64(reais) * 100);
+        mgr->Lancar(l);
+    }
+    RazaoVideoParametros params() const
+    {
+        RazaoVideoParametros p;
+        p.empresas = {1};
+        p.contaInicial = p.contaFinal = kBanco;
+        p.dataInicial = QDate(2024, 1, 1);
+        p.dataFinal = QDate(2024, 3, 31);
+        return p;
+    }
+    // (key, balance before, balance after) of the dataset's rows.
+    using Saldo = std::tuple<qint64, QString, QString>;
+    std::vector<Saldo> saldos()
+    {
+        std::vector<Saldo> out;
+        for (ds->First(); !ds->EOF(); ds->Next())
+            out.emplace_back(ds->FN("BDCHAVE").AsInteger(), valor(ds->FN("BDSALDOANTERIOR")), valor(ds->FN("BDSALDO")));
+        return out;
+    }
+    std::unique_ptr<ClientDataSet> ds;
+};
+
+TEST_P(RazaoVideoPaginasTest, BalancesContinuousAcrossPagesToTheEndAndBack)
+{
+    TRazaoVideoFonte fonte(conn(), *ds, params());
+    fonte.SetTamanhoPagina(150);
+    fonte.SetPaginasMantidas(3);
+    const RazaoVideoNodo nodo = fonte.Nodos().at(0);
+    fonte.Seleciona(nodo);
+    EXPECT_EQ(fonte.Totais().somas.quantidade, 2000);
+
+    // Forward: every row once, balances chained, the window bounded.
+    std::map<qint64, Saldo> vistos;
+    std::vector<qint64> ordem;
+    auto colhe = [&] {
+        for (const Saldo &s : saldos())
+            if (vistos.emplace(std::get<0>(s), s).second)
+                ordem.push_back(std::get<0>(s));
+        EXPECT_LE(ds->RecordCount(), 450);
+    };
+    colhe();
+    while (fonte.Proxima())
+        colhe();
+    EXPECT_TRUE(fonte.NoFim());
+    ASSERT_EQ(ordem.size(), 2000u);
+    for (size_t i = 1; i < ordem.size(); ++i)
+        ASSERT_EQ(std::get<1>(vistos[ordem[i]]), std::get<2>(vistos[ordem[i - 1]])) << "linha " << i;
+    EXPECT_EQ(std::get<1>(vistos[ordem.front()]), QStringLiteral("1000.00"));
+    EXPECT_EQ(D(std::get<2>(vistos[ordem.back()]).toLatin1().constData()), fonte.Totais().saldoAtual);
+
+    // The print gives the same rows and balances.
+    {
+        RazaoParametros p;
+        p.empresas = QStringLiteral("1");
+        p.contaInicial = p.contaFinal = kBanco;
+        p.dataInicial = QDate(2024, 1, 1);
+        p.dataFinal = QDate(2024, 3, 31);
+        TContasPlanosMGR razao(nullptr, QString(), QString());
+        razao.SetConnection(&conn());
+        ASSERT_TRUE(razao.getRazao(nullptr, p));
+        size_t i = 0;
+        for (razao.First(); !razao.EOF(); razao.Next()) {
+            if (razao.FN("BDORDSALDO").AsInteger() != 1)
+                continue;
+            ASSERT_LT(i, ordem.size());
+            EXPECT_EQ(razao.FN("BDCHAVE").AsInteger(), ordem[i]);
+            EXPECT_EQ(valor(razao.FN("BDSALDO")), std::get<2>(vistos[ordem[i]]));
+            ++i;
+        }
+        EXPECT_EQ(i, ordem.size());
+    }
+
+    // Ctrl+End computes the last page on its own; back to the start from there.
+    fonte.Ultima();
+    EXPECT_EQ(std::get<0>(saldos().back()), ordem.back());
+    for (const Saldo &s : saldos())
+        EXPECT_EQ(s, vistos[std::get<0>(s)]);
+    int voltas = 0;
+    while (fonte.Anterior()) {
+        ++voltas;
+        EXPECT_LE(ds->RecordCount(), 450);
+        for (const Saldo &s : saldos())
+            ASSERT_EQ(s, vistos[std::get<0>(s)]);
+    }
+    EXPECT_TRUE(fonte.NoInicio());
+    EXPECT_GE(voltas, 12);
+    EXPECT_EQ(std::get<0>(saldos().front()), ordem.front());
+}
+
+ZORV_ON_EACH_BACKEND(RazaoVideoPaginasTest);
+
+} // namespace
+} // namespace zorv::test
