@@ -774,17 +774,20 @@ void TRazaoVideoFonte::Recarrega()
     if (!m_nodo)
         return;
     const int recNo = m_ds.Active() && !m_ds.IsEmpty() ? m_ds.GetRecNo() : 0;
+    const size_t paginas = std::max<size_t>(1, m_paginas.size());
     std::optional<RazaoVideoChave> primeira;
-    const bool inicio = m_noInicio;
     if (!m_paginas.empty() && !m_paginas.front().linhas.empty())
         primeira = m_paginas.front().linhas.front().k;
     m_cache.erase({m_nodo->conta, m_nodo->participante});
-    if (inicio || !primeira) {
+    if (m_noInicio || !primeira) {
         Primeira();
     } else {
-        // From the first kept key: its balance from the kept balances and
+        // From the first kept row on (the key just before it, so that the
+        // row itself comes again), its balance from the kept balances and
         // the sums before it.
-        std::vector<Linha> ls = ler(primeira, true);
+        RazaoVideoChave antes = *primeira;
+        antes.lado -= 1;
+        std::vector<Linha> ls = ler(antes, true);
         m_paginas.clear();
         if (!ls.empty()) {
             const RazaoVideoChave k = ls.front().k;
@@ -805,27 +808,120 @@ void TRazaoVideoFonte::Recarrega()
         m_paginas.push_back({std::move(ls)});
         preenche();
     }
+    // As many pages as were kept.
+    while (m_paginas.size() < paginas && Proxima()) {
+    }
     if (recNo > 0 && !m_ds.IsEmpty())
         m_ds.SetRecNo(std::min(recNo, m_ds.RecordCount()));
 }
 
-void TRazaoVideoFonte::AtualizaMarca(int empresa, qint64 chave, int lado, bool conciliado, int pendente,
-                                     int tipoConciliacao)
+std::optional<RazaoVideoChave> TRazaoVideoFonte::ChaveAtual() const
 {
+    if (!m_ds.Active() || m_ds.IsEmpty() || m_ds.EOF())
+        return std::nullopt;
+    RazaoVideoChave k;
+    k.data = m_ds.FN("BDDATA").AsDate();
+    k.chave = m_ds.FN("BDCHAVE").AsInteger();
+    k.empresa = int(m_ds.FN("BDEMPRESA").AsInteger());
+    k.lado = int(m_ds.FN("BDDEBCRE").AsInteger());
+    return k;
+}
+
+bool TRazaoVideoFonte::PendenteLinhaAtual() const
+{
+    if (!ChaveAtual())
+        return false;
+    const int pendente = int(m_ds.FN("BDCONCILIACAOPENDENTE").AsInteger());
+    const bool semCredito = m_ds.FN("BDCREDITO").AsVariant().isNull();
+    const bool semDebito = m_ds.FN("BDDEBITO").AsVariant().isNull();
+    return pendente == 3 || (pendente == 1 && semCredito) || (pendente == 2 && semDebito);
+}
+
+std::optional<MarcaConciliacao> TRazaoVideoFonte::MarcaDaLinhaAtual(std::optional<bool> novo) const
+{
+    const std::optional<RazaoVideoChave> k = ChaveAtual();
+    if (!k)
+        return std::nullopt;
+    auto verdade = [&](const char *campo) {
+        return m_ds.FN(campo).AsString().trimmed().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    };
+    const QVariant credito = m_ds.FN("BDCREDITO").AsVariant();
+    MarcaConciliacao m;
+    m.empresa = k->empresa;
+    m.chave = k->chave;
+    m.lado = !credito.isNull() && !m_ds.FN("BDCREDITO").AsCurrency().isZero() ? 1 : 0;
+    m.conciliadoAntes = verdade(m.lado == 0 ? "BDCONCD" : "BDCONCC");
+    m.conciliado = novo ? *novo : !verdade("BDCONCILIADO");
+    return m;
+}
+
+std::vector<MarcaConciliacao> TRazaoVideoFonte::MarcasDaSelecao(TSelecaoRazao item)
+{
+    std::vector<MarcaConciliacao> out;
     if (!m_nodo)
-        return;
-    const QString texto = conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    for (Pagina &p : m_paginas)
-        for (Linha &l : p.linhas)
-            if (l.k.empresa == empresa && l.k.chave == chave) {
-                if (l.k.lado == lado)
-                    (lado == 0 ? l.concD : l.concC) = texto;
-                l.pendente = pendente;
-                l.tipoConc = tipoConciliacao;
+        return out;
+    const std::optional<RazaoVideoChave> atual = ChaveAtual();
+    const bool acima = item == TSelecaoRazao::TodosAcima || item == TSelecaoRazao::TirarTodosAcima;
+    const bool abaixo = item == TSelecaoRazao::TodosAbaixo || item == TSelecaoRazao::TirarTodosAbaixo;
+    if ((acima || abaixo) && !atual)
+        return out;
+    const bool marca = item == TSelecaoRazao::Todos || item == TSelecaoRazao::TodosAcima || item == TSelecaoRazao::TodosAbaixo;
+    // The node's rows by key in large pages: only keys and flags are kept.
+    const int pagina = std::max(m_tamanhoPagina, 5000);
+    std::optional<RazaoVideoChave> de;
+    if (abaixo) {
+        // From the current row on: the key just before it is not known,
+        // so the current row is taken first and the rest after it.
+        de = atual;
+    }
+    bool primeira = true;
+    for (;;) {
+        ComandoRazaoVideo cmd = razao_video::sqlLinhas(m_p, *m_nodo, de, true, pagina);
+        QSqlQuery q = Sql::query(m_c, cmd.sql, cmd.params);
+        int n = 0;
+        RazaoVideoChave ultima;
+        auto considera = [&](const RazaoVideoChave &k, bool conciliado) {
+            if (acima && *atual < k)
+                return false;
+            const bool novo = item == TSelecaoRazao::Inverter ? !conciliado : marca;
+            if (novo != conciliado)
+                out.push_back({k.empresa, k.chave, k.lado, conciliado, novo});
+            return true;
+        };
+        if (primeira && abaixo) {
+            primeira = false;
+            considera(*atual, m_ds.FN("BDCONCILIADO").AsString().compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0);
+        }
+        bool parar = false;
+        while (q.next()) {
+            ++n;
+            RazaoVideoChave k;
+            k.empresa = q.value(0).toInt();
+            k.chave = q.value(1).toLongLong();
+            k.data = data(q.value(2));
+            k.lado = q.value(3).toInt();
+            const QString flag = (k.lado == 0 ? q.value(9) : q.value(10)).toString().trimmed();
+            if (!considera(k, flag.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)) {
+                parar = true;
+                break;
             }
-    // The sums of the node come from its grouping statement again.
-    m_cache.erase({m_nodo->conta, m_nodo->participante});
-    Recarrega();
+            ultima = k;
+        }
+        if (parar || n < pagina)
+            break;
+        de = ultima;
+    }
+    return out;
+}
+
+TMarcasConciliacao::Resultado TRazaoVideoFonte::Marca(TMarcasConciliacao &servico, const std::vector<MarcaConciliacao> &marcas)
+{
+    TMarcasConciliacao::Resultado r = servico.Aplica(marcas);
+    if (r.gravado && m_nodo) {
+        m_cache.erase({m_nodo->conta, m_nodo->participante});
+        Recarrega();
+    }
+    return r;
 }
 
 void TRazaoVideoFonte::contrapartidas(std::vector<Linha> &ls)

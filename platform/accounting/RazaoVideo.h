@@ -25,6 +25,7 @@
 // Filters of the period (reconciliation kinds, entry types, the quick
 // filter) narrow the rows but not the opening balance, as in the print.
 
+#include "platform/accounting/MarcasConciliacao.h"
 #include "platform/accounting/RazaoParametros.h"
 #include "platform/rtl/Currency.h"
 
@@ -140,6 +141,9 @@ ComandoRazaoVideo sqlGrupos(const RazaoVideoParametros &p, const RazaoVideoNodo 
 ComandoRazaoVideo sqlSomaAntes(const RazaoVideoParametros &p, const RazaoVideoNodo &n, const RazaoVideoChave &ate);
 } // namespace razao_video
 
+// The items of the grid's selection menu.
+enum class TSelecaoRazao { Todos, TirarTodos, Inverter, TodosAcima, TirarTodosAcima, TodosAbaixo, TirarTodosAbaixo };
+
 class TRazaoVideoFonte {
 public:
     // linhas: the dataset the grid shows (the screen's grouped manager's);
@@ -187,11 +191,27 @@ public:
     // The balance (nature-signed) before a row of the selected node.
     Currency SaldoAntes(const RazaoVideoChave &k);
 
-    // A mark stored: the row in the window and the node's sums follow it
-    // without reading the node again.
-    void AtualizaMarca(int empresa, qint64 chave, int lado, bool conciliado, int pendente, int tipoConciliacao);
-
     static QStringList Campos();
+
+    // --- reconciliation marks ----------------------------------------------------
+    // The key of the dataset's current row; none on an empty dataset.
+    std::optional<RazaoVideoChave> ChaveAtual() const;
+    // Whether the current row is pending on its side (the screen asks
+    // "Lançamento com conciliação pendente, deseja alterá-lo?" first).
+    bool PendenteLinhaAtual() const;
+    // The mark of the current row: the side is the credit side only when
+    // the row's credit is a non-zero amount (else the debit side); novo
+    // empty toggles the row's BDCONCILIADO.
+    std::optional<MarcaConciliacao> MarcaDaLinhaAtual(std::optional<bool> novo) const;
+    // The marks of a selection-menu item over the node's rows (not only the
+    // kept pages): every row, or those from the first row to the current one
+    // (above) or from the current one to the last (below). Rows already
+    // holding the value are left out.
+    std::vector<MarcaConciliacao> MarcasDaSelecao(TSelecaoRazao item);
+    // Stores marks through the service and reads the window again (same
+    // node, same page, same record number), so rows and totals show what
+    // the database holds.
+    TMarcasConciliacao::Resultado Marca(TMarcasConciliacao &servico, const std::vector<MarcaConciliacao> &marcas);
 
 private:
     struct Linha {

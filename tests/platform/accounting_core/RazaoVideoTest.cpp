@@ -29,6 +29,8 @@
 
 #include "platform/accounting/RazaoVideo.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TArquivamentoContabil.h"
+#include "platform/accounting/TBloqueioCentralConciliacao.h"
 #include "platform/db/ClientDataSet.h"
 
 namespace zorv::test {
@@ -275,6 +277,245 @@ TEST_P(RazaoVideoTest, ReconciledKindAndQuickFilterAreConditions)
 
 ZORV_ON_EACH_BACKEND(RazaoVideoTest);
 
+
+// --- reconciliation marks -----------------------------------------------------
+
+class RazaoVideoMarcasTest : public RazaoVideoTest {
+protected:
+    void SetUp() override
+    {
+        RazaoVideoTest::SetUp();
+        fonte = std::make_unique<TRazaoVideoFonte>(conn(), *ds, params(kCaixa, kCaixa));
+        fonte->Seleciona(fonte->Nodos().at(0));
+        marcas = std::make_unique<TMarcasConciliacao>(conn());
+        marcas->SetLiberacao([this] {
+            ++pedidos;
+            return liberacao;
+        });
+    }
+    void TearDown() override
+    {
+        marcas.reset();
+        fonte.reset();
+        RazaoVideoTest::TearDown();
+    }
+    // Puts the cursor on the row of the key.
+    void vaiPara(qint64 chave)
+    {
+        for (ds->First(); !ds->EOF(); ds->Next())
+            if (ds->FN("BDCHAVE").AsInteger() == chave)
+                return;
+        FAIL() << "chave " << chave;
+    }
+    QString gravado(qint64 chave)
+    {
+        QSqlQuery q = Sql::query(conn(),
+                                 QStringLiteral("SELECT BDCONCD, BDCONCC, COALESCE(BDTIPOCONC, 0), "
+                                                "COALESCE(BDCONCILIACAOPENDENTE, 0) FROM ZORV_EMPRESAS_TLAN "
+                                                "WHERE BDCODEMP = 1 AND BDCHAVE = ?"),
+                                 {chave});
+        q.next();
+        return QStringLiteral("%1/%2/%3/%4").arg(q.value(0).toString(), q.value(1).toString()).arg(q.value(2).toInt()).arg(q.value(3).toInt());
+    }
+    QStringList auditoria()
+    {
+        QStringList out;
+        QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDTEXTO FROM ZORV_LOG_EVENT WHERE BDTABELA = 'ZORV_EMPRESAS_TLAN' "
+                                                        "ORDER BY BDCODIGO"));
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    TMarcasConciliacao::Resultado marcaAtual(std::optional<bool> novo = std::nullopt)
+    {
+        return fonte->Marca(*marcas, {*fonte->MarcaDaLinhaAtual(novo)});
+    }
+    std::unique_ptr<TRazaoVideoFonte> fonte;
+    std::unique_ptr<TMarcasConciliacao> marcas;
+    std::optional<TUsuarioMGR::TUsuarioLiberacao> liberacao;
+    int pedidos = 0;
+};
+
+TEST_P(RazaoVideoMarcasTest, ToggleStoresFlagKindAndAuditAndTheWindowFollows)
+{
+    vaiPara(e5); // credit side, not reconciled
+    const int recNo = ds->GetRecNo();
+    const auto r = marcaAtual();
+    ASSERT_TRUE(r.gravado) << r.mensagem.toStdString();
+    EXPECT_EQ(gravado(e5), QStringLiteral("FALSE/TRUE/2/0"));
+    EXPECT_EQ(ds->GetRecNo(), recNo);
+    EXPECT_EQ(ds->FN("BDCONCILIADO").AsString(), QStringLiteral("TRUE"));
+    EXPECT_EQ(valor(ds->FN("BDSALDO")), QStringLiteral("1050.00"));
+    RazaoVideoTotais t = fonte->Totais();
+    EXPECT_EQ(t.somas.quantidadeConc, 2);
+    // Debits minus credits, signed: 100 - 150.
+    EXPECT_EQ(t.diferencaConc, D("-50.00"));
+    ASSERT_EQ(auditoria().size(), 1);
+    EXPECT_TRUE(auditoria()[0].contains(QStringLiteral("Lançamento da chave: %1 conciliado manualmente a crédito.").arg(e5)))
+        << auditoria()[0].toStdString();
+
+    // "TRUE" on a reconciled row changes nothing in the totals.
+    vaiPara(e6);
+    ASSERT_TRUE(marcaAtual(true).gravado);
+    EXPECT_EQ(gravado(e6), QStringLiteral("TRUE/FALSE/1/0"));
+    EXPECT_EQ(fonte->Totais().somas.quantidadeConc, 2);
+    EXPECT_EQ(pedidos, 0);
+}
+
+TEST_P(RazaoVideoMarcasTest, PendingSideAndZeroCredit)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCONCILIACAOPENDENTE = 3 WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e7});
+    fonte->Recarrega();
+    vaiPara(e7);
+    EXPECT_TRUE(fonte->PendenteLinhaAtual());
+    // Answered Yes: ticked; only the credit side's pending bit goes.
+    ASSERT_TRUE(marcaAtual(true).gravado);
+    EXPECT_EQ(gravado(e7), QStringLiteral("FALSE/TRUE/2/1"));
+    vaiPara(e7);
+    EXPECT_FALSE(fonte->PendenteLinhaAtual());
+    vaiPara(e8);
+    EXPECT_FALSE(fonte->PendenteLinhaAtual());
+
+    // A credit row whose amount is zero marks the debit-side flag.
+    vaiPara(e5);
+    ds->Edit();
+    ds->FN("BDCREDITO").SetValue(QVariant::fromValue(Currency()));
+    ds->Post();
+    const auto m = fonte->MarcaDaLinhaAtual(std::nullopt);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->lado, 0);
+    EXPECT_TRUE(m->conciliado);
+}
+
+TEST_P(RazaoVideoMarcasTest, RefusedUnderACentreInAnArchiveAndWithoutRelease)
+{
+    vaiPara(e5); // 03/03, Caixa on the credit side
+    {
+        TBloqueioCentralConciliacao central(conn());
+        ASSERT_TRUE(central.AddBloqueio_CentralConciliacoes({1, kCaixa, 0, QDate(2024, 3, 1), QDate(2024, 3, 31)}, 5));
+        const auto r = marcaAtual();
+        EXPECT_FALSE(r.gravado);
+        EXPECT_EQ(r.mensagem, TMarcasConciliacao::MensagemCentral());
+    }
+    {
+        // Another account's centre, or one of April, does not cover it (on
+        // PostgreSQL any centre of the account does: the safe side).
+        TBloqueioCentralConciliacao central(conn());
+        ASSERT_TRUE(central.AddBloqueio_CentralConciliacoes({1, kBanco, 0, QDate(2024, 3, 1), QDate(2024, 3, 31)}, 5));
+        ASSERT_TRUE(central.AddBloqueio_CentralConciliacoes({1, kCaixa, 0, QDate(2024, 4, 1), QDate(2024, 4, 30)}, 5));
+        EXPECT_EQ(TBloqueioCentralConciliacao::CentralCobre(conn(), 1, kCaixa, QDate(2024, 3, 3)),
+                  conn().kind() == DatabaseKind::PostgreSQL);
+        EXPECT_FALSE(TBloqueioCentralConciliacao::CentralCobre(conn(), 1, kAluguel, QDate(2024, 3, 3)));
+    }
+    EXPECT_EQ(gravado(e5), QStringLiteral("FALSE/FALSE/0/0"));
+
+    const int arquivo = TArquivamentoContabil::Arquivar(conn(), 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    auto r = marcaAtual();
+    EXPECT_FALSE(r.gravado);
+    EXPECT_FALSE(r.mensagem.isEmpty());
+    EXPECT_EQ(gravado(e5), QStringLiteral("FALSE/FALSE/0/0"));
+    TArquivamentoContabil::Desarquivar(conn(), 1, arquivo);
+
+    // Un-ticking: cancelled, then a user who is not an administrator, then one who is (asked once).
+    vaiPara(e6);
+    r = marcaAtual();
+    EXPECT_TRUE(r.cancelado);
+    liberacao = TUsuarioMGR::TUsuarioLiberacao{7, QStringLiteral("Operador"), false};
+    r = marcaAtual();
+    EXPECT_EQ(r.mensagem, TMarcasConciliacao::MensagemAdministrador());
+    EXPECT_EQ(gravado(e6), QStringLiteral("TRUE/FALSE/0/0"));
+    liberacao = TUsuarioMGR::TUsuarioLiberacao{1, QStringLiteral("Chefe"), true};
+    vaiPara(e6);
+    ASSERT_TRUE(marcaAtual().gravado);
+    EXPECT_EQ(gravado(e6), QStringLiteral("FALSE/FALSE/0/0"));
+    vaiPara(e6);
+    ASSERT_TRUE(marcaAtual(true).gravado);
+    vaiPara(e6);
+    ASSERT_TRUE(marcaAtual(false).gravado);
+    EXPECT_EQ(pedidos, 3);
+    EXPECT_TRUE(auditoria().last().contains(QStringLiteral("Usuário liberado: Chefe")));
+    EXPECT_TRUE(auditoria().empty() == false);
+    EXPECT_TRUE(auditoria()[0].contains(QStringLiteral("desconciliado manualmente a débito")));
+
+    // Another user changed the side since it was loaded: nothing stored.
+    vaiPara(e7);
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCONCC = 'TRUE' WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e7});
+    r = marcaAtual(true);
+    EXPECT_FALSE(r.gravado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("alterado ou excluído por outro usuário")));
+}
+
+TEST_P(RazaoVideoMarcasTest, SelectionItems)
+{
+    // Rows: E5 (credit), E6 (debit, reconciled), E7 (credit), E8 (debit); current row E7.
+    struct Caso {
+        TSelecaoRazao item;
+        QStringList marcas; // key:new for the rows that change
+    };
+    const auto k = [](qint64 c, bool v) { return QStringLiteral("%1:%2").arg(c).arg(v ? 1 : 0); };
+    const std::vector<Caso> casos{
+        {TSelecaoRazao::Todos, {k(e5, true), k(e7, true), k(e8, true)}},
+        {TSelecaoRazao::TirarTodos, {k(e6, false)}},
+        {TSelecaoRazao::Inverter, {k(e5, true), k(e6, false), k(e7, true), k(e8, true)}},
+        {TSelecaoRazao::TodosAcima, {k(e5, true), k(e7, true)}},
+        {TSelecaoRazao::TirarTodosAcima, {k(e6, false)}},
+        {TSelecaoRazao::TodosAbaixo, {k(e7, true), k(e8, true)}},
+        {TSelecaoRazao::TirarTodosAbaixo, {}},
+    };
+    for (const Caso &c : casos) {
+        vaiPara(e7);
+        QStringList obtidas;
+        for (const MarcaConciliacao &m : fonte->MarcasDaSelecao(c.item))
+            obtidas << k(m.chave, m.conciliado);
+        EXPECT_EQ(obtidas, c.marcas) << int(c.item);
+    }
+
+    // "Selecionar todos": one transaction, one audit record for the kind.
+    liberacao = TUsuarioMGR::TUsuarioLiberacao{1, QStringLiteral("Chefe"), true};
+    const auto r = fonte->Marca(*marcas, fonte->MarcasDaSelecao(TSelecaoRazao::Todos));
+    ASSERT_TRUE(r.gravado);
+    EXPECT_EQ(fonte->Totais().somas.quantidadeConc, 4);
+    ASSERT_EQ(auditoria().size(), 1);
+    EXPECT_TRUE(auditoria()[0].contains(QStringLiteral("Chaves.: %1, %2, %3").arg(e5).arg(e7).arg(e8))) << auditoria()[0].toStdString();
+
+    // A failure in the middle stores nothing: the third row was changed by another user.
+    const std::vector<MarcaConciliacao> tirar = fonte->MarcasDaSelecao(TSelecaoRazao::TirarTodos);
+    ASSERT_EQ(tirar.size(), 4u);
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDCONCC = 'FALSE' WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e7});
+    const auto falha = fonte->Marca(*marcas, tirar);
+    EXPECT_FALSE(falha.gravado);
+    EXPECT_EQ(gravado(e5), QStringLiteral("FALSE/TRUE/2/0"));
+    EXPECT_EQ(gravado(e6), QStringLiteral("TRUE/FALSE/0/0"));
+    EXPECT_EQ(gravado(e8), QStringLiteral("TRUE/FALSE/1/0"));
+    EXPECT_EQ(auditoria().size(), 1);
+}
+
+ZORV_ON_EACH_BACKEND(RazaoVideoMarcasTest);
+
+// --- the value formatter --------------------------------------------------------
+
+TEST(FormataValorRazao, IndexValueAndNature)
+{
+    const Currency menos = Currency::fromCents(-100000), zero, mais = Currency::fromCents(100000);
+    struct Caso {
+        int indice, grupo;
+        Currency v;
+        const char *texto;
+    };
+    const Caso casos[] = {
+        {0, 0, menos, "-1.000,00"}, {0, 0, zero, "0,00"}, {0, 0, mais, "1.000,00"},
+        {1, 0, menos, "1.000,00-"}, {1, 0, zero, "0,00"}, {1, 0, mais, "1.000,00"},
+        {2, 0, menos, "(1.000,00)"}, {2, 0, zero, "0,00"}, {2, 0, mais, "1.000,00"},
+        {3, 0, menos, "1.000,00C"}, {3, 0, zero, "0,00"}, {3, 0, mais, "1.000,00D"},
+        {3, 1, menos, "1.000,00D"}, {3, 1, zero, "0,00"}, {3, 1, mais, "1.000,00C"},
+        {3, 4, mais, "1.000,00D"},  {3, 3, mais, "1.000,00C"}, {3, 2, mais, "1.000,00"},
+        {0, 1, menos, "-1.000,00"}, {2, 1, menos, "(1.000,00)"}, {4, 0, mais, ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(fFormataValorRazao(c.v, c.indice, c.grupo), QString::fromUtf8(c.texto))
+            << "índice " << c.indice << " grupo " << c.grupo << " valor " << c.v.toString().toStdString();
+}
+
 // ---------------------------------------------------------------------------
 // Paging: 2,000 sides on Banco in three months, pages of 150.
 
@@ -392,6 +633,24 @@ TEST_P(RazaoVideoPaginasTest, BalancesContinuousAcrossPagesToTheEndAndBack)
     EXPECT_TRUE(fonte.NoInicio());
     EXPECT_GE(voltas, 12);
     EXPECT_EQ(std::get<0>(saldos().front()), ordem.front());
+
+    // A mark on page 3 keeps the page, the row and the balances.
+    fonte.Proxima();
+    fonte.Proxima();
+    ds->SetRecNo(320);
+    const qint64 chave = ds->FN("BDCHAVE").AsInteger();
+    const std::optional<MarcaConciliacao> m = fonte.MarcaDaLinhaAtual(true);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->conciliadoAntes);
+    const Saldo antes = saldos()[319];
+    ds->SetRecNo(320);
+    TMarcasConciliacao marcas(conn());
+    ASSERT_TRUE(fonte.Marca(marcas, {*m}).gravado);
+    EXPECT_EQ(ds->GetRecNo(), 320);
+    EXPECT_EQ(ds->FN("BDCHAVE").AsInteger(), chave);
+    EXPECT_EQ(ds->FN("BDCONCILIADO").AsString(), QStringLiteral("TRUE"));
+    EXPECT_EQ(saldos()[319], antes);
+    EXPECT_EQ(fonte.Totais().somas.quantidadeConc, 1);
 }
 
 ZORV_ON_EACH_BACKEND(RazaoVideoPaginasTest);
