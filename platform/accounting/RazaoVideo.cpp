@@ -4,6 +4,12 @@
 #include "platform/accounting/RazaoVideo.h"
 
 #include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
+#include "platform/accounting/TTransacaoContabil.h"
+#include "platform/accounting/TZORV_EMPRESA_TTRANSLANMGR.h"
+#include "platform/db/SqlProvider.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -13,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 namespace zorv {
@@ -926,31 +933,41 @@ TMarcasConciliacao::Resultado TRazaoVideoFonte::Marca(TMarcasConciliacao &servic
 
 void TRazaoVideoFonte::contrapartidas(std::vector<Linha> &ls)
 {
-    // Counterparts of single-sided entries closing a transaction with one
-    // opposite single-sided entry: read for the page's transactions only.
+    std::vector<ContraRazaoVideo> v;
+    v.reserve(ls.size());
+    for (const Linha &l : ls)
+        v.push_back({l.k.empresa, l.transacao, l.k.lado, l.contra});
+    ControlaContraRazao(m_c, v);
+    for (size_t i = 0; i < ls.size(); ++i)
+        ls[i].contra = v[i].contra;
+}
+
+void ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas)
+{
     std::map<std::pair<int, qint64>, std::vector<std::pair<int, int>>> porTransacao;
     std::map<int, QList<qint64>> transacoes;
-    for (const Linha &l : ls)
-        if (l.contra == 0 && l.transacao > 0 && !transacoes[l.k.empresa].contains(l.transacao))
-            transacoes[l.k.empresa] << l.transacao;
+    for (const ContraRazaoVideo &l : linhas)
+        if (l.contra == 0 && l.transacao > 0 && !transacoes[l.empresa].contains(l.transacao))
+            transacoes[l.empresa] << l.transacao;
     for (const auto &[empresa, lista] : transacoes) {
-        if (lista.isEmpty())
-            continue;
-        QVariantList params{empresa};
-        for (qint64 t : lista)
-            params << t;
-        QSqlQuery q = Sql::query(m_c,
-                                 QStringLiteral("SELECT BDTRANSACAO, COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0) FROM "
-                                                "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDTRANSACAO IN (%1)")
-                                     .arg(in(int(lista.size()))),
-                                 params);
-        while (q.next())
-            porTransacao[{empresa, q.value(0).toLongLong()}].push_back({q.value(1).toInt(), q.value(2).toInt()});
+        for (qsizetype i = 0; i < lista.size(); i += 500) {
+            const QList<qint64> bloco = lista.mid(i, 500);
+            QVariantList params{empresa};
+            for (qint64 t : bloco)
+                params << t;
+            QSqlQuery q = Sql::query(c,
+                                     QStringLiteral("SELECT BDTRANSACAO, COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0) FROM "
+                                                    "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDTRANSACAO IN (%1)")
+                                         .arg(in(int(bloco.size()))),
+                                     params);
+            while (q.next())
+                porTransacao[{empresa, q.value(0).toLongLong()}].push_back({q.value(1).toInt(), q.value(2).toInt()});
+        }
     }
-    for (Linha &l : ls) {
+    for (ContraRazaoVideo &l : linhas) {
         if (l.contra != 0 || l.transacao <= 0)
             continue;
-        auto it = porTransacao.find({l.k.empresa, l.transacao});
+        auto it = porTransacao.find({l.empresa, l.transacao});
         if (it == porTransacao.end() || it->second.size() != 2)
             continue;
         const auto &a = it->second[0];
@@ -958,10 +975,71 @@ void TRazaoVideoFonte::contrapartidas(std::vector<Linha> &ls)
         const bool aDeb = a.first != 0 && a.second == 0, aCre = a.first == 0 && a.second != 0;
         const bool bDeb = b.first != 0 && b.second == 0, bCre = b.first == 0 && b.second != 0;
         if (aDeb && bCre)
-            l.contra = l.k.lado == 0 ? b.second : a.first;
+            l.contra = l.lado == 0 ? b.second : a.first;
         else if (aCre && bDeb)
-            l.contra = l.k.lado == 0 ? a.second : b.first;
+            l.contra = l.lado == 0 ? a.second : b.first;
     }
+}
+
+ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner, int empresa, qint64 chave, int empresaEdit)
+{
+    ResultadoExclusaoRazao r;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT COALESCE(BDTIPOLAN, 0), COALESCE(BDTRANSACAO, 0) FROM ZORV_EMPRESAS_TLAN "
+                                            "WHERE BDCODEMP = ? AND BDCHAVE = ?"),
+                             {empresa, chave});
+    if (!q.next()) {
+        r.mensagem = SqlProvider::changedByAnotherUser();
+        return r;
+    }
+    const int tipo = q.value(0).toInt();
+    const qint64 transacao = q.value(1).toLongLong();
+    q.finish();
+    TLancamentoMGR mgr(owner);
+    mgr.SetConnection(&c);
+    r.mensagem = mgr.GetInconsistenciaExclusaoTipo(owner, tipo, empresa, chave, empresaEdit,
+                                                   QStringLiteral("consulta razão em vídeo"));
+    if (!r.mensagem.isEmpty())
+        return r;
+    if (tipo == 100 || tipo == 200) {
+        r.mensagem = QStringLiteral("Este lançamento é de integração, e não pode ser excluído.");
+        return r;
+    }
+    try {
+        Transaction tx(c);
+        std::unique_ptr<TZORV_EMPRESA_TTRANSLANMGR> transferidos(TZORV_EMPRESA_TTRANSLANMGR::CreateMgr(nullptr));
+        transferidos->SetConnection(&c);
+        transferidos->DeleteTransferido(empresa, chave, false);
+        mgr.ExcluirLote({{empresa, chave}});
+        if (transacao > 0) {
+            TTransacaoContabil transacoes;
+            transacoes.SetConnection(&c);
+            transacoes.AddTransacoesExcluidas(empresa, transacao);
+            transacoes.UpdateTransacoesLancExcluidos();
+        }
+        tx.commit();
+    } catch (const EZorvanta &e) {
+        r.mensagem = e.message();
+        return r;
+    }
+    r.excluido = true;
+    return r;
+}
+
+ComandoRazaoVideo TContasPlanosMGR::getRazaoVideo(const RazaoVideoParametros &p, const RazaoVideoNodo &nodo,
+                                                  const std::optional<RazaoVideoChave> &de, bool avancar, int linhas)
+{
+    return razao_video::sqlLinhas(p, nodo, de, avancar, linhas);
+}
+
+ComandoRazaoVideo TContasPlanosMGR::getRazaoVideoGrupos(const RazaoVideoParametros &p, const RazaoVideoNodo &nodo)
+{
+    return razao_video::sqlGrupos(p, nodo);
+}
+
+void TContasPlanosMGR::ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas)
+{
+    zorv::ControlaContraRazao(c, linhas);
 }
 
 QString fFormataValorRazao(Currency valor, int apresentacaoSinais, int grupoConta)

@@ -262,6 +262,33 @@ private:
     std::map<std::pair<int, int>, Cache> m_cache; // (account, participant)
 };
 
+// Counterparts of single-sided entries ("Débito/Crédito em dois
+// lançamentos"): a row with no counterpart whose transaction has exactly
+// two single-sided entries, one debit and one credit, takes the other
+// entry's account. Read for the given rows' transactions only.
+struct ContraRazaoVideo {
+    int empresa = 0;
+    qint64 transacao = 0;
+    int lado = 0;
+    int contra = 0;
+};
+void ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas);
+
+// Deleting the entry of a ledger row. Refused (nothing deleted, the
+// message given) when the entry manager refuses its type for the company
+// and key against the edit's company, when it is an integration entry
+// (types 100 and 200), when another user deleted it, or when the entry
+// manager refuses the deletion (period locks, archive). Otherwise, in one
+// transaction: the transfer link (DeleteTransferido), the entry with its
+// trash copy, kept balances and audit (TLancamentoMGR::ExcluirLote) and the
+// recomputation of its accounting transaction.
+struct ResultadoExclusaoRazao {
+    bool excluido = false;
+    QString mensagem;
+};
+ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner, int empresa, qint64 chave,
+                                                  int empresaEdit);
+
 // The value formatter of the on-screen ledger (sign presentation 0 to 3).
 // Index 3 puts "D" or "C" after the absolute value by the account group's
 // nature (debit: 0, 4 and 6; credit: 1, 3 and 5; others none); zero takes

@@ -275,6 +275,71 @@ TEST_P(RazaoVideoTest, ReconciledKindAndQuickFilterAreConditions)
     EXPECT_THROW(errada.Nodos(), ERazao);
 }
 
+
+// --- counterparts and deletion ------------------------------------------------
+
+TEST_P(RazaoVideoTest, CounterpartOfSingleSidedEntriesOfATransaction)
+{
+    // A transaction of two single-sided entries on 15/03: Caixa debit, Capital credit.
+    Lancamento d = entry(1, QDate(2024, 3, 15), kCaixa, 0, "1,00", 0);
+    d.valor = D("70.00");
+    d.transacao = 900;
+    Lancamento c = entry(1, QDate(2024, 3, 15), 0, kCapital, "1,00", 0);
+    c.valor = D("70.00");
+    c.transacao = 900;
+    const qint64 kd = mgr->Lancar(d), kc = mgr->Lancar(c);
+    RazaoVideoParametros p = params(kCaixa, kCaixa);
+    p.dcDoisLancamentos = true;
+    TRazaoVideoFonte fonte(conn(), *ds, p);
+    fonte.Seleciona(fonte.Nodos().at(0));
+    std::map<qint64, qint64> contra;
+    for (ds->First(); !ds->EOF(); ds->Next())
+        contra[ds->FN("BDCHAVE").AsInteger()] = ds->FN("BDCONTRA").AsInteger();
+    EXPECT_EQ(contra[kd], kCapital);
+    EXPECT_EQ(contra[e5], kAluguel); // entries with both sides keep their own
+    // Without the option the single-sided row shows none.
+    TRazaoVideoFonte simples(conn(), *ds, params(kCaixa, kCaixa));
+    simples.Seleciona(simples.Nodos().at(0));
+    for (ds->First(); !ds->EOF(); ds->Next()) {
+        if (ds->FN("BDCHAVE").AsInteger() == kd) {
+            EXPECT_EQ(ds->FN("BDCONTRA").AsInteger(), 0);
+        }
+    }
+    // The same answer for the credit row, through the chart manager's name.
+    std::vector<ContraRazaoVideo> linhas{{1, 900, 1, 0}, {1, 900, 0, 0}, {1, 901, 0, 0}};
+    TContasPlanosMGR::ControlaContraRazao(conn(), linhas);
+    EXPECT_EQ(linhas[0].contra, kCaixa);
+    EXPECT_EQ(linhas[1].contra, kCapital);
+    EXPECT_EQ(linhas[2].contra, 0);
+    Q_UNUSED(kc);
+}
+
+TEST_P(RazaoVideoTest, DeletingAnEntryOfTheLedger)
+{
+    TRazaoVideoFonte fonte(conn(), *ds, params(kCaixa, kCaixa));
+    fonte.Seleciona(fonte.Nodos().at(0));
+    // An integration entry is refused and stays.
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDTIPOLAN = 100 WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {e7});
+    ResultadoExclusaoRazao r = ExcluiLancamentoRazaoVideo(conn(), nullptr, 1, e7, 1);
+    EXPECT_FALSE(r.excluido);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Este lançamento é de integração, e não pode ser excluído."));
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDCHAVE = ?"), {e7}), 1);
+
+    // E5 goes: trash copy, kept balances (checked at tear-down), the ledger follows.
+    const qint64 lixeira = count(QStringLiteral("ZORV_LX_EMPRESAS_TLAN"));
+    r = ExcluiLancamentoRazaoVideo(conn(), nullptr, 1, e5, 1);
+    ASSERT_TRUE(r.excluido) << r.mensagem.toStdString();
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDCHAVE = ?"), {e5}), 0);
+    EXPECT_EQ(count(QStringLiteral("ZORV_LX_EMPRESAS_TLAN")), lixeira + 1);
+    fonte.Recarrega();
+    EXPECT_EQ(linhas().front(), (Linha{e6, "100.00", "", "1200.00", "1300.00"}));
+    EXPECT_EQ(fonte.Totais().saldoAtual, D("1330.00"));
+    // Deleted meanwhile by another user: the message, nothing else.
+    r = ExcluiLancamentoRazaoVideo(conn(), nullptr, 1, e5, 1);
+    EXPECT_FALSE(r.excluido);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("outro usuário")));
+}
+
 ZORV_ON_EACH_BACKEND(RazaoVideoTest);
 
 
