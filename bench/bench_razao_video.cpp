@@ -204,8 +204,10 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             const auto m = fonte.MarcasDaSelecao(marcar ? TSelecaoRazao::Todos : TSelecaoRazao::TirarTodos);
+            const double lidas = ms(t);
             const auto r = fonte.Marca(marcas, m);
             const double d = ms(t);
+            std::printf("    (marcas lidas em %.0f ms, gravadas e janela relida em %.0f ms)\n", lidas, d - lidas);
             gravadas = m.size();
             marcar = !marcar;
             return r.gravado ? d : -1.0;

@@ -157,15 +157,19 @@ using namespace razao_video_detalhe;
 namespace razao_video {
 
 ComandoRazaoVideo sqlLinhas(const RazaoVideoParametros &p, const RazaoVideoNodo &n,
-                            const std::optional<RazaoVideoChave> &de, bool avancar, int linhas)
+                            const std::optional<RazaoVideoChave> &de, bool avancar, int linhas, bool completo)
 {
     ComandoRazaoVideo cmd;
     QStringList arms;
-    const QString ordem = avancar ? QStringLiteral("BDDATA, BDCHAVE") : QStringLiteral("BDDATA DESC, BDCHAVE DESC");
     int i = 0;
     for (int empresa : empresasDe(p)) {
         for (const Lado &l : kLados) {
-            QString s = QStringLiteral(
+            QString s = completo ? QString() : QStringLiteral(
+                "SELECT * FROM (SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, %1 AS BDDEBCRE, L.BDVALOR, NULL AS BDCONTRA, "
+                "NULL AS BDTERCEIRO, NULL AS BDTIPOLAN, NULL AS BDTRANSACAO, L.BDCONCD, L.BDCONCC "
+                "FROM ZORV_EMPRESAS_TLAN L WHERE ").arg(l.lado);
+            if (completo)
+                s = QStringLiteral(
                             "SELECT * FROM (SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, %1 AS BDDEBCRE, L.BDVALOR, "
                             "L.%2 AS BDCONTRA, L.%3 AS BDTERCEIRO, L.BDTIPOLAN, L.BDTRANSACAO, L.BDCONCD, L.BDCONCC, "
                             "L.BDCONCILIACAOPENDENTE, L.BDTIPOCONC, L.BDCODHIST, L.BDCODTPHI, "
@@ -178,7 +182,14 @@ ComandoRazaoVideo sqlLinhas(const RazaoVideoParametros &p, const RazaoVideoNodo 
                             "AND O.BDDEBCRE = %1 WHERE ")
                             .arg(l.lado)
                             .arg(QLatin1String(l.contra), QLatin1String(l.terceiro));
-            s += condicao(p, n, l, empresa, n.de, n.ate, true, cmd.params);
+            // The key's date bounds the range itself: an index range that
+            // starts at the key, not at the node's first date.
+            QDate ini = n.de, fim = n.ate;
+            if (de && avancar)
+                ini = std::max(ini, de->data);
+            else if (de)
+                fim = std::min(fim, de->data);
+            s += condicao(p, n, l, empresa, ini, fim, true, cmd.params);
             if (de) {
                 // This arm's (company, side) against the key's decides
                 // whether rows of the key's own date and key still follow.
@@ -196,7 +207,6 @@ ComandoRazaoVideo sqlLinhas(const RazaoVideoParametros &p, const RazaoVideoNodo 
     }
     const QString dir = avancar ? QString() : QStringLiteral(" DESC");
     cmd.sql = arms.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3%1, 2%1, 1%1, 4%1 LIMIT %2").arg(dir).arg(linhas);
-    Q_UNUSED(ordem);
     return cmd;
 }
 
@@ -397,7 +407,7 @@ std::vector<RazaoVideoNodo> TRazaoVideoFonte::Nodos()
             n.de = m_p.dataInicial;
             n.ate = m_p.dataFinal;
             if (!it->second || filtros) {
-                ComandoRazaoVideo cmd = razao_video::sqlLinhas(m_p, n, std::nullopt, true, 1);
+                ComandoRazaoVideo cmd = razao_video::sqlLinhas(m_p, n, std::nullopt, true, 1, false);
                 if (!Sql::query(m_c, cmd.sql, cmd.params).next())
                     continue;
             }
@@ -883,7 +893,7 @@ std::vector<MarcaConciliacao> TRazaoVideoFonte::MarcasDaSelecao(TSelecaoRazao it
     }
     bool primeira = true;
     for (;;) {
-        ComandoRazaoVideo cmd = razao_video::sqlLinhas(m_p, *m_nodo, de, true, pagina);
+        ComandoRazaoVideo cmd = razao_video::sqlLinhas(m_p, *m_nodo, de, true, pagina, false);
         QSqlQuery q = Sql::query(m_c, cmd.sql, cmd.params);
         int n = 0;
         RazaoVideoChave ultima;

@@ -133,8 +133,10 @@ namespace razao_video {
 // The rows of a node after (avancar) or before `de` (none: from the
 // start, or from the end backwards), at most `linhas`, in key order
 // (backwards: reversed). One arm per company and side, each an index range.
+// completo false: only the key, value and flags (the first eleven columns,
+// the joined ones left out), for walks over a whole node.
 ComandoRazaoVideo sqlLinhas(const RazaoVideoParametros &p, const RazaoVideoNodo &n,
-                            const std::optional<RazaoVideoChave> &de, bool avancar, int linhas);
+                            const std::optional<RazaoVideoChave> &de, bool avancar, int linhas, bool completo = true);
 // Per side and day of the node's dates: count, sum and reconciled sums.
 ComandoRazaoVideo sqlGrupos(const RazaoVideoParametros &p, const RazaoVideoNodo &n);
 // The same sums over the node's rows of one day before a key.
