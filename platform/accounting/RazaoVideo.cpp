@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <set>
 #include <tuple>
 
 namespace zorv {
@@ -48,6 +49,9 @@ const QStringList &RazaoVideoParametros::ColunasFiltroRapido()
 
 QString RazaoVideoNodo::Texto() const
 {
+    if (empreendimento >= 0)
+        return unidade >= 0 ? QStringLiteral("%1-%2-%3 - %4").arg(conta).arg(empreendimento).arg(unidade).arg(nome)
+                            : QStringLiteral("%1-%2 - %3").arg(conta).arg(empreendimento).arg(nome);
     if (participante >= 0)
         return QStringLiteral("%1-%2 - %3").arg(conta).arg(participante).arg(nome);
     return QStringLiteral("%1 - %2").arg(conta).arg(nome);
@@ -106,6 +110,17 @@ QString condicao(const RazaoVideoParametros &p, const RazaoVideoNodo &n, const L
             w += QStringLiteral(" AND ") + terc + QStringLiteral(" <= ?");
             params << p.participanteFinal;
         }
+    }
+    // Development and unit of the side, by the real-estate row of the side.
+    const QString imob = QStringLiteral("COALESCE((SELECT I.%1 FROM ZORV_EMPRESAS_TLINCORP I WHERE I.BDCODEMP = L.BDCODEMP "
+                                        "AND I.BDCHAVE = L.BDCHAVE AND I.BDDEBCRE = %2), 0) = ?");
+    if (n.empreendimento >= 0) {
+        w += QStringLiteral(" AND ") + imob.arg(QStringLiteral("BDCODEMPREENDIMENTO")).arg(l.lado);
+        params << n.empreendimento;
+    }
+    if (n.unidade >= 0) {
+        w += QStringLiteral(" AND ") + imob.arg(QStringLiteral("BDCODIGOUNIIMOB")).arg(l.lado);
+        params << n.unidade;
     }
     if (!periodo)
         return w;
@@ -353,6 +368,8 @@ std::vector<RazaoVideoNodo> TRazaoVideoFonte::Nodos()
     std::vector<RazaoVideoNodo> out;
     if (m_contas.empty())
         return out;
+    if (m_p.detalharEmpreendimento || m_p.detalharUnidadeImobiliaria)
+        return nodosImobiliarios();
     // Candidates from the kept balances of the months the period touches
     // (one row per account, participant and month with movement); a
     // candidate is certain when a month wholly inside the period moved and
@@ -417,9 +434,70 @@ std::vector<RazaoVideoNodo> TRazaoVideoFonte::Nodos()
     return out;
 }
 
+// With real-estate detail the nodes come from the period's sides grouped by
+// account, (participant,) development and unit: these are not kept.
+std::vector<RazaoVideoNodo> TRazaoVideoFonte::nodosImobiliarios()
+{
+    std::vector<RazaoVideoNodo> out;
+    std::map<int, const Conta *> porCodigo;
+    for (const Conta &c : m_contas)
+        porCodigo[c.codigo] = &c;
+    QList<int> codigos;
+    for (const Conta &c : m_contas)
+        codigos << c.codigo;
+    std::set<std::tuple<int, int, int, int>> vistos;
+    for (int empresa : m_p.empresas) {
+        for (const Lado &l : kLados) {
+            QVariantList params;
+            RazaoVideoNodo todos;
+            todos.de = m_p.dataInicial;
+            todos.ate = m_p.dataFinal;
+            QString w = condicao(m_p, todos, l, empresa, m_p.dataInicial, m_p.dataFinal, true, params);
+            // The account of the arm is any of the range's, not one.
+            w.replace(QStringLiteral("L.%1 = ?").arg(QLatin1String(l.conta)),
+                      QStringLiteral("L.%1 IN (%2)").arg(QLatin1String(l.conta), in(int(codigos.size()))));
+            QVariantList ps;
+            ps << params.at(0);
+            vincula(ps, codigos);
+            for (qsizetype i = 2; i < params.size(); ++i)
+                ps << params.at(i);
+            const QString sql = QStringLiteral("SELECT L.%1, %2, COALESCE(I.BDCODEMPREENDIMENTO, 0), COALESCE(I.BDCODIGOUNIIMOB, 0) "
+                                               "FROM ZORV_EMPRESAS_TLAN L LEFT JOIN ZORV_EMPRESAS_TLINCORP I ON I.BDCODEMP = "
+                                               "L.BDCODEMP AND I.BDCHAVE = L.BDCHAVE AND I.BDDEBCRE = %3 WHERE ")
+                                    .arg(QLatin1String(l.conta),
+                                         m_p.detalharParticipante ? QStringLiteral("COALESCE(L.%1, 0)").arg(QLatin1String(l.terceiro))
+                                                                  : QStringLiteral("-1"))
+                                    .arg(l.lado)
+                              + w + QStringLiteral(" GROUP BY 1, 2, 3, 4");
+            QSqlQuery q = Sql::query(m_c, sql, ps);
+            while (q.next())
+                vistos.insert({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                               m_p.detalharUnidadeImobiliaria ? q.value(3).toInt() : -1});
+        }
+    }
+    for (const Conta &c : m_contas) {
+        for (auto it = vistos.lower_bound({c.codigo, std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::min()});
+             it != vistos.end() && std::get<0>(*it) == c.codigo; ++it) {
+            RazaoVideoNodo n;
+            n.conta = c.codigo;
+            n.classificacao = c.classificacao;
+            n.nome = c.nome;
+            n.grupo = c.grupo;
+            n.participante = std::get<1>(*it);
+            n.empreendimento = std::get<2>(*it);
+            n.unidade = std::get<3>(*it);
+            n.de = m_p.dataInicial;
+            n.ate = m_p.dataFinal;
+            out.push_back(std::move(n));
+        }
+    }
+    return out;
+}
+
 TRazaoVideoFonte::Cache &TRazaoVideoFonte::cache(const RazaoVideoNodo &nodo)
 {
-    const std::pair<int, int> chave{nodo.conta, nodo.participante};
+    const auto chave = chaveCache(nodo);
     auto it = m_cache.find(chave);
     if (it != m_cache.end())
         return it->second;
@@ -478,11 +556,14 @@ Currency TRazaoVideoFonte::abertura(const RazaoVideoNodo &nodo)
             params << m_p.participanteFinal;
         }
     }
-    QSqlQuery q = Sql::query(m_c, sql, params);
     Currency saldo;
-    if (q.next())
-        saldo = Currency::fromRaw(q.value(0).toLongLong()) - Currency::fromRaw(q.value(1).toLongLong());
-    const QDate inicioMes(m_p.dataInicial.year(), m_p.dataInicial.month(), 1);
+    const bool imobiliario = nodo.empreendimento >= 0 || nodo.unidade >= 0;
+    if (!imobiliario) {
+        QSqlQuery q = Sql::query(m_c, sql, params);
+        if (q.next())
+            saldo = Currency::fromRaw(q.value(0).toLongLong()) - Currency::fromRaw(q.value(1).toLongLong());
+    }
+    const QDate inicioMes = imobiliario ? QDate(1900, 1, 1) : QDate(m_p.dataInicial.year(), m_p.dataInicial.month(), 1);
     if (inicioMes < m_p.dataInicial) {
         QVariantList pp;
         QStringList arms;
@@ -795,7 +876,7 @@ void TRazaoVideoFonte::Recarrega()
     std::optional<RazaoVideoChave> primeira;
     if (!m_paginas.empty() && !m_paginas.front().linhas.empty())
         primeira = m_paginas.front().linhas.front().k;
-    m_cache.erase({m_nodo->conta, m_nodo->participante});
+    m_cache.erase(chaveCache(*m_nodo));
     if (m_noInicio || !primeira) {
         Primeira();
     } else {
@@ -935,7 +1016,7 @@ TMarcasConciliacao::Resultado TRazaoVideoFonte::Marca(TMarcasConciliacao &servic
 {
     TMarcasConciliacao::Resultado r = servico.Aplica(marcas);
     if (r.gravado && m_nodo) {
-        m_cache.erase({m_nodo->conta, m_nodo->participante});
+        m_cache.erase(chaveCache(*m_nodo));
         Recarrega();
     }
     return r;

@@ -37,6 +37,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace zorv {
@@ -58,6 +59,11 @@ struct RazaoVideoParametros {
     int participanteFinal = 0;
     QList<int> tiposLancamento;     // BDTIPOLAN filter; empty: every type
     bool dcDoisLancamentos = false; // counterpart of single-sided entries of a transaction
+    // One node per development (and unit) of the account's sides
+    // (ZORV_EMPRESAS_TLINCORP). Not kept in balances: the opening of such a
+    // node sums its entries before the first date.
+    bool detalharEmpreendimento = false;
+    bool detalharUnidadeImobiliaria = false;
     int ordemImpressao = 0;         // 0 classification, 1 account name
     // The quick filter of the grid, as a condition: a column of
     // ColunasFiltroRapido() containing the text (case-insensitive).
@@ -75,9 +81,12 @@ struct RazaoVideoNodo {
     QString nome;
     int grupo = 0;
     int participante = -1;  // -1: every participant; else that one (0: sides without one)
+    int empreendimento = -1; // -1: every development; else that one (0: sides without one)
+    int unidade = -1;        // likewise, the real-estate unit
     QDate de, ate;          // the node's dates within the period
     bool credora() const { return grupo >= 1 && grupo <= 3; }
-    // The text of the level-0 node: "code - name" ("code-participant - name").
+    // The text of the level-0 node: "code - name", "code-participant - name",
+    // "code-development[-unit] - name" with real-estate detail.
     QString Texto() const;
 };
 
@@ -240,6 +249,7 @@ private:
     Currency abertura(const RazaoVideoNodo &nodo);
     RazaoVideoSomas somaDias(const RazaoVideoNodo &nodo, const QDate &de, const QDate &ate, bool antes);
     void carregaContas();
+    std::vector<RazaoVideoNodo> nodosImobiliarios();
     void contrapartidas(std::vector<Linha> &ls);
     int sinal() const { return m_nodo && m_nodo->credora() ? -1 : 1; }
     Currency assinado(const RazaoVideoSomas &s) const { return (s.debitos - s.creditos) * sinal(); }
@@ -261,7 +271,11 @@ private:
     std::optional<RazaoVideoNodo> m_nodo;
     std::deque<Pagina> m_paginas;
     bool m_noInicio = true, m_noFim = true;
-    std::map<std::pair<int, int>, Cache> m_cache; // (account, participant)
+    std::map<std::tuple<int, int, int, int>, Cache> m_cache; // (account, participant, development, unit)
+    static std::tuple<int, int, int, int> chaveCache(const RazaoVideoNodo &n)
+    {
+        return {n.conta, n.participante, n.empreendimento, n.unidade};
+    }
 };
 
 // Counterparts of single-sided entries ("Débito/Crédito em dois

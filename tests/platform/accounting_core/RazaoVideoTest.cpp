@@ -278,6 +278,40 @@ TEST_P(RazaoVideoTest, ReconciledKindAndQuickFilterAreConditions)
 
 // --- counterparts and deletion ------------------------------------------------
 
+
+TEST_P(RazaoVideoTest, DevelopmentNodesOpenFromTheirEntries)
+{
+    // Caixa's sides of E2 (before the period), E6 and E8 belong to development 7; E8 to its unit 3.
+    for (const auto &[chave, unidade] : {std::pair{e2, 0}, std::pair{e6, 0}, std::pair{e8, 3}})
+        Sql::exec(conn(),
+                  QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLINCORP (BDCODEMP, BDCHAVE, BDDEBCRE, BDCODEMPREENDIMENTO, "
+                                 "BDCODIGOUNIIMOB) VALUES (1, ?, 0, 7, ?)"),
+                  {chave, unidade == 0 ? QVariant() : QVariant(unidade)});
+    RazaoVideoParametros p = params(kCaixa, kCaixa);
+    p.detalharEmpreendimento = true;
+    TRazaoVideoFonte fonte(conn(), *ds, p);
+    const std::vector<RazaoVideoNodo> nodos = fonte.Nodos();
+    QStringList textos;
+    for (const auto &n : nodos)
+        textos << n.Texto();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("11-0 - Caixa"), QStringLiteral("11-7 - Caixa")}));
+    fonte.Seleciona(nodos.at(1));
+    // Opening 200 (E2, before the period), then E6 and E8.
+    EXPECT_EQ(linhas(), (std::vector<Linha>{{e6, "100.00", "", "200.00", "300.00"}, {e8, "80.00", "", "300.00", "380.00"}}));
+    fonte.Seleciona(nodos.at(0));
+    EXPECT_EQ(fonte.Totais().saldoInicial, D("1000.00"));
+    EXPECT_EQ(fonte.Totais().saldoAtual, D("800.00"));
+
+    RazaoVideoParametros u = p;
+    u.detalharUnidadeImobiliaria = true;
+    TRazaoVideoFonte unidades(conn(), *ds, u);
+    textos.clear();
+    for (const auto &n : unidades.Nodos())
+        textos << n.Texto();
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("11-0-0 - Caixa"), QStringLiteral("11-7-0 - Caixa"),
+                                   QStringLiteral("11-7-3 - Caixa")}));
+}
+
 TEST_P(RazaoVideoTest, CounterpartOfSingleSidedEntriesOfATransaction)
 {
     // A transaction of two single-sided entries on 15/03: Caixa debit, Capital credit.
