@@ -312,6 +312,54 @@ TEST_P(RazaoVideoTest, DevelopmentNodesOpenFromTheirEntries)
                                    QStringLiteral("11-7-3 - Caixa")}));
 }
 
+
+TEST_P(RazaoVideoTest, BranchesMergeInDateAndKeyOrderAsThePrint)
+{
+    Lancamento a = entry(2, QDate(2024, 2, 1), kCaixa, kVendas, "1,00", 0); // opening of the branch
+    a.valor = D("40.00");
+    mgr->Lancar(a);
+    for (const auto &[dia, valor] : {std::pair{3, "10.00"}, std::pair{3, "20.00"}, std::pair{12, "30.00"}}) {
+        Lancamento l = entry(2, QDate(2024, 3, dia), kVendas, kCaixa, "1,00", 0);
+        l.valor = D(valor);
+        mgr->Lancar(l);
+    }
+    RazaoVideoParametros p = params(kCaixa, kCaixa);
+    p.empresas = {1, 2};
+    TRazaoVideoFonte fonte(conn(), *ds, p);
+    fonte.SetTamanhoPagina(2);
+    fonte.Seleciona(fonte.Nodos().at(0));
+    std::vector<std::pair<int, qint64>> ordem;
+    std::vector<QString> saldos;
+    do {
+        for (ds->First(); !ds->EOF(); ds->Next()) {
+            const std::pair<int, qint64> k{int(ds->FN("BDEMPRESA").AsInteger()), ds->FN("BDCHAVE").AsInteger()};
+            if (std::find(ordem.begin(), ordem.end(), k) == ordem.end()) {
+                ordem.push_back(k);
+                saldos.push_back(valor(ds->FN("BDSALDO")));
+            }
+        }
+    } while (fonte.Proxima());
+    ASSERT_EQ(ordem.size(), 7u);
+    // 1.180 of the head office, and 40 - 60 of the branch.
+    EXPECT_EQ(saldos.back(), QStringLiteral("1160.00"));
+    EXPECT_EQ(fonte.Totais().saldoAtual, D("1160.00"));
+    EXPECT_EQ(fonte.Totais().saldoInicial, D("1240.00"));
+    RazaoParametros r;
+    r.empresas = QStringLiteral("1,2");
+    r.empresa = 1;
+    r.contaInicial = r.contaFinal = kCaixa;
+    r.dataInicial = p.dataInicial;
+    r.dataFinal = p.dataFinal;
+    TContasPlanosMGR razao(nullptr, QString(), QString());
+    razao.SetConnection(&conn());
+    ASSERT_TRUE(razao.getRazao(nullptr, r));
+    std::vector<QString> impressos;
+    for (razao.First(); !razao.EOF(); razao.Next())
+        if (razao.FN("BDORDSALDO").AsInteger() == 1)
+            impressos.push_back(valor(razao.FN("BDSALDO")));
+    EXPECT_EQ(impressos, saldos);
+}
+
 TEST_P(RazaoVideoTest, CounterpartOfSingleSidedEntriesOfATransaction)
 {
     // A transaction of two single-sided entries on 15/03: Caixa debit, Capital credit.
