@@ -15,6 +15,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -64,31 +65,33 @@ struct Gravado {
     QDate data;
 };
 
-// The stored rows of the marks, read inside the transaction.
+// The stored rows of the marks, read inside the transaction, by lists of
+// keys through one prepared statement (the last list padded with its last
+// key), so a selection of many rows prepares it once.
 std::map<std::pair<int, qint64>, Gravado> leGravados(Connection &c, const std::vector<MarcaConciliacao> &marcas)
 {
+    constexpr int kLista = 500;
     std::map<int, std::vector<qint64>> porEmpresa;
-    std::set<std::pair<int, qint64>> vistos;
     for (const MarcaConciliacao &m : marcas)
-        if (vistos.insert({m.empresa, m.chave}).second)
-            porEmpresa[m.empresa].push_back(m.chave);
+        porEmpresa[m.empresa].push_back(m.chave);
     std::map<std::pair<int, qint64>, Gravado> out;
-    for (const auto &[empresa, chaves] : porEmpresa) {
-        for (size_t i = 0; i < chaves.size(); i += 500) {
-            const size_t n = std::min<size_t>(500, chaves.size() - i);
+    Sql::Statement st(c, QStringLiteral("SELECT BDCHAVE, BDCONCD, BDCONCC, BDTIPOCONC, BDCONCILIACAOPENDENTE, "
+                                        "COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0), BDDATA FROM ZORV_EMPRESAS_TLAN "
+                                        "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
+                             .arg(Sql::marcadores(kLista)));
+    for (auto &[empresa, chaves] : porEmpresa) {
+        std::sort(chaves.begin(), chaves.end());
+        chaves.erase(std::unique(chaves.begin(), chaves.end()), chaves.end());
+        for (size_t i = 0; i < chaves.size(); i += kLista) {
             QVariantList params{empresa};
-            for (size_t j = 0; j < n; ++j)
-                params << chaves[i + j];
-            QSqlQuery q = Sql::query(c,
-                                     QStringLiteral("SELECT BDCHAVE, BDCONCD, BDCONCC, BDTIPOCONC, BDCONCILIACAOPENDENTE, "
-                                                    "COALESCE(BDDEBITO, 0), COALESCE(BDCREDITO, 0), BDDATA FROM "
-                                                    "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                                         .arg(Sql::marcadores(int(n))),
-                                     params);
-            while (q.next())
-                out[{empresa, q.value(0).toLongLong()}] = {q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
-                                                            q.value(4).toInt(),    q.value(5).toInt(),    q.value(6).toInt(),
-                                                            Dialect::toDate(q.value(7))};
+            for (size_t j = 0; j < size_t(kLista); ++j)
+                params << chaves[std::min(i + j, chaves.size() - 1)];
+            st.exec(params);
+            while (st.next())
+                out[{empresa, st.value(0).toLongLong()}] = {st.value(1).toString(), st.value(2).toString(),
+                                                            st.value(3).toInt(),    st.value(4).toInt(),
+                                                            st.value(5).toInt(),    st.value(6).toInt(),
+                                                            Dialect::toDate(st.value(7))};
         }
     }
     return out;
