@@ -13,6 +13,7 @@
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TTransacaoContabil.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -194,6 +195,8 @@ void TfrLancamento::FormClose()
         const bool razaoVideo = ehDaClasse(dono, QLatin1String("TfrConsultaRazaoVideo"));
         if (auto *grupo = dynamic_cast<IAtualizaAbridor *>(p0))
             grupo->Reload(razaoVideo);
+        else if (auto *paginado = qobject_cast<TConsultaGrupoDAO *>(p0); paginado && paginado->TemRecarga())
+            paginado->Reload(razaoVideo); // a paged source: same node and page
         else if (auto *m = qobject_cast<TDAOFactory *>(p0); m && m->Active())
             m->Reload();
     } else if (p0 && ehDaClasse(p0, QLatin1String("TDadosLancamento")) && consultaLancamento) {

@@ -81,19 +81,6 @@ void abreRateiosLancamento(TDAOFactory &debito, TDAOFactory &credito, const Chav
     credito.CommandText(sql, eaNone, false, chave + QVariantList{1});
 }
 
-int gravaConciliacaoLado(TDAOFactory &alterando, bool debito, bool conciliado, int tipo, int empresa, qint64 chave)
-{
-    const QString coluna = debito ? QStringLiteral("BDCONCD") : QStringLiteral("BDCONCC");
-    alterando.CommandText(QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET ") + coluna +
-                              QStringLiteral(" = ?, BDTIPOCONC = ? WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                          eaExecute, false,
-                          {conciliado ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), tipo, empresa, chave});
-    return Sql::scalar(alterando.GetConnection(),
-                       QStringLiteral("SELECT BDCONCILIACAOPENDENTE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE = ?"),
-                       {empresa, chave})
-        .toInt();
-}
-
 PeriodoContasLista periodoEContasDaLista(Connection &c, const TComandoSql &lista)
 {
     PeriodoContasLista r;

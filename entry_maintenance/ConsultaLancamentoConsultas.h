@@ -37,10 +37,6 @@ struct ChaveRateioLancamento {
 };
 void abreRateiosLancamento(TDAOFactory &debito, TDAOFactory &credito, const ChaveRateioLancamento &k);
 
-// Ticks (or unticks) the reconciliation of one side of an entry through the
-// writing manager: BDCONCD/BDCONCC take TRUE or FALSE and BDTIPOCONC the
-// kind. Answers the entry's pending flag as the database leaves it.
-int gravaConciliacaoLado(TDAOFactory &alterando, bool debito, bool conciliado, int tipo, int empresa, qint64 chave);
 
 // The first and last dates and the accounts (debit or credit, ascending,
 // each once) of the entries a listing command selects; invalid dates when it

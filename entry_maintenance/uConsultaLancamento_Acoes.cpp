@@ -12,6 +12,7 @@
 
 #include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TDadosLancamento.h"
+#include "platform/accounting/MarcasConciliacao.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TTransacaoContabil.h"
@@ -85,22 +86,6 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         }
     }
 
-    Connection &c = FLancamentoAlterando->GetConnection();
-    TLogEvent log(TAcaoLog::Processo, TLancamentoMGR::Tabela(), FCodEmpresa);
-    log.Add(QStringLiteral("Usuário logado: ") + hostGlobals().WP_NOMECOMPLETOUSUARIO);
-    if (atual)
-        log.Add(QStringLiteral("Usuário liberado: ") + FUsuarioDesconciliar);
-    log.Add(QStringLiteral("Lançamento da chave: ") + QString::number(chave) +
-            (atual ? QStringLiteral(" desconciliado") : QStringLiteral(" conciliado")) +
-            QStringLiteral(" manualmente a ") + (debito ? QStringLiteral("débito") : QStringLiteral("crédito")) +
-            QStringLiteral("."));
-    try {
-        log.Gravar(c);
-    } catch (const std::exception &e) {
-        DlgErrOk(QStringLiteral("Não foi possível registrar a conciliação: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-
     // An entry pending on the side it has is asked about first.
     const int pendente = valorLinha("BDCONCILIACAOPENDENTE").toInt();
     const bool semDebito = valorLinha("BDDEBITO").toInt() <= 0;
@@ -114,15 +99,25 @@ void TfrConsultaLancamento::setLancamentoConciliado()
         novo = true;
     }
     const QString texto = novo ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    // The kind follows the flags as the entry will hold them; the other side
-    // keeps the way it was reconciled.
-    const QString outroLado = valorLinha(debito ? "BDCONCC" : "BDCONCD").toString();
-    const int tipo = TLancamentoMGR::getTipoConciliacao(this, false, debito ? outroLado : texto, debito ? texto : outroLado,
-                                                        QString::number(empresa), QString::number(chave), coluna, true,
-                                                        QString(), &c);
+    // The shared marks service stores flag, kind, pending state and the
+    // audit record in one transaction, refusing under an open
+    // reconciliation centre, in an archived period or when another user
+    // changed the side; the release this screen obtained above stands.
+    Connection &c = FLancamentoAlterando->GetConnection();
+    TMarcasConciliacao marcas(c, this);
+    marcas.SetLiberacao([this]() -> std::optional<TUsuarioMGR::TUsuarioLiberacao> {
+        return TUsuarioMGR::TUsuarioLiberacao{0, FUsuarioDesconciliar, FPodeDesconciliar};
+    });
     int pendenteNovo = pendente;
     try {
-        pendenteNovo = gravaConciliacaoLado(*FLancamentoAlterando, debito, novo, tipo, empresa, chave);
+        const TMarcasConciliacao::Resultado r = marcas.Aplica({{empresa, chave, debito ? 0 : 1, atual, novo}});
+        if (!r.gravado) {
+            if (!r.mensagem.isEmpty())
+                DlgWarOk(r.mensagem);
+            return;
+        }
+        if (!r.marcas.empty())
+            pendenteNovo = r.marcas.front().pendente;
     } catch (const std::exception &e) {
         DlgErrOk(QStringLiteral("Não foi possível alterar a conciliação: ") + QString::fromUtf8(e.what()));
         return;

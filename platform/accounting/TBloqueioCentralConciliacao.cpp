@@ -103,6 +103,28 @@ QString pastaBloqueios(const QString &arquivoBanco)
     return QFileInfo(arquivoBanco).absoluteFilePath() + QStringLiteral(".centrais");
 }
 
+// The number of the shared lock a centre holds on its company and account
+// (PostgreSQL), beside the one of its whole key.
+qint64 numeroConta(const QString &espaco, int empresa, int conta)
+{
+    ChaveBloqueioCentral k;
+    k.empresa = empresa;
+    k.conta = conta;
+    k.participante = -1;
+    return k.numero(espaco + QStringLiteral("|conta"));
+}
+
+// Whether a key text ("e;c;p;ini;fim") has the company and account and a
+// period holding the date.
+bool textoCobre(const QString &texto, int empresa, int conta, const QDate &data)
+{
+    const QStringList p = texto.split(u';');
+    if (p.size() != 5 || p[0].toInt() != empresa || p[1].toInt() != conta)
+        return false;
+    const QDate ini = QDate::fromString(p[3], Qt::ISODate), fim = QDate::fromString(p[4], Qt::ISODate);
+    return (!ini.isValid() || ini <= data) && (!fim.isValid() || data <= fim);
+}
+
 QString nomeArquivoBloqueio(const QString &pasta, const ChaveBloqueioCentral &k)
 {
     QString nome = k.texto();
@@ -196,7 +218,10 @@ struct TBloqueioCentralConciliacao::Mecanismo {
             // connection must be refused here.
             if (sessaoDetem(n))
                 return false;
-            return Sql::scalar(c, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {n}).toBool();
+            if (!Sql::scalar(c, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {n}).toBool())
+                return false;
+            Sql::scalar(c, QStringLiteral("SELECT pg_advisory_lock_shared(?)"), {numeroConta(espaco, k.empresa, k.conta)});
+            return true;
         }
         const QString texto = k.texto();
         std::lock_guard lock(mutexBloqueios());
@@ -224,7 +249,9 @@ struct TBloqueioCentralConciliacao::Mecanismo {
     void libera(const ChaveBloqueioCentral &k)
     {
         if (postgres()) {
-            Sql::scalar(c, QStringLiteral("SELECT pg_advisory_unlock(?)"), {k.numero(espaco)});
+            if (Sql::scalar(c, QStringLiteral("SELECT pg_advisory_unlock(?)"), {k.numero(espaco)}).toBool())
+                Sql::scalar(c, QStringLiteral("SELECT pg_advisory_unlock_shared(?)"),
+                            {numeroConta(espaco, k.empresa, k.conta)});
             return;
         }
         std::lock_guard lock(mutexBloqueios());
@@ -256,6 +283,45 @@ struct TBloqueioCentralConciliacao::Mecanismo {
 };
 
 // --- the service ---------------------------------------------------------------
+
+bool TBloqueioCentralConciliacao::CentralCobre(Connection &c, int empresa, int conta, const QDate &data)
+{
+    Mecanismo m(c);
+    if (m.postgres()) {
+        return Sql::scalar(c,
+                           QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                          "AND mode = 'ShareLock' AND database = (SELECT oid FROM pg_database WHERE "
+                                          "datname = current_database()) AND objsubid = 1 "
+                                          "AND CAST(classid AS BIGINT) = ? AND CAST(objid AS BIGINT) = ?"),
+                           Mecanismo::partes(numeroConta(m.espaco, empresa, conta)))
+                   .toInt() > 0;
+    }
+    std::lock_guard lock(mutexBloqueios());
+    for (auto it = m.estado->arquivos.cbegin(); it != m.estado->arquivos.cend(); ++it)
+        if (textoCobre(it.key(), empresa, conta, data))
+            return true;
+    if (m.estado->pasta.isEmpty())
+        return false;
+    // The files of the centres of other connections and processes: a file
+    // whose lock cannot be taken belongs to an open centre.
+    const QString prefixo = QStringLiteral("%1_%2_").arg(empresa).arg(conta);
+    const QStringList nomes = QDir(m.estado->pasta).entryList({prefixo + QStringLiteral("*.lock")}, QDir::Files);
+    for (const QString &nome : nomes) {
+        QString texto = nome.chopped(5);
+        texto.replace(u'_', u';');
+        if (!textoCobre(texto, empresa, conta, data))
+            continue;
+        const QByteArray caminho = QFile::encodeName(m.estado->pasta + u'/' + nome);
+        const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const bool livre = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        fechaArquivoBloqueio(fd);
+        if (!livre)
+            return true;
+    }
+    return false;
+}
 
 TBloqueioCentralConciliacao::TBloqueioCentralConciliacao(Connection &c)
     : m_c(c), m_mec(std::make_unique<Mecanismo>(c))

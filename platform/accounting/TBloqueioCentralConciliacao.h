@@ -85,6 +85,15 @@ public:
     // Gives back everything this object holds.
     void RemoveTodos();
 
+    // Whether an open centre (of any connection or process, this one
+    // included) covers one date of an account of a company: its key has
+    // that company and account and its period holds the date. Other writers
+    // of reconciliation marks ask this before they store one.
+    // On PostgreSQL the keys are numbers that cannot be read back: a centre
+    // also holds a shared lock on its company and account, and any centre
+    // open on them counts (whatever its period), the safe side.
+    static bool CentralCobre(Connection &c, int empresa, int conta, const QDate &data);
+
     // The keys this object holds, in the order taken.
     QList<ChaveBloqueioCentral> Chaves() const;
     int Usuario() const { return m_usuario; }

@@ -30,11 +30,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zorv {
 
 class ClientDataSet;
 class RazaoProdutor;
+struct ComandoRazaoVideo;
+struct ContraRazaoVideo;
+struct RazaoVideoChave;
+struct RazaoVideoNodo;
+struct RazaoVideoParametros;
 class TInconsistencias_QZM;
 
 class TContasPlanosMGR : public TDAOFactory {
@@ -169,6 +175,16 @@ public:
     // wants the rows. nullptr (or an empty function) removes it.
     using TOnRazaoVideo = std::function<void(const QString &sql, const QVariantList &params, TContasPlanosMGR *&mgr)>;
     void SetOnRazaoVideo(TOnRazaoVideo callback, QObject *objeto = nullptr);
+
+    // The on-screen ledger reads pages of a node instead (RazaoVideo.h): the
+    // statement of a node's rows after or before a key, at most `linhas`
+    // (getRazaoVideo), the grouping statement of its days with their sums
+    // (getRazaoVideoGrupos), and the counterparts of single-sided entries
+    // of the rows' transactions (ControlaContraRazao). Text and bound values.
+    static ComandoRazaoVideo getRazaoVideo(const RazaoVideoParametros &p, const RazaoVideoNodo &nodo,
+                                           const std::optional<RazaoVideoChave> &de, bool avancar, int linhas);
+    static ComandoRazaoVideo getRazaoVideoGrupos(const RazaoVideoParametros &p, const RazaoVideoNodo &nodo);
+    static void ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas);
 
     // Accounts with a balance but no movement in the period, for
     // getRazaoContasSemMovimento: this manager's dataset gets one row per

@@ -49,6 +49,14 @@ void TConsultaGrupoDAO::Executa(const QString &sql, const QVariantList &params)
 
 void TConsultaGrupoDAO::Reload(bool manterPosicao)
 {
+    if (m_recarga) {
+        if (m_antes)
+            m_antes();
+        m_recarga(manterPosicao);
+        if (m_depois)
+            m_depois();
+        return;
+    }
     // The last statement the manager ran (a screen's filter may have
     // narrowed the installed one): that is what the user is looking at.
     if (GetCommandText().isEmpty())

@@ -69,6 +69,14 @@ public:
     void Reload(bool manterPosicao);
     void Reload() { Reload(false); }
 
+    // Paging face: a screen whose rows come from a paged source (the
+    // on-screen ledger's TRazaoVideoFonte fills this manager's dataset)
+    // installs how to read them again; Reload then runs it between the
+    // reload events instead of the statement, and the source keeps its node
+    // and page. Without it (an empty function) Reload runs the statement.
+    void SetRecarga(std::function<void(bool manterPosicao)> f) { m_recarga = std::move(f); }
+    bool TemRecarga() const { return bool(m_recarga); }
+
     void SetonBeforeReload(std::function<void()> f) { m_antes = std::move(f); }
     void SetonAfterReload(std::function<void()> f) { m_depois = std::move(f); }
 
@@ -90,6 +98,7 @@ public:
 private:
     QString FSQL;
     QVariantList FParams;
+    std::function<void(bool)> m_recarga;
     std::function<void()> m_antes;
     std::function<void()> m_depois;
 };
