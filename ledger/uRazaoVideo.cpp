@@ -184,33 +184,25 @@ void TfrRazaoVideo::montaPainelContas()
     gbContas->setObjectName(QStringLiteral("gbContas"));
     auto *grade = new QGridLayout(gbContas);
     grade->setHorizontalSpacing(6);
-    const LinhaCodigoVideo ini = linhaCodigoVideo(gbContas, grade, 0, QStringLiteral("CODCTAINI"),
-                                        QStringLiteral("Conta inicial:"), tcContasPlanoContas, 6);
-    lbCODCTAINI = ini.rotulo;
-    edCODCTAINI = ini.edit;
-    spCODCTAINI = ini.botao;
-    pnCODCTAINI = ini.painel;
-    const LinhaCodigoVideo fin = linhaCodigoVideo(gbContas, grade, 1, QStringLiteral("CODCTAFIN"),
-                                        QStringLiteral("Conta final:"), tcContasPlanoContas, 6);
-    lbCODCTAFIN = fin.rotulo;
-    edCODCTAFIN = fin.edit;
-    spCODCTAFIN = fin.botao;
-    pnCODCTAFIN = fin.painel;
+    const auto poeLinha = [&](int linha, const QString &sufixo, const QString &rotulo, TTipoCodigo tipo, int digitos,
+                              QLabel *&lb, TEdit_Codigo_Search_ZorvantA *&ed, QToolButton *&sp, QLabel *&pn) {
+        const LinhaCodigoVideo l = linhaCodigoVideo(gbContas, grade, linha, sufixo, rotulo, tipo, digitos);
+        lb = l.rotulo;
+        ed = l.edit;
+        sp = l.botao;
+        pn = l.painel;
+    };
+    poeLinha(0, QStringLiteral("CODCTAINI"), QStringLiteral("Conta inicial:"), tcContasPlanoContas, 6, lbCODCTAINI,
+             edCODCTAINI, spCODCTAINI, pnCODCTAINI);
+    poeLinha(1, QStringLiteral("CODCTAFIN"), QStringLiteral("Conta final:"), tcContasPlanoContas, 6, lbCODCTAFIN,
+             edCODCTAFIN, spCODCTAFIN, pnCODCTAFIN);
     for (TEdit_Codigo_Search_ZorvantA *ed : {edCODCTAINI, edCODCTAFIN})
         ed->SetEditMaster(edCODEMP);
 
-    const LinhaCodigoVideo pini = linhaCodigoVideo(gbContas, grade, 2, QStringLiteral("PartIni"),
-                                         QStringLiteral("Participante inicial:"), tcFornecedor, 9);
-    lbPartIni = pini.rotulo;
-    edPartIni = pini.edit;
-    spPartIni = pini.botao;
-    pnPartIni = pini.painel;
-    const LinhaCodigoVideo pfin = linhaCodigoVideo(gbContas, grade, 3, QStringLiteral("PartFin"),
-                                         QStringLiteral("Participante final:"), tcFornecedor, 9);
-    lbPartFin = pfin.rotulo;
-    edPartFin = pfin.edit;
-    spPartFin = pfin.botao;
-    pnPartFin = pfin.painel;
+    poeLinha(2, QStringLiteral("PartIni"), QStringLiteral("Participante inicial:"), tcFornecedor, 9, lbPartIni, edPartIni,
+             spPartIni, pnPartIni);
+    poeLinha(3, QStringLiteral("PartFin"), QStringLiteral("Participante final:"), tcFornecedor, 9, lbPartFin, edPartFin,
+             spPartFin, pnPartFin);
     for (TEdit_Codigo_Search_ZorvantA *ed : {edPartIni, edPartFin})
         ed->SetCampoRetorno(QStringLiteral("BDCODTER"));
     // Until one account that takes participants is chosen.

@@ -4,6 +4,7 @@
 #include "reconciliation/uStringList_CentralConciliacao.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
+#include "platform/accounting/MarcasConciliacao.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Dialect.h"
@@ -56,19 +57,8 @@ QString LinhaLogConciliacao(int empresa, int base, int novo)
 
 QStringList CortaChavesLog(const QString &chaves, int tamanho)
 {
-    QStringList partes;
-    const qsizetype n = chaves.size();
-    qsizetype inicio = 0;
-    while (inicio < n) {
-        const qsizetype virgula = tamanho < n - inicio ? chaves.indexOf(u',', inicio + tamanho) : -1;
-        if (virgula < 0) {
-            partes << chaves.mid(inicio);
-            break;
-        }
-        partes << chaves.mid(inicio, virgula - inicio);
-        inicio = virgula + 1;
-    }
-    return partes;
+    // The centre's audit lines cut their keys as every other mark does.
+    return CortaChavesMarcas(chaves, tamanho);
 }
 
 int EstadoGravadoLado(const QVariant &flag, int pendente, int lado)

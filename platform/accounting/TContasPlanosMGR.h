@@ -185,6 +185,12 @@ public:
                                            const std::optional<RazaoVideoChave> &de, bool avancar, int linhas);
     static ComandoRazaoVideo getRazaoVideoGrupos(const RazaoVideoParametros &p, const RazaoVideoNodo &nodo);
     static void ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas);
+    // The counterpart the ledgers show for a single-sided entry of a
+    // transaction of exactly two entries, one debit only and one credit
+    // only: for a debit side (lado 0) the other entry's credit account, for
+    // a credit side its debit account; 0 for any other transaction.
+    // entradas: (debit, credit) of each entry of the transaction.
+    static int ContraPartidaDaTransacao(const std::vector<std::pair<int, int>> &entradas, int lado);
 
     // Accounts with a balance but no movement in the period, for
     // getRazaoContasSemMovimento: this manager's dataset gets one row per

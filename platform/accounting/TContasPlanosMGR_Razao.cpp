@@ -624,16 +624,8 @@ public:
             if (l.contra != 0 || l.transacao <= 0)
                 continue;
             auto it = porTransacao.find({l.empresa, l.transacao});
-            if (it == porTransacao.end() || it->second.size() != 2)
-                continue;
-            const auto &a = it->second[0];
-            const auto &b = it->second[1];
-            const bool aDeb = a.first != 0 && a.second == 0, aCre = a.first == 0 && a.second != 0;
-            const bool bDeb = b.first != 0 && b.second == 0, bCre = b.first == 0 && b.second != 0;
-            if (aDeb && bCre)
-                l.contra = l.lado == 0 ? b.second : a.first;
-            else if (aCre && bDeb)
-                l.contra = l.lado == 0 ? a.second : b.first;
+            if (it != porTransacao.end())
+                l.contra = TContasPlanosMGR::ContraPartidaDaTransacao(it->second, l.lado);
         }
     }
 
@@ -1352,6 +1344,22 @@ private:
 };
 
 } // namespace
+
+
+int TContasPlanosMGR::ContraPartidaDaTransacao(const std::vector<std::pair<int, int>> &entradas, int lado)
+{
+    if (entradas.size() != 2)
+        return 0;
+    const auto &a = entradas[0];
+    const auto &b = entradas[1];
+    const bool aDeb = a.first != 0 && a.second == 0, aCre = a.first == 0 && a.second != 0;
+    const bool bDeb = b.first != 0 && b.second == 0, bCre = b.first == 0 && b.second != 0;
+    if (aDeb && bCre)
+        return lado == 0 ? b.second : a.first;
+    if (aCre && bDeb)
+        return lado == 0 ? a.second : b.first;
+    return 0;
+}
 
 void TContasPlanosMGR::SetOnRazaoVideo(TOnRazaoVideo callback, QObject *objeto)
 {
