@@ -87,6 +87,7 @@
 #include "integration/uImportacaoLancamentoViaArquivo.h"
 #include "integration/uImportacaoLancamentoViaPlanilha.h"
 #include "ledger/uConsultaRazao.h"
+#include "ledger/uConsultaRazaoVideo.h"
 #include "ledger/uRelRazao.h"
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRazaoAuxiliarSubcontas.h"
@@ -167,6 +168,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
+                                  ZORV_UNIT(uConsultaRazaoVideo, grupo::Razao, SO(TfrConsultaRazaoVideo)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   // Entry query and maintenance

@@ -96,6 +96,39 @@ void TLancamentoCentroCustoMGR::getConsultaRateioCentros(int empresa, qint64 cha
                 eaNone, false, {empresa, chave, debCre});
 }
 
+void TLancamentoCentroCustoMGR::GetConsultaCC(int empresa, qint64 chave, const QList<int> &centros, int debCre)
+{
+    QString sql = QStringLiteral("SELECT TLCC.BDDEBCRE, TLCC.BDCODTPCC, TPCC.BDNOMCTA, TLCC.BDVALOR, "
+                                 "COALESCE(TLCC.BDPERCENTUAL, 0) AS BDPERCENTUAL FROM ZORV_EMPRESAS_TLCC TLCC "
+                                 "LEFT JOIN CENTROS_TPCC TPCC ON TPCC.BDCODCENTRO = TLCC.BDCODCENTRO "
+                                 "AND TPCC.BDCODTPCC = TLCC.BDCODTPCC "
+                                 "WHERE TLCC.BDCODEMP = ? AND TLCC.BDCHAVE = ?");
+    QVariantList params{empresa, chave};
+    if (debCre == 0 || debCre == 1) {
+        sql += QStringLiteral(" AND TLCC.BDDEBCRE = ?");
+        params << debCre;
+    }
+    if (!centros.isEmpty()) {
+        QStringList marcas;
+        for (int c : centros) {
+            marcas << QStringLiteral("?");
+            params << c;
+        }
+        sql += QStringLiteral(" AND TLCC.BDCODTPCC IN (%1)").arg(marcas.join(QLatin1Char(',')));
+    }
+    sql += QStringLiteral(" ORDER BY TLCC.BDDEBCRE, TLCC.BDCODCENTRO, TLCC.BDCODTPCC");
+    SetFieldType(QStringLiteral("BDPERCENTUAL"), FieldType::Float);
+    CommandText(sql, eaNone, false, params);
+}
+
+void TLancamentoCentroCustoMGR::SetSQLVazio(const QString &sql)
+{
+    if (sql.trimmed().isEmpty())
+        SelectVazio();
+    else
+        CommandText(sql, eaNone, false);
+}
+
 void TLancamentoCentroCustoMGR::ChangesApplying(Connection &c, const ChangeLog &log) { m_antes = LeValoresAntes(c, log); }
 
 void TLancamentoCentroCustoMGR::ChangesApplied(Connection &c, const ChangeLog &log)

@@ -54,6 +54,14 @@ public:
     // BDCODTPCC, BDNOMCTA, BDVALOR, in cost-centre order. A split whose
     // cost centre is gone still shows (without a name).
     void getConsultaRateioCentros(int empresa, qint64 chave, int debCre);
+    // The split of an entry as the ledger's detail grid lists it: side,
+    // cost centre, name, value and BDPERCENTUAL, in side and centre order;
+    // only the given cost centres (BDCODTPCC) when any, one side (debCre 0
+    // or 1) or both (-1).
+    void GetConsultaCC(int empresa, qint64 chave, const QList<int> &centros, int debCre = -1);
+    // An empty result (the detail grid before any row is chosen). The text is
+    // the statement of the empty result; empty: the table's columns.
+    void SetSQLVazio(const QString &sql);
 
 protected:
     void ChangesApplying(Connection &c, const ChangeLog &log) override;

@@ -628,6 +628,17 @@ RazaoVideoSomas TRazaoVideoFonte::somaDias(const RazaoVideoNodo &nodo, const QDa
     return s;
 }
 
+void TRazaoVideoFonte::SetFiltroRapido(const QString &coluna, const QString &texto)
+{
+    if (!texto.trimmed().isEmpty() && !RazaoVideoParametros::ColunasFiltroRapido().contains(coluna.trimmed().toUpper()))
+        throw ERazao(QStringLiteral("Coluna de filtro inválida: %1").arg(coluna));
+    m_p.filtroColuna = coluna;
+    m_p.filtroTexto = texto;
+    m_cache.clear();
+    if (m_nodo)
+        Primeira();
+}
+
 void TRazaoVideoFonte::Limpa()
 {
     m_nodo.reset();
@@ -1064,7 +1075,8 @@ void ControlaContraRazao(Connection &c, std::vector<ContraRazaoVideo> &linhas)
     }
 }
 
-ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner, int empresa, qint64 chave, int empresaEdit)
+ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner, int empresa, qint64 chave, int empresaEdit,
+                                                  const std::function<bool()> &confirma)
 {
     ResultadoExclusaoRazao r;
     QSqlQuery q = Sql::query(c,
@@ -1088,6 +1100,8 @@ ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner,
         r.mensagem = QStringLiteral("Este lançamento é de integração, e não pode ser excluído.");
         return r;
     }
+    if (confirma && !confirma())
+        return r;
     try {
         Transaction tx(c);
         std::unique_ptr<TZORV_EMPRESA_TTRANSLANMGR> transferidos(TZORV_EMPRESA_TTRANSLANMGR::CreateMgr(nullptr));

@@ -35,6 +35,7 @@
 #include <QVariantList>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -167,6 +168,9 @@ public:
     int TamanhoPagina() const { return m_tamanhoPagina; }
 
     const RazaoVideoParametros &Parametros() const { return m_p; }
+    // The grid's quick filter (a column of ColunasFiltroRapido(), empty text
+    // removes it): the node's sums are read again and its first page shown.
+    void SetFiltroRapido(const QString &coluna, const QString &texto);
 
     // The level-0 nodes: accounts (and participants) with rows in the
     // period, in the print order. Empty: "Sem movimento no período".
@@ -302,8 +306,10 @@ struct ResultadoExclusaoRazao {
     bool excluido = false;
     QString mensagem;
 };
+// confirma, when given, is asked once the checks passed and before anything
+// is deleted; false deletes nothing and gives no message.
 ResultadoExclusaoRazao ExcluiLancamentoRazaoVideo(Connection &c, QObject *owner, int empresa, qint64 chave,
-                                                  int empresaEdit);
+                                                  int empresaEdit, const std::function<bool()> &confirma = {});
 
 // The value formatter of the on-screen ledger (sign presentation 0 to 3).
 // Index 3 puts "D" or "C" after the absolute value by the account group's

@@ -81,6 +81,11 @@ public:
     void SetonAfterReload(std::function<void()> f) { m_depois = std::move(f); }
 
     // --- options the tree screens set ------------------------------------------------
+    // Whether the manager numbers new rows itself (a register's code); the
+    // ledger screens, whose rows are read only, turn it off.
+    void SetControlaCodigo(bool on) { FControlaCodigo = on; }
+    bool GetControlaCodigo() const { return FControlaCodigo; }
+    bool FControlaCodigo = true;
     bool FTodosRegistros = false;
     bool FListaNodosPai = false;
     bool FPesquisaRapidaNodoAnterior = false;

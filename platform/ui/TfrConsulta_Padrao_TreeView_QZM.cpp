@@ -235,6 +235,8 @@ void TfrConsulta_Padrao_TreeView_QZM::montaPrimeiroNivel()
     FGroupSQL.clear();
     FGroupParams.clear();
     setGroups(FGroups, FGroupSQL);
+    if (MontaNivelInicial())
+        return;
     TGroupItem *g = FGroups.Items(0);
     if (!g)
         return;

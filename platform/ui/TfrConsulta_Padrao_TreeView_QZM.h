@@ -153,6 +153,9 @@ protected:
     virtual void setGroups(TGroups &groups, QString &groupSQL);
     // Called on every change of the selected node.
     virtual void setGroupSQL(TGroups &groups);
+    // A subclass whose first level comes from elsewhere than a statement or
+    // the manager's rows adds its nodes here (AddNodo) and answers true.
+    virtual bool MontaNivelInicial() { return false; }
     // The detail manager of the items variant (owned by the screen).
     virtual TDAOFactory *SetDAOFactoryDetalhe() { return nullptr; }
     // The grid's current row changed: load the detail.
