@@ -169,6 +169,7 @@ TfrConsultaRazaoVideo::TfrConsultaRazaoVideo(QWidget *parent) : TfrConsulta_Padr
     setObjectName(QStringLiteral("frConsultaRazaoVideo"));
     setWindowTitle(QStringLiteral("Razão em vídeo"));
     resize(1100, 680);
+    pnGrupo->setMinimumWidth(220);
     montaPainelTotais();
     montaMenuSelecao();
     criaImagens();
@@ -342,6 +343,19 @@ void TfrConsultaRazaoVideo::ligaEventos()
                 FRazaoDAO->DataSet().SetRecNo(primeiraVisivel + 1);
         }
     });
+    // The toolbar's ends are the node's ends, not the kept window's.
+    connect(spPrimeiro, &QToolButton::clicked, this, [this] {
+        if (!m_fonte || !m_fonte->NodoAtual() || m_fonte->NoInicio())
+            return;
+        QScopedValueRollback<bool> guarda(m_paginando, true);
+        m_fonte->Primeira();
+    });
+    connect(spUltimo, &QToolButton::clicked, this, [this] {
+        if (!m_fonte || !m_fonte->NodoAtual() || m_fonte->NoFim())
+            return;
+        QScopedValueRollback<bool> guarda(m_paginando, true);
+        m_fonte->Ultima();
+    });
     grGrid->installEventFilter(this);
 }
 
@@ -385,8 +399,6 @@ void TfrConsultaRazaoVideo::FormCreate()
     TControleUsuario controle(this);
     FPermissaoExcluir = (controle.PermissoesSessao(QStringLiteral("TfrLancamento")) & pmExcluir) != 0;
     spExcluir->setEnabled(FPermissaoExcluir);
-    spExcluir->setVisible(true);
-    spEditar->setVisible(true);
     spEditar->setToolTip(QStringLiteral("Editar lançamento"));
     // Quick filters are conditions of the source, never over the kept pages.
     FForcaFiltroEmMemoria = true;
@@ -406,7 +418,11 @@ void TfrConsultaRazaoVideo::FormCreate()
 void TfrConsultaRazaoVideo::FormShow()
 {
     TfrConsulta_Padrao_Itens_TreeView_QZM::FormShow();
+    // This screen edits through the entry screen, not a register screen.
+    spEditar->setVisible(true);
+    spExcluir->setVisible(true);
     spAtualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    spDivisao->setSizes({300, std::max(600, width() - 300)});
     if (isMinimized())
         showNormal();
 }
