@@ -527,6 +527,11 @@ RazaoVideoParametros TfrConsultaRazaoVideo::Parametros() const
             p.tiposLancamento = inteiros(t->GetSQLMultiSelectInteger());
     }
     p.dcDoisLancamentos = marcado(obj(pDCDois));
+    if (marcado(obj(pCC)))
+        if (auto *s = qobject_cast<TSelecionaCentroCustos_QZM *>(obj(pCentros)); s && s->getCC()) {
+            p.centrosCusto = s->getCC()->GetCheckedCodigos();
+            p.semCentroCusto = marcado(obj(pSemCC));
+        }
     p.detalharEmpreendimento = marcado(obj(pEmpreendimento));
     p.detalharUnidadeImobiliaria = marcado(obj(pUnidade));
     p.ordemImpressao = indice(obj(pOrdem));
@@ -551,6 +556,7 @@ void TfrConsultaRazaoVideo::SetListaObj(const TListaObj &lista)
     const bool cc = marcado(obj(pCC));
     pnDetalhe->setVisible(cc);
     grGridDetalhe->setVisible(cc);
+    SetConsultaGridDetalhe();
     // 4. Printing needs rows.
     spImpressora->setEnabled(!m_nodos.empty());
     // 6. The plain ledger has no reconciliation column, totals or menu.
@@ -854,7 +860,7 @@ void TfrConsultaRazaoVideo::CarregaObservacao()
 
 void TfrConsultaRazaoVideo::SetConsultaGridDetalhe()
 {
-    if (!FRazaoDAODetalhe || !pnDetalhe->isVisible() || !m_fonte)
+    if (!FRazaoDAODetalhe || !marcado(obj(pCC)) || !m_fonte)
         return;
     ClientDataSet &ds = FRazaoDAO->DataSet();
     if (!ds.Active() || ds.IsEmpty()) {

@@ -128,6 +128,16 @@ QString condicao(const RazaoVideoParametros &p, const RazaoVideoNodo &n, const L
         w += QStringLiteral(" AND L.BDTIPOLAN IN (%1)").arg(in(int(p.tiposLancamento.size())));
         vincula(params, p.tiposLancamento);
     }
+    if (!p.centrosCusto.isEmpty()) {
+        const QString rateio = QStringLiteral("EXISTS (SELECT 1 FROM ZORV_EMPRESAS_TLCC C WHERE C.BDCODEMP = L.BDCODEMP "
+                                              "AND C.BDCHAVE = L.BDCHAVE AND C.BDDEBCRE = %1%2)")
+                                   .arg(l.lado);
+        w += QStringLiteral(" AND (") + rateio.arg(QStringLiteral(" AND C.BDCODTPCC IN (%1)").arg(in(int(p.centrosCusto.size()))));
+        vincula(params, p.centrosCusto);
+        if (p.semCentroCusto)
+            w += QStringLiteral(" OR NOT ") + rateio.arg(QString());
+        w += QLatin1Char(')');
+    }
     if (p.tipoConciliacao.filtra()) {
         const QString conc = QStringLiteral("UPPER(COALESCE(L.%1, 'FALSE')) = 'TRUE'").arg(QLatin1String(l.conc));
         const QString pend = QStringLiteral("COALESCE(L.BDCONCILIACAOPENDENTE, 0) IN (3, %1)").arg(l.lado == 0 ? 1 : 2);
@@ -411,7 +421,8 @@ std::vector<RazaoVideoNodo> TRazaoVideoFonte::Nodos()
         bool &certo = candidatos[{q.value(0).toInt(), q.value(1).toInt()}];
         certo = certo || (mes >= mesInteiroIni && mes <= mesInteiroFin);
     }
-    const bool filtros = m_p.tipoConciliacao.filtra() || !m_p.tiposLancamento.isEmpty() || !m_p.filtroTexto.trimmed().isEmpty();
+    const bool filtros = m_p.tipoConciliacao.filtra() || !m_p.tiposLancamento.isEmpty() || !m_p.filtroTexto.trimmed().isEmpty()
+                         || !m_p.centrosCusto.isEmpty();
     for (const Conta &c : m_contas) {
         for (auto it = candidatos.lower_bound({c.codigo, std::numeric_limits<int>::min()});
              it != candidatos.end() && it->first.first == c.codigo; ++it) {

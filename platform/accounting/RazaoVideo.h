@@ -60,6 +60,11 @@ struct RazaoVideoParametros {
     int participanteFinal = 0;
     QList<int> tiposLancamento;     // BDTIPOLAN filter; empty: every type
     bool dcDoisLancamentos = false; // counterpart of single-sided entries of a transaction
+    // Cost-centre detail: only the sides apportioned to one of these cost
+    // centres (BDCODTPCC), and, with semCentroCusto, the sides apportioned
+    // to none. Empty: no cost-centre condition.
+    QList<int> centrosCusto;
+    bool semCentroCusto = false;
     // One node per development (and unit) of the account's sides
     // (ZORV_EMPRESAS_TLINCORP). Not kept in balances: the opening of such a
     // node sums its entries before the first date.

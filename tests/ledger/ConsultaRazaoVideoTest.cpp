@@ -10,6 +10,7 @@
 #include "ledger/RelatoriosRazaoNomes.h"
 #include "ledger/uConsultaRazaoVideo.h"
 #include "ledger/uRazaoVideo.h"
+#include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "module/RelatoriosZorvanta.h"
 
 #include "platform/db/Sql.h"
@@ -234,6 +235,37 @@ TEST_P(ConsultaRazaoVideoTest, OneReconciliationKindNamesTheCaption)
     EXPECT_EQ(r->windowTitle(), QStringLiteral("Razão em vídeo - Lançamentos conciliados"));
     EXPECT_EQ(linhas(r), QStringList{QStringLiteral("%1||300,00|700,00").arg(e1)});
     EXPECT_EQ(totaisConc(r), QStringLiteral("0,00|300,00|-300,00|1"));
+}
+
+TEST_P(ConsultaRazaoVideoTest, CostCentreDetailKeepsTheApportionedSidesAndShowsTheirSplit)
+{
+    {
+        // Rent (E3) is apportioned to centre 1; the detail grid shows its split.
+        ScreenDriver d;
+        TfrConsultaRazaoVideo *r = abre(d, kAluguel, kAluguel, [](TfrRazaoVideo *t) { t->ckCC->click(); });
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->pnDetalhe->isVisibleTo(r));
+        EXPECT_EQ(linhas(r), QStringList{QStringLiteral("%1|200,00||200,00").arg(e3)});
+        ClientDataSet &cc = r->FRazaoDAODetalhe->DataSet();
+        ASSERT_EQ(cc.VisibleCount(), 1);
+        EXPECT_EQ(cc.FN("BDCODTPCC").AsInteger(), 1);
+        EXPECT_EQ(cc.FN("BDVALOR").AsCurrency(), Currency::fromCents(20000));
+    }
+    {
+        // Caixa's sides have no split: none is left, unless those are asked for.
+        ScreenDriver d;
+        TfrConsultaRazaoVideo *r = abre(d, kCaixa, kCaixa, [](TfrRazaoVideo *t) { t->ckCC->click(); });
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->tvGrupos->topLevelItem(0)->text(0), QStringLiteral("Sem movimento no período"));
+    }
+    ScreenDriver d;
+    TfrConsultaRazaoVideo *r = abre(d, kCaixa, kCaixa, [](TfrRazaoVideo *t) {
+        t->ckCC->click();
+        t->ckLancamentoSemCC->setChecked(true);
+    });
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(totais(r), QStringLiteral("500,00|500,00|0,00|3|1.000,00|1.000,00"));
+    EXPECT_EQ(r->FRazaoDAODetalhe->DataSet().VisibleCount(), 0);
 }
 
 // --- reconciliation marks ----------------------------------------------------------------------------------------------
