@@ -123,6 +123,13 @@ TDBText_Padrao_QZM *texto(const QString &nome, QWidget *pai, bool quantidade = f
     return t;
 }
 
+// A caption and its value side by side in a totals box.
+void par(QGridLayout *g, int linha, int coluna, const QString &texto, QWidget *valor)
+{
+    g->addWidget(rotulo(texto, valor->parentWidget()), linha, coluna);
+    g->addWidget(valor, linha, coluna + 1);
+}
+
 void mostraQuantidade(TDBText_Padrao_QZM *t, int n)
 {
     // A count, not money: shown as a plain number.
@@ -201,14 +208,10 @@ void TfrConsultaRazaoVideo::montaPainelTotais()
     teVlrCreditos = texto(QStringLiteral("teVlrCreditos"), gbTotais);
     lbVlrDiferenca = valor(QStringLiteral("lbVlrDiferenca"), gbTotais);
     teVlrQtd = texto(QStringLiteral("teVlrQtd"), gbTotais, true);
-    g1->addWidget(rotulo(QStringLiteral("Débitos:"), gbTotais), 0, 0);
-    g1->addWidget(teVlrDebitos, 0, 1);
-    g1->addWidget(rotulo(QStringLiteral("Créditos:"), gbTotais), 1, 0);
-    g1->addWidget(teVlrCreditos, 1, 1);
-    g1->addWidget(rotulo(QStringLiteral("Diferença:"), gbTotais), 0, 2);
-    g1->addWidget(lbVlrDiferenca, 0, 3);
-    g1->addWidget(rotulo(QStringLiteral("Quantidade:"), gbTotais), 1, 2);
-    g1->addWidget(teVlrQtd, 1, 3);
+    par(g1, 0, 0, QStringLiteral("Débitos:"), teVlrDebitos);
+    par(g1, 1, 0, QStringLiteral("Créditos:"), teVlrCreditos);
+    par(g1, 0, 2, QStringLiteral("Diferença:"), lbVlrDiferenca);
+    par(g1, 1, 2, QStringLiteral("Quantidade:"), teVlrQtd);
     lt->addWidget(gbTotais);
 
     auto *gbSaldo = new QGroupBox(QStringLiteral("Saldo"), pnTotais);
@@ -216,10 +219,8 @@ void TfrConsultaRazaoVideo::montaPainelTotais()
     auto *g2 = new QGridLayout(gbSaldo);
     lbVlrSaldoIni = valor(QStringLiteral("lbVlrSaldoIni"), gbSaldo);
     lbVlrSaldoAtual = valor(QStringLiteral("lbVlrSaldoAtual"), gbSaldo);
-    g2->addWidget(rotulo(QStringLiteral("Início período"), gbSaldo), 0, 0);
-    g2->addWidget(lbVlrSaldoIni, 0, 1);
-    g2->addWidget(rotulo(QStringLiteral("Atual"), gbSaldo), 1, 0);
-    g2->addWidget(lbVlrSaldoAtual, 1, 1);
+    par(g2, 0, 0, QStringLiteral("Início período"), lbVlrSaldoIni);
+    par(g2, 1, 0, QStringLiteral("Atual"), lbVlrSaldoAtual);
     lt->addWidget(gbSaldo);
 
     pnSaldosConciliacao = new QFrame(pnTotais);
@@ -235,18 +236,12 @@ void TfrConsultaRazaoVideo::montaPainelTotais()
     teVlrQtdConc = texto(QStringLiteral("teVlrQtdConc"), gbConc, true);
     lbVlrSaldoConciliar = valor(QStringLiteral("lbVlrSaldoConciliar"), gbConc);
     lbVlrSaldoConciliado = valor(QStringLiteral("lbVlrSaldoConciliado"), gbConc);
-    g3->addWidget(rotulo(QStringLiteral("Débitos"), gbConc), 0, 0);
-    g3->addWidget(teVlrDebitosConc, 0, 1);
-    g3->addWidget(rotulo(QStringLiteral("Créditos"), gbConc), 1, 0);
-    g3->addWidget(teVlrCreditosConc, 1, 1);
-    g3->addWidget(rotulo(QStringLiteral("Diferença"), gbConc), 0, 2);
-    g3->addWidget(lbVlrDiferencaConc, 0, 3);
-    g3->addWidget(rotulo(QStringLiteral("Quantidade"), gbConc), 1, 2);
-    g3->addWidget(teVlrQtdConc, 1, 3);
-    g3->addWidget(rotulo(QStringLiteral("Saldo à conciliar"), gbConc), 0, 4);
-    g3->addWidget(lbVlrSaldoConciliar, 0, 5);
-    g3->addWidget(rotulo(QStringLiteral("Saldo conciliação"), gbConc), 1, 4);
-    g3->addWidget(lbVlrSaldoConciliado, 1, 5);
+    par(g3, 0, 0, QStringLiteral("Débitos"), teVlrDebitosConc);
+    par(g3, 1, 0, QStringLiteral("Créditos"), teVlrCreditosConc);
+    par(g3, 0, 2, QStringLiteral("Diferença"), lbVlrDiferencaConc);
+    par(g3, 1, 2, QStringLiteral("Quantidade"), teVlrQtdConc);
+    par(g3, 0, 4, QStringLiteral("Saldo à conciliar"), lbVlrSaldoConciliar);
+    par(g3, 1, 4, QStringLiteral("Saldo conciliação"), lbVlrSaldoConciliado);
     lc->addWidget(gbConc);
     lt->addWidget(pnSaldosConciliacao);
     lt->addStretch(1);
