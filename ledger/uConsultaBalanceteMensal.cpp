@@ -529,6 +529,9 @@ void TfrConsultaBalanceteMensal::tvGruposCanUpdateCheck(QTreeWidgetItem *node, b
 {
     if (!node->parent()) {
         allow = false;
+        // A repaint of the node is no change of the user's.
+        if (checked == TCheckTreeView::IsChecked(node))
+            return;
         DlgInfOk(QStringLiteral("Não é possível selecionar o primeiro nível!"));
         return;
     }
@@ -542,6 +545,8 @@ void TfrConsultaBalanceteMensal::tvGruposCanUpdateCheck(QTreeWidgetItem *node, b
 
 void TfrConsultaBalanceteMensal::tvGruposCheckClick(QTreeWidgetItem *node)
 {
+    if (!node || !node->parent())
+        return;
     QString chave = node->text(0);
     const TObjItem obj = GetObjItem(node);
     if (porFilialEmpresaConta())
@@ -550,9 +555,13 @@ void TfrConsultaBalanceteMensal::tvGruposCheckClick(QTreeWidgetItem *node)
     chave += QChar(1) + obj.FClassificacao;
     const auto pos = std::find_if(FListCheck.begin(), FListCheck.end(), [&](const auto &p) { return p.first == chave; });
     if (TCheckTreeView::IsChecked(node)) {
+        if (pos != FListCheck.end())
+            return;
+        FListCheck.append({chave, obj});
+    } else {
+        // Nodes made or cleared by the screen itself change nothing.
         if (pos == FListCheck.end())
-            FListCheck.append({chave, obj});
-    } else if (pos != FListCheck.end()) {
+            return;
         FListCheck.erase(pos);
     }
     if (NodoSelecionado() == node)
@@ -657,7 +666,11 @@ void TfrConsultaBalanceteMensal::spAtualizarClick()
 {
     if (DlgConfSimNaoEsc(QStringLiteral("Atualizar a visualização do balancete comparativo?")) != mrYes)
         return;
+    // The rebuilt tree selects the same node again, on the same row.
+    const int linha = FBalanteceDAO->Active() ? FBalanteceDAO->DataSet().GetRecNo() : 0;
     ReloadGroups(true);
+    if (linha > 0 && FBalanteceDAO->Active() && !FBalanteceDAO->DataSet().IsEmpty())
+        reposiciona(linha);
 }
 
 void TfrConsultaBalanceteMensal::OnActivate()
