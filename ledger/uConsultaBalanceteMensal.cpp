@@ -197,12 +197,8 @@ void TfrConsultaBalanceteMensal::FormCreate()
     };
     tvGrupos->CheckClick = [this](TCheckTreeView &, QTreeWidgetItem *n) { tvGruposCheckClick(n); };
     tvGrupos->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(tvGrupos, &QTreeWidget::itemExpanded, this, [this] {
-        if (FirstTime) {
-            FirstTime = false;
-            ajustaGridFixo();
-        }
-    });
+    connect(tvGrupos, &QTreeWidget::itemExpanded, this, [this] { tvGruposExpanded(); });
+    connect(tvGrupos, &QTreeWidget::currentItemChanged, this, [this] { tvGruposChanging(); });
     connect(tvGrupos, &QTreeWidget::itemPressed, this, [this] { showGraphic(); });
     connect(grGrid, &TDBGrid_Padrao_QZM::Escolher, this, [this] { AbreConsultaLancamento(); });
     SelecionaFiliais->setSPFiliais(spFiliais);
@@ -475,7 +471,11 @@ void TfrConsultaBalanceteMensal::AddContas(QTreeWidgetItem *empresa)
         if (ultimo != empresa && cl == ultimaClassificacao)
             continue;
         const int nivel = profundidade(cl);
-        while (ultimo != empresa && profundidade(GetObjItem(ultimo).FClassificacao) >= nivel)
+        // Up to the nearest node the row lies under: by depth, and by the
+        // classification too, so an account whose chart skips a level
+        // never lands under an account it does not belong to.
+        while (ultimo != empresa && (profundidade(GetObjItem(ultimo).FClassificacao) >= nivel ||
+                                     !TContasPlanosMGR::ClassificacaoDentroDe(cl, GetObjItem(ultimo).FClassificacao)))
             ultimo = ultimo->parent();
         ultimo = AddNodo(ultimo, ds.FN("BDNOMCTA").AsString(), cl,
                          TObjItem(ds.FN("BDCODEMPFILIAL").AsInteger(), cl));
@@ -593,6 +593,20 @@ void TfrConsultaBalanceteMensal::pintaFixo(const TCampoGrid &campo, bool focado,
     if (!focado)
         canvas.FontColor = corLinhaBalancete(Currency(), int(campo.FN(QStringLiteral("BDTIPCTA")).AsInteger()),
                                              FFiltros->DestacaInverso, FFiltros->DestacarAnalit, canvas.FontColor);
+}
+
+void TfrConsultaBalanceteMensal::tvGruposChanging()
+{
+    if (isVisible())
+        tvGrupos->setFocus();
+}
+
+void TfrConsultaBalanceteMensal::tvGruposExpanded()
+{
+    if (FirstTime) {
+        FirstTime = false;
+        ajustaGridFixo();
+    }
 }
 
 void TfrConsultaBalanceteMensal::btCenterAlignClick()

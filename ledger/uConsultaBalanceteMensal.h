@@ -95,6 +95,8 @@ public:
     void spFiliaisClick();
     void spPreviaImpressaoClick();
     void btCenterAlignClick();
+    void tvGruposChanging();
+    void tvGruposExpanded();
     void AbreConsultaLancamento();
     // Charts (uConsultaBalanceteMensal_Grafico.cpp).
     void btGridClick();
