@@ -176,6 +176,26 @@ TEST_P(BalanceteComparativoTelaTest, ParameterScreenRulesAndTheRecordItHandsOver
     EXPECT_FALSE(dados.CtaSemMovimento);
 }
 
+TEST_P(BalanceteComparativoTelaTest, AccountRangeIsCompletedAndKeptInOrder)
+{
+    ScreenDriver d;
+    auto *f = abreFiltro(d);
+    f->edCODCTAINIExit();
+    EXPECT_EQ(f->edCODCTAINI->ValorInteger(), kAtivo) << "the chart's first account";
+    f->edCODCTAINI->SetCodigo(QString::number(kCaixa));
+    f->edCODCTAINI->Validar();
+    f->edCODCTAINIExit();
+    EXPECT_EQ(f->edCODCTAFIN->ValorInteger(), kCaixa) << "an analytic account is the whole range";
+    f->edCODCTAINI->SetCodigo(QString::number(kBanco));
+    f->edCODCTAINI->Validar();
+    f->edCODCTAFINExit();
+    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("A conta final deve ser posterior ou igual à conta inicial.")});
+    f->edCODCTAFIN->SetCodigo(QString());
+    f->edCODCTAFINExit();
+    EXPECT_EQ(f->edCODCTAFIN->ValorInteger(), kAluguel) << "the chart's last account";
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+}
+
 TEST_P(BalanceteComparativoTelaTest, MissingReferencesAreListedTogether)
 {
     ScreenDriver d;
