@@ -31,7 +31,8 @@ std::pair<double, double> ReportChart::leftAxisRange(double lowest, double highe
         highest = 0;
     const double margem = (std::abs(highest) + std::abs(lowest)) * 0.05;
     const double minimo = lowest == 0 ? 0 : lowest - margem;
-    double maximo = highest + margem;
+    // Symmetric to the minimum: an axis of negative values ends at 0.
+    double maximo = highest == 0 ? 0 : highest + margem;
     if (maximo <= minimo)
         maximo = minimo + 1;
     return {minimo, maximo};

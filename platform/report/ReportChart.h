@@ -60,7 +60,9 @@ public:
     // The left-axis rule of the evolution charts: the lowest value is
     // raised to 0 when positive, the highest lowered to 0 when negative,
     // and 5 % of (|highest| + |lowest|) is added above and below; a lowest
-    // of 0 stays 0. Nothing to draw (lowest above highest): 0 to 1.
+    // of 0 stays 0 and a highest of 0 stays 0 (all-positive values start
+    // the axis at 0, all-negative ones end it there). Nothing to draw
+    // (lowest above highest) or only zeros: 0 to 1.
     static std::pair<double, double> leftAxisRange(double lowest, double highest);
     // A mark as the charts write it: "#,##0.00" in the Brazilian form.
     static QString markText(double value);
