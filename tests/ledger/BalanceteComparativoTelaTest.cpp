@@ -455,6 +455,52 @@ TEST_P(BalanceteComparativoTelaTest, ChartsMarksPieDrillDownAndThePrint)
     d.takeMessages();
 }
 
+// Rows per branch in the "Conta/Empresa" order: one top node, no check
+// boxes, the company column, and a pie of the account by company.
+TEST_P(BalanceteComparativoTelaTest, BranchesInTheAccountCompanyOrder)
+{
+    {
+        TLancamentoMGR mgr(nullptr);
+        mgr.SetConnection(&conn());
+        Lancamento l;
+        l.empresa = kFilial;
+        l.data = QDate(2024, 2, 12);
+        l.debito = kCaixa;
+        l.credito = kReceita;
+        l.valor = Currency::parse(QStringLiteral("60,00"));
+        l.complemento = QStringLiteral("Venda da filial");
+        mgr.Lancar(l);
+    }
+    ScreenDriver d;
+    auto *f = abreFiltro(d);
+    f->edCODEMPExit();
+    ASSERT_TRUE(f->ckFilial->isEnabled());
+    f->ckFilial->setChecked(true);
+    f->rgModelo->SetItemIndex(1);
+    TfrConsultaBalanceteMensal *q = confirma(d);
+    ASSERT_TRUE(q) << d.messages().join('|').toStdString();
+    d.adopt(q);
+    EXPECT_EQ(q->Filtros()->Empresas, QStringLiteral("1,2"));
+    EXPECT_EQ(q->Filtros()->EmpresaConta, 1);
+    ASSERT_EQ(q->tvGrupos->topLevelItemCount(), 1);
+    EXPECT_TRUE(q->tvGrupos->topLevelItem(0)->text(0).endsWith(QStringLiteral("Todas")));
+    EXPECT_FALSE(q->tvGrupos->CheckBoxes());
+    EXPECT_EQ(q->grGridFixo->Coluna(q->grGridFixo->ColunaCount() - 1).Caption, QStringLiteral("Empresa"));
+    // The account once in the tree, once per company in the grid.
+    q->SelecionaNodo(nodo(q, QStringLiteral("Caixa Geral")));
+    EXPECT_EQ(classificacoes(q), (QStringList{"1.1.01.001", "1.1.01.001"}));
+    q->btGraficoComparativo->click();
+    ASSERT_TRUE(q->GraficoVisivel());
+    EXPECT_EQ(q->Grafico().categories, (QStringList{"HORIZONTE", "HORIZONTE LDA"}));
+    EXPECT_EQ(q->Grafico().series[0].values, (std::vector<double>{0, 60}));
+    EXPECT_EQ(q->Grafico().title, QStringLiteral("Comparativo de 01/2024 até 02/2024 - Caixa Geral"));
+    // The evolution of the account, one series per company.
+    q->miGraficoEvolutivoLinhas->trigger();
+    ASSERT_EQ(q->Grafico().series.size(), 2u);
+    EXPECT_TRUE(q->Grafico().legendVisible);
+    EXPECT_EQ(q->Grafico().series[1].values, (std::vector<double>{0, 60}));
+}
+
 ZORV_ON_EACH_BACKEND(BalanceteComparativoTelaTest);
 
 } // namespace
