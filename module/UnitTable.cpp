@@ -92,6 +92,9 @@
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRazaoAuxiliarSubcontas.h"
 #include "ledger/uRazaoVideo.h"
+#include "ledger/uConsultaBalanceteMensal.h"
+#include "ledger/uFiltroConsultaBalanceteMensal.h"
+#include "ledger/uRelGrafico.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
@@ -168,9 +171,13 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
+                                  ZORV_UNIT(uRelGrafico, grupo::Razao, SO(TfrRelGrafico)),
+                                  ZORV_UNIT(uConsultaBalanceteMensal, grupo::Razao, SO(TfrConsultaBalanceteMensal)),
                                   ZORV_UNIT(uConsultaRazaoVideo, grupo::Razao, SO(TfrConsultaRazaoVideo)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uFiltroConsultaBalanceteMensal, grupo::Razao,
+                                            MENU(TfrFiltroConsultaBalanceteMensal, "Consulta balancete comparativo")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),

@@ -19,6 +19,7 @@
 
 #include "platform/accounting/BalanceteParametros.h"
 #include "platform/accounting/RazaoParametros.h"
+#include "platform/accounting/TDadosConsultaBalanceteMensal.h"
 #include "platform/accounting/TContasPlanos.h"
 #include "platform/db/TDAOFactory.h"
 
@@ -427,6 +428,30 @@ public:
                                          const QDate &dataFinal, int contabilizacao, QObject *status = nullptr);
     bool GetRazaoAuxiliarSubcontas(QObject *owner, int empresa, const QDate &dataInicial, const QDate &dataFinal,
                                    int contabilizacao, QObject *status = nullptr);
+
+    // --- comparative trial balance (TContasPlanosMGR_BalanceteComparativo.cpp) ---
+    // The comparative of the months, quarters or years of a period from the
+    // kept balances; options and columns: TDadosConsultaBalanceteMensal.h.
+    // The rows go to destino's dataset, or to this manager's own when
+    // destino is null, ordered and indexed as FinalizaBalanceteMensal leaves
+    // them. contabilizacao is the book (1 fiscal, 2 corporate). Answers
+    // whether there are rows. Throws EBalancete for a company list that is
+    // not a list of integers or a missing or reversed period.
+    bool getConsultaBalanceteComparativo(TDAOFactory *destino, const QString &empresas, int refIni, int refFin,
+                                         int contabilizacao, int ctaIni, int ctaFin, bool detalharFilial,
+                                         bool detalharPartic, bool agruparTerCNPJ, bool ignoraZerament,
+                                         bool ctaConsolidada, int tipoSaldo, bool ctaSemMovimento, int modelo,
+                                         int empresaConta, bool agruparTerCPF, int exibirSaldos);
+    // The same from an options record (its book index + 1).
+    bool getConsultaBalanceteComparativo(TDAOFactory *destino, const TDadosConsultaBalanceteMensal &f);
+    // Moves the comparative's rows of origem into destino's dataset (which
+    // takes origem's fields) and indexes them on the classification (on the
+    // branch company and classification when rows are per branch in the
+    // "Empresa/Conta" order). origem is left empty.
+    static void FinalizaBalanceteMensal(ClientDataSet &origem, TDAOFactory *destino, bool detalharFilial,
+                                        int empresaConta);
+    // The index fields FinalizaBalanceteMensal gives.
+    static QString IndiceBalanceteMensal(bool detalharFilial, int empresaConta);
 
     // Set when the user answers Yes to the engine's secondary-chart question.
     bool FClicouSimPlanoSecundario = false;

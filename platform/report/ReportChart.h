@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 class QChart;
@@ -28,6 +29,13 @@ struct ChartSeries {
     std::vector<double> values;   // one per category (bar, pie, line over categories)
     std::vector<QPointF> points;  // line over numbers: x/y points (used when not empty)
     QColor color;                 // invalid: the theme's
+    // Marks: the values written at the points ("#,##0.00"). marksVisible
+    // shows them for the whole series; pointMarks (pie slices), when given,
+    // decides point by point.
+    bool marksVisible = false;
+    std::vector<bool> pointMarks;
+    int penWidth = -1;            // lines and slice borders; -1: the theme's
+    bool pointMarkVisible(std::size_t i) const { return i < pointMarks.size() ? pointMarks[i] : marksVisible; }
 };
 
 class ReportChart {
@@ -40,10 +48,33 @@ public:
     std::vector<ChartSeries> series;
     bool legendVisible = true;
     bool animated = false;
+    // The legend names each pie slice with its share ("Caixa 25,00 %").
+    bool legendPercent = false;
+    // Fixed left-axis range (the nice-number widening is then not applied).
+    bool axisYFixed = false;
+    double axisYMin = 0, axisYMax = 0;
+    int titlePointSize = 0;       // 0: the theme's
+    int axisTitlePointSize = 0;
+    bool axisTitleBold = false;
+
+    // The left-axis rule of the evolution charts: the lowest value is
+    // raised to 0 when positive, the highest lowered to 0 when negative,
+    // and 5 % of (|highest| + |lowest|) is added above and below; a lowest
+    // of 0 stays 0 and a highest of 0 stays 0 (all-positive values start
+    // the axis at 0, all-negative ones end it there). Nothing to draw
+    // (lowest above highest) or only zeros: 0 to 1.
+    static std::pair<double, double> leftAxisRange(double lowest, double highest);
+    // A mark as the charts write it: "#,##0.00" in the Brazilian form.
+    static QString markText(double value);
+    // The legend text of slice i of a pie series with the share.
+    QString pieLegendText(const ChartSeries &s, std::size_t i) const;
 
     ChartSeries &addSeries(const QString &name, std::vector<double> values = {})
     {
-        series.push_back({name, std::move(values), {}, QColor()});
+        ChartSeries s;
+        s.name = name;
+        s.values = std::move(values);
+        series.push_back(std::move(s));
         return series.back();
     }
 

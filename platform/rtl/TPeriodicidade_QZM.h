@@ -17,6 +17,9 @@
 namespace zorv {
 
 enum TTipoPeriodicidade { tpsMensal = 0, tpsTrimestral = 1, tpsSemestral = 2, tpsAnual = 3, tpsUnica = 4 };
+// The framework's name of the same enumeration (its ordinals are stored in
+// options records, e.g. TDadosConsultaBalanceteMensal::Modelo).
+using TTipoPeriodicidade_QZM = TTipoPeriodicidade;
 
 class TPeriodicidade_QZM : public QObject {
     Q_OBJECT
@@ -39,6 +42,10 @@ public:
     int GetPeriodoAtual() const { return m_numero; }
     // How many periods the range holds.
     int GetCount() const;
+    // The current period's first and last month as yyyymm (0 before the
+    // first GetNext).
+    int GetAnoMesInicial() const { return m_ini.isValid() ? m_ini.year() * 100 + m_ini.month() : 0; }
+    int GetAnoMesFinal() const { return m_fim.isValid() ? m_fim.year() * 100 + m_fim.month() : 0; }
 
 private:
     // The last day of the calendar period that holds d.

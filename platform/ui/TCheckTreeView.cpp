@@ -8,7 +8,9 @@ namespace zorv {
 
 namespace {
 // The state the node had before the user's click, to put it back when refused.
-constexpr int kEstadoAnterior = Qt::UserRole + 1;
+// Far from the roles the screens keep their own data in (the tree queries
+// keep a node's data object at Qt::UserRole + 1).
+constexpr int kEstadoAnterior = Qt::UserRole + 100;
 
 void collectChecked(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &out)
 {
