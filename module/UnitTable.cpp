@@ -92,6 +92,12 @@
 #include "ledger/uRazaoAuxiliarSubcontas.h"
 #include "ledger/uRazaoVideo.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
+#include "ledger/uConsultaSaldosPadrao.h"
+#include "ledger/uConsultaSaldos.h"
+#include "ledger/uConsultaSaldosMensal.h"
+#include "ledger/uRelConsultaMovimentoDiario.h"
+#include "ledger/uRelConsultaSaldo.h"
+#include "ledger/uRelConsultaMovimentoMensal.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -169,6 +175,12 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uConsultaSaldosPadrao, grupo::Razao, SO(TfrConsultaSaldosPadrao)),
+                                  ZORV_UNIT(uConsultaSaldos, grupo::Razao, MENU(TfrConsultaSaldos, "Consulta de Saldos")),
+                                  ZORV_UNIT(uConsultaSaldosMensal, grupo::Razao, MENU(TfrConsultaSaldosMensal, "Consulta Saldos Mensal")),
+                                  ZORV_UNIT(uRelConsultaMovimentoDiario, grupo::Razao, MENU(TfrRelConsultaMovimentoDiario, "Consulta do Movimento Diário")),
+                                  ZORV_UNIT(uRelConsultaSaldo, grupo::Razao, MENU(TfrRelConsultaSaldo, "Consulta Saldos do Período")),
+                                  ZORV_UNIT(uRelConsultaMovimentoMensal, grupo::Razao, MENU(TfrRelConsultaMovimentoMensal, "Consulta de movimento mensal")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
