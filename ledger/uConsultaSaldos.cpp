@@ -63,7 +63,10 @@ TfrConsultaSaldos::TfrConsultaSaldos(QWidget *parent) : TfrConsultaSaldosPadrao(
 
     auto *saidaConta = new ControlExit(edConta);
     Q_UNUSED(saidaConta);
-    connect(edConta, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edContaExit(); });
+    connect(edConta, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind how) {
+        if (isForwardExit(how))
+            edContaExit();
+    });
     auto *saidaFinal = new ControlExit(edDataFinal);
     connect(saidaFinal, &ControlExit::exited, this, [this](TExitKind how) { edDataFinalExit(how); });
 }

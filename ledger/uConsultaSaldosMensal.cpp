@@ -46,7 +46,10 @@ TfrConsultaSaldosMensal::TfrConsultaSaldosMensal(QWidget *parent) : TfrConsultaS
     lvsSaldosMensal->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LayoutRelatorio()->addWidget(lvsSaldosMensal, 1);
 
-    connect(edConta, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind) { edContaExit(); });
+    connect(edConta, &TEdit_Codigo_Search_QZM::OnExit, this, [this](TExitKind how) {
+        if (isForwardExit(how))
+            edContaExit();
+    });
     auto *saidaFinal = new ControlExit(edAnoFinal);
     connect(saidaFinal, &ControlExit::exited, this, [this](TExitKind how) { edAnoFinalExit(how); });
 }

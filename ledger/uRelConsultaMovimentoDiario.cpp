@@ -58,7 +58,6 @@ TfrRelConsultaMovimentoDiario::TfrRelConsultaMovimentoDiario(QWidget *parent)
     montaPainelOpcoes();
     setMaximumHeight(590);
     setMinimumWidth(585);
-    FContasPlanosDAO.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
 }
 
 TfrRelConsultaMovimentoDiario::~TfrRelConsultaMovimentoDiario() = default;
@@ -174,6 +173,7 @@ bool TfrRelConsultaMovimentoDiario::eventFilter(QObject *watched, QEvent *event)
 void TfrRelConsultaMovimentoDiario::FormCreate()
 {
     TfrRelConsulta_Empresa_Conta_Padrao::FormCreate();
+    FContasPlanosDAO.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
     SelecionaFiliais->setSPFiliais(spFiliais);
     setDefaultField(QStringLiteral("Saldo negativo em vermelho"));
     setReportDll(FDllReportZrv);

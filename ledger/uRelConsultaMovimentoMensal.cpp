@@ -88,8 +88,25 @@ TfrRelConsultaMovimentoMensal::TfrRelConsultaMovimentoMensal(QWidget *parent) : 
     montaBarraAno();
     montaGrade();
     edCODEMP->SetDigitos(9);
-    FContasPlanosDAO.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
-    FTodasContasPlanos.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
+    // The year keys (Ctrl + arrows, Home, End) reach the screen even from an
+    // edit, which would otherwise take them to move its cursor.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->installEventFilter(this);
+}
+
+bool TfrRelConsultaMovimentoMensal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched != edCODEMP) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const int k = ke->key();
+        if ((ke->modifiers() & Qt::ControlModifier) &&
+            (k == Qt::Key_Right || k == Qt::Key_Left || k == Qt::Key_Home || k == Qt::Key_End) && FContasPlanosDAO &&
+            FContasPlanosDAO->DataSet().Active() && !FContasPlanosDAO->DataSet().IsEmpty()) {
+            FormKeyDown(ke);
+            return true;
+        }
+    }
+    return TfrRelatorio_Empresa_Padrao_QZM::eventFilter(watched, event);
 }
 
 TfrRelConsultaMovimentoMensal::~TfrRelConsultaMovimentoMensal() = default;
@@ -295,6 +312,8 @@ void TfrRelConsultaMovimentoMensal::montaGrade()
 void TfrRelConsultaMovimentoMensal::FormCreate()
 {
     TfrRelatorio_Empresa_Padrao_QZM::FormCreate();
+    FContasPlanosDAO.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
+    FTodasContasPlanos.reset(TContasPlanosMGR::CreateMgr(nullptr, false));
     FPrimeiraVez = true;
     setReportDll(FDllReportZrv);
     addFunction(QStringLiteral("function GetCentrosCustos: String;"), QStringLiteral("QZM"),
@@ -308,7 +327,7 @@ void TfrRelConsultaMovimentoMensal::FormShow()
 {
     TfrRelatorio_Empresa_Padrao_QZM::FormShow();
     // The print buttons wait for a result.
-    if (FContasPlanosDAO->DataSet().IsEmpty())
+    if (!FContasPlanosDAO || FContasPlanosDAO->DataSet().IsEmpty())
         setButtonsState(false);
 }
 
@@ -447,7 +466,7 @@ void TfrRelConsultaMovimentoMensal::SetValues()
     ClientDataSet &ds = FContasPlanosDAO->DataSet();
     if (FProc)
         FProc->setPrimaryStatusLabel(QStringLiteral("Atualizando Dados..."));
-    if (!ds.Active() || ds.IsEmpty() || ds.EOF()) {
+    if (!ds.Active() || ds.IsEmpty() || ds.GetRecNo() < 1) {
         preencheZeros();
         edAno->clear();
     } else {

@@ -110,6 +110,7 @@ protected:
     void FormDestroy() override;
 
 private:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void montaPainelConta();
     void montaPainelOpcoes();
     void montaGrade();
