@@ -327,8 +327,14 @@ void TfrRelConsultaMovimentoMensal::FormShow()
 {
     TfrRelatorio_Empresa_Padrao_QZM::FormShow();
     // The print buttons wait for a result.
-    if (!FContasPlanosDAO || FContasPlanosDAO->DataSet().IsEmpty())
+    if (!FContasPlanosDAO || !FContasPlanosDAO->DataSet().Active() || FContasPlanosDAO->DataSet().IsEmpty()) {
         setButtonsState(false);
+        return;
+    }
+    // Opened with a result (the entry screen's F8): the person goes on from
+    // the account, not from the company.
+    edCODCTA->setFocus(Qt::OtherFocusReason);
+    HabilitarImpressao();
 }
 
 void TfrRelConsultaMovimentoMensal::FormDestroy()

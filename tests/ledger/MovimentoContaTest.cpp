@@ -30,6 +30,7 @@
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
 #include "reconciliation/uSP_Retorna_Saldo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +285,11 @@ TEST_P(MovimentoContaTest, F8OnTheEntryScreenOpensTheMonthlyMovementOfTheEntrysY
     EXPECT_EQ(tela->findChild<QLabel *>(QStringLiteral("edMov02"))->text(), QStringLiteral("-200,00"));
     EXPECT_EQ(tela->edVlrTotVlrAtu->text(), QStringLiteral("1.000,00"));
     EXPECT_TRUE(tela->spPreviaImpressao->isEnabled());
+    for (QWidget *b : {static_cast<QWidget *>(tela->spOk), static_cast<QWidget *>(tela->spProximo_Digitacao),
+                       static_cast<QWidget *>(tela->spMoeda)})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), tela->edCODCTA);
+    d.screenshot(QStringLiteral("movimento_mensal"), tela);
 }
 
 // The year bar: one year disables it; with three, the edge buttons follow
@@ -424,9 +430,9 @@ TEST_P(MovimentoContaTest, DailyScreenAnteriorFirstAndRedNegatives)
     EXPECT_EQ(cor(dia20, 4), QColor(Qt::red));
     EXPECT_EQ(cor(dia10, 4), QColor(Qt::black));
     EXPECT_EQ(cor(dia10, 3), QColor(Qt::black)) << "only the balance column";
+    d.screenshot(QStringLiteral("movimento_diario"));
     t->ckSaldoNegativo->setChecked(false);
     EXPECT_EQ(cor(dia20, 4), QColor(Qt::black));
-    d.screenshot(QStringLiteral("movimento_diario"));
 }
 
 // --- the balance inquiries -----------------------------------------------------------------------------------------
