@@ -98,7 +98,7 @@ void TfrConsultaSaldosPadrao::FormCreate()
     TfrRelatorio_Empresa_Padrao_QZM::FormCreate();
     FSaldos = std::make_unique<TSaldosDAO>();
     SelecionaCentroCustos->SetEditEmpresa(edCODEMP);
-    Moedas1->setChecked(GetExisteSelecaoMoedas());
+    Moedas1->setChecked(TUtilMoedas::GetExisteSelecaoMoedas());
     AtualizaSelecoes();
 }
 
@@ -108,7 +108,10 @@ void TfrConsultaSaldosPadrao::FormClose()
     TfrRelatorio_Empresa_Padrao_QZM::FormClose();
 }
 
-bool TfrConsultaSaldosPadrao::GetExisteSelecaoMoedas() { return false; }
+bool TUtilCentrosCusto::GetExisteSelecaoCentros(const TfrConsultaSaldosPadrao *tela, int, int)
+{
+    return tela && tela->GetExisteSelecaoCentros();
+}
 
 bool TfrConsultaSaldosPadrao::GetExisteSelecaoCentros() const { return CentroCustos1->isChecked(); }
 
@@ -123,10 +126,10 @@ void TfrConsultaSaldosPadrao::spSelecoesClick() { pmSelecoes->popup(QCursor::pos
 
 void TfrConsultaSaldosPadrao::Moedas1Click()
 {
-    Moedas1->setChecked(GetExisteSelecaoMoedas());
+    Moedas1->setChecked(TUtilMoedas::GetExisteSelecaoMoedas());
     TPackages_Padrao_QZM launcher;
     launcher.CarregaForm(QStringLiteral("TfrCadSelecaoMoedas"), this);
-    Moedas1->setChecked(GetExisteSelecaoMoedas());
+    Moedas1->setChecked(TUtilMoedas::GetExisteSelecaoMoedas());
     AtualizaSelecoes();
 }
 
@@ -160,8 +163,8 @@ void TfrConsultaSaldosPadrao::PassaOpcoes()
     FSaldos->SetConta(edConta->ValorInteger());
     FSaldos->SetIgnoraZeramento(ckIgnoraZera->isChecked());
     FSaldos->SetSomaFormulaTitulo(ckSomaFormulas->isChecked());
-    FSaldos->SetSelecaoMoedas(GetExisteSelecaoMoedas());
-    const bool centros = GetExisteSelecaoCentros();
+    FSaldos->SetSelecaoMoedas(TUtilMoedas::GetExisteSelecaoMoedas());
+    const bool centros = TUtilCentrosCusto::GetExisteSelecaoCentros(this, 0, 0);
     FSaldos->SetSelecaoCentroCusto(centros);
     FSaldos->SetCentrosCusto(centros ? SelecionaCentroCustos->getCC()->GetCheckedCodigos() : QList<int>());
 }

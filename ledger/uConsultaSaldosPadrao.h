@@ -24,6 +24,20 @@ class QMenu;
 namespace zorv {
 
 class TSaldosDAO;
+class TfrConsultaSaldosPadrao;
+
+// Whether the user has a currency selection marked: this system keeps none
+// (amounts stay in the books' currency), so never.
+struct TUtilMoedas {
+    static bool GetExisteSelecaoMoedas() { return false; }
+};
+
+// Whether a balance screen has a cost-centre selection marked ("» Centro
+// Custos" with some but not every centre ticked). The two numbers are kept
+// for the callers that pass them (0, 0).
+struct TUtilCentrosCusto {
+    static bool GetExisteSelecaoCentros(const TfrConsultaSaldosPadrao *tela, int, int);
+};
 
 class TfrConsultaSaldosPadrao : public TfrRelatorio_Empresa_Padrao_QZM {
     Q_OBJECT
@@ -35,8 +49,7 @@ public:
     // that order, and runs CalculaSaldos.
     virtual void BuscaSaldos();
 
-    // Whether a currency / cost-centre selection is marked.
-    static bool GetExisteSelecaoMoedas();
+    // Whether a cost-centre selection is marked.
     bool GetExisteSelecaoCentros() const;
 
     void spSelecoesClick();

@@ -139,8 +139,6 @@ void TfrRelConsultaMovimentoMensal::montaBotoes()
     connect(spAnterior_Digitacao, &QToolButton::clicked, this, [this] { MoveConta(Prior); });
     connect(spProximo_Digitacao, &QToolButton::clicked, this, [this] { MoveConta(Next); });
     connect(spUltimo_Digitacao, &QToolButton::clicked, this, [this] { MoveConta(Last); });
-    if (spConfiguracoes)
-        connect(spConfiguracoes, &QToolButton::clicked, this, [this] { spConfiguracoesClick(); });
 }
 
 void TfrRelConsultaMovimentoMensal::montaPainelConta()
@@ -690,8 +688,6 @@ void TfrRelConsultaMovimentoMensal::spCCClick()
     spCC->setCheckable(true);
     spCC->setChecked(SelecionaCentroCustos->GetCheckedCount() > 0);
 }
-
-void TfrRelConsultaMovimentoMensal::spConfiguracoesClick() {}
 
 void TfrRelConsultaMovimentoMensal::spPreviaImpressaoClick(QObject *sender)
 {

@@ -52,7 +52,6 @@ public:
     void edAnoExit(TExitKind how);
     void spCCClick() override;
     void spPreviaImpressaoClick(QObject *sender) override;
-    void spConfiguracoesClick();
     void ConsultaSaldos();
     void MoveConta(TTipoMove tipo);
     void MoveAno(TTipoMove tipo);
@@ -123,7 +122,11 @@ private:
     void preencheZeros();
     int anoEdit(TEdit_Date_Padrao_QZM *ed) const;
     QString textoPeriodo() const;
-    // The cell of a column ("DEB", "CRE", "MOV", "VLR") and month, by name.
+    // The cell of a column ("DEB", "CRE", "MOV", "VLR") and month, found by
+    // its name compared without case: edDeb01 to edDeb12, edCre01 to
+    // edCre12, edMov01 to edMov12 and edVlr01 to edVlr12 ("edDEB0" and the
+    // digit for months 1 to 9), as the row's columns are bddeb01 ("bddeb0"
+    // and the digit) to bddeb12 and the like.
     QLabel *celula(const QString &coluna, int mes) const;
 
     std::unique_ptr<TContasPlanosMGR> FContasPlanosDAO;

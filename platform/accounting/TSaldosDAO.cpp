@@ -21,7 +21,7 @@ Connection &TSaldosDAO::conexao() const
 
 void TSaldosDAO::zera()
 {
-    m_anterior = m_atual = m_debito = m_credito = Currency();
+    m_anterior = m_atual = m_debito = m_credito = m_anteriorDevedor = Currency();
     m_meses.clear();
 }
 
@@ -49,6 +49,7 @@ void TSaldosDAO::CalculaSaldos()
     tx.commit();
     const int sinal = naturezaCredoraSaldos(mov.grupo()) ? -1 : 1;
     m_anterior = anterior.saldo() * sinal;
+    m_anteriorDevedor = anterior.saldo();
     m_debito = periodo.debitos;
     m_credito = periodo.creditos;
     m_atual = (anterior.saldo() + periodo.saldo()) * sinal;
@@ -78,6 +79,7 @@ void TSaldosDAO::CalculaSaldosMensais(int anoInicial, int anoFinal)
         return;
     const int sinal = naturezaCredoraSaldos(mov.grupo()) ? -1 : 1;
     m_anterior = acumulado.saldo() * sinal;
+    m_anteriorDevedor = acumulado.saldo();
     for (int ano = anoInicial; ano <= anoFinal; ++ano) {
         for (int m = 1; m <= 12; ++m) {
             const auto it = meses.find(ano * 100 + m);
@@ -89,6 +91,20 @@ void TSaldosDAO::CalculaSaldosMensais(int anoInicial, int anoFinal)
         }
     }
     m_atual = acumulado.saldo() * sinal;
+}
+
+Currency TSaldosDAO::GetSaldo(TTipoSaldo tipo) const
+{
+    switch (tipo) {
+    case tsSaldoAnterior: return m_anterior;
+    case tsSaldoAtual: return m_atual;
+    case tsSaldoAnteriorDebito: return m_anteriorDevedor.isPositive() ? m_anteriorDevedor : Currency();
+    case tsSaldoAnteriorCredito: return m_anteriorDevedor.isNegative() ? -m_anteriorDevedor : Currency();
+    case tsSaldoDebito: return m_debito;
+    case tsSaldoCredito: return m_credito;
+    case tsMovimento: return GetMovimento();
+    }
+    return Currency();
 }
 
 } // namespace zorv

@@ -27,6 +27,17 @@
 
 namespace zorv {
 
+// The balance kinds a caller may ask of the calculator (GetSaldo).
+enum TTipoSaldo {
+    tsSaldoAnterior,
+    tsSaldoAtual,
+    tsSaldoAnteriorDebito,   // the previous balance when it is a debit one (else zero)
+    tsSaldoAnteriorCredito,  // the previous balance when it is a credit one, shown positive
+    tsSaldoDebito,
+    tsSaldoCredito,
+    tsMovimento
+};
+
 class TSaldosDAO : public QObject {
     Q_OBJECT
 public:
@@ -71,6 +82,9 @@ public:
     Currency GetSaldoDebito() const { return m_debito; }
     Currency GetSaldoCredito() const { return m_credito; }
     Currency GetMovimento() const { return m_atual - m_anterior; }
+    // One amount of the last computation by its kind. The previous balance's
+    // debit or credit side reads the balance debit minus credit.
+    Currency GetSaldo(TTipoSaldo tipo) const;
     const std::vector<SaldoMes> &GetSaldosMensais() const { return m_meses; }
 
     bool GetIgnoraZeramento() const { return m_ignoraZeramento; }
@@ -94,6 +108,7 @@ private:
     QDate m_dataInicial;
     QDate m_dataFinal;
     Currency m_anterior, m_atual, m_debito, m_credito;
+    Currency m_anteriorDevedor;   // the previous balance, debit minus credit
     std::vector<SaldoMes> m_meses;
 };
 
