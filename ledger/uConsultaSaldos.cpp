@@ -38,7 +38,7 @@ TfrConsultaSaldos::TfrConsultaSaldos(QWidget *parent) : TfrConsultaSaldosPadrao(
     lbDataFinal->setObjectName(QStringLiteral("lbDataFinal"));
     edDataFinal = new TEdit_Date_Padrao_QZM(tdData, PainelPeriodo());
     edDataFinal->setObjectName(QStringLiteral("edDataFinal"));
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = TEdit_Date_Padrao_QZM::Hoje();
     edDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     edDataFinal->SetData(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
     for (QWidget *w : {static_cast<QWidget *>(lbDataInicial), static_cast<QWidget *>(edDataInicial),

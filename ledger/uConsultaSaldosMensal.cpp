@@ -29,7 +29,7 @@ TfrConsultaSaldosMensal::TfrConsultaSaldosMensal(QWidget *parent) : TfrConsultaS
     lbAnoFinal->setObjectName(QStringLiteral("lbAnoFinal"));
     edAnoFinal = new TEdit_Date_Padrao_QZM(tdAno, PainelPeriodo());
     edAnoFinal->setObjectName(QStringLiteral("edAnoFinal"));
-    const int ano = QDate::currentDate().year();
+    const int ano = TEdit_Date_Padrao_QZM::Hoje().year();
     edAnoInicial->SetData(QDate(ano, 1, 1));
     edAnoFinal->SetData(QDate(ano, 1, 1));
     for (QWidget *w : {static_cast<QWidget *>(lbAnoInicial), static_cast<QWidget *>(edAnoInicial),

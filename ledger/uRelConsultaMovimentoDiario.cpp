@@ -113,7 +113,7 @@ void TfrRelConsultaMovimentoDiario::montaPainelOpcoes()
     edDATFIN->setObjectName(QStringLiteral("edDATFIN"));
     edDATFIN->setEditInicial(edDATINI);
     edDATFIN->SetEditDataFinal(true);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = TEdit_Date_Padrao_QZM::Hoje();
     edDATINI->SetData(primeiroDiaMovDiario(hoje));
     edDATFIN->SetData(ultimoDiaMovDiario(hoje));
     g->addWidget(lbDATINI, 1, 2);

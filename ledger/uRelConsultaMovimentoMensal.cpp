@@ -203,7 +203,7 @@ void TfrRelConsultaMovimentoMensal::montaPainelOpcoes()
     Label3->setObjectName(QStringLiteral("Label3"));
     edAnoFinal = new TEdit_Date_Padrao_QZM(tdAno, painel);
     edAnoFinal->setObjectName(QStringLiteral("edAnoFinal"));
-    const int ano = QDate::currentDate().year();
+    const int ano = TEdit_Date_Padrao_QZM::Hoje().year();
     edAnoInicial->SetData(QDate(ano, 1, 1));
     edAnoFinal->SetData(QDate(ano, 1, 1));
     for (QWidget *w : {static_cast<QWidget *>(Label2), static_cast<QWidget *>(edAnoInicial),

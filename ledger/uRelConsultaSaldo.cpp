@@ -117,7 +117,7 @@ void TfrRelConsultaSaldo::montaPainel()
     eddataFinal->setObjectName(QStringLiteral("eddataFinal"));
     eddataFinal->setEditInicial(edDataInicial);
     eddataFinal->SetEditDataFinal(true);
-    const QDate hoje = QDate::currentDate();
+    const QDate hoje = TEdit_Date_Padrao_QZM::Hoje();
     edDataInicial->SetData(QDate(hoje.year(), hoje.month(), 1));
     eddataFinal->SetData(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
     g->addWidget(lbIni, 2, 0);

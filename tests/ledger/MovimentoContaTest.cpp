@@ -495,6 +495,75 @@ TEST_P(MovimentoContaTest, BalanceScreensAcrossAYearEnd)
     EXPECT_EQ(m->lvsSaldosMensal->topLevelItem(11)->text(3), QStringLiteral("1.000,00"));
 }
 
+// The cost-centre selection of the balance screens reaches the calculator:
+// rent was apportioned wholly to centre 1.
+TEST_P(MovimentoContaTest, CostCentreSelectionOfTheBalanceScreens)
+{
+    Sql::exec(conn(), QStringLiteral("INSERT INTO CENTROS_TPCC (BDCODCENTRO, BDCODTPCC, BDCTALON, BDNOMCTA, BDAPECTA, "
+                                     "BDTIPCTA, BDNIVEL) VALUES (1, 2, '01.002', 'Comercial', 'COM', 1, 2)"));
+    ScreenDriver d;
+    auto *s = d.open<TfrConsultaSaldos>(QStringLiteral("TfrConsultaSaldos"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+    s->edConta->SetValorInteger(kAluguel);
+    s->edConta->Validar();
+    s->edDataInicial->SetData(QDate(2024, 1, 1));
+    s->edDataFinal->SetData(QDate(2024, 2, 29));
+    s->SelecionaCentroCustos->getLista();
+    const struct {
+        bool marcada;
+        int centro;
+        const char *debito;
+    } casos[] = {{false, 0, "200,00"}, {true, 1, "200,00"}, {true, 2, "0,00"}};
+    for (const auto &c : casos) {
+        s->SelecionaCentroCustos->getCC()->CheckTodos(false);
+        if (c.centro > 0)
+            s->SelecionaCentroCustos->getCC()->setCheck(c.centro, true);
+        s->CentroCustos1->setChecked(c.marcada);
+        s->BuscaSaldos();
+        EXPECT_EQ(s->lvsSaldos->topLevelItem(1)->text(1), QString::fromLatin1(c.debito)) << c.centro;
+    }
+    s->AtualizaSelecoes();
+    EXPECT_EQ(s->spSelecoes->palette().color(QPalette::ButtonText), QColor(Qt::red)) << "a selection is marked";
+    s->CentroCustos1->setChecked(false);
+    s->AtualizaSelecoes();
+    EXPECT_EQ(s->spSelecoes->palette().color(QPalette::ButtonText), QColor(Qt::black));
+
+    TSaldosDAO saldos;
+    saldos.SetConnection(&conn());
+    saldos.SetCodEmp(kEmpresa);
+    saldos.SetConta(kCaixa);
+    saldos.SetDataInicial(QStringLiteral("2024-01-01"));
+    saldos.SetDataFinal(QStringLiteral("2024-02-29"));
+    saldos.CalculaSaldos();
+    EXPECT_EQ(saldos.GetSaldo(tsSaldoAnteriorDebito), reais("1000"));
+    EXPECT_EQ(saldos.GetSaldo(tsSaldoAnteriorCredito), Currency());
+    EXPECT_EQ(saldos.GetSaldo(tsMovimento), Currency());
+    saldos.SetConta(kCapital);
+    saldos.CalculaSaldos();
+    EXPECT_EQ(saldos.GetSaldo(tsSaldoAnteriorCredito), reais("1000"));
+    EXPECT_EQ(saldos.GetSaldo(tsSaldoAnterior), reais("1000")) << "on the account's nature";
+}
+
+// Both movement screens prepare their print from the rows shown.
+TEST_P(MovimentoContaTest, MovementScreensPrepareTheirPrint)
+{
+    ScreenDriver d;
+    auto *m = abreMensal(d, 2023, 2024);
+    d.fill(QStringLiteral("edCODCTA"), QString::number(kCaixa));
+    m->ConsultaSaldos();
+    m->frxDBDados = &m->ContasPlanosDAO()->DataSet();
+    EXPECT_NO_THROW(m->PreparaRelatorio());
+    d.closeScreen();
+    auto *t = d.open<TfrRelConsultaMovimentoDiario>(QStringLiteral("TfrRelConsultaMovimentoDiario"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+    d.fill(QStringLiteral("edCODCTA"), QString::number(kCaixa));
+    t->spConsultaClick();
+    EXPECT_EQ(t->lvMovDiario->topLevelItemCount(), 1 + 29) << "Anterior and every day of February";
+    t->frxDBDados = &t->ContasPlanosDAO()->DataSet();
+    EXPECT_NO_THROW(t->PreparaRelatorio());
+    EXPECT_TRUE(d.messages().isEmpty()) << d.messages().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace
 
 ZORV_ON_EACH_BACKEND(MovimentoContaTest);
