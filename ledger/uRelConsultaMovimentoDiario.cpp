@@ -9,7 +9,6 @@
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
-#include "platform/ui/TPackages_Padrao_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -148,7 +147,6 @@ void TfrRelConsultaMovimentoDiario::montaPainelOpcoes()
         if (FExecutar && isForwardExit(how))
             spConsultaClick();
     });
-    edCODTER->AfterSearch = nullptr;
 }
 
 bool TfrRelConsultaMovimentoDiario::eventFilter(QObject *watched, QEvent *event)
@@ -386,12 +384,6 @@ ReportDefinition TfrRelConsultaMovimentoDiario::GetDefinicaoRelatorio()
 }
 
 // --- lookups ------------------------------------------------------------------------------
-
-void TfrRelConsultaMovimentoDiario::spConsulta_EmpresasClick()
-{
-    TPackages_Padrao_QZM launcher;
-    launcher.CarregaForm(QStringLiteral("TfrConsultaEmpresas"), edCODEMP);
-}
 
 void TfrRelConsultaMovimentoDiario::spFiliaisClick() { TfrRelConsulta_Empresa_Conta_Padrao::spFiliaisClick(); }
 

@@ -44,7 +44,6 @@ public:
     void spConsultaClick();
     void spPreviaImpressaoClick(QObject *sender) override;
     void frxUserDataSetGetValue(const QString &name, QVariant &value) override;
-    void spConsulta_EmpresasClick();
     void spFiliaisClick() override;
     void spFiliaisMouseEnter();
     void lvMovDiarioCustomDrawSubItem(TListView_Padrao_QZM &lista, QTreeWidgetItem *item, int subItem,
@@ -71,7 +70,8 @@ public:
     QCheckBox *ckSaldoNegativo = nullptr;
     TListView_Padrao_QZM *lvMovDiario = nullptr;
     QToolButton *spConsulta = nullptr;
-    QToolButton *spConsulta_Empresas = nullptr;   // the company search button of the base
+    // The company's search button of the base (it opens the company lookup).
+    QToolButton *spConsulta_Empresas = nullptr;
     QToolButton *spConsulta_Conta = nullptr;      // the account search button of the base
 
     bool FExecutar = false;
