@@ -606,6 +606,8 @@ void TfrRelConsultaMovimentoMensal::MoveConta(TTipoMove tipo)
     const int conta = edCODCTA->ValorInteger();
     if (!ds.Active() || (ds.IsEmpty() && GetEmpresa() > 0))
         lista.getTodasContas(edCODEMP->GetCodigoPlanoContas());
+    // The whole chart is fetched before it is searched and walked.
+    const int total = ds.Active() ? ds.RecordCount() : 0;
     if (conta > 0 && (ds.IsEmpty() || ds.EOF() || lista.FN("BDCODTPLA").AsInteger() != conta)) {
         const QString classificacao = edCODCTA->Encontrado() ? edCODCTA->Campo(QStringLiteral("BDCTALON")).toString() : QString();
         if (classificacao.isEmpty() || !lista.SearchKey(QStringLiteral("BDCTALON"), {classificacao})) {
@@ -631,7 +633,6 @@ void TfrRelConsultaMovimentoMensal::MoveConta(TTipoMove tipo)
     proc->setCaption(QStringLiteral("Consultando Movimento Mensal, Aguarde..."));
     proc->setPrimaryStatusLabel(textoPeriodo());
 
-    const int total = ds.RecordCount();
     bool primeiroPasso = true;
     for (;;) {
         int pos = ds.GetRecNo();
@@ -763,7 +764,6 @@ void TfrRelConsultaMovimentoMensal::SetListaObj(const TListaObj &lista)
     if (lista.IsEmpty())
         return;
     pesquisaMovMensal(edCODEMP, valorEditMovMensal(lista, 0));
-    edCODEMPAfterSearch(*edCODEMP, edCODEMP->GetDAO());
     edCODEMPExit();
     edCODCTA->setFocus(Qt::OtherFocusReason);
     QDate data;
