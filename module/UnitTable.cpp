@@ -96,6 +96,12 @@
 #include "ledger/uFiltroConsultaBalanceteMensal.h"
 #include "ledger/uRelGrafico.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
+#include "ledger/uConsultaSaldosPadrao.h"
+#include "ledger/uConsultaSaldos.h"
+#include "ledger/uConsultaSaldosMensal.h"
+#include "ledger/uRelConsultaMovimentoDiario.h"
+#include "ledger/uRelConsultaSaldo.h"
+#include "ledger/uRelConsultaMovimentoMensal.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -174,8 +180,14 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelGrafico, grupo::Razao, SO(TfrRelGrafico)),
                                   ZORV_UNIT(uConsultaBalanceteMensal, grupo::Razao, SO(TfrConsultaBalanceteMensal)),
                                   ZORV_UNIT(uConsultaRazaoVideo, grupo::Razao, SO(TfrConsultaRazaoVideo)),
+                                  ZORV_UNIT(uConsultaSaldosPadrao, grupo::Razao, SO(TfrConsultaSaldosPadrao)),
+                                  ZORV_UNIT(uConsultaSaldos, grupo::Razao, MENU(TfrConsultaSaldos, "Consulta de Saldos")),
+                                  ZORV_UNIT(uConsultaSaldosMensal, grupo::Razao, MENU(TfrConsultaSaldosMensal, "Consulta Saldos Mensal")),
+                                  ZORV_UNIT(uRelConsultaMovimentoDiario, grupo::Razao, MENU(TfrRelConsultaMovimentoDiario, "Consulta do Movimento Diário")),
+                                  ZORV_UNIT(uRelConsultaSaldo, grupo::Razao, MENU(TfrRelConsultaSaldo, "Consulta Saldos do Período")),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uRelConsultaMovimentoMensal, grupo::Razao, MENU(TfrRelConsultaMovimentoMensal, "Consulta de movimento mensal")),
                                   ZORV_UNIT(uFiltroConsultaBalanceteMensal, grupo::Razao,
                                             MENU(TfrFiltroConsultaBalanceteMensal, "Consulta balancete comparativo")),
                                   // Entry query and maintenance

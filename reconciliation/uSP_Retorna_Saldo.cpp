@@ -1,5 +1,6 @@
 #include "reconciliation/uSP_Retorna_Saldo.h"
 
+#include "platform/accounting/MovimentoConta.h"
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
@@ -16,6 +17,8 @@ QDate dataDoArgumento(const QString &texto)
     QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid())
         d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("MM/dd/yyyy"));
     return d;
 }
 
@@ -52,12 +55,15 @@ Connection &TSP_Retorna_Saldo::conexao() const
     return *c;
 }
 
-void TSP_Retorna_Saldo::ExecutarSQL(const QString &empresas, int conta, const QString &dataIni, const QString &,
-                                    int contabilizacao, bool, const QString &, int participante, int, int, bool,
-                                    const QString &, bool, const QString &participantes)
+void TSP_Retorna_Saldo::ExecutarSQL(const QString &empresas, int conta, const QString &dataIni, const QString &dataFim,
+                                    int contabilizacao, bool ignoraZeramento, const QString &, int participante, int,
+                                    int, bool, const QString &, bool, const QString &participantes)
 {
     m_saldo = Currency();
     m_saldoDevedor = Currency();
+    m_saldoAtual = Currency();
+    m_debito = Currency();
+    m_credito = Currency();
     m_grupo = -1;
     const QList<int> emps = inteirosDoArgumento(empresas, QStringLiteral("empresas"));
     QList<int> terceiros = inteirosDoArgumento(participantes, QStringLiteral("participantes"));
@@ -147,10 +153,26 @@ void TSP_Retorna_Saldo::ExecutarSQL(const QString &empresas, int conta, const QS
                        params),
             debitos, creditos);
     }
+    // The period after it, when one is asked for.
+    const QDate fim = dataDoArgumento(dataFim);
+    DebitoCredito periodo;
+    if (fim.isValid() && fim >= data && terceiros.size() <= 1 && m_grupo >= 0) {
+        FiltroMovimentoConta f;
+        f.empresas = emps;
+        f.conta = conta;
+        f.participante = terceiros.isEmpty() ? 0 : terceiros.first();
+        f.contabilizacao = contabilizacao;
+        f.consideraZeramento = !ignoraZeramento;
+        periodo = MovimentoConta(c, f).periodo(data, fim);
+    }
     tx.commit();
     m_saldoDevedor = Currency::fromRaw(debitos - creditos);
     const bool credora = m_grupo == 1 || m_grupo == 2 || m_grupo == 3;
     m_saldo = credora ? Currency::fromRaw(creditos - debitos) : m_saldoDevedor;
+    m_debito = periodo.debitos;
+    m_credito = periodo.creditos;
+    const Currency devedorAtual = m_saldoDevedor + periodo.saldo();
+    m_saldoAtual = credora ? -devedorAtual : devedorAtual;
 }
 
 } // namespace zorv

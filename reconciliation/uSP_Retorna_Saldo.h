@@ -28,18 +28,27 @@ public:
 
     // Computes the balance. empresas: company codes joined by ","; dataIni
     // and dataFim: the date before which the balance is read, as dd/MM/yyyy
-    // or yyyy-MM-dd (the first is used; the second is kept for callers
-    // that pass the same date twice); contabilizacao: 1 fiscal, 2
+    // or yyyy-MM-dd, also mm/dd/yyyy; dataFim ends the period read for the
+    // getters below; contabilizacao: 1 fiscal, 2
     // corporate; participante: 0 for every participant (unless
     // participantes lists them); participantes: participant codes joined
     // by ",". The arguments in between are accepted and ignored. Throws
     // EConciliacao on bad arguments.
     void ExecutarSQL(const QString &empresas, int conta, const QString &dataIni, const QString &dataFim,
-                     int contabilizacao, bool = false, const QString & = QString(), int participante = 0,
+                     int contabilizacao, bool ignoraZeramento = false, const QString & = QString(), int participante = 0,
                      int = 0, int = 0, bool = false, const QString & = QString(), bool = false,
                      const QString &participantes = QString());
     // The balance computed by the last ExecutarSQL.
     Currency GetSaldoAnterior() const { return m_saldo; }
+    // The period from dataIni to dataFim (both included; nothing when dataFim
+    // is missing or before dataIni, or with several participants): its
+    // debits and credits (without the year-end closing entries when
+    // ignoraZeramento), the balance after it in the account's own sign, and
+    // the movement, current less previous balance.
+    Currency GetSaldoAtual() const { return m_saldoAtual; }
+    Currency GetDebito() const { return m_debito; }
+    Currency GetCredito() const { return m_credito; }
+    Currency GetMovimento() const { return m_saldoAtual - m_saldo; }
     // The same before sign: debits minus credits.
     Currency GetSaldoDevedor() const { return m_saldoDevedor; }
     // The account group found (-1 when the account is not in the chart).
@@ -51,6 +60,9 @@ private:
     Connection *m_connection = nullptr;
     Currency m_saldo;
     Currency m_saldoDevedor;
+    Currency m_saldoAtual;
+    Currency m_debito;
+    Currency m_credito;
     int m_grupo = -1;
 };
 

@@ -452,6 +452,41 @@ public:
                                         int empresaConta);
     // The index fields FinalizaBalanceteMensal gives.
     static QString IndiceBalanceteMensal(bool detalharFilial, int empresaConta);
+    // --- monthly and daily movement of an account (TContasPlanosMGR_Movimento.cpp) --
+    // The inquiries of one account (MovimentoConta.h: a synthetic account
+    // sums its analytic ones) over the companies of the list ("1" or
+    // "1,2,3"), one participant (0: every one) and the book (1 fiscal, 2
+    // corporate). Movement is debits minus credits and every balance is
+    // signed as the kept balances are (debit minus credit), so that each
+    // column adds up. Both fill this manager's dataset and answer whether it
+    // has rows; a company list that is not a list of integers throws
+    // EMovimentoConta before a statement runs.
+    //
+    // Monthly: one row per year from anoInicial to anoFinal (none when they
+    // are reversed or more than 100 years apart), with bdano; bddebant,
+    // bdcreant and bdsalant, every debit and credit before the year and
+    // their balance; bddebMM, bdcreMM, bdmovMM and bdsalMM for each month MM
+    // ("01" to "12"): its debits, credits, movement and balance at its end;
+    // bdsaltotdeb, bdsaltotcre, bdsaltotmov and bdsaltotatu, the year's
+    // debits, credits, movement and final balance. centrosCusto: the
+    // cost-centre codes ("" none); zeramento 0 leaves the year-end closing
+    // entries out of the movement (1 keeps them). Each year opens on the
+    // balance the previous one closed with.
+    bool getRetornaMovimentoMensal(QObject *owner, const QString &empresas, int conta, const QString &centrosCusto,
+                                   int anoInicial, int anoFinal, int zeramento, int contabilizacao, int participante);
+    // Daily: one row per day from dataInicial to dataFinal (only the days
+    // with movement when apenasComMovimento), with data, deb, cre and sal
+    // (the balance at the end of the day), and on every row debant, creant
+    // and salant, every debit and credit before dataInicial and their
+    // balance; mov and movant, the movement of the day and before it, for
+    // the print. The balance before the first date comes from the kept
+    // balances and that month's entries before it; the days from the entries.
+    bool getRetornaMovimentoDiario(QObject *owner, const QString &empresas, int conta, const QDate &dataInicial,
+                                   const QDate &dataFinal, int contabilizacao, bool apenasComMovimento,
+                                   int participante);
+    // Every account of the chart in classification order (the list the
+    // inquiries' account navigation walks); answers whether there is one.
+    bool getTodasContas(int plano);
 
     // Set when the user answers Yes to the engine's secondary-chart question.
     bool FClicouSimPlanoSecundario = false;
