@@ -91,6 +91,11 @@
 #include "ledger/uRelRazaoConciliacao.h"
 #include "ledger/uRazaoAuxiliarSubcontas.h"
 #include "ledger/uRazaoVideo.h"
+#include "ledger/uConferenciaSaldosTreeview.h"
+#include "ledger/uConfiguraConsultaConferencia.h"
+#include "ledger/uConsultaSaldoCredor.h"
+#include "ledger/uFiltroSaldoCredor.h"
+#include "ledger/uRelContasMovimentadas.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
@@ -169,6 +174,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uConferenciaSaldosTreeview, grupo::Razao, SO(TfrConferenciaSaldosTreeview)),
+                                  ZORV_UNIT(uFiltroSaldoCredor, grupo::Razao, MENU(TfrFiltroSaldoCredor, "Saldo devedor ou credor de contas")),
+                                  ZORV_UNIT(uConsultaSaldoCredor, grupo::Razao, SO(TfrConsultaSaldoCredor)),
+                                  ZORV_UNIT(uRelContasMovimentadas, grupo::Razao, MENU(TfrRelContasMovimentadas, "Contas movimentadas por empresa")),
+                                  ZORV_UNIT(uConfiguraConsultaConferencia, grupo::Razao, MENU(TfrConfiguraConsultaConferencia, "Conferência analítica de saldos")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
