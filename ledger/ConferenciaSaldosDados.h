@@ -39,6 +39,13 @@ std::pair<QString, QString> FaixaNodoConferencia(const QString &classificacao);
 // groups 1 and 3 "C" for zero or positive and "D" for negative, no letter
 // for other groups or a zero amount.
 QString FormataValorSinais(Currency valor, int sinais, int grupo = -1);
+// The amount columns of the account reports: two decimals, the pt-BR
+// separators and one of the first three presentations above.
+inline QString getFormataValorRelatorio(Currency valor, int decimais, int sinais)
+{
+    Q_UNUSED(decimais);
+    return FormataValorSinais(valor, sinais);
+}
 
 // The text of a conference row's cost centre: "code - name", empty for 0.
 QString TextoCentroCustoConferencia(int codigo, const QString &nome);

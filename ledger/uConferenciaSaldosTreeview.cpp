@@ -376,7 +376,7 @@ void TfrConferenciaSaldosTreeview::grGridMostraDado(const TCampoGrid &campo, boo
             texto.clear();
     } else if (nome == QLatin1String("BDSALDO_ANTERIOR") || nome == QLatin1String("BDMOVIMENTO") ||
                nome == QLatin1String("BDSALDO_ATUAL")) {
-        texto = campo.IsNull() ? QString() : FormataValorSinais(campo.AsCurrency(), FFiltro.Sinais);
+        texto = campo.IsNull() ? QString() : getFormataValorRelatorio(campo.AsCurrency(), 2, FFiltro.Sinais);
     }
 }
 
