@@ -4,6 +4,7 @@
 #include "module/RelatoriosZorvanta.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TDadosLancamento.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Guarda.h"
@@ -301,8 +302,7 @@ void TfrRelContasMovimentadas::ReportClickObject(const ReportClick &click)
         return;
     if (p[2].trimmed() == QLatin1String("0")) {
         TListaObj params;
-        params.AddNew<TInteger_Padrao_QZM>(empresa);
-        params.AddNew<TInteger_Padrao_QZM>(chave);
+        params.AddNew<TDadosLancamento>(empresa, int(chave));
         if (TfrSimples_QZM *tela = TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrLancamento"), this, params))
             if (auto *ed = tela->findChild<QWidget *>(QStringLiteral("edCHAVE")))
                 ed->setFocus();
