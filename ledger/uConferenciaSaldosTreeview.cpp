@@ -38,7 +38,7 @@ TfrConferenciaSaldosTreeview::TfrConferenciaSaldosTreeview(QWidget *parent) : Tf
     setObjectName(QStringLiteral("frConferenciaSaldosTreeview"));
     setWindowTitle(QStringLiteral("Conferência analítica de saldos"));
     FForcaFiltroEmMemoria = true;
-    resize(1000, 620);
+    resize(1240, 620);
 }
 
 TfrConferenciaSaldosTreeview::~TfrConferenciaSaldosTreeview() = default;
@@ -62,14 +62,14 @@ void TfrConferenciaSaldosTreeview::FormCreate()
 {
     TfrConsulta_Padrao_TreeView_QZM::FormCreate();
     grGrid->ClearColunas();
-    grGrid->AddColuna(QStringLiteral("BDCODCTA"), QStringLiteral("Conta"), 70);
-    grGrid->AddColuna(QStringLiteral("BDNOMCTA"), QStringLiteral("Descrição"), 260);
-    grGrid->AddColuna(QStringLiteral("BDCODTER"), QStringLiteral("Código do participante"), 130);
-    grGrid->AddColuna(QStringLiteral("BDNOMTPCC"), QStringLiteral("Centro de custo"), 180);
-    grGrid->AddColuna(QStringLiteral("BDCODEMPFILIAL"), QStringLiteral("Matriz/Filial"), 90);
-    grGrid->AddColuna(QStringLiteral("BDSALDO_ANTERIOR"), QStringLiteral("Saldo anterior"), 120, Qt::AlignRight | Qt::AlignVCenter);
-    grGrid->AddColuna(QStringLiteral("BDMOVIMENTO"), QStringLiteral("Movimento"), 120, Qt::AlignRight | Qt::AlignVCenter);
-    grGrid->AddColuna(QStringLiteral("BDSALDO_ATUAL"), QStringLiteral("Saldo atual"), 120, Qt::AlignRight | Qt::AlignVCenter);
+    grGrid->AddColuna(QStringLiteral("BDCODCTA"), QStringLiteral("Conta"), 60);
+    grGrid->AddColuna(QStringLiteral("BDNOMCTA"), QStringLiteral("Descrição"), 185);
+    grGrid->AddColuna(QStringLiteral("BDCODTER"), QStringLiteral("Código do participante"), 145);
+    grGrid->AddColuna(QStringLiteral("BDNOMTPCC"), QStringLiteral("Centro de custo"), 150);
+    grGrid->AddColuna(QStringLiteral("BDCODEMPFILIAL"), QStringLiteral("Matriz/Filial"), 80);
+    grGrid->AddColuna(QStringLiteral("BDSALDO_ANTERIOR"), QStringLiteral("Saldo anterior"), 110, Qt::AlignRight | Qt::AlignVCenter);
+    grGrid->AddColuna(QStringLiteral("BDMOVIMENTO"), QStringLiteral("Movimento"), 110, Qt::AlignRight | Qt::AlignVCenter);
+    grGrid->AddColuna(QStringLiteral("BDSALDO_ATUAL"), QStringLiteral("Saldo atual"), 110, Qt::AlignRight | Qt::AlignVCenter);
     grGrid->SetZebrado(true);
     grGrid->SetCorZebrado(QColor(0xD6, 0xD6, 0xD6));   // 14079702
     if (tvGrupos->topLevelItemCount() == 0)
@@ -90,10 +90,21 @@ void TfrConferenciaSaldosTreeview::FormShow()
     tbBarraConsulta->SetHint(spAtualizar, QStringLiteral("Atualizar conferência (F5)"));
 }
 
+void TfrConferenciaSaldosTreeview::habilitaDono(bool on)
+{
+    auto *dono = qobject_cast<QWidget *>(parent());
+    if (!dono || dono == this)
+        return;
+    dono->setEnabled(on);
+    // This window is the owner's child and goes disabled with it; a window
+    // enabled on its own stays usable.
+    if (!on)
+        setEnabled(true);
+}
+
 void TfrConferenciaSaldosTreeview::FormClose()
 {
-    if (auto *dono = qobject_cast<QWidget *>(parent()))
-        dono->setEnabled(true);
+    habilitaDono(true);
     TfrConsulta_Padrao_TreeView_QZM::FormClose();
 }
 
@@ -125,8 +136,7 @@ void TfrConferenciaSaldosTreeview::SetListaObj(const TListaObj &lista)
         setWindowTitle(QStringLiteral("Conferência analítica de saldos - ") + FCodEmp->Codigo() + QStringLiteral(" - ") +
                        FCodEmp->Descricao());
     // The options stay as they were run while their result is open.
-    if (auto *dono = qobject_cast<QWidget *>(parent()); dono && dono != this && dono->isWindow())
-        dono->setEnabled(false);
+    habilitaDono(false);
     TfrConsulta_Padrao_TreeView_QZM::SetListaObj(lista);
     clonaLinhas();
     montaArvore();

@@ -68,6 +68,8 @@ protected:
 private:
     void clonaLinhas();
     void montaArvore();
+    // The parameter screen's options and buttons (the owner).
+    void habilitaDono(bool on);
     int m_empresaMatriz = 0;
     bool m_carregando = false;
 };

@@ -121,6 +121,7 @@ TEST_P(ConferenciaSaldosTelaTest, TheConferenceListsTheNonZeroAnalyticAccountsUn
     TfrConferenciaSaldosTreeview *r = resultado();
     ASSERT_TRUE(r);
     EXPECT_FALSE(t->isEnabled()) << "the options wait while their result is open";
+    EXPECT_TRUE(r->isEnabled()) << "the result itself is usable";
 
     // The chart's synthetic accounts with figures, nested by level.
     ASSERT_EQ(r->tvGrupos->topLevelItemCount(), 1);
@@ -189,6 +190,7 @@ TEST_P(ConferenciaSaldosTelaTest, TheSevenParametersReachTheEntryQueryAndItsRetu
     const TFiltroLancamentoMGR &f = q->FLancamentoDAO->FFiltroLancamento;
     EXPECT_TRUE(f.GetEmpresas().contains(kEmpresa));
     EXPECT_FALSE(r->isEnabled()) << "the conference waits for its query";
+    EXPECT_TRUE(q->isEnabled()) << "and the query it opened can be used";
     EXPECT_EQ(f.FDataLanInicial, QDate(2024, 1, 1));
     EXPECT_EQ(f.FDataLanFinal, QDate(2024, 2, 29));
     EXPECT_EQ(f.FContaContabilInicial, kAluguel);
