@@ -74,7 +74,6 @@ void TfrConferenciaSaldosTreeview::FormCreate()
     grGrid->SetCorZebrado(QColor(0xD6, 0xD6, 0xD6));   // 14079702
     if (tvGrupos->topLevelItemCount() == 0)
         SelecionaNodo(AddNodo(nullptr, QStringLiteral("Contas"), QString(), TObjItem(QString(), QString())));
-    connect(grGrid, &QAbstractItemView::doubleClicked, this, [this] { AbreConsultaLancamentos(); });
 }
 
 void TfrConferenciaSaldosTreeview::FormShow()
@@ -319,6 +318,7 @@ void TfrConferenciaSaldosTreeview::spImpressoraClick()
     pacotes.CarregaFormParamsObj(QStringLiteral("TfrRelatorio_Consulta_Padrao_QZM"), this, params);
 }
 
+// Enter and a double click in the grid choose the row: its entries.
 void TfrConferenciaSaldosTreeview::EscolheRegistro() { AbreConsultaLancamentos(); }
 
 void TfrConferenciaSaldosTreeview::AbreConsultaLancamentos()
@@ -358,11 +358,6 @@ void TfrConferenciaSaldosTreeview::FormKeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         spAtualizar->click();
-        event->accept();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && grGrid->hasFocus()) {
-        AbreConsultaLancamentos();
         event->accept();
         return;
     }

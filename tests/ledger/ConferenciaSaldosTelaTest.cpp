@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace zorv::test {
@@ -184,7 +185,10 @@ TEST_P(ConferenciaSaldosTelaTest, TheSevenParametersReachTheEntryQueryAndItsRetu
     ASSERT_TRUE(t->ExecutaProcesso());
     TfrConferenciaSaldosTreeview *r = resultado();
     ASSERT_TRUE(r && posiciona(r, kAluguel));
-    r->AbreConsultaLancamentos();
+    // Enter in the grid, as a person asks for the entries of the row.
+    r->grGrid->setFocus();
+    QTest::keyClick(r->grGrid, Qt::Key_Return);
+    ScreenDriver::processEvents();
     auto *q = aberta<TfrConsultaLancamento>();
     ASSERT_TRUE(q) << d.messages().join('|').toStdString();
     const TFiltroLancamentoMGR &f = q->FLancamentoDAO->FFiltroLancamento;
