@@ -182,7 +182,6 @@ void TfrConferenciaSaldosTreeview::montaArvore()
                                      {FFiltro.PlanoContas > 0 ? FFiltro.PlanoContas
                                                               : (FCodEmp ? FCodEmp->GetCodigoPlanoContas() : 0)});
             std::vector<std::pair<QString, QString>> sinteticas;   // classification, name
-            QHash<QString, int> codigos;
             while (q.next()) {
                 if (!presentes.contains(q.value(0).toInt()))
                     continue;

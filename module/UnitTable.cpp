@@ -172,11 +172,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
-                                  ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
-                                  ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   ZORV_UNIT(uConferenciaSaldosTreeview, grupo::Razao, SO(TfrConferenciaSaldosTreeview)),
                                   ZORV_UNIT(uFiltroSaldoCredor, grupo::Razao, MENU(TfrFiltroSaldoCredor, "Saldo devedor ou credor de contas")),
                                   ZORV_UNIT(uConsultaSaldoCredor, grupo::Razao, SO(TfrConsultaSaldoCredor)),
+                                  ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
+                                  ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   ZORV_UNIT(uRelContasMovimentadas, grupo::Razao, MENU(TfrRelContasMovimentadas, "Contas movimentadas por empresa")),
                                   ZORV_UNIT(uConfiguraConsultaConferencia, grupo::Razao, MENU(TfrConfiguraConsultaConferencia, "Conferência analítica de saldos")),
                                   // Entry query and maintenance
