@@ -73,6 +73,20 @@ QString TextoCentroCustoConferencia(int codigo, const QString &nome)
     return codigo == 0 ? QString() : QStringLiteral("%1 - %2").arg(codigo).arg(nome.trimmed());
 }
 
+std::vector<std::pair<QString, QString>> SinteticasDaConferencia(Connection &c, int plano, const QSet<int> &codigos)
+{
+    std::vector<std::pair<QString, QString>> out;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral(" Select BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA from planos_tpla "
+                                            " where bdcodplapadrao = ? and bdtipcta = 0  order by bdctalon "),
+                             {plano});
+    while (q.next())
+        if (codigos.contains(q.value(0).toInt()))
+            out.emplace_back(q.value(1).toString().trimmed(), q.value(2).toString().trimmed());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 namespace {
 
 std::optional<CentroCustoConferencia> extremoCentro(Connection &c, int plano, bool ultimo)

@@ -8,10 +8,12 @@
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace zorv {
 
@@ -49,6 +51,11 @@ inline QString getFormataValorRelatorio(Currency valor, int decimais, int sinais
 
 // The text of a conference row's cost centre: "code - name", empty for 0.
 QString TextoCentroCustoConferencia(int codigo, const QString &nome);
+
+// The synthetic accounts of the chart whose codes are in codigos, as
+// (classification, name) in classification (byte) order: the tree of the
+// conference.
+std::vector<std::pair<QString, QString>> SinteticasDaConferencia(Connection &c, int plano, const QSet<int> &codigos);
 
 // The first and the last cost centre of a plan in classification order.
 struct CentroCustoConferencia {

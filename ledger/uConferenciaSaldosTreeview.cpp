@@ -3,7 +3,6 @@
 #include "ledger/ConferenciaSaldosDados.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
-#include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Guarda.h"
 #include "platform/rtl/ListaObj.h"
@@ -19,7 +18,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QSet>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -176,20 +174,10 @@ void TfrConferenciaSaldosTreeview::montaArvore()
                 presentes.insert(int(origem.FN("BDCODCTA").AsInteger()));
         origem.First();
         try {
-            QSqlQuery q = Sql::query(FSelectConferencia->GetConnection(),
-                                     QStringLiteral(" Select BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA from planos_tpla "
-                                                    " where bdcodplapadrao = ? and bdtipcta = 0  order by bdctalon "),
-                                     {FFiltro.PlanoContas > 0 ? FFiltro.PlanoContas
-                                                              : (FCodEmp ? FCodEmp->GetCodigoPlanoContas() : 0)});
-            std::vector<std::pair<QString, QString>> sinteticas;   // classification, name
-            while (q.next()) {
-                if (!presentes.contains(q.value(0).toInt()))
-                    continue;
-                const QString cl = q.value(1).toString().trimmed();
-                sinteticas.emplace_back(cl, q.value(2).toString().trimmed());
-            }
-            // The chart's order is the byte order of the classifications.
-            std::sort(sinteticas.begin(), sinteticas.end());
+            const auto sinteticas = SinteticasDaConferencia(
+                FSelectConferencia->GetConnection(),
+                FFiltro.PlanoContas > 0 ? FFiltro.PlanoContas : (FCodEmp ? FCodEmp->GetCodigoPlanoContas() : 0),
+                presentes);
             QTreeWidgetItem *atual = raiz;
             for (const auto &[cl, nome] : sinteticas) {
                 const int nivel = int(cl.count(QLatin1Char('.')));

@@ -1,11 +1,11 @@
 #include "ledger/uRelContasMovimentadas.h"
 
 #include "ledger/ControlesRelatorioContas.h"
+#include "ledger/RazaoDados.h"
 #include "module/RelatoriosZorvanta.h"
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TDadosLancamento.h"
-#include "platform/db/Sql.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Guarda.h"
 #include "platform/rtl/ListaObj.h"
@@ -182,11 +182,7 @@ void TfrRelContasMovimentadas::setControleParticipante()
         QString ini = classificacao(edCodTplaIni->ValorInteger());
         QString fin = classificacao(edCodTplaFim->ValorInteger());
         if (!ini.isEmpty() && !fin.isEmpty()) {
-            const QVariant v = Sql::scalar(FContasPlanosDAO->GetConnection(),
-                                           QStringLiteral("SELECT BDCODTPLA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? "
-                                                          "AND BDCTALON BETWEEN ? AND ? AND BDPARTICIPANTE = 1 LIMIT 1"),
-                                           {plano, ini, fin});
-            habilita = v.isValid() && !v.isNull();
+            habilita = faixaTemContaComParticipante(FContasPlanosDAO->GetConnection(), plano, ini, fin);
         }
     }
     for (QWidget *w : std::initializer_list<QWidget *>{lbPartIni, edPartIni, pnPartIni, lbPartFin, edPartFin, pnPartFin})
