@@ -947,8 +947,12 @@ bool TfrConsultaLancamento::abrePelaConferencia(const TListaObj &lista)
     FAbertoPeloMenuConsultas = true;
     FDtIni = f.FDataLanInicial;
     FDtFim = f.FDataLanFinal;
-    if (auto *w = qobject_cast<QWidget *>(d->dono.data()); w && w != this && !isAncestorOf(w))
+    // This window is the owner's child: disabling the owner disables it
+    // too, and a window enabled on its own stays usable.
+    if (auto *w = qobject_cast<QWidget *>(d->dono.data()); w && w != this && !isAncestorOf(w)) {
         w->setEnabled(false);
+        setEnabled(true);
+    }
     setWindowTitle(GetCaptionTela() + QLatin1Char(' ') + FNomeEmpresa);
     SetRegistrosFiltrados(true, QStringLiteral("lançamentos de %1 a %2")
                                     .arg(FDtIni.toString(QStringLiteral("dd/MM/yyyy")),

@@ -95,6 +95,11 @@
 #include "ledger/uConsultaBalanceteMensal.h"
 #include "ledger/uFiltroConsultaBalanceteMensal.h"
 #include "ledger/uRelGrafico.h"
+#include "ledger/uConferenciaSaldosTreeview.h"
+#include "ledger/uConfiguraConsultaConferencia.h"
+#include "ledger/uConsultaSaldoCredor.h"
+#include "ledger/uFiltroSaldoCredor.h"
+#include "ledger/uRelContasMovimentadas.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uConsultaSaldosPadrao.h"
 #include "ledger/uConsultaSaldos.h"
@@ -179,17 +184,22 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
                                   ZORV_UNIT(uRelGrafico, grupo::Razao, SO(TfrRelGrafico)),
                                   ZORV_UNIT(uConsultaBalanceteMensal, grupo::Razao, SO(TfrConsultaBalanceteMensal)),
+                                  ZORV_UNIT(uConferenciaSaldosTreeview, grupo::Razao, SO(TfrConferenciaSaldosTreeview)),
                                   ZORV_UNIT(uConsultaRazaoVideo, grupo::Razao, SO(TfrConsultaRazaoVideo)),
                                   ZORV_UNIT(uConsultaSaldosPadrao, grupo::Razao, SO(TfrConsultaSaldosPadrao)),
                                   ZORV_UNIT(uConsultaSaldos, grupo::Razao, MENU(TfrConsultaSaldos, "Consulta de Saldos")),
                                   ZORV_UNIT(uConsultaSaldosMensal, grupo::Razao, MENU(TfrConsultaSaldosMensal, "Consulta Saldos Mensal")),
                                   ZORV_UNIT(uRelConsultaMovimentoDiario, grupo::Razao, MENU(TfrRelConsultaMovimentoDiario, "Consulta do Movimento Diário")),
                                   ZORV_UNIT(uRelConsultaSaldo, grupo::Razao, MENU(TfrRelConsultaSaldo, "Consulta Saldos do Período")),
+                                  ZORV_UNIT(uFiltroSaldoCredor, grupo::Razao, MENU(TfrFiltroSaldoCredor, "Saldo devedor ou credor de contas")),
+                                  ZORV_UNIT(uConsultaSaldoCredor, grupo::Razao, SO(TfrConsultaSaldoCredor)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uRelContasMovimentadas, grupo::Razao, MENU(TfrRelContasMovimentadas, "Contas movimentadas por empresa")),
                                   ZORV_UNIT(uRelConsultaMovimentoMensal, grupo::Razao, MENU(TfrRelConsultaMovimentoMensal, "Consulta de movimento mensal")),
                                   ZORV_UNIT(uFiltroConsultaBalanceteMensal, grupo::Razao,
                                             MENU(TfrFiltroConsultaBalanceteMensal, "Consulta balancete comparativo")),
+                                  ZORV_UNIT(uConfiguraConsultaConferencia, grupo::Razao, MENU(TfrConfiguraConsultaConferencia, "Conferência analítica de saldos")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),

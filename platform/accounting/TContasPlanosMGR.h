@@ -487,6 +487,85 @@ public:
     // Every account of the chart in classification order (the list the
     // inquiries' account navigation walks); answers whether there is one.
     bool getTodasContas(int plano);
+    // --- balance conference, accounts with movement, balances by day ----------
+    // (TContasPlanosMGR_Conferencia.cpp)
+    //
+    // The analytic balance conference: this manager's dataset gets, from the
+    // kept balances (as getBalancete reads them), one row per account of
+    // the range with figures, per company of filiais (the ticked branches,
+    // "1,4"; empty: the company alone) and, when the company has a
+    // cost-centre plan and a centre range is given, per centre of the range
+    // (centroInicial and centroFinal are codes of that plan, the range runs
+    // by classification, the final one's descendants included; contasSemCC
+    // adds the part without centre as centre 0). Synthetic accounts total
+    // their analytic ones. With detalharParticipante, an analytic account
+    // that takes participants is given as one analytic row per participant
+    // (BDCODTER; 0 for the part without one), grouped by CNPJ root or CPF
+    // when asked; participants are not split per cost centre.
+    // consideraZeramento false leaves out the year-end closing entries.
+    // Rows whose figures are all zero are left out.
+    // Columns: BDCODEMP (the company), BDCODEMPFILIAL (the row's company),
+    // BDCODCTA and BDCODTPLA (the account), BDCTALON (participant rows: the
+    // account's classification, ".", the participant in nine digits),
+    // BDNOMCTA, BDTIPCTA (0 synthetic, 1 analytic), BDGRUPOCTA, BDCODTER,
+    // BDCODTPCC, BDNOMTPCC, BDSALDO_ANTERIOR, BDMOVIMENTO, BDSALDO_ATUAL
+    // (signed debit minus credit). Throws EBalancete for a list that is not
+    // a list of codes or a missing or reversed period. Answers whether
+    // there are rows.
+    bool getConferenciaSaldos(QObject *owner, int empresa, int plano, int planoCentros, const QString &filiais,
+                              const QDate &dataInicial, const QDate &dataFinal, int contaInicial, int contaFinal,
+                              int centroInicial, int centroFinal, int contabilizacao, bool detalharParticipante,
+                              bool agruparPorCNPJ, bool agruparPorCPF, bool contasSemCC, bool consideraZeramento);
+
+    // Accounts with movement per company: for every company whose chart is
+    // plano, the analytic accounts of the classification range (the final
+    // one's descendants included) or, in multi-account mode, of the
+    // selection (classificacoes: "'1.1.01', '2.1'", an account under one
+    // of them counts; the text is read, never pasted into a statement)
+    // that have debits or credits in the period and book, from the kept
+    // balances (partial months at the ends from the entries). Participant
+    // codes above 0 narrow the sides to that participant range.
+    // Rows (BDTIPOLINHA 0), per company and account, or per participant
+    // too with detalharParticipante: BDCODPLAPADRAO, BDCODEMP, BDNOMEMP,
+    // BDCODCTA, BDCTALON, BDNOMCTA, BDCODTER, BDNOMETER, BDDEBITO,
+    // BDCREDITO (the sums). With mostrarLancamentos (and not
+    // participantesSemLancamentos) each is followed by its entry sides
+    // (BDTIPOLINHA 1: BDCHAVE, BDDATA, BDDEBCRE, BDVALOR, BDCODHIST,
+    // BDHISTORICO, BDCOMPL, BDCOMPLBLOB, BDEXCLUIDO "0") and, with
+    // lancamentosExcluidos, by the sides of its deleted entries of the
+    // period (BDEXCLUIDO "1"; a company and account with deleted entries
+    // only get their row with zero sums). BDTAG on every entry row: company,
+    // key, deleted flag and company name separated by "|". Ordered by
+    // account, company, participant, row kind, date and key (BDORDEM).
+    // Answers whether there are rows.
+    bool GetContasMovimentadas(int plano, const QString &classificacaoInicial, const QString &classificacaoFinal,
+                               const QDate &dataInicial, const QDate &dataFinal, int contabilizacao,
+                               bool mostrarLancamentos, int participanteInicial, int participanteFinal,
+                               bool multiContas, const QString &classificacoes, int detalharParticipante,
+                               int participantesSemLancamentos, int lancamentosExcluidos);
+    // The quoted list of GetContasMovimentadas read back: "'1.1', '2'" gives
+    // {"1.1", "2"} (blanks, empty items and repeats dropped).
+    static QStringList LeClassificacoesCitadas(const QString &texto);
+
+    // Balances by day of one account: the statement (text and bound values)
+    // of the days of the period, with the account's entries, on which the
+    // company's balance of the account ends contrary to its nature (a
+    // credit balance for groups 0, 4 and 5, a debit one for groups 1 to 3):
+    // bddata, bdsaldo_anterior (before the day), bdsaldo_deb, bdsaldo_cre
+    // (the day's sides), bdsaldo_atual (after it), bdgrupocta. The balances
+    // are read on the account's nature (credit minus debit for groups 1 to
+    // 3), so a contrary balance is negative. The opening balance comes from
+    // the kept balances and the first month's entries before the first
+    // date. reservado is carried (0 by the callers). An account the chart
+    // does not have (0 included) gives no day. Throws std::invalid_argument
+    // for a company that is not a code or a missing or reversed period.
+    struct ComandoSaldoCredor {
+        QString sql;
+        QVariantList params;
+    };
+    static ComandoSaldoCredor getGrupoSaldoCredor(QObject *owner, const QString &empresa, const QDate &dataInicial,
+                                                  const QDate &dataFinal, int reservado, int plano, int conta,
+                                                  int contabilizacao);
 
     // Set when the user answers Yes to the engine's secondary-chart question.
     bool FClicouSimPlanoSecundario = false;

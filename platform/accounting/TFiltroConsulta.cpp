@@ -38,6 +38,10 @@ void TFiltroConsulta::Limpa()
     PlanoContas = 0;
     Contabilizacao = 0;
     IgnoraZer = false;
+    CtaIni = CtaFin = CCIni = CCFin = 0;
+    DetalharParticipante = AgruparPorCNPJ = AgruparPorCPF = ContasSemCC = false;
+    ColunasSaldo.clear();
+    Sinais = 0;
 }
 
 } // namespace zorv

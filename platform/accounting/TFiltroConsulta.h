@@ -22,6 +22,21 @@ public:
     int Contabilizacao = 0; // book: 1 fiscal, 2 corporate (0: any)
     bool IgnoraZer = false; // ignore the year-end zeroing entries
 
+    // The analytic balance conference's further choices: the account and
+    // cost-centre ranges (codes; 0 none), the participant detail, the
+    // balance columns ticked (their captions as one text) and the sign
+    // presentation (0 "-" before, 1 "-" after, 2 parentheses).
+    int CtaIni = 0;
+    int CtaFin = 0;
+    int CCIni = 0;
+    int CCFin = 0;
+    bool DetalharParticipante = false;
+    bool AgruparPorCNPJ = false;
+    bool AgruparPorCPF = false;
+    bool ContasSemCC = false;
+    QString ColunasSaldo;
+    int Sinais = 0;
+
     // "1,2,3": the companies as a comma list ("" when none).
     QString EmpresasTexto() const;
     // Reads "1, 2,3" (blanks and repeats dropped); false when a part is not
