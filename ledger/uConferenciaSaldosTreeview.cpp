@@ -1,4 +1,5 @@
 #include "ledger/uConferenciaSaldosTreeview.h"
+#include "platform/ui/TFieldsContainer.h"
 
 #include "ledger/ConferenciaSaldosDados.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TSelecionaFiliais_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 
 #include <QAction>
 #include <QApplication>

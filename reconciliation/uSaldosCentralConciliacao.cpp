@@ -1,7 +1,7 @@
 #include "reconciliation/uSaldosCentralConciliacao.h"
 
 #include "platform/db/ClientDataSet.h"
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 #include "reconciliation/uZORV_EMPRESAS_TOBSMGR.h"
 
 #include <QScopeGuard>

@@ -13,7 +13,7 @@
 
 #include "platform/db/TSQLMGR.h"
 #include "reconciliation/uParametersList.h"
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 
 #include <QDate>
 #include <memory>

@@ -28,7 +28,7 @@
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TSelecionaCentroCustos_QZM.h"
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 
 #include "tests/reconciliation_core/ConciliacaoFixture.h"
 
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 
 namespace zorv::test {
 namespace {
@@ -86,13 +86,13 @@ TEST_P(SaldoAnteriorTest, BadArgumentsAreRefusedBeforeAnyRead)
     TSP_Retorna_Saldo sp;
     sp.SetConnection(&conn());
     const QString data = QStringLiteral("01/03/2024");
-    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1;2"), kBanco, data, data, 1), EConciliacao);
-    EXPECT_THROW(sp.ExecutarSQL(QString(), kBanco, data, data, 1), EConciliacao);
-    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1"), kBanco, QStringLiteral("31/02/2024"), data, 1), EConciliacao);
-    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1"), kBanco, data, data, 0), EConciliacao);
+    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1;2"), kBanco, data, data, 1), ESaldoAnterior);
+    EXPECT_THROW(sp.ExecutarSQL(QString(), kBanco, data, data, 1), ESaldoAnterior);
+    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1"), kBanco, QStringLiteral("31/02/2024"), data, 1), ESaldoAnterior);
+    EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1"), kBanco, data, data, 0), ESaldoAnterior);
     EXPECT_THROW(sp.ExecutarSQL(QStringLiteral("1"), kBanco, data, data, 1, false, QString(), 0, 0, 0, false, QString(),
                                 false, QStringLiteral("1 OR 1=1")),
-                 EConciliacao);
+                 ESaldoAnterior);
 }
 
 ZORV_ON_EACH_BACKEND(SaldoAnteriorTest);

@@ -1,11 +1,10 @@
-#include "reconciliation/uSP_Retorna_Saldo.h"
+#include "platform/accounting/uSP_Retorna_Saldo.h"
 
 #include "platform/accounting/MovimentoConta.h"
 #include "platform/accounting/SaldosMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
-#include "reconciliation/uParametersList.h"
 
 namespace zorv {
 
@@ -29,7 +28,7 @@ QList<int> inteirosDoArgumento(const QString &texto, const QString &oque)
         bool ok = false;
         const int v = p.trimmed().toInt(&ok);
         if (!ok)
-            throw EConciliacao(QStringLiteral("Lista de %1 inválida: %2").arg(oque, texto));
+            throw ESaldoAnterior(QStringLiteral("Lista de %1 inválida: %2").arg(oque, texto));
         if (!out.contains(v))
             out << v;
     }
@@ -51,7 +50,7 @@ Connection &TSP_Retorna_Saldo::conexao() const
 {
     Connection *c = m_connection ? m_connection : Connection::defaultConnection();
     if (!c)
-        throw EConciliacao(QStringLiteral("Nenhum banco de dados está aberto."));
+        throw ESaldoAnterior(QStringLiteral("Nenhum banco de dados está aberto."));
     return *c;
 }
 
@@ -71,11 +70,11 @@ void TSP_Retorna_Saldo::ExecutarSQL(const QString &empresas, int conta, const QS
         terceiros << participante;
     const QDate data = dataDoArgumento(dataIni);
     if (emps.isEmpty())
-        throw EConciliacao(QStringLiteral("Informe a empresa do saldo anterior."));
+        throw ESaldoAnterior(QStringLiteral("Informe a empresa do saldo anterior."));
     if (!data.isValid())
-        throw EConciliacao(QStringLiteral("Data inválida para o saldo anterior: %1").arg(dataIni));
+        throw ESaldoAnterior(QStringLiteral("Data inválida para o saldo anterior: %1").arg(dataIni));
     if (contabilizacao != 1 && contabilizacao != 2)
-        throw EConciliacao(QStringLiteral("Contabilização inválida para o saldo anterior: %1").arg(contabilizacao));
+        throw ESaldoAnterior(QStringLiteral("Contabilização inválida para o saldo anterior: %1").arg(contabilizacao));
 
     Connection &c = conexao();
     // The three reads see one state of the database.

@@ -9,6 +9,7 @@
 // for credit-natured ones (BDGRUPOCTA 1, 2, 3).
 
 #include "platform/db/Connection.h"
+#include "platform/rtl/Excecao.h"
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
@@ -16,6 +17,12 @@
 #include <QString>
 
 namespace zorv {
+
+// A balance asked with bad parameters (companies, date, book).
+class ESaldoAnterior : public EZorvanta {
+public:
+    using EZorvanta::EZorvanta;
+};
 
 class TSP_Retorna_Saldo : public QObject {
     Q_OBJECT
