@@ -1,0 +1,109 @@
+#include "entry_maintenance/TotalizacaoLancamentos.h"
+
+#include "platform/db/ClientDataSet.h"
+#include "platform/db/Sql.h"
+
+#include <QSqlQuery>
+
+namespace zorv {
+
+namespace {
+
+// In a grouped list BDAGRUPADOR is null on ordinary entries, 1 on a group
+// row and 0 on the entries of the expanded group: only the first two carry
+// values of their own.
+constexpr const char *kComValor = "COALESCE(BDAGRUPADOR, 1) = 1";
+
+} // namespace
+
+QString SelectTotalizacaoLancamentos(const QString &corpoLista)
+{
+    const QString comValor = QString::fromLatin1(kComValor);
+    // The sums are cast back to integers: PostgreSQL widens a sum of BIGINT
+    // to NUMERIC, which the driver may hand over as a floating value.
+    return QStringLiteral("SELECT BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL, "
+                          "COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
+                          "CAST(SUM(CASE WHEN %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALLINHA, "
+                          "CAST(SUM(CASE WHEN BDDEBITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALDEB, "
+                          "CAST(SUM(CASE WHEN BDCREDITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALCRE, "
+                          "CAST(SUM(CASE WHEN BDAGRUPADOR = 1 THEN COALESCE(BDTOTLAN, 0) ELSE 0 END) AS BIGINT) AS BDAGRUPADOS, "
+                          "COUNT(CASE WHEN BDAGRUPADOR = 1 THEN 1 END) AS BDGRUPOS "
+                          "FROM (")
+               .arg(comValor)
+           + corpoLista + QStringLiteral(") LST GROUP BY BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL");
+}
+
+TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista)
+{
+    TTotaisLancamentos t;
+    if (lista.isEmpty())
+        return t;
+    // One row per company, branch and branch-posting kind.
+    QSqlQuery q = Sql::query(c, SelectTotalizacaoLancamentos(lista.corpo), lista.params);
+    while (q.next()) {
+        const qint64 deb = q.value(4).toLongLong();
+        const qint64 cre = q.value(5).toLongLong();
+        t.Linhas += q.value(3).toLongLong();
+        t.Debitos += deb;
+        t.Creditos += cre;
+        t.Geral += deb + cre;
+        const Currency valor = Currency::fromRaw(q.value(6).toLongLong());
+        t.ValorLinha += valor;
+        t.ValorGeral += valor;
+        t.ValorDebito += Currency::fromRaw(q.value(7).toLongLong());
+        t.ValorCredito += Currency::fromRaw(q.value(8).toLongLong());
+        t.Agrupados += q.value(9).toLongLong();
+        t.Grupos += q.value(10).toLongLong();
+    }
+    return t;
+}
+
+TTotaisLancamentos TotalizaLinhas(ClientDataSet &ds, const QList<int> &linhas, const TExpandirRecord &expandido)
+{
+    TTotaisLancamentos t;
+    if (!ds.Active() || ds.IsEmpty())
+        return t;
+    const int atual = ds.GetRecNo();
+    const bool temAgrupador = ds.FieldIndex(u"BDAGRUPADOR") >= 0;
+    const bool temGrupo = ds.FieldIndex(u"BDGRUPO") >= 0;
+    const bool temChaveOnline = ds.FieldIndex(u"BDCHAVEONLINE") >= 0;
+    const bool temTotLan = ds.FieldIndex(u"BDTOTLAN") >= 0;
+    for (int linha : linhas) {
+        ds.SetRecNo(linha + 1);
+        if (ds.GetRecNo() != linha + 1)
+            continue;
+        if (temGrupo && !ds.FN("BDGRUPO").IsNull()) {
+            // An entry listed inside the expanded group: its group row holds it.
+            if (temAgrupador && !ds.FN("BDAGRUPADOR").IsNull() && ds.FN("BDAGRUPADOR").AsInteger() == 0)
+                continue;
+            if (!temAgrupador && temChaveOnline && !expandido.vazio() &&
+                ds.FN("BDCHAVEONLINE").AsString() == expandido.ChaveOnLine && ds.FN("BDDATA").AsDate() == expandido.Data)
+                continue;
+        }
+        const Currency valor = ds.FN("BDVALOR").IsNull() ? Currency() : ds.FN("BDVALOR").AsCurrency();
+        ++t.Linhas;
+        t.ValorLinha += valor;
+        if (!ds.FN("BDDEBITO").IsNull()) {
+            t.ValorDebito += valor;
+            ++t.Debitos;
+            ++t.Geral;
+        }
+        if (!ds.FN("BDCREDITO").IsNull()) {
+            t.ValorCredito += valor;
+            ++t.Creditos;
+            ++t.Geral;
+        }
+        t.ValorGeral += valor;
+        if (temTotLan && temGrupo) {
+            if (!ds.FN("BDTOTLAN").IsNull())
+                t.Agrupados += ds.FN("BDTOTLAN").AsInteger();
+            if (!ds.FN("BDGRUPO").IsNull())
+                ++t.Grupos;
+        }
+    }
+    if (atual > 0)
+        ds.SetRecNo(atual);
+    return t;
+}
+
+} // namespace zorv
