@@ -1,5 +1,6 @@
 #include "entry_maintenance/TotalizacaoLancamentos.h"
 
+#include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Sql.h"
 
@@ -16,13 +17,22 @@ constexpr const char *kComValor = "COALESCE(BDAGRUPADOR, 1) = 1";
 
 } // namespace
 
-QString SelectTotalizacaoLancamentos(const QString &corpoLista)
+QString SelectTotalizacaoLancamentos(const QString &corpoLista, bool agrupada)
 {
+    if (!agrupada)
+        return QStringLiteral("SELECT COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
+                              "CAST(SUM(BDVALOR) AS BIGINT) AS BDVALLINHA, "
+                              "CAST(SUM(CASE WHEN BDDEBITO IS NOT NULL THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALDEB, "
+                              "CAST(SUM(CASE WHEN BDCREDITO IS NOT NULL THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALCRE, "
+                              "0 AS BDAGRUPADOS, 0 AS BDGRUPOS FROM (")
+               + corpoLista + QStringLiteral(") LST");
     const QString comValor = QString::fromLatin1(kComValor);
     // The sums are cast back to integers: PostgreSQL widens a sum of BIGINT
     // to NUMERIC, which the driver may hand over as a floating value.
-    return QStringLiteral("SELECT BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL, "
-                          "COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
+    // One row for the whole list: the window shows only the sums, and a
+    // grouping by company, branch and branch-posting kind would sort every
+    // row of the list first.
+    return QStringLiteral("SELECT COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
                           "CAST(SUM(CASE WHEN %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALLINHA, "
                           "CAST(SUM(CASE WHEN BDDEBITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALDEB, "
                           "CAST(SUM(CASE WHEN BDCREDITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALCRE, "
@@ -30,30 +40,46 @@ QString SelectTotalizacaoLancamentos(const QString &corpoLista)
                           "COUNT(CASE WHEN BDAGRUPADOR = 1 THEN 1 END) AS BDGRUPOS "
                           "FROM (")
                .arg(comValor)
-           + corpoLista + QStringLiteral(") LST GROUP BY BDCODEMP, BDFILIAL, BDTIPOLANCFILIAL");
+           + corpoLista + QStringLiteral(") LST");
 }
 
-TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista)
+TComandoSql ComandoTotalizacao(const TLancamentoMGR &mgr, bool *agrupada)
+{
+    const TFiltroLancamentoMGR &f = mgr.FFiltroLancamento;
+    const bool grupos = f.FTipoConsulta == tcLancamentos && !f.getTiposAgrupados().isEmpty();
+    if (agrupada)
+        *agrupada = grupos;
+    return grupos ? mgr.getFiltroLancamentoFast(true, false, false, false)
+                  : mgr.getFiltroLancamentoFast(false, true, false, false);
+}
+
+TTotaisLancamentos TotalizaLancamentos(const TLancamentoMGR &mgr)
+{
+    bool agrupada = false;
+    const TComandoSql lista = ComandoTotalizacao(mgr, &agrupada);
+    return TotalizaLancamentos(mgr.GetConnection(), lista, agrupada);
+}
+
+TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista, bool agrupada)
 {
     TTotaisLancamentos t;
     if (lista.isEmpty())
         return t;
-    // One row per company, branch and branch-posting kind.
-    QSqlQuery q = Sql::query(c, SelectTotalizacaoLancamentos(lista.corpo), lista.params);
+    QSqlQuery q = Sql::query(c, SelectTotalizacaoLancamentos(lista.corpo, agrupada), lista.params);
     while (q.next()) {
-        const qint64 deb = q.value(4).toLongLong();
-        const qint64 cre = q.value(5).toLongLong();
-        t.Linhas += q.value(3).toLongLong();
+        const qint64 deb = q.value(1).toLongLong();
+        const qint64 cre = q.value(2).toLongLong();
+        t.Linhas += q.value(0).toLongLong();
         t.Debitos += deb;
         t.Creditos += cre;
         t.Geral += deb + cre;
-        const Currency valor = Currency::fromRaw(q.value(6).toLongLong());
+        const Currency valor = Currency::fromRaw(q.value(3).toLongLong());
         t.ValorLinha += valor;
         t.ValorGeral += valor;
-        t.ValorDebito += Currency::fromRaw(q.value(7).toLongLong());
-        t.ValorCredito += Currency::fromRaw(q.value(8).toLongLong());
-        t.Agrupados += q.value(9).toLongLong();
-        t.Grupos += q.value(10).toLongLong();
+        t.ValorDebito += Currency::fromRaw(q.value(4).toLongLong());
+        t.ValorCredito += Currency::fromRaw(q.value(5).toLongLong());
+        t.Agrupados += q.value(6).toLongLong();
+        t.Grupos += q.value(7).toLongLong();
     }
     return t;
 }

@@ -36,12 +36,24 @@ struct TTotaisLancamentos {
     Currency Diferenca() const { return ValorDebito - ValorCredito; }
 };
 
+class TLancamentoMGR;
+
 // The aggregate statement over the list's statement body (its order is not
 // part of it; the caller hands TComandoSql::corpo, never cut text).
-QString SelectTotalizacaoLancamentos(const QString &corpoLista);
+// agrupada: the body carries the grouping columns of a grouped list
+// (BDGRUPO, BDAGRUPADOR, BDTOTLAN); without them every row is an entry.
+QString SelectTotalizacaoLancamentos(const QString &corpoLista, bool agrupada = true);
+
+// The list the manager's filter description chooses, built without its
+// order: a grouped list with its group rows; any other one row per entry
+// with the entry table's own columns (the same rows, without the joins
+// that only name things for the grid).
+TComandoSql ComandoTotalizacao(const TLancamentoMGR &mgr, bool *agrupada = nullptr);
 
 // Totals of the whole list of that statement (its ordem is ignored).
-TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista);
+TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista, bool agrupada = true);
+// Totals of the list the manager's filter description chooses.
+TTotaisLancamentos TotalizaLancamentos(const TLancamentoMGR &mgr);
 
 // Totals of the given rows (0-based) of the query's dataset, its cursor
 // left where it was. A row inside the expanded group is skipped.

@@ -160,14 +160,15 @@ void TfrConsultaTotalizacaoLanc::totaliza()
         m_totais = TotalizaLinhas(ds, selecionadas, q->FLancamentoDAO->FFiltroLancamento.Expandir);
         return;
     }
-    // The list's statement as the query builds it, without its order; the
-    // query's own order flag stays as it was.
-    TComandoSql lista;
+    // The query describes its list to its entry manager (companies, kind,
+    // grouping) as it does before every load; its own order flag stays as
+    // it was. The totals run over that description's statement without
+    // its order.
     {
         const QScopedValueRollback<bool> ordem(q->FOrderByNormal);
-        lista = q->getSelectLancamentos_X();
+        q->getSelectLancamentos_X();
     }
-    m_totais = TotalizaLancamentos(q->FLancamentoDAO->GetConnection(), lista);
+    m_totais = TotalizaLancamentos(*q->FLancamentoDAO);
 }
 
 void TfrConsultaTotalizacaoLanc::mostra()

@@ -179,7 +179,9 @@ TEST_P(ConsultaTotalizacaoLancTest, CasesAgainstHandSums)
         const TComandoSql lista = mgr.getFiltroLancamentoFast(true, false, true, false);
         ASSERT_FALSE(lista.ordem.isEmpty()) << "the list has its order, which the totals leave out";
         if (c.selecionadas.empty()) {
-            confere(TotalizaLancamentos(conn(), lista), c.esperado);
+            // What the window runs, and the same over the grid's own statement.
+            confere(TotalizaLancamentos(mgr), c.esperado);
+            confere(TotalizaLancamentos(conn(), lista, true), c.esperado);
         } else {
             mgr.CommandText(lista);
             QList<int> linhas(c.selecionadas.begin(), c.selecionadas.end());
