@@ -21,7 +21,7 @@ QString SelectTotalizacaoLancamentos(const QString &corpoLista, bool agrupada)
 {
     if (!agrupada)
         return QStringLiteral("SELECT COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
-                              "CAST(SUM(BDVALOR) AS BIGINT) AS BDVALLINHA, "
+                              "CAST(SUM(BDVALOR) AS BIGINT) AS BDVALLINHA, CAST(SUM(BDVALOR) AS BIGINT) AS BDVALGERAL, "
                               "CAST(SUM(CASE WHEN BDDEBITO IS NOT NULL THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALDEB, "
                               "CAST(SUM(CASE WHEN BDCREDITO IS NOT NULL THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALCRE, "
                               "0 AS BDAGRUPADOS, 0 AS BDGRUPOS FROM (")
@@ -34,6 +34,7 @@ QString SelectTotalizacaoLancamentos(const QString &corpoLista, bool agrupada)
     // row of the list first.
     return QStringLiteral("SELECT COUNT(BDCHAVE) AS BDQTDLINHA, COUNT(BDDEBITO) AS BDQTDDEB, COUNT(BDCREDITO) AS BDQTDCRE, "
                           "CAST(SUM(CASE WHEN %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALLINHA, "
+                          "CAST(SUM(CASE WHEN %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALGERAL, "
                           "CAST(SUM(CASE WHEN BDDEBITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALDEB, "
                           "CAST(SUM(CASE WHEN BDCREDITO IS NOT NULL AND %1 THEN BDVALOR ELSE 0 END) AS BIGINT) AS BDVALCRE, "
                           "CAST(SUM(CASE WHEN BDAGRUPADOR = 1 THEN COALESCE(BDTOTLAN, 0) ELSE 0 END) AS BIGINT) AS BDAGRUPADOS, "
@@ -65,21 +66,23 @@ TTotaisLancamentos TotalizaLancamentos(Connection &c, const TComandoSql &lista, 
     TTotaisLancamentos t;
     if (lista.isEmpty())
         return t;
-    QSqlQuery q = Sql::query(c, SelectTotalizacaoLancamentos(lista.corpo, agrupada), lista.params);
-    while (q.next()) {
-        const qint64 deb = q.value(1).toLongLong();
-        const qint64 cre = q.value(2).toLongLong();
-        t.Linhas += q.value(0).toLongLong();
+    // The general count is the debit rows plus the credit rows, and the
+    // difference the debit value minus the credit value: both follow from
+    // the columns read.
+    QSqlQuery wConsulta = Sql::query(c, SelectTotalizacaoLancamentos(lista.corpo, agrupada), lista.params);
+    while (wConsulta.next()) {
+        const qint64 deb = wConsulta.value(1).toLongLong();
+        const qint64 cre = wConsulta.value(2).toLongLong();
+        t.Linhas += wConsulta.value(0).toLongLong();
         t.Debitos += deb;
         t.Creditos += cre;
         t.Geral += deb + cre;
-        const Currency valor = Currency::fromRaw(q.value(3).toLongLong());
-        t.ValorLinha += valor;
-        t.ValorGeral += valor;
-        t.ValorDebito += Currency::fromRaw(q.value(4).toLongLong());
-        t.ValorCredito += Currency::fromRaw(q.value(5).toLongLong());
-        t.Agrupados += q.value(6).toLongLong();
-        t.Grupos += q.value(7).toLongLong();
+        t.ValorLinha += Currency::fromRaw(wConsulta.value(3).toLongLong());
+        t.ValorGeral += Currency::fromRaw(wConsulta.value(4).toLongLong());
+        t.ValorDebito += Currency::fromRaw(wConsulta.value(5).toLongLong());
+        t.ValorCredito += Currency::fromRaw(wConsulta.value(6).toLongLong());
+        t.Agrupados += wConsulta.value(7).toLongLong();
+        t.Grupos += wConsulta.value(8).toLongLong();
     }
     return t;
 }
