@@ -164,7 +164,7 @@ protected:
     }
 };
 
-// The Part's edge cases against hand sums, over the statement the entry
+// The cases that matter against hand sums, over the statement the entry
 // query runs (its list, in its order) and the rows it lists.
 TEST_P(ConsultaTotalizacaoLancTest, CasesAgainstHandSums)
 {
