@@ -2,7 +2,12 @@
 
 #include "entry_maintenance/ConsultaLancamentoAtualDados.h"
 
+#include "entry_maintenance/uConsultaLancamento.h"
+#include "entries/uLancamento.h"
+
+#include "platform/accounting/ComplementosLancamentoMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TZORV_EMPRESAS_TLANCARAMGR.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -30,6 +35,10 @@ namespace {
 
 constexpr const char *kClasseLancamentoAtual = "TfrConsultaLancamentoAtual";
 constexpr const char *kClasseRateioLancamento = "TfrConsultaRateioLancamento";
+constexpr const char *kClasseMEP = "TfrMetodoEquivalenciaPatrimonial";
+constexpr const char *kClasseIncorporadoras = "TfrConsultaLancAtualIncorporadoras";
+constexpr const char *kClasseProdutorRural = "TfrLancamentoProdutorRuralZorvanta";
+constexpr const char *kClasseY570 = "TfrLancamentoY570";
 
 QLineEdit *campoLancamentoAtual(QWidget *pai, const char *nome, int largura = 0)
 {
@@ -90,18 +99,46 @@ TfrConsultaLancamentoAtual::TfrConsultaLancamentoAtual(QWidget *owner) : TfrDado
     montaPainelUsuarios();
     layout->addStretch(1);
 
+    montaBotoes();
+}
+
+void TfrConsultaLancamentoAtual::montaBotoes()
+{
     tlbDadosComplementares->SetHint(spConfirmar, QStringLiteral("Retorna a consulta de lançamentos (ESC)"));
     spCancelar->setVisible(false);
-    spRateioDebito = tlbDadosComplementares->AddButton(QStringLiteral("spRateioDebito"), QStringLiteral("Rateio D"),
-                                                       QStringLiteral("Rateio a débito..."), QStyle::SP_ArrowLeft);
+    Toolbar *t = tlbDadosComplementares;
+    spRateioDebito = t->AddButton(QStringLiteral("spRateioDebito"), QStringLiteral("Rateio D"),
+                                  QStringLiteral("Rateio a débito..."), QStyle::SP_ArrowLeft);
     spRateioDebito->setProperty("Tag", 0);
-    spRateioCredito = tlbDadosComplementares->AddButton(QStringLiteral("spRateioCredito"), QStringLiteral("Rateio C"),
-                                                        QStringLiteral("Rateio a crédito..."), QStyle::SP_ArrowRight);
+    spRateioCredito = t->AddButton(QStringLiteral("spRateioCredito"), QStringLiteral("Rateio C"),
+                                   QStringLiteral("Rateio a crédito..."), QStyle::SP_ArrowRight);
     spRateioCredito->setProperty("Tag", 1);
-    tlbDadosComplementares->MoveBefore(spRateioDebito, spConfirmar);
-    tlbDadosComplementares->MoveBefore(spRateioCredito, spConfirmar);
+    spY620 = t->AddButton(QStringLiteral("spY620"), QStringLiteral("MEP"),
+                          QStringLiteral("Método de equivalência patrimonial..."), QStyle::SP_FileDialogDetailedView);
+    spLanIncorporadoras = t->AddButton(QStringLiteral("spLanIncorporadoras"),
+                                       QStringLiteral("Consulta empreendimentos e unidades imobiliárias"),
+                                       QStringLiteral("Consulta empreendimentos e unidades imobiliárias"));
+    spLanIncorporadoras->setEnabled(false);
+    spProdutorRural = t->AddButton(QStringLiteral("spProdutorRural"), QStringLiteral("Produtor rural"),
+                                   QStringLiteral("Dados do produtor rural"), QStyle::SP_DirOpenIcon);
+    spY570 = t->AddButton(QStringLiteral("spY570"), QStringLiteral("Y570"), QStringLiteral("Y570"),
+                          QStyle::SP_FileDialogInfoView);
+    for (QToolButton *b : {spRateioDebito, spRateioCredito, spY620, spLanIncorporadoras, spProdutorRural, spY570})
+        t->MoveBefore(b, spConfirmar);
     connect(spRateioDebito, &QToolButton::clicked, this, [this] { spRateioDebitoClick(); });
     connect(spRateioCredito, &QToolButton::clicked, this, [this] { spRateioCreditoClick(); });
+    connect(spY620, &QToolButton::clicked, this, [this] { spY620Click(); });
+    connect(spLanIncorporadoras, &QToolButton::clicked, this, [this] { spLanIncorporadorasClick(); });
+    connect(spProdutorRural, &QToolButton::clicked, this, [this] { spProdutorRuralClick(); });
+    connect(spY570, &QToolButton::clicked, this, [this] { spY570Click(); });
+}
+
+// The framework's picture "spProtocoloSaidaEmpresa" of the real-estate
+// button has its nearest standard icon here.
+void TfrConsultaLancamentoAtual::AfterAddButtons()
+{
+    TfrDadosComplementaresPadrao::AfterAddButtons();
+    spLanIncorporadoras->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
 }
 
 TfrConsultaLancamentoAtual::~TfrConsultaLancamentoAtual() { habilitaDono(); }
@@ -266,11 +303,22 @@ void TfrConsultaLancamentoAtual::FormCreate()
     // A manager of its own, without the data module's template: the row
     // carries BDLANORIGINAL besides the entry table's columns.
     FLancamentoDAO = new TLancamentoMGR(this, QString(), QString());
+    FDAOProdutorRural = TZORV_EMPRESAS_TLPRMGR::CreateMgr(this);
+    FDAOProdutorRural->SetConnection(&FLancamentoDAO->GetConnection());
     int empresa = 0;
     qint64 chave = 0;
     // Without an entry the view opens empty (the query reads no row).
     lancamentoDoDono(empresa, chave);
-    FLancamentoDAO->CommandText(SelectLancamentoAtual(), eaNone, false, {empresa, chave});
+    TfrConsultaLancamento *q = consultaDona();
+    if (q && q->GetLixeira()) {
+        // The trash query lists deleted entries: the row is the trash's.
+        ClientDataSet &lista = q->FLancamentoDAO->DataSet();
+        if (!lista.IsEmpty() && lista.FieldIndex(u"BDCHAVEEXCLUSAO") >= 0)
+            m_chaveExclusao = lista.FN("BDCHAVEEXCLUSAO").AsInteger();
+        FLancamentoDAO->CommandText(SelectLancamentoAtualLixeira(), eaNone, false, {m_chaveExclusao});
+    } else {
+        FLancamentoDAO->CommandText(SelectLancamentoAtual(), eaNone, false, {empresa, chave});
+    }
     FCDSLancamentos = &FLancamentoDAO->DataSet();
     preenche();
     for (QWidget *w : pnCadastro_Padrao->findChildren<QWidget *>())
@@ -284,6 +332,12 @@ void TfrConsultaLancamentoAtual::preenche()
     const bool tem = !ds.IsEmpty();
     spRateioDebito->setEnabled(tem && GetHabilitaRateio(0));
     spRateioCredito->setEnabled(tem && GetHabilitaRateio(1));
+    // The equity-method screen works on the query's entry manager: only
+    // the entry query can hand one over.
+    spY620->setVisible(consultaDona() != nullptr);
+    spY620->setEnabled(tem && consultaDona() && GetHabilitaMEP());
+    spProdutorRural->setEnabled(false);
+    spY570->setEnabled(tem);
     if (!tem)
         return;
     const auto texto = [&ds](const char *coluna) { return ds.FN(coluna).AsString(); };
@@ -323,7 +377,41 @@ void TfrConsultaLancamentoAtual::preenche()
     edHoraLancAlt->setText(texto("BDHORALANALT"));
     codigo(edCodUsuAlt, "BDCODUSUALTERACAO");
     lbLixeira->setVisible(ds.FieldIndex(u"BDRECLIXEIRA") >= 0 && texto("BDRECLIXEIRA") == QStringLiteral("TRUE"));
+    habilitaIncorporadoras();
+    spProdutorRural->setEnabled(GetExisteProdutorRural(*FDAOProdutorRural, empresa, chave));
     mostraContrapartidaFiliais(empresa, chave);
+}
+
+TfrConsultaLancamento *TfrConsultaLancamentoAtual::consultaDona() const
+{
+    return qobject_cast<TfrConsultaLancamento *>(m_dono.data());
+}
+
+// The developments and units of an entry exist only with the real-estate
+// developer system, for a developer company, when both accounts are
+// development or unit accounts.
+void TfrConsultaLancamentoAtual::habilitaIncorporadoras()
+{
+    spLanIncorporadoras->setEnabled(false);
+    if (!hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora))
+        return;
+    TEdit_Codigo_Search_QZM *empresa = nullptr;
+    TfrConsultaLancamento *q = consultaDona();
+    // The query opened from a field of the entry screen (its owner is that
+    // field): that screen's company edit.
+    TfrLancamento *lancamento = nullptr;
+    for (QObject *o = q ? q->parent() : nullptr; o && !lancamento; o = o->parent())
+        lancamento = qobject_cast<TfrLancamento *>(o);
+    if (lancamento)
+        empresa = lancamento->edCODEMP;
+    else if (q)
+        empresa = q->GetEditEmp();
+    if (!empresa)
+        return;
+    const auto imobiliaria = [](TEdit_Codigo_Search_ZorvantA *conta) {
+        return conta->ValorInteger() > 0 && (conta->GetContaEmpreendimentosImob() || conta->GetContaUnidadeImob());
+    };
+    spLanIncorporadoras->setEnabled(empresa->GetIncorporadoras() && imobiliaria(edDebito) && imobiliaria(edCredito));
 }
 
 // An entry posted between a company and its branch shows where the other
@@ -361,7 +449,16 @@ bool TfrConsultaLancamentoAtual::GetHabilitaRateio(int lado)
         return false;
     ClientDataSet &ds = *FCDSLancamentos;
     return LancamentoAtualTemRateio(FLancamentoDAO->GetConnection(), int(ds.FN("BDCODEMP").AsInteger()),
-                                    ds.FN("BDCHAVE").AsInteger(), lado);
+                                    ds.FN("BDCHAVE").AsInteger(), lado, m_chaveExclusao);
+}
+
+bool TfrConsultaLancamentoAtual::GetHabilitaMEP()
+{
+    if (!FCDSLancamentos || FCDSLancamentos->IsEmpty())
+        return false;
+    ClientDataSet &ds = *FCDSLancamentos;
+    return LancamentoAtualTemMEP(FLancamentoDAO->GetConnection(), int(ds.FN("BDCODEMP").AsInteger()),
+                                 ds.FN("BDCHAVE").AsInteger());
 }
 
 // --- buttons and closing ---------------------------------------------------------------------
@@ -375,6 +472,60 @@ void TfrConsultaLancamentoAtual::abreRateio(QToolButton *botao)
     TListaObj lista;
     lista.AddRef(FCDSLancamentos).AddRef(botao);
     TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kClasseRateioLancamento), this, lista);
+}
+
+void TfrConsultaLancamentoAtual::spY620Click()
+{
+    TfrConsultaLancamento *q = consultaDona();
+    if (!q)
+        return;
+    TListaObj lista;
+    lista.AddRef(q->FLancamentoDAO).AddNil();
+    TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kClasseMEP), this, lista);
+}
+
+void TfrConsultaLancamentoAtual::spLanIncorporadorasClick()
+{
+    TListaObj lista;
+    lista.AddRef(m_dono.data());
+    TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kClasseIncorporadoras), this, lista);
+}
+
+void TfrConsultaLancamentoAtual::spProdutorRuralClick()
+{
+    TListaObj lista;
+    lista.AddRef(FDAOProdutorRural);
+    TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kClasseProdutorRural), this, lista);
+}
+
+// The withholding data of the entry's credit side, read-only: the view
+// posts nothing.
+void TfrConsultaLancamentoAtual::spY570Click()
+{
+    if (!FCDSLancamentos || FCDSLancamentos->IsEmpty())
+        return;
+    const int empresa = int(FCDSLancamentos->FN("BDCODEMP").AsInteger());
+    auto *y570 = TZORV_EMPRESAS_TLAN_Y570MGR::CreateMgr(this);
+    y570->SetConnection(&FLancamentoDAO->GetConnection());
+    y570->Y570Values.FDebCre = 1;
+    y570->Y570Values.FCodEmp = empresa;
+    y570->Y570Values.FChave = edCHAVE->text().toLongLong();
+    y570->Y570Values.FConta = edCredito->ValorInteger();
+    y570->Y570Values.FValor = FCDSLancamentos->FN("BDVALOR").AsCurrency();
+    y570->SelectLancamento(empresa, y570->Y570Values.FChave);
+    y570->DataSet().AddIndex(QStringLiteral("iIndex"), QStringLiteral("BDDEBCRE"));
+    y570->DataSet().SetIndexName(QStringLiteral("iIndex"));
+    FListaDAO = {y570, FLancamentoDAO};
+    FListaObj = TListaObj();
+    FListaObj.AddNew<TBoolean_QZM>(true);
+    QPointer<TZORV_EMPRESAS_TLAN_Y570MGR> guarda(y570);
+    const TfrSimples_QZM *tela = TPackagesUtil::CarregaFormParamsObjListaDAO(
+        QString::fromLatin1(kClasseY570), this, FListaDAO, FListaObj, [guarda](TfrSimples_QZM &) {
+            if (guarda)
+                guarda->deleteLater();
+        });
+    if (!tela)
+        y570->deleteLater();
 }
 
 void TfrConsultaLancamentoAtual::FormKeyDown(QKeyEvent *event)

@@ -15,11 +15,24 @@
 // closes; the view is a window of its own (not a Qt child of its owner, or
 // it would be disabled with it) and goes when its owner goes.
 //
+// A deleted entry listed by the trash query is read from the trash by its
+// deletion key (its splits are looked up there too).
+//
 // Buttons: spConfirmar (Esc) closes; spRateioDebito / spRateioCredito
 // (enabled when the entry has cost-centre rows on that side) open
 // "TfrConsultaRateioLancamento" with [0] the entry's dataset and [1] the
-// button, whose Tag is the side (0 debit, 1 credit).
+// button, whose Tag is the side (0 debit, 1 credit). From the entry query
+// only, spY620 (enabled when the entry has equity-method data) opens
+// "TfrMetodoEquivalenciaPatrimonial" with [0] the query's entry manager and
+// [1] empty. spLanIncorporadoras (only with the real-estate developer
+// system, a developer company and both accounts development or unit
+// accounts) opens "TfrConsultaLancAtualIncorporadoras" with [0] the owner.
+// spProdutorRural (enabled when the entry has rural-producer data) opens
+// "TfrLancamentoProdutorRuralZorvanta" with [0] FDAOProdutorRural, and
+// spY570 opens "TfrLancamentoY570" read-only on the entry's credit side. A
+// screen whose module is not loaded is the launcher's one warning.
 
+#include "platform/rtl/ListaObj.h"
 #include "platform/ui/TfrDadosComplementaresPadrao.h"
 
 #include <QPointer>
@@ -32,9 +45,12 @@ class QToolButton;
 namespace zorv {
 
 class ClientDataSet;
+class TDAOFactory;
+class TZORV_EMPRESAS_TLPRMGR;
 class TComboBox_Padrao_QZM;
 class TEdit_Codigo_Search_ZorvantA;
 class TLancamentoMGR;
+class TfrConsultaLancamento;
 
 // What the view asks of its owner: the entry under the owner's cursor.
 class ILancamentoAtual {
@@ -56,9 +72,20 @@ public:
     ClientDataSet *FCDSLancamentos = nullptr;
     // Whether the entry has cost-centre rows on the side (0 debit, 1 credit).
     bool GetHabilitaRateio(int lado);
+    // Whether the entry has equity-method (Y620) data.
+    bool GetHabilitaMEP();
+    // Rural-producer data of the entry (what its button hands over).
+    TZORV_EMPRESAS_TLPRMGR *FDAOProdutorRural = nullptr;
+    // What the Y570 button hands over: managers and parameters.
+    QList<TDAOFactory *> FListaDAO;
+    TListaObj FListaObj;
 
     void spRateioDebitoClick();
     void spRateioCreditoClick();
+    void spY620Click();
+    void spLanIncorporadorasClick();
+    void spProdutorRuralClick();
+    void spY570Click();
 
     QLineEdit *edCHAVE = nullptr;
     QLineEdit *edTransacao = nullptr;
@@ -88,11 +115,16 @@ public:
     QLabel *lbTipoLan = nullptr;
     QToolButton *spRateioDebito = nullptr;
     QToolButton *spRateioCredito = nullptr;
+    QToolButton *spY620 = nullptr;
+    QToolButton *spLanIncorporadoras = nullptr;
+    QToolButton *spProdutorRural = nullptr;
+    QToolButton *spY570 = nullptr;
 
 protected:
     void FormCreate() override;
     void FormClose() override;
     void FormKeyDown(QKeyEvent *event) override;
+    void AfterAddButtons() override;
 
 private:
     void montaPainelLancamento();
@@ -103,9 +135,15 @@ private:
     void preenche();
     void mostraContrapartidaFiliais(int empresa, qint64 chave);
     void abreRateio(QToolButton *botao);
+    void montaBotoes();
+    // The entry query owning the view (also the trash query), or null.
+    TfrConsultaLancamento *consultaDona() const;
+    void habilitaIncorporadoras();
     void habilitaDono();
 
     QPointer<QWidget> m_dono;
+    // Deletion key of an entry read from the trash; 0 for a live entry.
+    qint64 m_chaveExclusao = 0;
 };
 
 void uConsultaLancamentoAtual_Initialization();

@@ -33,6 +33,7 @@
 #include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
+#include "entry_maintenance/uConsultaTotalizacaoLanc.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
@@ -206,6 +207,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
                                   ZORV_UNIT(uConsultaLancamentoAtual, grupo::ManutencaoLancamentos, SO(TfrConsultaLancamentoAtual)),
+                                  ZORV_UNIT(uConsultaTotalizacaoLanc, grupo::ManutencaoLancamentos, SO(TfrConsultaTotalizacaoLanc)),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
