@@ -105,6 +105,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
         {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
+        {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
+        {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
