@@ -99,6 +99,9 @@ void TfrCopiaLancamentoContabil::FormCreate()
         else if (const int plano = dono->property("CodPlano").toInt(); plano > 0)
             edCODEMP->SetCodigoPlanoContas(plano);
         dono->setEnabled(false);
+        // A window inside a disabled owner is disabled with it; this one is
+        // what the user works on meanwhile.
+        setEnabled(true);
     }
 }
 

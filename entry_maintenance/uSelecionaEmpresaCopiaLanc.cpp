@@ -140,12 +140,16 @@ void TfrSelecionaEmpresaCopiaLanc::InicioProcesso()
     TListaObj lista;
     lista.AddRef(FDadosLan);
     QPointer<TfrSelecionaEmpresaCopiaLanc> self(this);
-    TPackagesUtil::CarregaFormParamsObj(QString::fromLatin1(kTelaLancamentoCopia), this, lista,
-                                        [self](TfrSimples_QZM &form) {
-                                            if (self)
-                                                self->OnCloseLancamento(form);
-                                        });
+    QPointer<TfrSimples_QZM> lancamento = TPackagesUtil::CarregaFormParamsObj(
+        QString::fromLatin1(kTelaLancamentoCopia), this, lista, [self](TfrSimples_QZM &form) {
+            if (self)
+                self->OnCloseLancamento(form);
+        });
+    if (!lancamento)
+        return;
     setEnabled(false);
+    // The entry screen is a window of this one, which would take it along.
+    lancamento->setEnabled(true);
 }
 
 void TfrSelecionaEmpresaCopiaLanc::OnCloseLancamento(TfrSimples_QZM &form)
