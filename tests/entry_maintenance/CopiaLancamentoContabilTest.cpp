@@ -274,6 +274,28 @@ TEST_P(CopiaLancamentoContabilTest, ALockAtTheEntrysDateInTheBranchStopsTheCopy)
     EXPECT_TRUE(s->isEnabled());
 }
 
+// The branch edit takes the query's company itself unless told otherwise.
+TEST_P(CopiaLancamentoContabilTest, TheBranchEditTakesTheMasterCompanyOnlyWhenAllowed)
+{
+    TEdit_Codigo_Search_QZM matriz;
+    matriz.SetTipoCodigo(tcEmpresas);
+    matriz.SetCodigo(QStringLiteral("1"));
+    TEdit_Codigo_Search_QZM filial;
+    filial.SetTipoCodigo(tcEmpresas_Filiais);
+    filial.SetEditMaster(&matriz);
+    const struct {
+        bool aceita;
+        const char *codigo;
+        bool valido;
+    } casos[] = {{true, "1", true}, {true, "2", true}, {false, "1", false}, {false, "2", true}, {false, "3", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        filial.AceitaEmpresaMaster(c.aceita);
+        filial.SetCodigo(QString::fromLatin1(c.codigo));
+        EXPECT_EQ(filial.Validar(), c.valido);
+    }
+}
+
 } // namespace
 
 ZORV_ON_EACH_BACKEND(CopiaLancamentoContabilTest);
