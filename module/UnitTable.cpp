@@ -34,6 +34,8 @@
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaLancamentoAtual.h"
 #include "entry_maintenance/uConsultaTotalizacaoLanc.h"
+#include "entry_maintenance/uCopiaLancamentoContabil.h"
+#include "entry_maintenance/uSelecionaEmpresaCopiaLanc.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
@@ -208,6 +210,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
                                   ZORV_UNIT(uConsultaLancamentoAtual, grupo::ManutencaoLancamentos, SO(TfrConsultaLancamentoAtual)),
                                   ZORV_UNIT(uConsultaTotalizacaoLanc, grupo::ManutencaoLancamentos, SO(TfrConsultaTotalizacaoLanc)),
+                                  ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),
+                                  ZORV_UNIT(uSelecionaEmpresaCopiaLanc, grupo::ManutencaoLancamentos, SO(TfrSelecionaEmpresaCopiaLanc)),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

@@ -100,6 +100,11 @@ std::map<int, LookupKind> buildTable()
                              "TEMPRESAS", empresas + " AND COALESCE(E.BDCODMATRIZ, 0) = 0", "BDCODEMP", "BDNOMEMP",
                              "E.BDCODEMP", kColsEmpresa),
                    TMasterLookup::PlanoContas, "E.BDCODPLAPADRAO = ?"));
+    // Every company that keeps the master company's chart.
+    add(withMaster(withQuery(make(tcEmpresasMesmoPlanoContas, "tcEmpresasMesmoPlanoContas",
+                                  "Empresas do mesmo plano de contas"),
+                             "TEMPRESAS", empresas, "BDCODEMP", "BDNOMEMP", "E.BDCODEMP", kColsEmpresa),
+                   TMasterLookup::PlanoContas, "E.BDCODPLAPADRAO = ?"));
     add(withMaster(withQuery(make(tcEmpresasMesmoPlanoContasIncorp, "tcEmpresasMesmoPlanoContasIncorp",
                                   "Incorporadoras do mesmo plano de contas"),
                              "TEMPRESAS", empresas + " AND E.BDINCORPORADORAS = 'TRUE'", "BDCODEMP", "BDNOMEMP",

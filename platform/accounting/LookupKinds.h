@@ -125,6 +125,8 @@ enum TTipoCodigo : int {
     tcPreparacaoCentroCusto,
     tcMigracaoLancContabil,
     tcPreparacaoECDI157,
+    // Every company that keeps the master company's chart.
+    tcEmpresasMesmoPlanoContas,
 };
 
 // The module's edits name the same kinds by this name.

@@ -105,6 +105,12 @@ public:
     QString mensagem() const { return message(); }
 };
 
+// A copy or cut of entries refused as a whole (the reasons, one per line).
+class ECopiaLancamentos : public ELancamento {
+public:
+    using ELancamento::ELancamento;
+};
+
 // One cost-centre split of a side of an entry (a row of ZORV_EMPRESAS_TLCC).
 struct RateioCentroCusto {
     int debCre = 0;          // 0 debit, 1 credit
@@ -431,6 +437,50 @@ public:
     qint64 copiaLancamento(QObject *owner, int prEmpresaOrigem, int prEmpresaDestino, qint64 prChave,
                            bool prMostrarMensagem = true);
 
+    // --- copy and cut of entries to another company (TLancamentoMGR_Copia.cpp) ------
+    // Copies (or, with prRecortar, moves) the entries of prLancamentos into
+    // prEmpresaDestino, all or none, in one transaction. Each item names one
+    // entry as the entry query writes it, "(BDCODEMP = 5) and(BDCHAVE = 17)"
+    // (blanks free); the text is read for its two numbers only, never run,
+    // and an item of any other form refuses the whole copy. A copy keeps the
+    // date, accounts, participants (with their kinds), value, book, type,
+    // history, document, full complement, explanatory note, statement marks,
+    // extemporaneous date, its cost-centre splits (moved to the plan
+    // prPlanoCentrosDestino, 0: the destination's) and the rows of its
+    // complements (Y570, real estate, subaccount, rural producer, Y620,
+    // DES-IF, Carnê-Leão); it takes the destination's chart and history
+    // plan and gets a new key (one reservation of consecutive keys), no
+    // reconciliation marks and no SPED transaction, unless prGerarTransacao:
+    // then the copies are grouped into new transactions by the rule of the
+    // automatic generation (an entry with both sides alone; one-sided ones
+    // by date, book and extemporaneous date; a group whose debits equal its
+    // credits closed, else open), numbered by the destination's head office,
+    // under one automatic run. A cut then deletes the sources as a deletion
+    // does (kept balances, trash, transaction marks).
+    // Checked before anything is written, for every entry: it exists (read
+    // again and held inside the transaction), a cut does not move it into
+    // its own company, the copy passes the entry rules (accounts in the
+    // destination's chart, cost centres in the destination's plan) and the
+    // period check, and prBloqueio (optional) finds no lock on the copy in
+    // the destination nor, for a cut, on the source. A refusal writes
+    // nothing: each entry refused becomes an error line of prInconsistencias
+    // (optional) and ECopiaLancamentos is raised listing them. One audit
+    // record (action 4, the destination company) lists every source with
+    // its new key. Returns the (source company, source key, new key) of each
+    // entry, in the list's order.
+    struct TCopiaLancamento {
+        int empresaOrigem = 0;
+        qint64 chaveOrigem = 0;
+        qint64 chaveNova = 0;
+    };
+    std::vector<TCopiaLancamento> CopiarLancamentos(bool prRecortar, bool prGerarTransacao,
+                                                    const QStringList &prLancamentos, int prEmpresaDestino,
+                                                    TVerificadorBloqueio *prBloqueio, int prPlanoCentrosDestino,
+                                                    TInconsistencias_QZM *prInconsistencias = nullptr);
+    // The (company, key) an item of CopiarLancamentos names; nullopt when
+    // the item is not of that form.
+    static std::optional<std::pair<int, qint64>> ChaveItemCopia(const QString &item);
+
     // Copies a rural-producer entry to the partners of the producer's
     // exploitation contracts, each with its share of valor. This database
     // keeps no exploitation contracts, so there is no partner to copy to:
@@ -616,6 +666,9 @@ private:
     void chaveiaComplementos();
     QString verificaPeriodo(Connection &c, const VerificacaoPeriodo &v) const;
     QString verificaPeriodoDe(Connection &c, const ImagemLancamento &l) const;
+    // Groups new copies into SPED transactions (CopiarLancamentos); returns
+    // how many were formed.
+    int agrupaTransacoesCopias(Connection &c, int empresa, const std::vector<Lancamento> &copias);
 
     // The stored rows ChangesApplying read, for ChangesApplied.
     struct ImagensAntes;

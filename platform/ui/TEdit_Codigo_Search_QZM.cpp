@@ -39,7 +39,7 @@ TEdit_Codigo_Search_QZM::Chooser &chooserHook()
 bool isCompanyKind(TTipoCodigo k)
 {
     return k == tcEmpresas || k == tcEmpresasMatriz || k == tcEmpresas_Filiais || k == tcEmpresasMatrizMesmoPlano
-        || k == tcEmpresasMesmoPlanoContasIncorp;
+        || k == tcEmpresasMesmoPlanoContasIncorp || k == tcEmpresasMesmoPlanoContas;
 }
 
 // The lookup window of the default chooser: the kind's rows in a grid with
@@ -251,6 +251,12 @@ void TEdit_Codigo_Search_QZM::SetAceitaRetornoNulo(bool on)
 void TEdit_Codigo_Search_QZM::SetAceitaNaoCadastrado(bool on)
 {
     m_aceitaNaoCadastrado = on;
+    m_looked = false;
+}
+
+void TEdit_Codigo_Search_QZM::AceitaEmpresaMaster(bool on)
+{
+    m_aceitaEmpresaMaster = on;
     m_looked = false;
 }
 
@@ -493,6 +499,12 @@ void TEdit_Codigo_Search_QZM::lookup()
         }
     }
 
+    if (m_found && !m_aceitaEmpresaMaster && m_tipo == tcEmpresas_Filiais && master.isValid() &&
+        master.toLongLong() == code.toLongLong()) {
+        clearFound();
+        inconsistente = true;
+        m_mensagem = QStringLiteral("A empresa %1 é a própria empresa matriz; informe uma filial.").arg(code);
+    }
     m_lookedCode = code;
     m_lookedMaster = master;
     m_lookedReferencia = referencia;

@@ -118,6 +118,11 @@ public:
     // yet). A code that is not a number stays invalid.
     bool AceitaNaoCadastrado() const { return m_aceitaNaoCadastrado; }
     void SetAceitaNaoCadastrado(bool on);
+    // A company-and-branches edit (kind tcEmpresas_Filiais): whether the
+    // master company itself is a valid code besides its branches (default:
+    // it is).
+    bool GetAceitaEmpresaMaster() const { return m_aceitaEmpresaMaster; }
+    void AceitaEmpresaMaster(bool on = true);
     // The column Valor()/the search return (default: the kind's key column),
     // e.g. "bdCODTPCC".
     QString CampoRetorno() const;
@@ -276,6 +281,7 @@ private:
     QPointer<QAbstractButton> m_botao;
     bool m_aceitaNulo = false;
     bool m_aceitaNaoCadastrado = false;
+    bool m_aceitaEmpresaMaster = true;
     QString m_campoRetorno;
     QString m_searchClass;
     QPointer<TDAOFactory> m_searchMgr;

@@ -106,6 +106,8 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
         {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
         {"uConsultaTotalizacaoLanc", {"TfrConsultaTotalizacaoLanc"}},
+        {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
+        {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
