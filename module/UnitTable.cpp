@@ -36,6 +36,7 @@
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
+#include "entry_maintenance/uSubistituirLancamentos.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -177,6 +178,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
                                   ZORV_UNIT(uConsultaLancamentoAtual, grupo::ManutencaoLancamentos, SO(TfrConsultaLancamentoAtual)),
+                                  ZORV_UNIT(uSubistituirLancamentos, grupo::ManutencaoLancamentos, SO(TfrSubistituirLancamentos)),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

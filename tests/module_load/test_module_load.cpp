@@ -105,6 +105,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
         {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
+        {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
