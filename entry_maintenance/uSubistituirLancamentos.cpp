@@ -322,7 +322,8 @@ bool TfrSubistituirLancamentos::pMontaUpdate()
         DlgErrOk(QStringLiteral("Erro ao substituir os dados dos lançamentos: ") + QString::fromUtf8(e.what()));
         return false;
     }
-    q->spRepetePesquisaClick(this);
+    // The query lists the entries as they are now, on the row it stood.
+    q->RepeteConsultaNoRegistro();
     DlgInfOk(SubstituirLancamentosDados::Resumo(r));
     return true;
 }
