@@ -4,6 +4,7 @@
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
@@ -280,8 +281,15 @@ DadosSubstituicao TfrSubistituirLancamentos::Dados()
 bool TfrSubistituirLancamentos::pMontaUpdate()
 {
     TfrConsultaLancamento *q = consulta();
-    if (!q || !q->FLancamentoDAO) {
+    // The trash and the template entries list other tables: their keys are
+    // not the company's entries.
+    if (!q || !q->FLancamentoDAO || q->GetLixeira() || q->GetTipoConsulta() != tcLancamentos) {
         DlgWarOk(QStringLiteral("A substituição de dados trabalha sobre a consulta de lançamentos; abra-a por ela."));
+        return false;
+    }
+    // Asked before the question: the bulk alteration refuses it too.
+    if (!(TControleUsuario().PermissoesSessao(TLancamentoMGR::TelaPermissaoLote()) & pmAlterar)) {
+        DlgWarOk(QStringLiteral("Você não tem permissão para alterar lançamentos."));
         return false;
     }
     const DadosSubstituicao d = Dados();

@@ -6,7 +6,9 @@
 #include "ConsultaLancamentoFixture.h"
 
 #include "entry_maintenance/uSubistituirLancamentos.h"
+#include "platform/accounting/PermissoesUsuario.h"
 #include "platform/ui/EditsPadrao.h"
+#include "platform/ui/TControleUsuario.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TPackagesUtil.h"
@@ -288,6 +290,37 @@ TEST_P(SubstituirLancamentosTest, LateDatedAndGeneratedEntriesAreLeftOutAndCount
     EXPECT_EQ(deb(e4), kNova);
     EXPECT_EQ(deb(e1), kCaixa);
     EXPECT_EQ(deb(e3), kCaixa);
+}
+
+TEST_P(SubstituirLancamentosTest, WithoutTheEntryQueryOrTheRightToChangeEntriesNothingRuns)
+{
+    semeia4();
+    const QString semConsulta =
+        QStringLiteral("A substituição de dados trabalha sobre a consulta de lançamentos; abra-a por ela.");
+    {
+        ScreenDriver d;
+        auto *s = qobject_cast<TfrSubistituirLancamentos *>(
+            TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrSubistituirLancamentos")));
+        ASSERT_NE(s, nullptr);
+        d.adopt(s);
+        digita(d, QStringLiteral("edCODTPHI"), QStringLiteral("1"));
+        digita(d, QStringLiteral("edCODTPHIPor"), QStringLiteral("2"));
+        d.click(QStringLiteral("BitBtn3"));
+        EXPECT_EQ(d.takeMessages(), QStringList{semConsulta});
+    }
+    PermissoesUsuario::GravaUsuario(conn(), kUsuario, QStringLiteral("TfrLancamento"), pmAcessar);
+    TControleUsuario::SetAplicaPermissoes(true);
+    {
+        ScreenDriver d;
+        TfrConsultaLancamento *q = abre(d);
+        abreSubstituicao(d, q);
+        digita(d, QStringLiteral("edCODTPHI"), QStringLiteral("1"));
+        digita(d, QStringLiteral("edCODTPHIPor"), QStringLiteral("2"));
+        d.click(QStringLiteral("BitBtn3"));
+        EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Você não tem permissão para alterar lançamentos.")});
+    }
+    TControleUsuario::SetAplicaPermissoes(false);
+    EXPECT_EQ(campo(e1, QStringLiteral("BDCODTPHI")).toInt(), 1);
 }
 
 TEST_P(SubstituirLancamentosTest, Screenshot)
