@@ -1295,6 +1295,8 @@ void TfrConsultaLancamento::aplicaManterFiltro()
 // Loading
 // ---------------------------------------------------------------------------
 
+const TComandoSql &TfrConsultaLancamento::GetComandoAtual() const { return d->comandoAtual; }
+
 TComandoSql TfrConsultaLancamento::getSelectLancamentos_X()
 {
     TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;

@@ -146,6 +146,9 @@ public:
     void getSelectLancamentosDiferenca(int prCodEmp, const QDate &prData);
     // Re-runs the current statement and returns to the record number when it still exists.
     void RepeteConsultaNoRegistro();
+    // The statement of the list shown, with its bound values (the screens
+    // that work on the listed entries wrap it; none when nothing is listed).
+    const TComandoSql &GetComandoAtual() const;
 
     // --- actions -------------------------------------------------------------------------
     void spFiltrarClick() override;

@@ -39,6 +39,7 @@
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
+#include "entry_maintenance/uSubistituirLancamentos.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -212,6 +213,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaTotalizacaoLanc, grupo::ManutencaoLancamentos, SO(TfrConsultaTotalizacaoLanc)),
                                   ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),
                                   ZORV_UNIT(uSelecionaEmpresaCopiaLanc, grupo::ManutencaoLancamentos, SO(TfrSelecionaEmpresaCopiaLanc)),
+                                  ZORV_UNIT(uSubistituirLancamentos, grupo::ManutencaoLancamentos, SO(TfrSubistituirLancamentos)),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

@@ -108,6 +108,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaTotalizacaoLanc", {"TfrConsultaTotalizacaoLanc"}},
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
         {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
+        {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
