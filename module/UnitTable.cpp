@@ -92,6 +92,7 @@
 #include "ledger/uRazaoAuxiliarSubcontas.h"
 #include "ledger/uRazaoVideo.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
+#include "ledger/uConsultaDiferencas.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -169,6 +170,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
+                                  ZORV_UNIT(uConsultaDiferencas, grupo::Razao, SO(TfrConsultaDiferencas)),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
