@@ -93,6 +93,7 @@
 #include "ledger/uRazaoVideo.h"
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uConsultaDiferencas.h"
+#include "ledger/uRelDiario.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -171,6 +172,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   ZORV_UNIT(uConsultaDiferencas, grupo::Razao, SO(TfrConsultaDiferencas)),
+                                  ZORV_UNIT(uRelDiario, grupo::Razao, MENU(TfrRelDiario, "Relatório Diário")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),

@@ -435,9 +435,9 @@ QString FonteDiario::centrosDoLado(int empresa, qint64 chave, int lado, int dire
     QStringList partes;
     auto nomeCentro = [this](int centro) {
         const auto it = m_t->centros.constFind(centro);
-        return it == m_t->centros.constEnd() ? QString::number(centro)
-                                             : QString::number(centro) + QStringLiteral(" ") + it->classificacao +
-                                                   QStringLiteral(" - ") + it->nome;
+        if (it == m_t->centros.constEnd())
+            return QString::number(centro);
+        return (m_centroLongo ? it->classificacao : QString::number(centro)) + QStringLiteral(" - ") + it->nome;
     };
     // The splits come in the journal's order; those of entries before this
     // one (never printed: filtered out) are passed over.

@@ -84,6 +84,8 @@ public:
     const ParametrosDiario &Parametros() const { return m_p; }
     // Lets go of the cursors (and, on PostgreSQL, of the snapshot).
     void Fecha();
+    // The split's centres by their classification (else by their code).
+    void SetContaCentroLonga(bool longa) { m_centroLongo = longa; }
 
 private:
     void abre();
@@ -97,6 +99,7 @@ private:
 
     Connection &m_c;
     ParametrosDiario m_p;
+    bool m_centroLongo = false;
     struct Tabelas;
     std::unique_ptr<Tabelas> m_t;
     struct Estado;
