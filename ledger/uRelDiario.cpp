@@ -2,6 +2,7 @@
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/RelatorioDiario.h"
+#include "platform/accounting/TArquivamentoContabil.h"
 #include "platform/accounting/TComplementoOnline.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -40,12 +41,14 @@ public:
     void rewind() override
     {
         m_atual = nullptr;
+        m_terminou = false;
         m_fonte.rewind();
     }
     bool next(std::vector<QVariant> &row) override
     {
         const bool tem = m_fonte.next(row);
         m_atual = tem ? &row : nullptr;
+        m_terminou = !tem;
         return tem;
     }
     QVariant valor(const char *campo) const
@@ -54,9 +57,13 @@ public:
         return m_atual && i >= 0 && std::size_t(i) < m_atual->size() ? (*m_atual)[std::size_t(i)] : QVariant();
     }
 
+    // Every row was read: what closes now closes the journal.
+    bool Terminou() const { return m_terminou; }
+
 private:
     ReportDataSource &m_fonte;
     const std::vector<QVariant> *m_atual = nullptr;
+    bool m_terminou = false;
 };
 
 namespace {
@@ -64,6 +71,8 @@ namespace {
 QCheckBox *caixaDiario(QWidget *pai, const char *nome, const QString &texto)
 {
     auto *c = new QCheckBox(texto, pai);
+    // As wide as its text: a click anywhere on it lands on the box or its text.
+    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
 }
@@ -377,8 +386,15 @@ void TfrRelDiario::spPreviaImpressaoClick(QObject *sender)
         return;
     }
     const int empresa = edCODEMP->ValorInteger();
-    if (TSQLMGR::TemArquivamentoContabil(QString::number(empresa), inicial, final_, true))
-        return;
+    {
+        // The archive's own sentence, through this screen's dialogs.
+        QString arquivado;
+        if (TArquivamentoContabil::TemArquivamentoContabil(ConexaoDoDono(this), QString::number(empresa), inicial,
+                                                           final_, false, &arquivado)) {
+            MessageDlgQZM(arquivado, mtInformation, mbOK);
+            return;
+        }
+    }
     // A definitive print of a period already in a book, or under a number
     // already used, is refused before anything is laid out.
     const bool previa = sender == spPreviaImpressao;
@@ -474,7 +490,8 @@ void TfrRelDiario::ouveVolume(const ReportVolume &v)
     vol.paginaInicial = 1;
     vol.paginaFinal = v.lastPage - v.firstPage + 1;
     vol.inicio = v.number == 1 || v.firstRow.empty() ? edDatIni->GetData() : v.firstRow[std::size_t(iData)].toDate();
-    vol.fim = v.lastRow.empty() ? edDatFin->GetData() : v.lastRow[std::size_t(iData)].toDate();
+    vol.fim = v.lastRow.empty() || (m_fonte && m_fonte->Terminou()) ? edDatFin->GetData()
+                                                                     : v.lastRow[std::size_t(iData)].toDate();
     m_volumes.append(vol);
     o.abertura = false;
     o.primeira = vol.paginaInicial;
@@ -489,8 +506,6 @@ void TfrRelDiario::setAfterExportPrint_Preview()
     TfrRelatorio_Padrao_Empresa_Zorvanta::setAfterExportPrint_Preview();
     if (GetPrintType() == ptVideo || m_livroDaSaida <= 0 || m_volumes.isEmpty())
         return;
-    // The last volume reaches the end of the period printed.
-    m_volumes.last().fim = edDatFin->GetData();
     try {
         TControleLivroDiario::RegistraVolumes(ConexaoDoDono(this), edCODEMP->ValorInteger(),
                                               TControleLivroDiario::Tipo(rgContabilizacao->ItemIndex() + 1), m_volumes);
