@@ -19,12 +19,12 @@ namespace zorv {
 
 struct CursorAvante::Impl {
     Connection &c;
-    QString sql;
-    QVariantList params;
+    Monta monta;
+    std::vector<int> chave;
     std::vector<FieldType> tipos;
     int bloco = 2000;
     std::unique_ptr<SqliteCursor> lite;
-    QString nome;           // PostgreSQL: the server-side cursor
+    std::vector<QVariant> ultima;   // PostgreSQL: the last row read
     bool aberto = false;
     bool fim = false;
     std::deque<std::vector<QVariant>> linhas;
@@ -47,16 +47,13 @@ QVariant diarioValorPg(FieldType tipo, const QVariant &v)
     }
 }
 
-std::atomic<int> g_diarioCursores{0};
-
 } // namespace
 
-CursorAvante::CursorAvante(Connection &c, const QString &sql, QVariantList params, std::vector<FieldType> tipos,
-                           int bloco)
+CursorAvante::CursorAvante(Connection &c, Monta monta, std::vector<int> chave, std::vector<FieldType> tipos, int bloco)
     : d(std::make_unique<Impl>(c))
 {
-    d->sql = sql;
-    d->params = std::move(params);
+    d->monta = std::move(monta);
+    d->chave = std::move(chave);
     d->tipos = std::move(tipos);
     d->bloco = std::max(1, bloco);
 }
@@ -65,13 +62,6 @@ CursorAvante::~CursorAvante() { fecha(); }
 
 void CursorAvante::fecha()
 {
-    if (!d->nome.isEmpty() && d->aberto && !d->fim) {
-        try {
-            Sql::exec(d->c, QStringLiteral("CLOSE ") + d->nome);
-        } catch (const std::exception &) {
-            // the snapshot's end closes it anyway
-        }
-    }
     d->lite.reset();
     d->linhas.clear();
     d->fim = true;
@@ -84,7 +74,8 @@ void CursorAvante::busca()
         return;
     if (d->c.kind() == DatabaseKind::SQLite) {
         if (!d->aberto) {
-            d->lite = std::make_unique<SqliteCursor>(d->c, d->sql, d->params);
+            auto [sql, params] = d->monta(nullptr);
+            d->lite = std::make_unique<SqliteCursor>(d->c, sql, params);
             d->aberto = true;
         }
         d->lidas.clear();
@@ -97,13 +88,10 @@ void CursorAvante::busca()
         }
         return;
     }
-    if (!d->aberto) {
-        // Cursor names are ours (a counter), never from input.
-        d->nome = QStringLiteral("zorv_diario_%1").arg(++g_diarioCursores);
-        Sql::exec(d->c, QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR ").arg(d->nome) + d->sql, d->params);
-        d->aberto = true;
-    }
-    QSqlQuery q = Sql::query(d->c, QStringLiteral("FETCH FORWARD %1 FROM %2").arg(d->bloco).arg(d->nome));
+    // PostgreSQL: the next block after the last row read, bound.
+    auto [sql, params] = d->monta(d->aberto ? &d->ultima : nullptr);
+    d->aberto = true;
+    QSqlQuery q = Sql::query(d->c, sql + QStringLiteral(" LIMIT %1").arg(d->bloco), params);
     int n = 0;
     const int colunas = int(d->tipos.size());
     while (q.next()) {
@@ -113,10 +101,10 @@ void CursorAvante::busca()
         d->linhas.push_back(std::move(l));
         ++n;
     }
-    if (n < d->bloco) {
-        Sql::exec(d->c, QStringLiteral("CLOSE ") + d->nome);
+    if (n > 0)
+        d->ultima = d->linhas.back();
+    if (n < d->bloco)
         d->fim = true;
-    }
 }
 
 const std::vector<QVariant> *CursorAvante::atual()
@@ -340,63 +328,110 @@ QString FonteDiario::filtro(QVariantList &params, bool agrupados) const
     return w;
 }
 
+namespace {
+
+// "(a, b, c) > (?, ?, ?)" over the order's columns, with the last row's
+// values of them bound.
+QString diarioDepoisDe(const QStringList &colunas, const std::vector<int> &indices, const std::vector<QVariant> &ultima,
+                       QVariantList &params)
+{
+    for (int i : indices) {
+        const QVariant &v = ultima[std::size_t(i)];
+        params << (v.typeId() == QMetaType::QDate ? Dialect::dateValue(v.toDate()) : QVariant(v.toLongLong()));
+    }
+    return QStringLiteral("(%1) > (%2)").arg(colunas.join(QStringLiteral(", ")), Sql::marcadores(colunas.size()));
+}
+
+} // namespace
+
 void FonteDiario::abre()
 {
     Fecha();
     carregaTabelas();
     if (m_c.kind() == DatabaseKind::PostgreSQL)
         m_e->snapshot.emplace(m_c, Transaction::Kind::ReadSnapshot);
-    const QString ordem = m_p.detalharFilial ? QStringLiteral("L.BDCODEMP, L.BDDATA, L.BDCHAVE")
-                                             : QStringLiteral("L.BDDATA, L.BDCODEMP, L.BDCHAVE");
+    const bool porFilial = m_p.detalharFilial;
+    const QStringList ordem = porFilial ? QStringList{QStringLiteral("L.BDCODEMP"), QStringLiteral("L.BDDATA"),
+                                                      QStringLiteral("L.BDCHAVE")}
+                                        : QStringList{QStringLiteral("L.BDDATA"), QStringLiteral("L.BDCODEMP"),
+                                                      QStringLiteral("L.BDCHAVE")};
+    using T = FieldType;
     {
-        QVariantList params;
-        const QString w = filtro(params, false);
-        const QString sql =
-            QStringLiteral("SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, L.BDLOTE, L.BDDCTO, L.BDTRANSACAO, L.BDDEBITO, "
-                           "L.BDCREDITO, L.BDCODTERCEIROD, L.BDCODTERCEIROC, L.BDVALOR, L.BDCODHIST, L.BDCODTPHI, "
-                           "L.BDCOMPL, X.BDCOMPL, L.BDTIPOLAN, L.BDCCD, L.BDCCC FROM ZORV_EMPRESAS_TLAN L LEFT JOIN "
-                           "ZORV_EMPRESAS_TLAN_COMPL X ON X.BDCODEMP = L.BDCODEMP AND X.BDCHAVE = L.BDCHAVE WHERE ") +
-            w + QStringLiteral(" ORDER BY ") + ordem;
-        using T = FieldType;
+        const std::vector<int> chave = porFilial ? std::vector<int>{lEmpresa, lData, lChave}
+                                                 : std::vector<int>{lData, lEmpresa, lChave};
+        auto monta = [this, ordem, chave](const std::vector<QVariant> *ultima) {
+            QVariantList params;
+            QString w = filtro(params, false);
+            if (ultima)
+                w += QStringLiteral(" AND ") + diarioDepoisDe(ordem, chave, *ultima, params);
+            const QString sql =
+                QStringLiteral("SELECT L.BDCODEMP, L.BDCHAVE, L.BDDATA, L.BDLOTE, L.BDDCTO, L.BDTRANSACAO, L.BDDEBITO, "
+                               "L.BDCREDITO, L.BDCODTERCEIROD, L.BDCODTERCEIROC, L.BDVALOR, L.BDCODHIST, L.BDCODTPHI, "
+                               "L.BDCOMPL, X.BDCOMPL, L.BDTIPOLAN, L.BDCCD, L.BDCCC FROM ZORV_EMPRESAS_TLAN L LEFT JOIN "
+                               "ZORV_EMPRESAS_TLAN_COMPL X ON X.BDCODEMP = L.BDCODEMP AND X.BDCHAVE = L.BDCHAVE WHERE ") +
+                w + QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+            return std::make_pair(sql, params);
+        };
         m_e->lancamentos = std::make_unique<CursorAvante>(
-            m_c, sql, params,
+            m_c, monta, chave,
             std::vector<FieldType>{T::Integer, T::Integer, T::Date, T::String, T::String, T::Integer, T::Integer,
                                    T::Integer, T::Integer, T::Integer, T::Currency, T::Integer, T::Integer, T::String,
                                    T::String, T::Integer, T::Integer, T::Integer},
             m_p.bloco);
     }
     if (!m_p.gruposTipo.isEmpty()) {
-        QVariantList params;
-        const QString w1 = filtro(params, true);
-        const QString w2 = filtro(params, true);
-        const QString sql =
-            QStringLiteral("SELECT L.BDCODEMP, L.BDDATA, 0, L.BDDEBITO, L.BDTIPOLAN, SUM(L.BDVALOR), COUNT(*), "
-                           "MIN(L.BDCHAVE) FROM ZORV_EMPRESAS_TLAN L WHERE ") +
-            w1 +
-            QStringLiteral(" AND L.BDDEBITO > 0 GROUP BY L.BDCODEMP, L.BDDATA, L.BDDEBITO, L.BDTIPOLAN UNION ALL "
-                           "SELECT L.BDCODEMP, L.BDDATA, 1, L.BDCREDITO, L.BDTIPOLAN, SUM(L.BDVALOR), COUNT(*), "
-                           "MIN(L.BDCHAVE) FROM ZORV_EMPRESAS_TLAN L WHERE ") +
-            w2 +
-            QStringLiteral(" AND L.BDCREDITO > 0 GROUP BY L.BDCODEMP, L.BDDATA, L.BDCREDITO, L.BDTIPOLAN ORDER BY ") +
-            (m_p.detalharFilial ? QStringLiteral("1, 2, 3, 4, 5") : QStringLiteral("2, 1, 3, 4, 5"));
-        using T = FieldType;
+        const QStringList ordemG = porFilial ? QStringList{QStringLiteral("GEMP"), QStringLiteral("GDATA"),
+                                                           QStringLiteral("GLADO"), QStringLiteral("GCONTA"),
+                                                           QStringLiteral("GTIPO")}
+                                             : QStringList{QStringLiteral("GDATA"), QStringLiteral("GEMP"),
+                                                           QStringLiteral("GLADO"), QStringLiteral("GCONTA"),
+                                                           QStringLiteral("GTIPO")};
+        const std::vector<int> chave = porFilial ? std::vector<int>{gEmpresa, gData, gLado, gConta, gTipo}
+                                                 : std::vector<int>{gData, gEmpresa, gLado, gConta, gTipo};
+        auto monta = [this, ordemG, chave](const std::vector<QVariant> *ultima) {
+            QVariantList params;
+            const QString w1 = filtro(params, true);
+            const QString w2 = filtro(params, true);
+            QString sql =
+                QStringLiteral("SELECT GEMP, GDATA, GLADO, GCONTA, GTIPO, GVALOR, GQTD, GCHAVE FROM (SELECT L.BDCODEMP "
+                               "AS GEMP, L.BDDATA AS GDATA, 0 AS GLADO, L.BDDEBITO AS GCONTA, L.BDTIPOLAN AS GTIPO, "
+                               "SUM(L.BDVALOR) AS GVALOR, COUNT(*) AS GQTD, MIN(L.BDCHAVE) AS GCHAVE FROM "
+                               "ZORV_EMPRESAS_TLAN L WHERE ") +
+                w1 +
+                QStringLiteral(" AND L.BDDEBITO > 0 GROUP BY L.BDCODEMP, L.BDDATA, L.BDDEBITO, L.BDTIPOLAN UNION ALL "
+                               "SELECT L.BDCODEMP, L.BDDATA, 1, L.BDCREDITO, L.BDTIPOLAN, SUM(L.BDVALOR), COUNT(*), "
+                               "MIN(L.BDCHAVE) FROM ZORV_EMPRESAS_TLAN L WHERE ") +
+                w2 + QStringLiteral(" AND L.BDCREDITO > 0 GROUP BY L.BDCODEMP, L.BDDATA, L.BDCREDITO, L.BDTIPOLAN) G");
+            if (ultima)
+                sql += QStringLiteral(" WHERE ") + diarioDepoisDe(ordemG, chave, *ultima, params);
+            sql += QStringLiteral(" ORDER BY ") + ordemG.join(QStringLiteral(", "));
+            return std::make_pair(sql, params);
+        };
         m_e->agrupados = std::make_unique<CursorAvante>(
-            m_c, sql, params,
+            m_c, monta, chave,
             std::vector<FieldType>{T::Integer, T::Date, T::Integer, T::Integer, T::Integer, T::Currency, T::Integer,
                                    T::Integer},
             m_p.bloco);
     }
     if (!m_p.centrosCusto.isEmpty()) {
-        QVariantList params;
-        const QString w = filtro(params, false);
-        const QString sql = QStringLiteral("SELECT T.BDCODEMP, T.BDCHAVE, L.BDDATA, T.BDDEBCRE, T.BDCODTPCC, T.BDVALOR "
-                                           "FROM ZORV_EMPRESAS_TLCC T JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = "
-                                           "T.BDCODEMP AND L.BDCHAVE = T.BDCHAVE WHERE ") +
-                            w + QStringLiteral(" ORDER BY ") + ordem + QStringLiteral(", T.BDDEBCRE, T.BDCODTPCC");
-        using T = FieldType;
+        QStringList ordemR = ordem;
+        ordemR << QStringLiteral("T.BDDEBCRE") << QStringLiteral("T.BDCODTPCC");
+        const std::vector<int> chave = porFilial ? std::vector<int>{rEmpresa, rData, rChave, rLado, rCentro}
+                                                 : std::vector<int>{rData, rEmpresa, rChave, rLado, rCentro};
+        auto monta = [this, ordemR, chave](const std::vector<QVariant> *ultima) {
+            QVariantList params;
+            QString w = filtro(params, false);
+            if (ultima)
+                w += QStringLiteral(" AND ") + diarioDepoisDe(ordemR, chave, *ultima, params);
+            const QString sql = QStringLiteral("SELECT T.BDCODEMP, T.BDCHAVE, L.BDDATA, T.BDDEBCRE, T.BDCODTPCC, T.BDVALOR "
+                                               "FROM ZORV_EMPRESAS_TLCC T JOIN ZORV_EMPRESAS_TLAN L ON L.BDCODEMP = "
+                                               "T.BDCODEMP AND L.BDCHAVE = T.BDCHAVE WHERE ") +
+                                w + QStringLiteral(" ORDER BY ") + ordemR.join(QStringLiteral(", "));
+            return std::make_pair(sql, params);
+        };
         m_e->rateios = std::make_unique<CursorAvante>(
-            m_c, sql, params,
-            std::vector<FieldType>{T::Integer, T::Integer, T::Date, T::Integer, T::Integer, T::Currency}, m_p.bloco);
+            m_c, monta, chave, std::vector<FieldType>{T::Integer, T::Integer, T::Date, T::Integer, T::Integer, T::Currency},
+            m_p.bloco);
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,10 +50,15 @@ struct ParametrosDiario {
     int bloco = 2000;                 // rows fetched at a time
 };
 
-// A select read forward in blocks (see the header comment).
+// A select read forward in blocks (see the header comment). `monta` gives
+// the statement and its values: with no row, from the start; with the last
+// row read, for the rows after it (the order's key, the columns `chave` of
+// the result, compared as one row value), so that on PostgreSQL each block
+// is one bound select of `bloco` rows inside the caller's snapshot.
 class CursorAvante {
 public:
-    CursorAvante(Connection &c, const QString &sql, QVariantList params, std::vector<FieldType> tipos, int bloco);
+    using Monta = std::function<std::pair<QString, QVariantList>(const std::vector<QVariant> *ultima)>;
+    CursorAvante(Connection &c, Monta monta, std::vector<int> chave, std::vector<FieldType> tipos, int bloco);
     ~CursorAvante();
     CursorAvante(const CursorAvante &) = delete;
     CursorAvante &operator=(const CursorAvante &) = delete;
