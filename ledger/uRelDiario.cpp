@@ -356,7 +356,6 @@ void TfrRelDiario::spPreviaImpressaoClick(QObject *sender)
     m_cronometro.start();
     FNumeroLivro = NumeroLivro();
     FQuebrasPagina = QuebraPagina();
-    setExportFileName(QString());
     const QDate inicial = edDatIni->GetData();
     const QDate final_ = edDatFin->GetData();
     if (!inicial.isValid()) {
@@ -454,6 +453,13 @@ void TfrRelDiario::spPreviaImpressaoClick(QObject *sender)
             f->Fecha();
     lbTempo->setText(QStringLiteral("Tempo do Diário: ") +
                      QString::number(double(m_cronometro.elapsed()) / 1000.0, 'f', 2) + QStringLiteral(" s"));
+}
+
+QString TfrRelDiario::GetNomeArquivoPDF()
+{
+    // A file name carries no slash: the dates go with dashes.
+    QString nome = windowTitle() + QStringLiteral(" de ") + edDatIni->text() + QStringLiteral(" até ") + edDatFin->text();
+    return nome.replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 ReportDefinition TfrRelDiario::GetDefinicaoRelatorio()

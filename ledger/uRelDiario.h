@@ -48,6 +48,7 @@ public:
     // --- overrides --------------------------------------------------------------------
     void spPreviaImpressaoClick(QObject *sender) override;
     ReportDefinition GetDefinicaoRelatorio() override;
+    QString GetNomeArquivoPDF() override;
     QString getTituloRelatorio() override;
     QVariant UserFunction(const QString &methodName, const QVariantList &params) override;
     void frxUserDataSetGetValue(const QString &name, QVariant &value) override;

@@ -94,6 +94,7 @@
 #include "ledger/uRelRazaoAuxiliarSubcontas.h"
 #include "ledger/uConsultaDiferencas.h"
 #include "ledger/uRelDiario.h"
+#include "ledger/uRelTermo.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -173,6 +174,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   ZORV_UNIT(uConsultaDiferencas, grupo::Razao, SO(TfrConsultaDiferencas)),
                                   ZORV_UNIT(uRelDiario, grupo::Razao, MENU(TfrRelDiario, "Relatório Diário")),
+                                  ZORV_UNIT(uRelTermo, grupo::Razao, MENU(TfrRelTermo, "Termo")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
