@@ -4,6 +4,7 @@
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/StoredProcedures.h"
+#include "platform/db/TModuloInstance.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
@@ -102,7 +103,12 @@ TEdit_Codigo_Search_QZM *TfrConsultaDiferencas::editEmpresaDoDono() const
 
 TDAOFactory *TfrConsultaDiferencas::SetDAOFactory()
 {
-    m_lancamento = new TLancamentoMGR(this, QStringLiteral("dmZorvantaConsultaEmpresas"), QStringLiteral("tbTLancPlanilhas"));
+    // The query module's template when the host created it; the rows are the
+    // routine's either way.
+    const bool modulo = TModuloInstance::findDataModule(QStringLiteral("dmZorvantaConsultaEmpresas")) != nullptr;
+    m_lancamento = modulo ? new TLancamentoMGR(this, QStringLiteral("dmZorvantaConsultaEmpresas"),
+                                               QStringLiteral("tbTLancPlanilhas"))
+                          : new TLancamentoMGR(this, QString(), QString());
     m_lancamento->setObjectName(QStringLiteral("FLancamentoDAO"));
     ClientDataSet &ds = m_lancamento->DataSet();
     ds.Close();
