@@ -117,7 +117,7 @@ ReportDefinition ModeloDiario(const OpcoesModeloDiario &o)
     const QString historico = colunaHistoricoDiario(o);
     textoDiario(ch, 0, 0, 16, kLinhaDiario, QStringLiteral("Data"), Qt::AlignLeft | Qt::AlignVCenter, 7, true);
     textoDiario(ch, 16, 0, 18, kLinhaDiario, QStringLiteral("Lançamento"), Qt::AlignLeft | Qt::AlignVCenter, 7, true);
-    textoDiario(det, 0, 0, 16, kLinhaDiario, QStringLiteral("[FormatDateTime('dd/mm/yyyy', prdata)]"));
+    textoDiario(det, 0, 0, 16, kLinhaDiario, QStringLiteral("[prdata]"));
     ReportObject &lc = textoDiario(det, 16, 0, 18, kLinhaDiario, lancamento);
     lc.name = QStringLiteral("mmColChave");
     qreal yExtra = kLinhaDiario;
@@ -204,7 +204,8 @@ ReportDefinition ModeloDiario(const OpcoesModeloDiario &o)
     }
     if (o.totalDia || o.tracosData) {
         ReportGroup g;
-        g.condition = QStringLiteral("prdata");
+        // The day as a number: cheaper to compare row after row than a date.
+        g.condition = QStringLiteral("prdia");
         if (o.totalDia) {
             totaisDiario(g.footer, QStringLiteral("Total do dia [FormatDateTime('dd/mm/yyyy', prdata)]:"), xDeb, xCre, w,
                    QString());

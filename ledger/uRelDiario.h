@@ -30,6 +30,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace zorv {

@@ -128,7 +128,7 @@ enum DiarioCampo {
     cData, cChave, cEmpresa, cFilial, cNomeFilial, cLote, cDocumento, cTransacao, cContaDeb, cClassDeb, cNomeDeb,
     cContaCre, cClassCre, cNomeCre, cDebCre, cDetalhe, cClassificacao, cConta, cValorDeb, cValorCre, cValor,
     cHistorico, cComplemento, cComplementoBlob, cParticipanteDeb, cParticipanteCre, cCentroCusto, cTipoLan,
-    cAgrupado, cAno, cMes, cTotalCampos
+    cAgrupado, cAno, cMes, cDia, cTotalCampos
 };
 
 // Columns of the entries' select.
@@ -179,6 +179,7 @@ const std::vector<ReportField> &FonteDiario::Campos()
         {QStringLiteral("pragrupado"), FieldType::Integer},
         {QStringLiteral("prano"), FieldType::Integer},
         {QStringLiteral("prmes"), FieldType::Integer},
+        {QStringLiteral("prdia"), FieldType::Integer},
     };
     return campos;
 }
@@ -543,6 +544,7 @@ void FonteDiario::linhaLancamento(const std::vector<QVariant> &l, std::vector<QV
     row[cAgrupado] = qlonglong(0);
     row[cAno] = qlonglong(data.year());
     row[cMes] = qlonglong(data.year() * 100 + data.month());
+    row[cDia] = qlonglong(data.year() * 10000 + data.month() * 100 + data.day());
     const bool primeira = lado != 1 || deb <= 0;
     if (primeira) {
         const qint64 hist = (l[lCodHist].toLongLong() << 32) + l[lCodTphi].toLongLong();
@@ -632,6 +634,7 @@ void FonteDiario::linhaAgrupada(const std::vector<QVariant> &g, std::vector<QVar
     row[cAgrupado] = g[gQtd].toLongLong();
     row[cAno] = qlonglong(data.year());
     row[cMes] = qlonglong(data.year() * 100 + data.month());
+    row[cDia] = qlonglong(data.year() * 10000 + data.month() * 100 + data.day());
 }
 
 bool FonteDiario::proximaEntrada(std::vector<QVariant> &row)

@@ -16,7 +16,9 @@
 // credit totals, so the report's sums are the journal's running totals.
 // Entries of a grouped type are left out of those rows and come, after the
 // day's other rows, as one row per day, account, side and type with the
-// sum of their values (pragrupado: how many entries it holds).
+// sum of their values (pragrupado: how many entries it holds). prano, prmes
+// and prdia (yyyymmdd) are the row's year, month and day as numbers, the
+// keys of the report's groups.
 
 #include "platform/report/ReportDataSource.h"
 #include "platform/rtl/Currency.h"
