@@ -207,6 +207,11 @@ struct FonteDiario::Tabelas {
 
 struct FonteDiario::Estado {
     std::optional<Transaction> snapshot;
+    // SQLite: the connection's page cache while the journal reads (restored
+    // at the end). Every page of the period is read once and never again,
+    // so keeping them would only make the print's memory grow with the
+    // size of the books.
+    QVariant cacheAnterior;
     std::unique_ptr<CursorAvante> lancamentos, agrupados, rateios;
     // Detailed model: the entry being printed side by side.
     std::vector<QVariant> entrada;
@@ -228,6 +233,10 @@ void FonteDiario::Fecha()
     m_e->agrupados.reset();
     m_e->rateios.reset();
     m_e->proximoLado = -1;
+    if (m_e->cacheAnterior.isValid()) {
+        Sql::exec(m_c, QStringLiteral("PRAGMA cache_size = %1").arg(m_e->cacheAnterior.toLongLong()));
+        m_e->cacheAnterior = QVariant();
+    }
     if (m_e->snapshot) {
         try {
             m_e->snapshot->commit();
@@ -349,8 +358,12 @@ void FonteDiario::abre()
 {
     Fecha();
     carregaTabelas();
-    if (m_c.kind() == DatabaseKind::PostgreSQL)
+    if (m_c.kind() == DatabaseKind::PostgreSQL) {
         m_e->snapshot.emplace(m_c, Transaction::Kind::ReadSnapshot);
+    } else {
+        m_e->cacheAnterior = Sql::scalar(m_c, QStringLiteral("PRAGMA cache_size"));
+        Sql::exec(m_c, QStringLiteral("PRAGMA cache_size = -4096"));
+    }
     const bool porFilial = m_p.detalharFilial;
     const QStringList ordem = porFilial ? QStringList{QStringLiteral("L.BDCODEMP"), QStringLiteral("L.BDDATA"),
                                                       QStringLiteral("L.BDCHAVE")}
