@@ -158,6 +158,11 @@ void TfrConsultaDiferencas::FormShow()
 void TfrConsultaDiferencas::OnActivate()
 {
     TfrConsulta_Padrao_QZM::OnActivate();
+    FormActivate();
+}
+
+void TfrConsultaDiferencas::FormActivate()
+{
     if (!m_ativado) {
         m_ativado = true;
         edDataInicial->setFocus();

@@ -51,6 +51,8 @@ public:
     void cbCONTABILIZACAOChange();
     void cbCONTABILIZACAOExit();
     void spFiliaisClick();
+    // The first activation puts the focus on the initial date.
+    void FormActivate();
 
 protected:
     TDAOFactory *SetDAOFactory() override;

@@ -351,9 +351,11 @@ QString TfrRelDiario::getTituloRelatorio()
 
 // --- the run --------------------------------------------------------------------------------------------------
 
+void TfrRelDiario::pLigaCronometro() { m_cronometro.start(); }
+
 void TfrRelDiario::spPreviaImpressaoClick(QObject *sender)
 {
-    m_cronometro.start();
+    pLigaCronometro();
     FNumeroLivro = NumeroLivro();
     FQuebrasPagina = QuebraPagina();
     const QDate inicial = edDatIni->GetData();

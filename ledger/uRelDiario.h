@@ -59,6 +59,8 @@ public:
     void spFiliaisClick() override;
 
     // --- handlers ----------------------------------------------------------------------
+    // Starts the stopwatch whose time the screen shows after the print.
+    void pLigaCronometro();
     void ckCCClick();
     void ckChaveClick();
     void ckTransacaoClick();

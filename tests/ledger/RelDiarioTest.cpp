@@ -313,6 +313,10 @@ TEST_P(RelDiarioTest, ADefinitiveBookInVolumesWithItsTermsAndItsRegister)
     EXPECT_TRUE(p.last().simplified().contains(QStringLiteral("Livro Diário número 2")));
     EXPECT_TRUE(p.last().simplified().contains(QStringLiteral("a 29/02/2024"))) << p.last().toStdString();
 
+    // Pages to look at: the opening term, a journal page, the closing term.
+    if (const QString pasta = qEnvironmentVariable("ZORV_SCREENSHOTS"); !pasta.isEmpty())
+        tela->FReport->Engine().exportPng(pasta + QStringLiteral("/diario_definitivo"), 80);
+
     // The register: one row per volume, in this book's kind.
     QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDCODLIVRO, BDREFINICIAL, BDREFERENCIA, BDPAGINICIAL, "
                                                     "BDPAGFINAL FROM TLIVRO WHERE BDCODEMP = ? AND BDCODREL = 2 "

@@ -6,6 +6,7 @@
 #include "ledger/uRelTermo.h"
 #include "platform/db/Sql.h"
 #include "platform/report/ReportOutputService.h"
+#include "platform/report/TRelatorioQZM.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -131,6 +132,8 @@ TEST_P(RelTermoTest, VariablesAndBothTermsPrinted)
     t->cbTermo->SetItemIndex(2);
     d.click(QStringLiteral("spPreviaImpressao"));
     ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
+    if (const QString pasta = qEnvironmentVariable("ZORV_SCREENSHOTS"); !pasta.isEmpty())
+        t->FReport->Engine().exportPng(pasta + QStringLiteral("/termos"), 80);
     const QStringList p = pdfTexto(saida->saidas().back().pdf).split(QLatin1Char('\f'));
     ASSERT_GE(p.size(), 2);
     const QString abertura = p[0].simplified(), encerramento = p[1].simplified();
