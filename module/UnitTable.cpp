@@ -170,11 +170,11 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
-                                  ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
-                                  ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   ZORV_UNIT(uConsultaDiferencas, grupo::Razao, SO(TfrConsultaDiferencas)),
                                   ZORV_UNIT(uRelDiario, grupo::Razao, MENU(TfrRelDiario, "Relatório Diário")),
                                   ZORV_UNIT(uRelTermo, grupo::Razao, MENU(TfrRelTermo, "Termo")),
+                                  ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),
+                                  ZORV_UNIT(uRelRazaoAuxiliarSubcontas, grupo::Razao, MENU(TfrRelRazaoAuxiliarSubcontas, "Razão auxiliar das subcontas")),
                                   // Entry query and maintenance
                                   ZORV_UNIT(uConsultaLancamento, grupo::ManutencaoLancamentos, MENU(TfrConsultaLancamento, "Lançamentos")),
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
