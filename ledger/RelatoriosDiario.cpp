@@ -271,7 +271,9 @@ ReportDefinition ModeloTermo()
 
 DadosTermoLivro dadosTermoLivro(Connection &c, int empresa, int socio, int contador)
 {
-    const DadosTermoRazao r = dadosTermoRazao(c, empresa, socio, contador);
+    // The partner is read here from the partners' view, which holds the
+    // document beside the dated name.
+    const DadosTermoRazao r = dadosTermoRazao(c, empresa, 0, contador);
     DadosTermoLivro d;
     d.nome = r.nome;
     d.cnpj = r.cnpj;
@@ -294,7 +296,33 @@ DadosTermoLivro dadosTermoLivro(Connection &c, int empresa, int socio, int conta
     }
     if (d.registro.isEmpty())
         d.registro = r.registro;
+    if (socio > 0) {
+        QSqlQuery s = Sql::query(c, QStringLiteral("SELECT BDNOMSOC, BDCGCCEISOC FROM VW_EMPRESAS_TSOC_REF WHERE "
+                                                   "BDCODEMP = ? AND BDCODSOC = ?"),
+                                 {empresa, socio});
+        if (s.next()) {
+            d.socio = s.value(0).toString().trimmed();
+            d.socioDocumento = s.value(1).toString().trimmed();
+        }
+    }
     return d;
+}
+
+void signatariosLivro(Connection &c, int empresa, const QDate &fim, int &socio, int &contador)
+{
+    socio = Sql::scalar(c, QStringLiteral("SELECT MIN(BDCODSOC) FROM VW_EMPRESAS_TSOC_REF WHERE BDCODEMP = ? AND "
+                                          "BDRESPONSAVELSOC = 'TRUE'"),
+                        {empresa})
+                .toInt();
+    const int referencia = fim.isValid() ? fim.year() * 100 + fim.month() : 999912;
+    QVariant cont = Sql::scalar(c, QStringLiteral("SELECT BDCODCONT FROM TEMPRESAS_REF WHERE BDCODEMP = ? AND BDREFEMP <= ? "
+                                                  "ORDER BY BDREFEMP DESC LIMIT 1"),
+                                {empresa, referencia});
+    if (cont.isNull())
+        cont = Sql::scalar(c, QStringLiteral("SELECT BDCODCONT FROM TEMPRESAS_REF WHERE BDCODEMP = ? ORDER BY BDREFEMP "
+                                             "LIMIT 1"),
+                           {empresa});
+    contador = cont.toInt();
 }
 
 QString textoTermoLivro(const DadosTermoLivro &d, const OpcoesTermoLivro &o)

@@ -46,6 +46,10 @@ struct DadosTermoLivro {
     QString socio, socioDocumento, contador, contadorCRC;
 };
 DadosTermoLivro dadosTermoLivro(Connection &c, int empresa, int socio, int contador);
+// The signers the books take when none is chosen, as the ECD signs: the
+// partner who answers for the company and the company's accountant in the
+// last month printed (0 when there is none).
+void signatariosLivro(Connection &c, int empresa, const QDate &fim, int &socio, int &contador);
 
 struct OpcoesTermoLivro {
     bool abertura = true;

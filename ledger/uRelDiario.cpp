@@ -448,7 +448,9 @@ void TfrRelDiario::spPreviaImpressaoClick(QObject *sender)
     frxDBDados = nullptr;
     m_volumes.clear();
     m_livroDaSaida = FNumeroLivro;
-    m_dadosTermo = dadosTermoLivro(ConexaoDoDono(this), empresa, 0, 0);
+    int socio = 0, contador = 0;
+    signatariosLivro(ConexaoDoDono(this), empresa, final_, socio, contador);
+    m_dadosTermo = dadosTermoLivro(ConexaoDoDono(this), empresa, socio, contador);
     TfrRelatorio_Padrao_Empresa_Zorvanta::spPreviaImpressaoClick(sender);
     if (FLancamentoDAO)
         if (auto *f = dynamic_cast<FonteDiario *>(FLancamentoDAO->FonteRelatorioDiario()))

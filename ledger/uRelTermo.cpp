@@ -327,8 +327,17 @@ void TfrRelTermo::spPreviaImpressaoClick(QObject *sender)
         return;
     }
     const int empresa = edCODEMP->ValorInteger();
-    m_dados = dadosTermoLivro(ConexaoDoDono(this), empresa, edSocioResponsavelTermos->text().toInt(),
-                              edContadorTermos->text().toInt());
+    // The signers typed; without them, those the books take by default.
+    int socio = edSocioResponsavelTermos->text().toInt(), contador = edContadorTermos->text().toInt();
+    {
+        int socioPadrao = 0, contadorPadrao = 0;
+        signatariosLivro(ConexaoDoDono(this), empresa, edDATFIN->GetData(), socioPadrao, contadorPadrao);
+        if (socio <= 0 && edSocioResponsavelTermos->isEnabled())
+            socio = socioPadrao;
+        if (contador <= 0 && edContadorTermos->isEnabled())
+            contador = contadorPadrao;
+    }
+    m_dados = dadosTermoLivro(ConexaoDoDono(this), empresa, socio, contador);
     OpcoesTermoLivro o;
     o.livro = TituloRel();
     o.numero = inteiroTermo(edNUMLIV->text());

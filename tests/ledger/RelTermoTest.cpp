@@ -106,6 +106,16 @@ TEST_P(RelTermoTest, TheOptionsFollowTheRegistryOfficeAndTheGeneratorModel)
 
 TEST_P(RelTermoTest, VariablesAndBothTermsPrinted)
 {
+    // The signers the ECD has: the responsible partner and the accountant.
+    Connection &c = conn();
+    Sql::exec(c, QStringLiteral("INSERT INTO TCONTADOR_PADRAO (BDCODCONT, BDNOMECONT, BDCRCCONT) VALUES (3, 'Marta Contadora', "
+                                "'PR-012345/O-6')"));
+    Sql::exec(c, QStringLiteral("INSERT INTO TEMPRESAS_REF (BDCODEMP, BDREFEMP, BDCODCONT) VALUES (?, 201501, 3)"), {kEmpresa});
+    Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOC (BDCODEMP, BDCODSOC, BDCGCCEISOC) VALUES (?, 5, '123.456.789-09')"),
+              {kEmpresa});
+    Sql::exec(c, QStringLiteral("INSERT INTO EMPRESAS_TSOC_REF (BDCODEMP, BDCODSOC, BDREFSOC, BDNOMSOC, BDRESPONSAVELSOC) "
+                                "VALUES (?, 5, 201501, 'João Sócio', 'TRUE')"),
+              {kEmpresa});
     ScreenDriver d;
     auto *t = abre(d, kEmpresa);
     // No generator register: the list holds only the empty item.
@@ -149,6 +159,12 @@ TEST_P(RelTermoTest, VariablesAndBothTermsPrinted)
     EXPECT_TRUE(encerramento.contains(QStringLiteral("que serviu de Livro Diário número 1234")));
     EXPECT_TRUE(encerramento.contains(QStringLiteral("com encerramento do exercício social em 31/12/2024")));
     EXPECT_TRUE(encerramento.contains(QStringLiteral("Curitiba/PR, 31/12/2024")));
+    for (const QString &pagina : {abertura, encerramento}) {
+        EXPECT_TRUE(pagina.contains(QStringLiteral("João Sócio"))) << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("CPF/CNPJ: 123.456.789-09")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Marta Contadora")));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("CRC: PR-012345/O-6")));
+    }
 }
 
 ZORV_ON_EACH_BACKEND(RelTermoTest);
