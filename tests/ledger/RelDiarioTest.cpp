@@ -186,6 +186,46 @@ TEST_P(RelDiarioTest, GroupedTypesCostCentresParticipantsAndBranches)
     EXPECT_EQ(linhas(QStringLiteral("1"), QString(), 0, 0, 0, QString()).size(), porData.size() - 1);
 }
 
+TEST_P(RelDiarioTest, SmallBlocksReadTheSameRows)
+{
+    // Several entries a day, a grouped type and splits: read two rows at a
+    // time (on PostgreSQL each block starts after the last row's key), the
+    // journal is the same as in one block.
+    lancaEm(kEmpresa, QDate(2024, 1, 20), kCaixa, kReceita, "10.00", 9);
+    lancaEm(kEmpresa, QDate(2024, 1, 20), kCaixa, kReceita, "15.00", 9);
+    lancaEm(kEmpresa, QDate(2024, 1, 20), kBanco, kReceita, "5.00", 9);
+    for (int i = 0; i < 5; ++i)
+        lanca(QDate(2024, 2, 10), kAluguel, kCaixa, "1.00", QStringLiteral("Aluguel %1").arg(i), QString(), 0, 1);
+    auto leitura = [this](int bloco, const QString &centros) {
+        ParametrosDiario p;
+        p.empresa = kEmpresa;
+        p.dataInicial = QDate(2024, 1, 1);
+        p.dataFinal = QDate(2024, 2, 29);
+        p.modelo = 1;
+        p.gruposTipo = {9};
+        p.centrosCusto = centros;
+        p.bloco = bloco;
+        FonteDiario f(conn(), p);
+        QStringList out;
+        std::vector<QVariant> row;
+        f.rewind();
+        while (f.next(row)) {
+            QStringList v;
+            for (const QVariant &x : row)
+                v << (x.canConvert<Currency>() && x.userType() == qMetaTypeId<Currency>() ? x.value<Currency>().toString()
+                                                                                          : x.toString());
+            out << v.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QStringList inteiro = leitura(2000, QString());
+    EXPECT_EQ(inteiro.size(), 2 * 4 + 3 + 2 * 5);   // grouped: Caixa and Banco debits, Receita credit
+    EXPECT_EQ(leitura(2, QString()), inteiro);
+    const QStringList centro = leitura(2000, QStringLiteral("1"));
+    EXPECT_EQ(centro.size(), 2 * 6);
+    EXPECT_EQ(leitura(2, QStringLiteral("1")), centro);
+}
+
 // --- the screen ----------------------------------------------------------------------------------------------
 
 TEST_P(RelDiarioTest, ThePrintWithItsTotalsAndCarriedForwardLines)
