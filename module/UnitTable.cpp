@@ -111,6 +111,9 @@
 #include "ledger/uRelConsultaMovimentoDiario.h"
 #include "ledger/uRelConsultaSaldo.h"
 #include "ledger/uRelConsultaMovimentoMensal.h"
+#include "ledger/uConsultaDiferencas.h"
+#include "ledger/uRelDiario.h"
+#include "ledger/uRelTermo.h"
 #include "ledger/uRelatorio_Contas_Zorvanta.h"
 #include "reconciliation/uCentralConciliacoes.h"
 #include "sped_ecd/uConfiguraPreparacaoContasFCont.h"
@@ -186,6 +189,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaRazao, grupo::Razao, SO(TfrConsultaRazao)),
                                   ZORV_UNIT(uRelRazao, grupo::Razao, MENU(TfrRelRazao, "Razão e Livro Caixa")),
                                   ZORV_UNIT(uRelRazaoConciliacao, grupo::Razao, SO(TfrRelRazaoConciliacao)),
+                                  ZORV_UNIT(uConsultaDiferencas, grupo::Razao, SO(TfrConsultaDiferencas)),
                                   ZORV_UNIT(uRelGrafico, grupo::Razao, SO(TfrRelGrafico)),
                                   ZORV_UNIT(uConsultaBalanceteMensal, grupo::Razao, SO(TfrConsultaBalanceteMensal)),
                                   ZORV_UNIT(uConferenciaSaldosTreeview, grupo::Razao, SO(TfrConferenciaSaldosTreeview)),
@@ -195,6 +199,8 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaSaldosMensal, grupo::Razao, MENU(TfrConsultaSaldosMensal, "Consulta Saldos Mensal")),
                                   ZORV_UNIT(uRelConsultaMovimentoDiario, grupo::Razao, MENU(TfrRelConsultaMovimentoDiario, "Consulta do Movimento Diário")),
                                   ZORV_UNIT(uRelConsultaSaldo, grupo::Razao, MENU(TfrRelConsultaSaldo, "Consulta Saldos do Período")),
+                                  ZORV_UNIT(uRelDiario, grupo::Razao, MENU(TfrRelDiario, "Relatório Diário")),
+                                  ZORV_UNIT(uRelTermo, grupo::Razao, MENU(TfrRelTermo, "Termo")),
                                   ZORV_UNIT(uFiltroSaldoCredor, grupo::Razao, MENU(TfrFiltroSaldoCredor, "Saldo devedor ou credor de contas")),
                                   ZORV_UNIT(uConsultaSaldoCredor, grupo::Razao, SO(TfrConsultaSaldoCredor)),
                                   ZORV_UNIT(uRazaoAuxiliarSubcontas, grupo::Razao, SO(TfrRazaoAuxiliarSubcontas)),

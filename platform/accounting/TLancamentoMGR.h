@@ -87,6 +87,9 @@
 
 namespace zorv {
 
+class FonteDiario;
+class ReportDataSource;
+
 class TVerificadorBloqueio;
 class TDadosLancamento;
 class TInconsistencias_QZM;
@@ -722,6 +725,35 @@ public:
                               QObject *botaoTransacao, const QString &dataInicial, const QString &dataFinal,
                               QObject *selecionaFiliais, int layout, bool alterarComplemento);
 
+    // --- the printed journal (TLancamentoMGR_Diario.cpp, RelatorioDiario.h) --------
+    // Prepares the journal of the company (with the branches of prFiliais,
+    // "1,2"; empty: the company alone) from prDataIni to prDataFin for the
+    // book prContabilizacao (1 fiscal, 2 corporate; entries of both books
+    // always count): a row source read forward, in date order, straight
+    // from the database (FonteRelatorioDiario). prCentrosCusto: empty (no
+    // cost-centre filter), the selector's work-table subquery or a list of
+    // centres, whose entries alone are printed, each side with its split.
+    // prDetalharFilial: rows by branch, each branch's journal in turn;
+    // prModelo 0 "Simplificado", 1 "Detalhado", 2 "Normal";
+    // prDetalharParticipante: the sides' participants; prGrupoTipoLancamento
+    // the entry types printed grouped per day, account, side and type ("1,9").
+    // Answers whether the period has rows.
+    bool GetRelatorioDiario(int prEmpresa, const QDate &prDataIni, const QDate &prDataFin, const QString &prFiliais,
+                            const QString &prCentrosCusto, int prDetalharFilial, int prModelo,
+                            int prDetalharParticipante, int prContabilizacao, bool prOrdenarFilial, bool prOrdem,
+                            const QString &prGrupoTipoLancamento);
+    // The rows of the last GetRelatorioDiario (null before it); the manager
+    // keeps it, and the report reads it as often as it asks.
+    ReportDataSource *FonteRelatorioDiario() const;
+    // The entry types a journal may group, code and description, in code order.
+    struct GrupoTipoLancamento {
+        int codigo = 0;
+        QString descricao;
+    };
+    static QList<GrupoTipoLancamento> setGrupoTipoLancamento(Connection &c, const QString &prEmpresa);
+    // The ticked codes as the journal takes them ("1,9"; "" for none).
+    static QString getGrupoTipoLancamento(const QList<int> &marcados);
+
 protected:
     void ChangesApplying(Connection &c, const ChangeLog &log) override;
     void ChangesApplied(Connection &c, const ChangeLog &log) override;
@@ -751,6 +783,7 @@ private:
     QStringList m_complementos;
     int m_posComplemento = 0;
     QPointer<QObject> m_editValor;
+    std::shared_ptr<FonteDiario> m_fonteDiario;
 };
 
 } // namespace zorv

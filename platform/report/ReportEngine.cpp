@@ -402,6 +402,7 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     ReportDataSource *source = nullptr;
     std::unique_ptr<ClientDataSetSource> ownedSource;
     GetValueHandler getValue;
+    std::function<void(const ReportVolume &)> volumeHandler;
     QHash<QString, QVariant> variables;   // upper-cased names
     std::vector<FunctionInfo> functionInfos;
     std::vector<UserFunction> handlers;
@@ -450,6 +451,13 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     qreal bodyTop = 0;
     qreal bottomLimit = 0;
     std::vector<QVariant> newKeys;
+    // bound volumes (def.volumePages > 0)
+    int volume = 0;
+    int volumeStart = 1;          // page of the volume's opening term
+    int volumeBody = 0;           // pages of its own laid out in the volume
+    const std::vector<QVariant> *lastDetail = nullptr;
+    std::vector<QVariant> volumeFirstRow;
+    bool volumeHasRow = false;
     // scratch of the text drawing, kept between texts
     QList<quint32> m_glyphs;
     QList<qreal> m_advances;
@@ -529,6 +537,10 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
     }
     QVariant userVariable(const QString &name) override
     {
+        if (name.compare(QLatin1String("VolumePage"), Qt::CaseInsensitive) == 0)
+            return qlonglong(def.volumePages > 0 ? page - volumeStart + 1 : page);
+        if (name.compare(QLatin1String("Volume"), Qt::CaseInsensitive) == 0)
+            return qlonglong(def.volumePages > 0 ? volume : 1);
         const auto it = variables.constFind(name.toUpper());
         if (it != variables.constEnd())
             return *it;
@@ -782,7 +794,15 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         if (source)
             source->rewind();
 
-        placeOwnPage(firstPage);
+        volume = 0;
+        volumeStart = 1;
+        volumeBody = 0;
+        lastDetail = nullptr;
+        volumeHasRow = false;
+        if (def.volumePages > 0)
+            openVolume();
+        else
+            placeOwnPage(firstPage);
         startPage();
         std::vector<QVariant> bufA, bufB;
         std::vector<QVariant> *cur = &bufA, *prev = &bufB;
@@ -837,7 +857,10 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         }
         placeBand(summary, Role::Summary);
         endPage();
-        placeOwnPage(lastPage);
+        if (def.volumePages > 0)
+            closeVolume();
+        else
+            placeOwnPage(lastPage);
         if (target)
             target->finish();
         const int pages = page;
@@ -848,8 +871,49 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         return pages;
     }
 
+    void openVolume()
+    {
+        ++volume;
+        volumeStart = page + 1;
+        volumeBody = 0;
+        volumeHasRow = false;
+        lastDetail = nullptr;
+        if (volumeHandler) {
+            ReportVolume v;
+            v.number = volume;
+            v.firstPage = volumeStart;
+            volumeHandler(v);
+        }
+        placeOwnPage(firstPage);
+    }
+
+    void closeVolume()
+    {
+        if (volumeHandler) {
+            ReportVolume v;
+            v.number = volume;
+            v.closing = true;
+            v.firstPage = volumeStart;
+            v.lastPage = page + 1;
+            if (volumeHasRow) {
+                v.firstRow = volumeFirstRow;
+                if (lastDetail)
+                    v.lastRow = *lastDetail;
+            }
+            volumeHandler(v);
+        }
+        placeOwnPage(lastPage);
+    }
+
     void startPage()
     {
+        if (def.volumePages > 0) {
+            if (volumeBody >= def.volumePages) {
+                closeVolume();
+                openVolume();
+            }
+            ++volumeBody;
+        }
         ++page;
         resetAccumulators(Scope::Page);
         if (target)
@@ -969,6 +1033,15 @@ struct ReportEngine::Impl : public ExpressionScope, public EvalContext {
         if (isDetail) {
             accumulate();
             stale = stale || b.usesAggregates;
+            if (def.volumePages > 0) {
+                // The row in its buffer lives until the next one is read,
+                // which is after any break its placing causes.
+                lastDetail = row;
+                if (!volumeHasRow) {
+                    volumeFirstRow = *row;
+                    volumeHasRow = true;
+                }
+            }
         }
         if (stale) {
             evaluateBand(b, drawing);
@@ -1568,6 +1641,11 @@ void ReportEngine::setDataSet(ClientDataSet *dataSet)
 void ReportEngine::setGetValueHandler(GetValueHandler handler)
 {
     d->getValue = std::move(handler);
+}
+
+void ReportEngine::setVolumeHandler(std::function<void(const ReportVolume &)> handler)
+{
+    d->volumeHandler = std::move(handler);
 }
 
 void ReportEngine::setVariable(const QString &name, const QVariant &value)

@@ -75,6 +75,20 @@ struct ReportTextBox {
     bool cut = false;         // did not fit even smaller: cut, ending in "…"
 };
 
+// A volume of a report cut into bound volumes (ReportDefinition::volumePages),
+// as the volume handler hears it: when it opens (before its opening term is
+// laid out) and when it closes (before its closing term). Pages are the
+// run's own numbers (Page); the rows are the first and the last data rows
+// printed in the volume (empty while none is).
+struct ReportVolume {
+    int number = 0;           // 1-based
+    bool closing = false;
+    int firstPage = 0;        // the opening term's page
+    int lastPage = 0;         // closing: the closing term's page
+    std::vector<QVariant> firstRow;
+    std::vector<QVariant> lastRow;
+};
+
 class ReportEngine {
 public:
     using UserFunction = std::function<QVariant(const QString &methodName, const QVariantList &params)>;
@@ -106,6 +120,9 @@ public:
 
     // --- variables and functions -------------------------------------------------
     void setGetValueHandler(GetValueHandler handler);
+    // Hears the volumes open and close (ReportVolume); the terms' texts
+    // are set from it before they are laid out.
+    void setVolumeHandler(std::function<void(const ReportVolume &)> handler);
     void setVariable(const QString &name, const QVariant &value);
     void clearVariables();
     // Throws EReport when the declaration cannot be read. Registering a name

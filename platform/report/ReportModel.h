@@ -217,6 +217,13 @@ struct ReportDefinition {
     // when its visibleIf is false.
     ReportBand firstPage;
     ReportBand lastPage;
+    // Bound volumes: above 0, the report is cut into volumes of this many
+    // pages of its own (page header to page footer), each one between
+    // firstPage and lastPage (its opening and closing terms). The variables
+    // "Volume" (1, 2, ...) and "VolumePage" (the page's number inside its
+    // volume, the opening term being its page 1) are answered in every band;
+    // the engine's volume handler hears each volume open and close.
+    int volumePages = 0;
 
     // The export columns; when empty they are taken from the detail band's
     // text objects, left to right, titled by the column header's text above
