@@ -126,10 +126,12 @@ DadosTermoRazao dadosTermoRazao(Connection &c, int empresa, int socio, int conta
         d.uf = q.value(6).toString().trimmed();
         d.inicioAtividades = q.value(7).toDate();
     }
-    if (socio > 0 && tableExists(c, QStringLiteral("EMPRESAS_TSOC_REF"))) {
+    if (socio > 0 && tableExists(c, QStringLiteral("EMPRESAS_TSOC_REF")) && tableExists(c, QStringLiteral("EMPRESAS_TSOC"))) {
+        // The name is kept per month; the CPF or CNPJ on the partner itself.
         QSqlQuery s = Sql::query(c,
-                                 QStringLiteral("SELECT BDNOMSOC, BDCGCCEISOC FROM EMPRESAS_TSOC_REF WHERE BDCODEMP = ? "
-                                                "AND BDCODSOC = ? ORDER BY BDREFSOC DESC LIMIT 1"),
+                                 QStringLiteral("SELECT R.BDNOMSOC, S.BDCGCCEISOC FROM EMPRESAS_TSOC_REF R "
+                                                "JOIN EMPRESAS_TSOC S ON S.BDCODEMP = R.BDCODEMP AND S.BDCODSOC = R.BDCODSOC "
+                                                "WHERE R.BDCODEMP = ? AND R.BDCODSOC = ? ORDER BY R.BDREFSOC DESC LIMIT 1"),
                                  {empresa, socio});
         if (s.next()) {
             d.socio = s.value(0).toString().trimmed();
