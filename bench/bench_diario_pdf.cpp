@@ -77,9 +77,7 @@ struct Amostras {
 // One definitive print of the year to PDF through the screen; the pages printed.
 int imprime(const QString &pdf)
 {
-    if (!TPackagesUtil::PodeAbrir(QStringLiteral("TfrRelDiario")))
-        return 0;
-    auto *tela = qobject_cast<TfrRelDiario *>(TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrRelDiario")));
+    auto *tela = qobject_cast<TfrRelDiario *>(bench::abreTela(QStringLiteral("TfrRelDiario")));
     if (!tela)
         return 0;
     bench::ativa(tela);
@@ -91,12 +89,7 @@ int imprime(const QString &pdf)
             box->click();
     bench::digita(tela->edNumLivDia, QStringLiteral("1"));
     bench::digita(tela->edQuebraPagina, QStringLiteral("500"));
-    tela->setExportFileName(pdf);
-    tela->spPDF->click();
-    const int paginas = tela->FReport->Engine().lastPageCount();
-    tela->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return paginas;
+    return bench::imprimeEmPdf(tela, pdf);
 }
 
 int umTamanho(long entradas, int execucoes, QString pdf)

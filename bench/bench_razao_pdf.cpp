@@ -67,9 +67,7 @@ int g_primeiraConta = 0, g_ultimaConta = 0;
 int imprime(const QString &pdf)
 {
     // As the host's menu opens a screen: by class name, checked, shown.
-    if (!TPackagesUtil::PodeAbrir(QStringLiteral("TfrRelRazao")))
-        return 0;
-    auto *tela = qobject_cast<TfrRelRazao *>(TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrRelRazao")));
+    auto *tela = qobject_cast<TfrRelRazao *>(bench::abreTela(QStringLiteral("TfrRelRazao")));
     if (!tela)
         return 0;
     // What a user types and ticks: the company code left with Tab, so that
@@ -85,12 +83,7 @@ int imprime(const QString &pdf)
         if (!box->isChecked())
             box->click();
     // The file the save dialog would ask for.
-    tela->setExportFileName(pdf);
-    tela->spPDF->click();
-    const int paginas = tela->FReport->Engine().lastPageCount();
-    tela->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return paginas;
+    return bench::imprimeEmPdf(tela, pdf);
 }
 
 int umTamanho(long entradas, int execucoes, QString pdf)

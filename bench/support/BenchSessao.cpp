@@ -8,7 +8,12 @@
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/TRelatorioQZM.h"
+#include "platform/report/TfrRelatorio_Padrao_QZM.h"
 #include "platform/services/Dialogs.h"
+#include "platform/ui/TPackagesUtil.h"
+#include "platform/ui/TfrSimples_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 
 #include <QApplication>
@@ -20,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +106,23 @@ void digita(QLineEdit *edit, const QString &texto)
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit, &tab);
     QCoreApplication::processEvents();
+}
+
+QWidget *abreTela(const QString &classe)
+{
+    if (!TPackagesUtil::PodeAbrir(classe))
+        return nullptr;
+    return TPackagesUtil::CarregaForm(nullptr, classe);
+}
+
+int imprimeEmPdf(TfrRelatorio_Padrao_QZM *tela, const QString &pdf)
+{
+    tela->setExportFileName(pdf);
+    tela->spPDF->click();
+    const int paginas = tela->FReport->Engine().lastPageCount();
+    tela->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return paginas;
 }
 
 QString baseDoTamanho(QTemporaryDir &tmp, long entradas)

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace zorv {
 class Connection;
+class TfrRelatorio_Padrao_QZM;
 }
 
 namespace zorv::bench {
@@ -53,6 +54,15 @@ void ativa(QWidget *tela);
 
 // Types `texto` into `edit` and leaves it with Tab, as a user does.
 void digita(QLineEdit *edit, const QString &texto);
+
+// The screen of class `classe` as the host's menu opens it: by class name,
+// checked, shown; null when it may not open.
+QWidget *abreTela(const QString &classe);
+
+// Presses the PDF button of the report screen `tela` with `pdf` as the file
+// the save dialog would ask for, closes the screen and gives the pages
+// printed.
+int imprimeEmPdf(TfrRelatorio_Padrao_QZM *tela, const QString &pdf);
 
 // The base of `entradas` entries of a program that measures one size per
 // child process: kept in ZORV_BENCH_DIR as ref_<entradas>.db (read through
