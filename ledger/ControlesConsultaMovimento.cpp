@@ -1,5 +1,7 @@
 #include "ledger/ControlesConsultaMovimento.h"
 
+#include "platform/report/ReportModel.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -19,6 +21,19 @@ QGroupBox *novoGrupoContabilizacao(QWidget *pai, QRadioButton *&rbFiscal, QRadio
     hr->addWidget(rbFiscal);
     hr->addWidget(rbSocietaria);
     return grupo;
+}
+
+void cabecalhoConsultaConta(ReportDefinition &def, const QString &linhaConta)
+{
+    const qreal w = def.bodyWidthMm();
+    def.pageHeader.height = 24;
+    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
+    def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
+                           Qt::AlignRight | Qt::AlignVCenter);
+    def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
+        ReportDefinition::defaultFont(12, true);
+    def.pageHeader.addText(QRectF(0, 16, w, 6), linhaConta);
+    def.pageHeader.add(ReportObject::lineObject(QPointF(0, 23.5), QPointF(w, 23.5), 0.3));
 }
 
 ProgressoConsulta::ProgressoConsulta(QObject *dono, int tipo, TfrStatusProcesso *&atual, const QString &titulo,

@@ -1,7 +1,7 @@
 #pragma once
 // What the movement and balance inquiries of an account build the same way:
-// the " Contabilização " group of their option panels, and the progress
-// window that stands while a query runs.
+// the " Contabilização " group of their option panels, the page header of
+// their prints, and the progress window that stands while a query runs.
 
 #include "platform/ui/TfrStatusProcesso.h"
 
@@ -15,9 +15,15 @@ class QWidget;
 
 namespace zorv {
 
+struct ReportDefinition;
+
 // The " Contabilização " group (objectName rgContabilizacao) with "Fiscal"
 // (rbFiscal, checked) and "Societária" (rbSocietaria) side by side.
 QGroupBox *novoGrupoContabilizacao(QWidget *pai, QRadioButton *&rbFiscal, QRadioButton *&rbSocietaria);
+
+// The page header of the printed inquiry of an account (24 mm): the
+// company and the page, the title, the account line `linhaConta` and a rule.
+void cabecalhoConsultaConta(ReportDefinition &def, const QString &linhaConta);
 
 // The progress window of a query, shown with its caption and first line
 // while the guard lives; `atual` (the screen's pointer to it, read by the

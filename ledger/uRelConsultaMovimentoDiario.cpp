@@ -333,14 +333,7 @@ ReportDefinition TfrRelConsultaMovimentoDiario::GetDefinicaoRelatorio()
     ReportDefinition def;
     def.name = fNameFormRel();
     const qreal w = def.bodyWidthMm();
-    def.pageHeader.height = 24;
-    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
-    def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        ReportDefinition::defaultFont(12, true);
-    def.pageHeader.addText(QRectF(0, 16, w, 6), QStringLiteral("Conta: [CONTA] - [NOMECONTA]"));
-    def.pageHeader.add(ReportObject::lineObject(QPointF(0, 23.5), QPointF(w, 23.5), 0.3));
+    cabecalhoConsultaConta(def, QStringLiteral("Conta: [CONTA] - [NOMECONTA]"));
     const qreal c0 = 30, cw = (w - c0) / 4;
     const QString titulos[] = {QStringLiteral("Débito"), QStringLiteral("Crédito"), QStringLiteral("Movimento"),
                                QStringLiteral("Saldo atual")};

@@ -688,15 +688,7 @@ ReportDefinition TfrRelConsultaMovimentoMensal::GetDefinicaoRelatorio()
     ReportDefinition def;
     def.name = fNameFormRel();
     const qreal w = def.bodyWidthMm();
-    def.pageHeader.height = 24;
-    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
-    def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        ReportDefinition::defaultFont(12, true);
-    def.pageHeader.addText(QRectF(0, 16, w, 6),
-                           QStringLiteral("Conta: [edCODCTA] - [pnNOMCTAINI]   Centros de custos: [GetCentrosCustos]"));
-    def.pageHeader.add(ReportObject::lineObject(QPointF(0, 23.5), QPointF(w, 23.5), 0.3));
+    cabecalhoConsultaConta(def, QStringLiteral("Conta: [edCODCTA] - [pnNOMCTAINI]   Centros de custos: [GetCentrosCustos]"));
     const qreal lin = 5, col0 = 36, colW = (w - col0) / 4;
     def.detail.height = lin * 16 + 4;
     ReportObject &ano = def.detail.addText(QRectF(0, 0, w, lin), QStringLiteral("Ano: [bdano]"));
