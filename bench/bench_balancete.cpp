@@ -21,6 +21,7 @@
 // program is not part of the test suite.
 
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "bench/BaseReferencia.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -203,20 +204,16 @@ int main(int argc, char **argv)
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::baseReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
     if (!criaDezAnos(*g_conn))
         return 1;
     std::printf("%lld lançamentos; %lld saldos mantidos\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(),
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong());
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+                bench::lancamentosNaBase(*g_conn),
+                bench::saldosMantidos(*g_conn));
+    bench::executaBenchmarks();
     g_conn = nullptr;
     g_dir = nullptr;
     return 0;

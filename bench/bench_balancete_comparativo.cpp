@@ -17,6 +17,7 @@
 // program is not part of the test suite.
 
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "bench/BaseReferencia.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TDadosConsultaBalanceteMensal.h"
@@ -99,19 +100,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::baseReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
     std::printf("%lld lançamentos; %lld saldos mantidos; %lld contas\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(),
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong(),
+                bench::lancamentosNaBase(*g_conn),
+                bench::saldosMantidos(*g_conn),
                 Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM PLANOS_TPLA")).toLongLong());
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     g_conn = nullptr;
     return 0;
 }

@@ -35,6 +35,7 @@
 
 #include "bench/BaseReferencia.h"
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 
 #include "platform/accounting/TBloqueioCentralConciliacao.h"
 #include "platform/accounting/TLancamentoMGR.h"
@@ -192,10 +193,7 @@ bool medeAberturaEConciliarTodos(Connection &c, int conta, int runs)
     createFrameworkDataModules(&modulos);
     TfrStatusProcesso::SetVisivel(false);
     auto servicoAnterior = setDialogService(std::make_unique<ScriptedDialogs>());
-    HostGlobals &g = hostGlobals();
-    g.WP_CODIGOUSUARIO = 1;
-    g.WP_NOMEUSUARIO = QStringLiteral("bench");
-    g.WP_EMPRESA = 1;
+    bench::sessaoDoBench(1);
     if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrCentralConciliacoes")))
         uCentralConciliacoes_Initialization();
 
@@ -261,18 +259,16 @@ int main(int argc, char **argv)
             runs = std::max(5, std::atoi(argv[i + 1]));
     bench::printMachine();
     QTemporaryDir tmp;
-    const QString db = bench::copiaDaReferencia(tmp);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(tmp));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
     Connection &c = *conn;
-    Migrations::apply(c);
     Connection::setDefaultConnection(&c);
     QElapsedTimer t;
     t.start();
     const int conta = criaContaBancaria(c);
     std::printf("base: %lld lançamentos; conta %d com %d lados lançados em %.1f s\n",
-                Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(), conta, kLados,
+                bench::lancamentosNaBase(c), conta, kLados,
                 double(t.elapsed()) / 1000.0);
 
     const bool telaOk = medeAberturaEConciliarTodos(c, conta, runs);

@@ -18,6 +18,7 @@
 
 #include "bench/BaseReferencia.h"
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "ledger/ConferenciaSaldosDados.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -85,11 +86,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::baseReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
     // What the parameter screen fills: the company's chart and cost-centre
     // plan, the chart's first asset account and its last account, and the
@@ -113,12 +112,10 @@ int main(int argc, char **argv)
             g_op.centroFin = c->codigo;
     }
     std::printf("%lld lançamentos; %lld saldos mantidos; plano %d, contas %d a %d, centros %d a %d\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(),
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_SALDOS")).toLongLong(), g_op.plano,
+                bench::lancamentosNaBase(*g_conn),
+                bench::saldosMantidos(*g_conn), g_op.plano,
                 g_op.contaIni, g_op.contaFin, g_op.centroIni, g_op.centroFin);
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     g_conn = nullptr;
     return 0;
 }

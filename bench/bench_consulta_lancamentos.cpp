@@ -24,6 +24,7 @@
 // chose are printed first.
 
 #include "bench/support/BenchMachine.h"
+#include "bench/support/SessaoConsultaLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "bench/BaseReferencia.h"
 #include "entry_maintenance/uConsultaLancamento.h"
@@ -268,34 +269,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::baseReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
-    // What the host sets up before a screen opens: the session's connection,
-    // its data modules, the user and company, the registered classes, and a
-    // dialog service that never waits for a person.
-    Connection::setDefaultConnection(g_conn);
     QObject dms;
-    createFrameworkDataModules(&dms);
-    // The query module's template reads lists in packets, as in the host.
-    new TdmZorvantaConsultaEmpresas(&dms);
-    TfrStatusProcesso::SetVisivel(false);
-    auto servicoAnterior = setDialogService(std::make_unique<ScriptedDialogs>());
-    HostGlobals &g = hostGlobals();
-    g.WP_CODIGOUSUARIO = 1;
-    g.WP_NOMEUSUARIO = QStringLiteral("bench");
-    g.WP_EMPRESA = 1;
-    g.WP_NOMEEMPRESA = QStringLiteral("Empresa de referência");
-    g.WP_REFERENCIA = 202403;
-    TfrConsultaLancamento::SetDataAtual([] { return QDate(2024, 3, 15); });
-    TEdit_Date_Padrao_QZM::SetHoje(QDate(2024, 3, 15));
-    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaLancamento")))
-        uConsultaLancamento_Initialization();
-    std::printf("%lld lançamentos\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong());
+    auto servicoAnterior = bench::sessaoDaConsultaLancamento(*g_conn, dms);
+    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
     {
         TLancamentoMGR mgr(nullptr);
         mgr.SetConnection(g_conn);
@@ -304,9 +284,7 @@ int main(int argc, char **argv)
         historicoNoAno(mgr.FFiltroLancamento);
         plano(mgr, "histórico no ano");
     }
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     Connection::setDefaultConnection(nullptr);
     g_conn = nullptr;
     return 0;

@@ -22,6 +22,7 @@
 
 #include "bench/BaseReferencia.h"
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 
 #include "ledger/uRelDiario.h"
 #include "platform/accounting/FrameworkDataModules.h"
@@ -66,29 +67,6 @@ using namespace zorv;
 
 namespace {
 
-// The database of `entradas` entries, made when it is not kept.
-QString base(QTemporaryDir &tmp, long entradas)
-{
-    const QString pasta = qEnvironmentVariable("ZORV_BENCH_DIR", tmp.path());
-    QDir().mkpath(pasta);
-    const QString db = QDir(pasta).filePath(QStringLiteral("ref_%1.db").arg(entradas));
-    if (QFileInfo::exists(db)) {
-        if (pasta == tmp.path())
-            return db;
-        // The run writes (migrations, the bench user, the WAL): a kept
-        // reference is read through a copy, never changed.
-        const QString copia = QDir(tmp.path()).filePath(QStringLiteral("ref.db"));
-        return QFile::copy(db, copia) ? copia : QString();
-    }
-    const QString chart = QDir(tmp.path()).filePath(QStringLiteral("chart.csv"));
-    const QString entries = QDir(tmp.path()).filePath(QStringLiteral("entries.csv"));
-    std::fprintf(stderr, "gerando %ld lançamentos em %s ...\n", entradas, qPrintable(db));
-    if (!bench::executa(QStringLiteral("gen_entries"), {QString::number(entradas), chart, entries}) ||
-        !bench::executa(QStringLiteral("post_entries"), {chart, entries, db}))
-        return QString();
-    return db;
-}
-
 // The resident memory along a run, sampled on a thread of its own.
 struct Amostras {
     std::mutex m;
@@ -99,60 +77,31 @@ struct Amostras {
 // One definitive print of the year to PDF through the screen; the pages printed.
 int imprime(const QString &pdf)
 {
-    if (!TPackagesUtil::PodeAbrir(QStringLiteral("TfrRelDiario")))
-        return 0;
-    auto *tela = qobject_cast<TfrRelDiario *>(TPackagesUtil::CarregaForm(nullptr, QStringLiteral("TfrRelDiario")));
+    auto *tela = qobject_cast<TfrRelDiario *>(bench::abreTela(QStringLiteral("TfrRelDiario")));
     if (!tela)
         return 0;
-    tela->activateWindow();
-    QElapsedTimer ativa;
-    ativa.start();
-    while (QApplication::activeWindow() != tela && ativa.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const auto digita = [](QLineEdit *edit, const QString &texto) {
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->setText(texto);
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : edit, &tab);
-        QCoreApplication::processEvents();
-    };
-    digita(tela->edCODEMP, QStringLiteral("1"));
+    bench::ativa(tela);
+    bench::digita(tela->edCODEMP, QStringLiteral("1"));
     tela->edDatIni->SetData(QDate(2024, 1, 1));
     tela->edDatFin->SetData(QDate(2024, 12, 31));
     for (QCheckBox *box : {tela->ckChave, tela->ckTotDia, tela->ckTotMes})
         if (!box->isChecked())
             box->click();
-    digita(tela->edNumLivDia, QStringLiteral("1"));
-    digita(tela->edQuebraPagina, QStringLiteral("500"));
-    tela->setExportFileName(pdf);
-    tela->spPDF->click();
-    const int paginas = tela->FReport->Engine().lastPageCount();
-    tela->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return paginas;
+    bench::digita(tela->edNumLivDia, QStringLiteral("1"));
+    bench::digita(tela->edQuebraPagina, QStringLiteral("500"));
+    return bench::imprimeEmPdf(tela, pdf);
 }
 
 int umTamanho(long entradas, int execucoes, QString pdf)
 {
     QTemporaryDir tmp;
-    const QString db = base(tmp, entradas);
-    if (db.isEmpty())
+    const QString db = bench::baseDoTamanho(tmp, entradas);
+    const std::unique_ptr<Connection> conn = bench::abreBase(db);
+    if (!conn)
         return 2;
-    Connection c(db);
-    Migrations::apply(c);
-    Connection::setDefaultConnection(&c);
-    if (Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO WHERE BDCODUSU = 1")).toInt() == 0)
-        Sql::exec(c, QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU, BDNOMECOMPLETO, BDADMINISTRADOR) VALUES "
-                                    "(1, 'bench', 'Bench', 'TRUE')"));
-    HostGlobals &g = hostGlobals();
-    g.WP_CODIGOUSUARIO = 1;
-    g.WP_NOMEUSUARIO = QStringLiteral("bench");
-    g.WP_EMPRESA = 1;
+    Connection &c = *conn;
     QObject modulos;
-    createFrameworkDataModules(&modulos);
-    // No one is there to answer: a message would end the run.
-    setDialogService(std::make_unique<TaskDialogs>());
-    TfrStatusProcesso::SetVisivel(false);
+    bench::sessaoDeImpressao(c, modulos);
     Initialize();
     if (pdf.isEmpty())
         pdf = QDir(tmp.path()).filePath(QStringLiteral("diario.pdf"));
@@ -195,7 +144,7 @@ int umTamanho(long entradas, int execucoes, QString pdf)
     const double pico = zorv::bench::memoriaMb("VmHWM:");
     // Counted after the peak was read: a count of every entry reads the
     // whole of an index, which no print does.
-    const long lancamentos = Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong();
+    const long lancamentos = long(bench::lancamentosNaBase(c));
     std::printf("%ld lançamentos na base\n", lancamentos);
     std::printf("RESULTADO %ld lançamentos: %d páginas, %.0f páginas/s (mediana), memória residente máxima %.1f MB, "
                 "PDF %.1f MB\n",
@@ -214,44 +163,5 @@ int umTamanho(long entradas, int execucoes, QString pdf)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    std::vector<long> tamanhos;
-    int execucoes = 5;
-    QString pdf;
-    bool filho = false;
-    const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            execucoes = std::max(5, args[++i].toInt());
-        else if (args[i] == QLatin1String("--pdf") && i + 1 < args.size())
-            pdf = args[++i];
-        else if (args[i] == QLatin1String("--um"))
-            filho = true;
-        else if (args[i].toLong() > 0)
-            tamanhos.push_back(args[i].toLong());
-    }
-    if (filho && tamanhos.size() == 1)
-        return umTamanho(tamanhos.front(), execucoes, pdf);
-
-    bench::printMachine();
-    if (tamanhos.empty())
-        tamanhos = {100000, 1000000};
-    // Each size in a process of its own: its peak memory is its own.
-    int falhas = 0;
-    for (long n : tamanhos) {
-        QStringList a{QString::number(n), QStringLiteral("--um"), QStringLiteral("--runs"), QString::number(execucoes)};
-        if (!pdf.isEmpty())
-            a << QStringLiteral("--pdf") << pdf;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(QCoreApplication::applicationFilePath(), a);
-        p.waitForFinished(-1);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            ++falhas;
-    }
-    std::printf("%s\n", falhas == 0 ? "metas atingidas (>= 500 páginas/s, memória plana em cada tamanho)"
-                                     : "ABAIXO DAS METAS (>= 500 páginas/s, memória plana em cada tamanho)");
-    return falhas == 0 ? 0 : 1;
+    return bench::mainPorTamanho(argc, argv, umTamanho, ">= 500 páginas/s, memória plana em cada tamanho");
 }

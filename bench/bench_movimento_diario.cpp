@@ -18,6 +18,7 @@
 
 #include "bench/BaseReferencia.h"
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
@@ -47,12 +48,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     bench::printMachine();
     QTemporaryDir dir;
-    const QString db = bench::copiaDaReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
     Connection &c = *conn;
-    Migrations::apply(c);
     Connection::setDefaultConnection(&c);
     QObject modulos;
     createFrameworkDataModules(&modulos);
@@ -65,7 +64,7 @@ int main(int argc, char **argv)
                                      {conta, conta})
                              .toLongLong();
     std::printf("%lld lançamentos; conta %d com %lld lados\n",
-                Sql::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(), conta, lados);
+                bench::lancamentosNaBase(c), conta, lados);
     std::fflush(stdout);
 
     std::unique_ptr<TContasPlanosMGR> mgr(TContasPlanosMGR::CreateMgr(nullptr));

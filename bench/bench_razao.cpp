@@ -23,6 +23,7 @@
 // program is not part of the test suite.
 
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "bench/BaseReferencia.h"
 #include "platform/db/ClientDataSet.h"
@@ -142,23 +143,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    g_db = bench::baseReferencia(dir);
+    const std::unique_ptr<Connection> conn = bench::abreBase(g_db);
+    if (!conn)
         return 1;
-    g_db = db;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
     // The analytic account with the most entry sides in the year.
     g_conta = Sql::scalar(*g_conn, QStringLiteral("SELECT BDDEBITO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = 1 "
                                                    "GROUP BY BDDEBITO ORDER BY COUNT(*) DESC LIMIT 1"))
                   .toInt();
     std::printf("%lld lançamentos; conta %d\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong(), g_conta);
+                bench::lancamentosNaBase(*g_conn), g_conta);
     plano(umaConta(QDate(2024, 1, 1)), "uma conta no ano");
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     g_conn = nullptr;
     return 0;
 }

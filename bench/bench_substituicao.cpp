@@ -16,6 +16,7 @@
 // are added to the chart and 100,000 entries moved to the first (not timed).
 
 #include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
 #include "bench/BaseReferencia.h"
 #include "entry_maintenance/SubstituirLancamentosDados.h"
 #include "platform/accounting/SaldosMGR.h"
@@ -111,28 +112,19 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::copiaDaReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
     Connection::setDefaultConnection(g_conn);
-    HostGlobals &g = hostGlobals();
-    g.WP_CODIGOUSUARIO = 1;
-    g.WP_NOMEUSUARIO = QStringLiteral("bench");
-    g.WP_EMPRESA = kEmpresa;
-    if (Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM TUSUARIO WHERE BDCODUSU = 1")).toInt() == 0)
-        Sql::exec(*g_conn, QStringLiteral("INSERT INTO TUSUARIO (BDCODUSU, BDNOMUSU) VALUES (1, 'bench')"));
-    std::printf("%lld lançamentos\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong());
+    bench::sessaoDoBench(kEmpresa);
+    bench::garanteUsuarioBench(*g_conn, false);
+    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
     if (!prepara(*g_conn)) {
         std::fprintf(stderr, "não foi possível preparar os 100.000 lançamentos\n");
         return 1;
     }
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     // The verify command's check: kept balances against a rebuild from the entries.
     const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*g_conn, kEmpresa);
     for (const QString &linha : TSaldosContabeis::TextoVerificacao(kEmpresa, diferencas))

@@ -18,6 +18,7 @@
 
 #include "bench/BaseReferencia.h"
 #include "bench/support/BenchMachine.h"
+#include "bench/support/SessaoConsultaLancamento.h"
 #include "entry_maintenance/TotalizacaoLancamentos.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/uConsultaTotalizacaoLanc.h"
@@ -116,33 +117,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     zorv::bench::initializeGoogleBenchmark(&argc, argv);
     QTemporaryDir dir;
-    const QString db = bench::baseReferencia(dir);
-    if (db.isEmpty())
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::baseReferencia(dir));
+    if (!conn)
         return 1;
-    auto conn = std::make_unique<Connection>(db);
-    Migrations::apply(*conn);
     g_conn = conn.get();
-    // What the host sets up before a screen opens (see bench_consulta_lancamentos).
-    Connection::setDefaultConnection(g_conn);
     QObject dms;
-    createFrameworkDataModules(&dms);
-    new TdmZorvantaConsultaEmpresas(&dms);
-    TfrStatusProcesso::SetVisivel(false);
-    auto servicoAnterior = setDialogService(std::make_unique<ScriptedDialogs>());
-    HostGlobals &g = hostGlobals();
-    g.WP_CODIGOUSUARIO = 1;
-    g.WP_NOMEUSUARIO = QStringLiteral("bench");
-    g.WP_EMPRESA = 1;
-    g.WP_NOMEEMPRESA = QStringLiteral("Empresa de referência");
-    g.WP_REFERENCIA = 202403;
-    TfrConsultaLancamento::SetDataAtual([] { return QDate(2024, 3, 15); });
-    TEdit_Date_Padrao_QZM::SetHoje(QDate(2024, 3, 15));
-    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaLancamento")))
-        uConsultaLancamento_Initialization();
+    auto servicoAnterior = bench::sessaoDaConsultaLancamento(*g_conn, dms);
     if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaTotalizacaoLanc")))
         uConsultaTotalizacaoLanc_Initialization();
-    std::printf("%lld lançamentos\n",
-                Sql::scalar(*g_conn, QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLAN")).toLongLong());
+    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
     {
         TLancamentoMGR mgr(nullptr);
         mgr.SetConnection(g_conn);
@@ -156,9 +139,7 @@ int main(int argc, char **argv)
         while (q.next())
             std::printf("   %s\n", qPrintable(q.value(3).toString()));
     }
-    std::fflush(stdout);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::executaBenchmarks();
     Connection::setDefaultConnection(nullptr);
     g_conn = nullptr;
     return 0;

@@ -1,5 +1,7 @@
 #include "ledger/uRelConsultaMovimentoDiario.h"
 
+#include "ledger/ControlesConsultaMovimento.h"
+
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -90,16 +92,7 @@ void TfrRelConsultaMovimentoDiario::montaPainelOpcoes()
     g->addWidget(spConsultaCodTer, 0, 2);
     g->addWidget(pnNomeTer, 0, 3, 1, 4);
 
-    rgContabilizacao = new QGroupBox(QStringLiteral(" Contabilização "), painel);
-    rgContabilizacao->setObjectName(QStringLiteral("rgContabilizacao"));
-    auto *hr = new QHBoxLayout(rgContabilizacao);
-    rbFiscal = new QRadioButton(QStringLiteral("Fiscal"), rgContabilizacao);
-    rbFiscal->setObjectName(QStringLiteral("rbFiscal"));
-    rbSocietaria = new QRadioButton(QStringLiteral("Societária"), rgContabilizacao);
-    rbSocietaria->setObjectName(QStringLiteral("rbSocietaria"));
-    rbFiscal->setChecked(true);
-    hr->addWidget(rbFiscal);
-    hr->addWidget(rbSocietaria);
+    rgContabilizacao = novoGrupoContabilizacao(painel, rbFiscal, rbSocietaria);
     g->addWidget(rgContabilizacao, 1, 0, 1, 2);
 
     lbDATINI = new QLabel(QStringLiteral("Data inicial:"), painel);
@@ -257,20 +250,10 @@ void TfrRelConsultaMovimentoDiario::spConsultaClick()
     if (!spConsulta->isEnabled() || conta <= 0 ||
         !TContasPlanosMGR::GetExisteConta(this, edCODEMP->GetCodigoPlanoContas(), conta))
         return;
-    auto proc = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kBarra);
-    FProc = proc.get();
-    struct Fecha {
-        TfrRelConsultaMovimentoDiario *t;
-        std::unique_ptr<TfrStatusProcesso> &p;
-        ~Fecha()
-        {
-            p->Finalize();
-            t->FProc = nullptr;
-        }
-    } fecha{this, proc};
-    proc->setCaption(QStringLiteral("Consultando Movimento Diário, Aguarde..."));
-    proc->setPrimaryStatusLabel(QStringLiteral("Período de ") + edDATINI->Texto() + QStringLiteral(" até ") +
-                                edDATFIN->Texto());
+    const ProgressoConsulta proc(this, TfrStatusProcesso::kBarra, FProc,
+                                 QStringLiteral("Consultando Movimento Diário, Aguarde..."),
+                                 QStringLiteral("Período de ") + edDATINI->Texto() + QStringLiteral(" até ") +
+                                     edDATFIN->Texto());
     const QString marcadas = SelecionaFiliais->getCheckedItens();
     const QString empresas = marcadas.isEmpty() ? QString::number(edCODEMP->ValorInteger()) : marcadas;
     const int participante = edCODTER->ValorInteger() > 0 ? edCODTER->ValorInteger() : 0;
@@ -350,14 +333,7 @@ ReportDefinition TfrRelConsultaMovimentoDiario::GetDefinicaoRelatorio()
     ReportDefinition def;
     def.name = fNameFormRel();
     const qreal w = def.bodyWidthMm();
-    def.pageHeader.height = 24;
-    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
-    def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        ReportDefinition::defaultFont(12, true);
-    def.pageHeader.addText(QRectF(0, 16, w, 6), QStringLiteral("Conta: [CONTA] - [NOMECONTA]"));
-    def.pageHeader.add(ReportObject::lineObject(QPointF(0, 23.5), QPointF(w, 23.5), 0.3));
+    cabecalhoConsultaConta(def, QStringLiteral("Conta: [CONTA] - [NOMECONTA]"));
     const qreal c0 = 30, cw = (w - c0) / 4;
     const QString titulos[] = {QStringLiteral("Débito"), QStringLiteral("Crédito"), QStringLiteral("Movimento"),
                                QStringLiteral("Saldo atual")};

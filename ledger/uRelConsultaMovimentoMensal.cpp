@@ -1,5 +1,7 @@
 #include "ledger/uRelConsultaMovimentoMensal.h"
 
+#include "ledger/ControlesConsultaMovimento.h"
+
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -184,16 +186,7 @@ void TfrRelConsultaMovimentoMensal::montaPainelOpcoes()
     painel->setObjectName(QStringLiteral("pnOpcoesMovimento"));
     auto *h = new QHBoxLayout(painel);
     h->setContentsMargins(0, 0, 0, 0);
-    rgContabilizacao = new QGroupBox(QStringLiteral(" Contabilização "), painel);
-    rgContabilizacao->setObjectName(QStringLiteral("rgContabilizacao"));
-    auto *hr = new QHBoxLayout(rgContabilizacao);
-    rbFiscal = new QRadioButton(QStringLiteral("Fiscal"), rgContabilizacao);
-    rbFiscal->setObjectName(QStringLiteral("rbFiscal"));
-    rbSocietaria = new QRadioButton(QStringLiteral("Societária"), rgContabilizacao);
-    rbSocietaria->setObjectName(QStringLiteral("rbSocietaria"));
-    rbFiscal->setChecked(true);
-    hr->addWidget(rbFiscal);
-    hr->addWidget(rbSocietaria);
+    rgContabilizacao = novoGrupoContabilizacao(painel, rbFiscal, rbSocietaria);
     h->addWidget(rgContabilizacao);
     Label2 = new QLabel(QStringLiteral("Ano inicial:"), painel);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -416,19 +409,8 @@ void TfrRelConsultaMovimentoMensal::ConsultaSaldos()
     if (!spOk->isEnabled() || conta <= 0 ||
         !TContasPlanosMGR::GetExisteConta(this, edCODEMP->GetCodigoPlanoContas(), conta))
         return;
-    auto proc = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
-    FProc = proc.get();
-    struct Fecha {
-        TfrRelConsultaMovimentoMensal *t;
-        std::unique_ptr<TfrStatusProcesso> &p;
-        ~Fecha()
-        {
-            p->Finalize();
-            t->FProc = nullptr;
-        }
-    } fecha{this, proc};
-    proc->setCaption(QStringLiteral("Consultando Movimento Mensal, Aguarde..."));
-    proc->setPrimaryStatusLabel(textoPeriodo());
+    const ProgressoConsulta proc(this, TfrStatusProcesso::kTexto, FProc,
+                                 QStringLiteral("Consultando Movimento Mensal, Aguarde..."), textoPeriodo());
     RealizaConsulta(conta);
     SetValues();
     HabilitarImpressao();
@@ -619,19 +601,8 @@ void TfrRelConsultaMovimentoMensal::MoveConta(TTipoMove tipo)
         DlgInfOk(QStringLiteral("Não foi possível navegar, verifique o código da empresa"));
         return;
     }
-    auto proc = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
-    FProc = proc.get();
-    struct Fecha {
-        TfrRelConsultaMovimentoMensal *t;
-        std::unique_ptr<TfrStatusProcesso> &p;
-        ~Fecha()
-        {
-            p->Finalize();
-            t->FProc = nullptr;
-        }
-    } fecha{this, proc};
-    proc->setCaption(QStringLiteral("Consultando Movimento Mensal, Aguarde..."));
-    proc->setPrimaryStatusLabel(textoPeriodo());
+    const ProgressoConsulta proc(this, TfrStatusProcesso::kTexto, FProc,
+                                 QStringLiteral("Consultando Movimento Mensal, Aguarde..."), textoPeriodo());
 
     bool primeiroPasso = true;
     for (;;) {
@@ -717,15 +688,7 @@ ReportDefinition TfrRelConsultaMovimentoMensal::GetDefinicaoRelatorio()
     ReportDefinition def;
     def.name = fNameFormRel();
     const qreal w = def.bodyWidthMm();
-    def.pageHeader.height = 24;
-    def.pageHeader.addText(QRectF(0, 0, w - 50, 6), QStringLiteral("[NomeEmpresa]")).font = ReportDefinition::defaultFont(9, true);
-    def.pageHeader.addText(QRectF(w - 50, 0, 50, 6), QStringLiteral("[getTextoPagina(Page, TotalPages)]"),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    def.pageHeader.addText(QRectF(0, 7, w, 8), QStringLiteral("[Titulo]"), Qt::AlignHCenter | Qt::AlignVCenter).font =
-        ReportDefinition::defaultFont(12, true);
-    def.pageHeader.addText(QRectF(0, 16, w, 6),
-                           QStringLiteral("Conta: [edCODCTA] - [pnNOMCTAINI]   Centros de custos: [GetCentrosCustos]"));
-    def.pageHeader.add(ReportObject::lineObject(QPointF(0, 23.5), QPointF(w, 23.5), 0.3));
+    cabecalhoConsultaConta(def, QStringLiteral("Conta: [edCODCTA] - [pnNOMCTAINI]   Centros de custos: [GetCentrosCustos]"));
     const qreal lin = 5, col0 = 36, colW = (w - col0) / 4;
     def.detail.height = lin * 16 + 4;
     ReportObject &ano = def.detail.addText(QRectF(0, 0, w, lin), QStringLiteral("Ano: [bdano]"));

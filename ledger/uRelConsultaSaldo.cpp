@@ -1,5 +1,7 @@
 #include "ledger/uRelConsultaSaldo.h"
 
+#include "ledger/ControlesConsultaMovimento.h"
+
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/rtl/ClassRegistry.h"
@@ -95,16 +97,7 @@ void TfrRelConsultaSaldo::montaPainel()
     g->addWidget(spPartIni, 0, 2);
     g->addWidget(pnPartIni, 0, 3, 1, 3);
 
-    rgContabilizacao = new QGroupBox(QStringLiteral(" Contabilização "), painel);
-    rgContabilizacao->setObjectName(QStringLiteral("rgContabilizacao"));
-    auto *hr = new QHBoxLayout(rgContabilizacao);
-    rbFiscal = new QRadioButton(QStringLiteral("Fiscal"), rgContabilizacao);
-    rbFiscal->setObjectName(QStringLiteral("rbFiscal"));
-    rbSocietaria = new QRadioButton(QStringLiteral("Societária"), rgContabilizacao);
-    rbSocietaria->setObjectName(QStringLiteral("rbSocietaria"));
-    rbFiscal->setChecked(true);
-    hr->addWidget(rbFiscal);
-    hr->addWidget(rbSocietaria);
+    rgContabilizacao = novoGrupoContabilizacao(painel, rbFiscal, rbSocietaria);
     g->addWidget(rgContabilizacao, 1, 0, 1, 3);
 
     auto *lbIni = new QLabel(QStringLiteral("Data inicial:"), painel);

@@ -7,6 +7,7 @@
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TContabilizacaoMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
+#include "platform/accounting/TLancamentoMGR_Leitura.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TTransacaoContabil.h"
 #include "platform/accounting/TZORV_EMPRESAS_TLAN_COMPLMGR.h"
@@ -1507,65 +1508,6 @@ namespace {
 // Keys per statement of the bulk paths (well under every bind limit).
 constexpr int kChavesPorComando = 500;
 
-// The entries of one company among keys, as the table holds them (locked
-// on PostgreSQL until the transaction ends), by key.
-std::map<qint64, Linha> lerLinhasLote(Connection &c, int empresa, const std::vector<qint64> &chaves)
-{
-    std::map<qint64, Linha> out;
-    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorComando) {
-        const std::size_t n = std::min<std::size_t>(kChavesPorComando, chaves.size() - i);
-        QVariantList params{empresa};
-        for (std::size_t k = 0; k < n; ++k)
-            params << chaves[i + k];
-        QString sql = QStringLiteral("SELECT BDCHAVE, BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
-                                     "BDCONTABILIZACAO, BDCODPLAPADRAO, BDTRANSACAO, BDTIPOLANCFILIAL "
-                                     "FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                          .arg(Sql::marcadores(qsizetype(n)));
-        if (c.kind() == DatabaseKind::PostgreSQL)
-            sql += QStringLiteral(" FOR UPDATE");
-        QSqlQuery q = Sql::query(c, sql, params);
-        while (q.next()) {
-            Linha l;
-            l.img.empresa = empresa;
-            l.img.chave = q.value(0).toLongLong();
-            l.img.data = Dialect::toDate(q.value(1));
-            l.img.debito = q.value(2).toInt();
-            l.img.terceiroDebito = q.value(3).toInt();
-            l.img.credito = q.value(4).toInt();
-            l.img.terceiroCredito = q.value(5).toInt();
-            l.img.valor = Currency::fromRaw(q.value(6).toLongLong());
-            l.img.contabilizacao = livroSaldo(q.value(7));
-            l.plano = q.value(8).toInt();
-            l.transacao = q.value(9).toLongLong();
-            l.ladoFilial = q.value(10).toInt();
-            out.emplace(l.img.chave, l);
-        }
-    }
-    return out;
-}
-
-// The splits of one company's entries among keys: (key, split).
-std::vector<std::pair<qint64, ImagemRateio>> lerRateiosLote(Connection &c, int empresa, const std::vector<qint64> &chaves)
-{
-    std::vector<std::pair<qint64, ImagemRateio>> out;
-    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorComando) {
-        const std::size_t n = std::min<std::size_t>(kChavesPorComando, chaves.size() - i);
-        QVariantList params{empresa};
-        for (std::size_t k = 0; k < n; ++k)
-            params << chaves[i + k];
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
-                                                "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                                     .arg(Sql::marcadores(qsizetype(n))),
-                                 params);
-        while (q.next())
-            out.emplace_back(q.value(0).toLongLong(),
-                             ImagemRateio{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                          Currency::fromRaw(q.value(4).toLongLong())});
-    }
-    return out;
-}
-
 // Deletes rows of a table of entries or splits by company and keys.
 void apagaPorChaves(Connection &c, const QString &tabela, int empresa, const std::vector<qint64> &chaves)
 {
@@ -1599,9 +1541,9 @@ int TLancamentoMGR::ExcluirLote(const std::vector<std::pair<int, qint64>> &chave
     Transaction tx(c);
     // Read under the transaction and held until it ends: what goes out of
     // the balances is each entry as it is now.
-    std::map<int, std::map<qint64, Linha>> linhas;
+    std::map<int, std::map<qint64, detail::LinhaArmazenada>> linhas;
     for (const auto &[empresa, lista] : porEmpresa) {
-        std::map<qint64, Linha> lidas = lerLinhasLote(c, empresa, lista);
+        std::map<qint64, detail::LinhaArmazenada> lidas = detail::lerLinhasPorChaves(c, empresa, lista);
         for (qint64 chave : lista)
             if (!lidas.count(chave))
                 throw ELancamento(mensagemExcluidoPorOutro(empresa, chave));
@@ -1623,13 +1565,13 @@ int TLancamentoMGR::ExcluirLote(const std::vector<std::pair<int, qint64>> &chave
     int excluidos = 0;
     std::set<std::pair<int, qint64>> transacoes;
     for (const auto &[empresa, lista] : porEmpresa) {
-        const std::map<qint64, Linha> &lidas = linhas[empresa];
+        const std::map<qint64, detail::LinhaArmazenada> &lidas = linhas[empresa];
         for (const auto &[chave, l] : lidas) {
             delta.addLancamento(l.img, -1);
             if (l.transacao > 0)
                 transacoes.emplace(empresa, l.transacao);
         }
-        for (const auto &[chave, r] : lerRateiosLote(c, empresa, lista))
+        for (const auto &[chave, r] : detail::lerRateiosPorChaves(c, empresa, lista))
             delta.addRateio(lidas.at(chave).img, r, -1);
         if (!opcoes.semLixeira)
             for (qint64 chave : lista)

@@ -7,6 +7,7 @@
 
 #include "platform/accounting/Carimbo.h"
 #include "platform/accounting/PermissoesUsuario.h"
+#include "platform/accounting/TLancamentoMGR_Leitura.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
@@ -23,82 +24,13 @@ namespace zorv {
 
 namespace {
 
-// Keys per read (well under every bind limit).
-constexpr std::size_t kChavesPorLeitura = 500;
 // Rows written between two progress reports.
 constexpr int kLinhasPorAviso = 1000;
 // BDLOTE holds 20 characters.
 constexpr int kTamanhoLote = 20;
 
 // The stored entry as the bulk alteration needs it.
-struct LinhaLote {
-    ImagemLancamento img;
-    int plano = 0;
-    int ladoFilial = 0;
-    int tipo = 0;
-    QDate extemporaneo;
-    int historico = 0;
-    QString lote;
-};
-
-std::map<qint64, LinhaLote> lerLinhas(Connection &c, int empresa, const std::vector<qint64> &chaves)
-{
-    std::map<qint64, LinhaLote> out;
-    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorLeitura) {
-        const std::size_t n = std::min(kChavesPorLeitura, chaves.size() - i);
-        QVariantList params{empresa};
-        for (std::size_t k = 0; k < n; ++k)
-            params << chaves[i + k];
-        QString sql = QStringLiteral("SELECT BDCHAVE, BDDATA, BDDEBITO, BDCODTERCEIROD, BDCREDITO, BDCODTERCEIROC, BDVALOR, "
-                                     "BDCONTABILIZACAO, BDCODPLAPADRAO, BDTIPOLANCFILIAL, BDTIPOLAN, BDDATAEXTEMPORANEO, "
-                                     "BDCODTPHI, BDLOTE FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                          .arg(Sql::marcadores(qsizetype(n)));
-        // Held until the run ends: nobody changes them between the read and the write.
-        if (c.kind() == DatabaseKind::PostgreSQL)
-            sql += QStringLiteral(" FOR UPDATE");
-        QSqlQuery q = Sql::query(c, sql, params);
-        while (q.next()) {
-            LinhaLote l;
-            l.img.empresa = empresa;
-            l.img.chave = q.value(0).toLongLong();
-            l.img.data = Dialect::toDate(q.value(1));
-            l.img.debito = q.value(2).toInt();
-            l.img.terceiroDebito = q.value(3).toInt();
-            l.img.credito = q.value(4).toInt();
-            l.img.terceiroCredito = q.value(5).toInt();
-            l.img.valor = Currency::fromRaw(q.value(6).toLongLong());
-            l.img.contabilizacao = livroSaldo(q.value(7));
-            l.plano = q.value(8).toInt();
-            l.ladoFilial = q.value(9).toInt();
-            l.tipo = q.value(10).toInt();
-            l.extemporaneo = q.value(11).isNull() ? QDate() : Dialect::toDate(q.value(11));
-            l.historico = q.value(12).toInt();
-            l.lote = q.value(13).isNull() ? QString() : q.value(13).toString();
-            out.emplace(l.img.chave, std::move(l));
-        }
-    }
-    return out;
-}
-
-std::vector<std::pair<qint64, ImagemRateio>> lerRateios(Connection &c, int empresa, const std::vector<qint64> &chaves)
-{
-    std::vector<std::pair<qint64, ImagemRateio>> out;
-    for (std::size_t i = 0; i < chaves.size(); i += kChavesPorLeitura) {
-        const std::size_t n = std::min(kChavesPorLeitura, chaves.size() - i);
-        QVariantList params{empresa};
-        for (std::size_t k = 0; k < n; ++k)
-            params << chaves[i + k];
-        QSqlQuery q = Sql::query(c,
-                                 QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR FROM ZORV_EMPRESAS_TLCC "
-                                                "WHERE BDCODEMP = ? AND BDCHAVE IN (%1)")
-                                     .arg(Sql::marcadores(qsizetype(n))),
-                                 params);
-        while (q.next())
-            out.emplace_back(q.value(0).toLongLong(), ImagemRateio{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                                                   Currency::fromRaw(q.value(4).toLongLong())});
-    }
-    return out;
-}
+using LinhaLote = detail::LinhaArmazenada;
 
 QString mensagemAlteradoPorOutro(int empresa, qint64 chave)
 {
@@ -310,7 +242,7 @@ ResultadoAlteracaoLote TLancamentoMGR::AlterarLote(const std::vector<std::pair<i
     std::map<int, std::vector<Mudanca>> mudancas;
     int total = 0;
     for (const auto &[empresa, lista] : porEmpresa) {
-        const std::map<qint64, LinhaLote> lidas = lerLinhas(c, empresa, lista);
+        const std::map<qint64, LinhaLote> lidas = detail::lerLinhasPorChaves(c, empresa, lista);
         std::vector<Mudanca> &daEmpresa = mudancas[empresa];
         daEmpresa.reserve(lidas.size());
         for (qint64 chave : lista) {
@@ -410,7 +342,7 @@ ResultadoAlteracaoLote TLancamentoMGR::AlterarLote(const std::vector<std::pair<i
                 moveis.push_back(m.antes.img.chave);
                 porChave.emplace(m.antes.img.chave, &m);
             }
-        for (const auto &[chave, r] : lerRateios(c, empresa, moveis)) {
+        for (const auto &[chave, r] : detail::lerRateiosPorChaves(c, empresa, moveis)) {
             const Mudanca *m = porChave.at(chave);
             delta.addRateio(m->antes.img, r, -1);
             delta.addRateio(m->depois.img, r, +1);
