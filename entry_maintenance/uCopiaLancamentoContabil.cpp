@@ -2,8 +2,8 @@
 
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TUsuarioMGR.h"
+#include "entry_maintenance/EmpresaDestinoCopia.h"
 #include "platform/rtl/ClassRegistry.h"
-#include "platform/ui/BarraEmpresa.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
@@ -35,18 +35,7 @@ TfrCopiaLancamentoContabil::TfrCopiaLancamentoContabil(QWidget *parent) : TfrPro
 
     auto *layout = new QVBoxLayout(pnCadastro_Padrao);
     layout->setContentsMargins(12, 8, 12, 8);
-    const BarraEmpresa barra = criaBarraEmpresa(pnCadastro_Padrao, QStringLiteral("pnDESCEMP"), QMargins(0, 0, 0, 0));
-    lbCODEMP = barra.lbCODEMP;
-    edCODEMP = barra.edCODEMP;
-    pnDESCEMP = barra.painelNome;
-    spConsulta_Digitacao = barra.spConsultaEmpresa;
-    spConsulta_Digitacao->setObjectName(QStringLiteral("spConsulta_Digitacao"));
-    spConsulta_Digitacao->setText(QStringLiteral("Consultar"));
-    spConsulta_Digitacao->setToolTip(QStringLiteral("Consultar"));
-    edCODEMP->SetTipoCodigo(tcEmpresasMesmoPlanoContas);
-    edCODEMP->SetDigitos(6);
-    edCODEMP->SetCampoRetorno(QStringLiteral("BDCODEMP"));
-    layout->addWidget(barra.pnEmpresa);
+    montaEmpresaDestinoCopia(this, layout, tcEmpresasMesmoPlanoContas);
     layout->addStretch(1);
 
     spConsulta->setVisible(false);

@@ -3,9 +3,9 @@
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "entry_maintenance/EmpresaDestinoCopia.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
-#include "platform/ui/BarraEmpresa.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TBloqueioLancamento_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -34,19 +34,8 @@ TfrSelecionaEmpresaCopiaLanc::TfrSelecionaEmpresaCopiaLanc(QWidget *parent) : Tf
 
     auto *layout = new QVBoxLayout(pnCadastro_Padrao);
     layout->setContentsMargins(12, 8, 12, 8);
-    const BarraEmpresa barra = criaBarraEmpresa(pnCadastro_Padrao, QStringLiteral("pnDESCEMP"), QMargins(0, 0, 0, 0));
-    lbCODEMP = barra.lbCODEMP;
-    edCODEMP = barra.edCODEMP;
-    pnDESCEMP = barra.painelNome;
-    spConsulta_Digitacao = barra.spConsultaEmpresa;
-    spConsulta_Digitacao->setObjectName(QStringLiteral("spConsulta_Digitacao"));
-    spConsulta_Digitacao->setText(QStringLiteral("Consultar"));
-    spConsulta_Digitacao->setToolTip(QStringLiteral("Consultar"));
-    edCODEMP->SetTipoCodigo(tcEmpresas_Filiais);
-    edCODEMP->SetDigitos(6);
+    montaEmpresaDestinoCopia(this, layout, tcEmpresas_Filiais);
     edCODEMP->SetAceitaRetornoNulo(true);
-    edCODEMP->SetCampoRetorno(QStringLiteral("BDCODEMP"));
-    layout->addWidget(barra.pnEmpresa);
     layout->addStretch(1);
     spConsulta->setVisible(false);
 }

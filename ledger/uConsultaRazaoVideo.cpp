@@ -329,7 +329,6 @@ void TfrConsultaRazaoVideo::ligaEventos()
         QScrollBar *sb = grGrid->verticalScrollBar();
         if (v == sb->maximum() && v > 0 && !m_fonte->NoFim()) {
             const int ultimaVisivel = grGrid->rowAt(grGrid->viewport()->height() - 1);
-            grGrid->SetSelectedIndex(grGrid->GetSelectedIndex());
             if (ultimaVisivel >= 0)
                 FRazaoDAO->DataSet().SetRecNo(ultimaVisivel + 1);
         } else if (v == sb->minimum() && !m_fonte->NoInicio()) {
