@@ -115,7 +115,6 @@ void TfrCadLancPlanilhas::montaPainelCabecalho(QGridLayout *g)
     edCODPLANILHA = codigo(p, "edCODPLANILHA", tcPlanilhas, 9, 80);
     pnPlanilha = descricao(p, "pnPlanilha");
     edCODPLANILHA->SetPainelDescricao(pnPlanilha);
-    edCODPLANILHA->SetBotaoSearch(spConsulta_Digitacao);
     lbCODPLANILHA = rotulo(p, "lbCODPLANILHA", QStringLiteral("Planilha:"), edCODPLANILHA);
     edCHAVE = codigo(p, "edCHAVE", tcNenhum, 9, 90);
     edCHAVE->SetEditMaster(edCODPLANILHA);

@@ -38,6 +38,7 @@
 #include "entry_maintenance/uSelecionaEmpresaCopiaLanc.h"
 #include "entry_maintenance/uConsultaLixeiraLancamento.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
+#include "entry_maintenance/uConsultaLancPlanilhas.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
 #include "entry_maintenance/uSubistituirLancamentos.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
@@ -215,6 +216,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConsultaLixeiraLancamento, grupo::ManutencaoLancamentos, SO(TfrConsultaLixeiraLancamento)),
                                   ZORV_UNIT(uRecuperarLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRecuperarLancamentos, "Recuperação de lançamentos")),
                                   ZORV_UNIT(uFiltroLancamentos, grupo::ManutencaoLancamentos, SO(TfrFiltroLancamentos)),
+                                  ZORV_UNIT(uConsultaLancPlanilhas, grupo::ManutencaoLancamentos, SO(TfrConsultaLancPlanilhas)),
                                   ZORV_UNIT(uConsultaLancamentoAtual, grupo::ManutencaoLancamentos, SO(TfrConsultaLancamentoAtual)),
                                   ZORV_UNIT(uConsultaTotalizacaoLanc, grupo::ManutencaoLancamentos, SO(TfrConsultaTotalizacaoLanc)),
                                   ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),

@@ -104,6 +104,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConsultaLixeiraLancamento", {"TfrConsultaLixeiraLancamento"}},
         {"uRecuperarLancamentos", {"TfrRecuperarLancamentos"}},
         {"uFiltroLancamentos", {"TfrFiltroLancamentos"}},
+        {"uConsultaLancPlanilhas", {"TfrConsultaLancPlanilhas"}},
         {"uConsultaLancamentoAtual", {"TfrConsultaLancamentoAtual"}},
         {"uConsultaTotalizacaoLanc", {"TfrConsultaTotalizacaoLanc"}},
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
