@@ -115,9 +115,12 @@ void TfrConsultaLancPlanilhas::montaGrade()
     g->AddColuna(QStringLiteral("BDCOMPL"), QStringLiteral("Complemento"), 260);
     g->AddColuna(kLancPlaChaveRateio, QStringLiteral("Chave LCC"), 70);
     g->AddColuna(QStringLiteral("BDDCTO"), QStringLiteral("Documento"), 90);
-    g->AddColuna(QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("Contabilização"), 90);
+    // The book is shown as a word.
+    g->AddColuna(QStringLiteral("BDCONTABILIZACAO"), QStringLiteral("Contabilização"), 90, Qt::AlignLeft | Qt::AlignVCenter);
     g->SetColunaVisivel(g->GetColunaPorNome(QStringLiteral("BDCODPLANILHA")), false);
     escondeChaveRateio();
+    // Typing searches the key, not the hidden template code.
+    g->SetSelectedIndex(g->GetColunaPorNome(QStringLiteral("BDCHAVE")));
 }
 
 void TfrConsultaLancPlanilhas::escondeChaveRateio()

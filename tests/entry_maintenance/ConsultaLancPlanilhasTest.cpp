@@ -145,10 +145,11 @@ protected:
     void lanc(int planilha, int chave, int debito, int credito, const char *valor, const char *complemento, int contabilizacao)
     {
         Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, BDDATA, BDDEBITO, BDCREDITO, "
-                                         "BDVALOR, BDCODTPHI, BDCOMPL, BDCONTABILIZACAO, BDCODPLAPADRAO, BDCODHIST) "
-                                         "VALUES (?, ?, '2024-03-05', ?, ?, ?, 1, ?, ?, 1, 1)"),
+                                         "BDVALOR, BDCODTPHI, BDCOMPL, BDCONTABILIZACAO, BDCODPLAPADRAO, BDCODHIST, BDLOTE, "
+                                         "BDDCTO) VALUES (?, ?, '2024-03-05', ?, ?, ?, 1, ?, ?, 1, 1, 'M03', ?)"),
                   {planilha, chave, debito, credito, QVariant::fromValue(Currency::parse(QString::fromLatin1(valor)).raw()),
-                   QString::fromUtf8(complemento), contabilizacao});
+                   QString::fromUtf8(complemento), contabilizacao,
+                   QStringLiteral("NF-%1").arg(chave, 3, 10, QLatin1Char('0'))});
     }
     void rateio(int planilha, int chave, int lado, int tpcc, const char *valor)
     {
@@ -228,6 +229,13 @@ TEST_P(ConsultaLancPlanilhasTest, BuscaDaChaveListaAPlanilhaEDevolveAChave)
                                    QStringLiteral("250,00 Fiscal"), QStringLiteral("100,00 Ambas")}));
     d.screenshot(QStringLiteral("TfrConsultaLancPlanilhas"));
 
+    // Typing in the grid searches the key column.
+    EXPECT_EQ(q->lbPesquisa->text(), QStringLiteral("Pesquisar por Chave:"));
+    g->setFocus();
+    d.key(Qt::Key_3);
+    EXPECT_EQ(q->FConsLancDAO->FN("BDCHAVE").AsInteger(), 3);
+    d.key(Qt::Key_Escape);
+
     vaiPara(q, 2);
     QPointer<TfrConsultaLancPlanilhas> guard(q);
     g->setFocus();
@@ -299,6 +307,8 @@ TEST_P(ConsultaLancPlanilhasTest, DestaqueDosLancamentosComRateio)
         EXPECT_EQ(chaves(q), (QList<int>{4, 3, 2, 1})) << "key 2 has two split rows and is listed once";
         EXPECT_FALSE(q->grGrid->Coluna(q->grGrid->GetColunaPorNome(QStringLiteral("BDCHAVE_1"))).Visible);
         EXPECT_EQ(cores(q), (QStringList{QStringLiteral("azul"), QStringLiteral("-"), QStringLiteral("azul"), QStringLiteral("-")}));
+        q->FConsLancDAO->Last();
+        d.screenshot(QStringLiteral("TfrConsultaLancPlanilhas_rateios"));
         q->mmLancRateios->trigger();
         EXPECT_FALSE(q->FPintaLCC);
         EXPECT_LT(q->FConsLancDAO->DataSet().FieldIndex(QStringLiteral("BDCHAVE_1")), 0);
