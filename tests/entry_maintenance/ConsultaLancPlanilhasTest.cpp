@@ -13,7 +13,9 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TEdit_Numerico_Padrao_QZM.h"
 #include "platform/ui/TfrStatusProcesso.h"
 #include "platform/ui/TfrSimples_QZM.h"
 #include "tests/support/ScreenDriver.h"
@@ -205,7 +207,8 @@ protected:
 
 // F9 on the key edit opens the query of the typed template: its entries
 // only, newest first, the template's name in the caption; Enter on an
-// entry writes its key into the edit and closes the query.
+// entry writes its key into the edit and closes the query, and leaving the
+// key loads the entry.
 TEST_P(ConsultaLancPlanilhasTest, BuscaDaChaveListaAPlanilhaEDevolveAChave)
 {
     ScreenDriver d;
@@ -242,6 +245,12 @@ TEST_P(ConsultaLancPlanilhasTest, BuscaDaChaveListaAPlanilhaEDevolveAChave)
     d.key(Qt::Key_Return);
     EXPECT_TRUE(guard.isNull() || guard->isHidden()) << "the query closes after the choice";
     EXPECT_EQ(m_cad->edCHAVE->Codigo().trimmed(), QStringLiteral("2"));
+    d.switchTo(QStringLiteral("TfrCadLancPlanilhas"));
+    EXPECT_EQ(d.focusedName(), QStringLiteral("edCHAVE"));
+    // Leaving the key with it loads that entry of the template.
+    d.tab();
+    EXPECT_EQ(m_cad->edVALOR->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(m_cad->edCOMPL->toPlainText(), QStringLiteral("Aluguel loja"));
     EXPECT_EQ(d.takeMessages(), QStringList());
 }
 
