@@ -5,6 +5,7 @@
 
 #include "entries/TLancamentoPlanilhaMGR.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancPlanilhas.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
 
@@ -239,6 +240,12 @@ TEST_P(ConsultaLancPlanilhasTest, BuscaDaChaveListaAPlanilhaEDevolveAChave)
     EXPECT_EQ(q->FConsLancDAO->FN("BDCHAVE").AsInteger(), 3);
     d.key(Qt::Key_Escape);
 
+    // Entries are not deleted from here (their splits go with them only in
+    // the template-entry screen): Delete does nothing.
+    EXPECT_TRUE(q->spExcluir->isHidden());
+    d.key(Qt::Key_Delete);
+    EXPECT_EQ(Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_PLANILHAS_TLAN WHERE BDCODPLANILHA = 1")).toInt(), 4);
+
     vaiPara(q, 2);
     QPointer<TfrConsultaLancPlanilhas> guard(q);
     g->setFocus();
@@ -324,6 +331,28 @@ TEST_P(ConsultaLancPlanilhasTest, DestaqueDosLancamentosComRateio)
         EXPECT_EQ(cores(q), (QStringList{QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")}));
     }
     {
+        // The apportionment viewer of the current entry shows the sides it has.
+        lanc(kComCentros, 5, 60, 0, "10,00", "Só débito", 0);
+        lanc(kComCentros, 6, 0, 10, "10,00", "Só crédito", 0);
+        ScreenDriver d;
+        TfrConsultaLancPlanilhas *q = abrePelaChave(d, kComCentros);
+        ASSERT_NE(q, nullptr);
+        const struct {
+            int chave;
+            TTypeRateio lado;
+        } casos[] = {{2, trAmbos}, {5, trDebito}, {6, trCredito}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.chave);
+            vaiPara(q, c.chave);
+            d.switchTo(QStringLiteral("frConsultaLancPlanilhas"));
+            d.click(QStringLiteral("spRateio"));
+            const auto visoes = q->findChildren<TfrRateioLan *>();
+            ASSERT_EQ(visoes.size(), 1);
+            EXPECT_EQ(visoes.first()->FTipoRateio, c.lado);
+            delete visoes.first();
+        }
+    }
+    {
         // No cost-centre plan: the item is disabled, and even a list
         // carrying split keys is not painted.
         rateio(kSemCentros, 1, 0, 1, "300,00");
@@ -336,7 +365,7 @@ TEST_P(ConsultaLancPlanilhasTest, DestaqueDosLancamentosComRateio)
         EXPECT_EQ(cores(q), (QStringList{QStringLiteral("-"), QStringLiteral("-")}));
         // Nor does the apportionment viewer open.
         q->spRateioClick();
-        EXPECT_TRUE(q->findChildren<QWidget *>(QStringLiteral("frRateioLan")).isEmpty());
+        EXPECT_TRUE(q->findChildren<TfrRateioLan *>().isEmpty());
     }
 }
 
@@ -371,6 +400,16 @@ TEST_P(ConsultaLancPlanilhasTest, FiltroDeLancamentosNaPlanilha)
               QStringList{QStringLiteral("Nenhum registro encontrado de acordo com os parâmetros definidos.")});
     EXPECT_EQ(chaves(q), (QList<int>{4, 3, 2, 1}));
     EXPECT_FALSE(q->GetRegistrosFiltrados());
+
+    // Removing the filter while the builder is open (a bulk alteration
+    // does) closes the builder.
+    d.switchTo(QStringLiteral("frConsultaLancPlanilhas"));
+    d.click(QStringLiteral("spFiltrar"));
+    QPointer<QWidget> aberto = d.switchTo(QStringLiteral("frFiltroLancamentos"));
+    q->spRetirarFiltroClick(nullptr);
+    ScreenDriver::processEvents();
+    EXPECT_TRUE(aberto.isNull() || aberto->isHidden());
+    EXPECT_TRUE(q->isEnabled());
 
     filtra(QStringLiteral("venda"));
     EXPECT_EQ(chaves(q), (QList<int>{3, 1}));
