@@ -431,6 +431,9 @@ TDAOFactory *TfrCadLancPlanilhas::SetDAOFactory()
     for (TLabel_Padrao_QZM *l : findChildren<TLabel_Padrao_QZM *>())
         l->SetFieldsContainer(fc);
     edCODPLANILHA->SetSearchManager(FLancPlaDAO);
+    // The manager's own search lists a template's entries (for the key);
+    // the template code is looked up among the templates.
+    edCODPLANILHA->SetSearchClass(QStringLiteral("TfrConsultaPlanilhas"));
     return FLancPlaDAO;
 }
 

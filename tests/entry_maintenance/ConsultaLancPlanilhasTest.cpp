@@ -5,6 +5,7 @@
 
 #include "entries/TLancamentoPlanilhaMGR.h"
 #include "entries/uCadLancPlanilhas.h"
+#include "entries/uConsultaPlanilhas.h"
 #include "entries/uRateioLan.h"
 #include "entry_maintenance/uConsultaLancPlanilhas.h"
 #include "entry_maintenance/uFiltroLancamentos.h"
@@ -100,6 +101,7 @@ protected:
         hostGlobals().WP_EMPRESA = 0;
         for (auto [nome, init] : {std::pair{"TfrCadLancPlanilhas", &uCadLancPlanilhas_Initialization},
                                   std::pair{"TfrConsultaLancPlanilhas", &uConsultaLancPlanilhas_Initialization},
+                                  std::pair{"TfrConsultaPlanilhas", &uConsultaPlanilhas_Initialization},
                                   std::pair{"TfrFiltroLancamentos", &uFiltroLancamentos_Initialization}})
             if (!ClassRegistry::instance().isRegistered(QString::fromLatin1(nome)))
                 init();
@@ -259,6 +261,23 @@ TEST_P(ConsultaLancPlanilhasTest, BuscaDaChaveListaAPlanilhaEDevolveAChave)
     EXPECT_EQ(m_cad->edVALOR->text(), QStringLiteral("250,00"));
     EXPECT_EQ(m_cad->edCOMPL->toPlainText(), QStringLiteral("Aluguel loja"));
     EXPECT_EQ(d.takeMessages(), QStringList());
+}
+
+// The search of the template code lists the templates, never a template's
+// entries, whose key would land in the template field.
+TEST_P(ConsultaLancPlanilhasTest, BuscaDoCodigoDaPlanilhaListaAsPlanilhas)
+{
+    ScreenDriver d;
+    m_cad = d.open<TfrCadLancPlanilhas>(QStringLiteral("TfrCadLancPlanilhas"));
+    if (m_cad->spNovoCodigo->isChecked())
+        d.click(QStringLiteral("spNovoCodigo"));
+    d.focus(QStringLiteral("edCODPLANILHA"));
+    d.key(Qt::Key_F3);
+    QWidget *aberta = d.switchTo(QStringLiteral("TfrConsultaPlanilhas"));
+    ASSERT_NE(aberta, nullptr);
+    EXPECT_EQ(aberta->parent(), m_cad->edCODPLANILHA);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrConsultaLancPlanilhas *>(w), nullptr);
 }
 
 // Who opened it decides the template; the cost-centre features follow the
