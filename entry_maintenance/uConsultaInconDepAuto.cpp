@@ -46,14 +46,15 @@ void TfrConsultaInconDepAuto::FormCreate()
     FDiaInicial = p.FDiaInicial;
     FDiaFinal = p.FDiaFinal;
     FDiaAtual = p.FDiaAtual;
-    // The work table is filled before the base lists it.
-    AtualizarInconsistencias();
+    // The listing of the work table is the base query, so the search line
+    // and the filters work on it.
     SetFilterSearch(TInconDepAutoMGR::SelectInconsistencias());
     TfrConsulta_Padrao_QZM::FormCreate();
     grGrid->ClearColunas();
     grGrid->AddColuna(QStringLiteral("BDCODEMP"), QStringLiteral("Empresa"), 80);
     grGrid->AddColuna(QStringLiteral("BDNOMEMP"), QStringLiteral("Nome"), 260);
     grGrid->AddColuna(QStringLiteral("BDINCONSISTENCIA"), QStringLiteral("Inconsistência"), 440);
+    AtualizarInconsistencias();
 }
 
 void TfrConsultaInconDepAuto::AfterAddButtons()

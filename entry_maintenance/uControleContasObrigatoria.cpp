@@ -152,10 +152,19 @@ void TfrControleContasObrigatoria::verificaContas(bool prInicial, bool prFinal)
         TContasPlanosMGR::GetCampoConta(this, pl, edCODCTAINI->ValorInteger(), QStringLiteral("bdctalon")).toString();
     const QString wCtaLonFin =
         TContasPlanosMGR::GetCampoConta(this, pl, edCODCTAFIN->ValorInteger(), QStringLiteral("bdctalon")).toString();
-    if (QString::compare(wCtaLonIni, wCtaLonFin, Qt::CaseSensitive) > 0) {
+    m_focoContaFinal = QString::compare(wCtaLonIni, wCtaLonFin, Qt::CaseSensitive) > 0;
+    if (m_focoContaFinal) {
         DlgInfOk(QStringLiteral("A conta final deve ser posterior ou igual à conta inicial."));
         edCODCTAFIN->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TfrControleContasObrigatoria::PosicionaFocus()
+{
+    if (m_focoContaFinal)
+        edCODCTAFIN->setFocus(Qt::OtherFocusReason);
+    else
+        TfrProcesso_Empresa_Padrao_QZM::PosicionaFocus();
 }
 
 void TfrControleContasObrigatoria::InicioProcesso()

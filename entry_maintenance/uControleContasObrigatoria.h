@@ -52,10 +52,13 @@ protected:
     void InicioProcesso() override;
     void Processo() override {}
     void FimProcesso() override;
+    // Keeps the focus on the final account the range check pointed at.
+    void PosicionaFocus() override;
 
 private:
     void montaPainelContas();
     int plano();
+    bool m_focoContaFinal = false;
 };
 
 void uControleContasObrigatoria_Initialization();
