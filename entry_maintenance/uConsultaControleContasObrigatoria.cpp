@@ -233,6 +233,12 @@ void TfrConsultaControleContasObrigatoria::SetListaObj(const TListaObj &lista)
     atualizaNegrito();
 }
 
+void TfrConsultaControleContasObrigatoria::spAtualizarClick()
+{
+    TfrConsulta_Padrao_TreeView_QZM::spAtualizarClick();
+    setCommandTextCtaControladas();
+}
+
 void TfrConsultaControleContasObrigatoria::setGroups(TGroups &groups, QString &groupSQL)
 {
     groups.Clear();
@@ -381,10 +387,9 @@ void TfrConsultaControleContasObrigatoria::setContasObrigatoria()
         return;
     const int conta = int(FContasDAO->FN("BDCODTPLA").AsInteger());
     // What the user sees is the saved row as last read.
-    const int wObrig = FDAOCtaObrigSalva->SearchKey(QStringLiteral("BDCODEMP;BDCODPLAPADRAO;BDCODTPLA"),
-                                                    {CodigoEmpresa(), CodigoPlano(), conta})
-                           ? int(FDAOCtaObrigSalva->FN("BDCTAOBRIGATORIA").AsInteger())
-                           : 0;
+    const bool wExiste = FDAOCtaObrigSalva->SearchKey(QStringLiteral("BDCODEMP;BDCODPLAPADRAO;BDCODTPLA"),
+                                                      {CodigoEmpresa(), CodigoPlano(), conta});
+    const int wObrig = wExiste ? int(FDAOCtaObrigSalva->FN("BDCTAOBRIGATORIA").AsInteger()) : 0;
     try {
         TControleContasMGR::setContasObrigatoria(FDAOCtaObrigSalva->GetConnection(), CodigoEmpresa(), CodigoPlano(), conta,
                                                  wObrig);

@@ -38,6 +38,8 @@ public:
     ~TfrConsultaControleContasObrigatoria() override;
 
     void SetListaObj(const TListaObj &lista) override;
+    // Reads the tree, the grid and the saved choices again.
+    void spAtualizarClick() override;
 
     // One account of the grid's current row to its next state.
     void setContasObrigatoria();

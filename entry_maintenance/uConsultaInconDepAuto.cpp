@@ -17,7 +17,10 @@ namespace zorv {
 
 namespace {
 constexpr const char *kClasseConsultaInconDepAuto = "TfrConsultaInconDepAuto";
-}
+
+// The host's current date (the clock, or the date a test sets).
+QDate WP_DATA_ATUAL() { return TEdit_Date_Padrao_QZM::Hoje(); }
+} // namespace
 
 TfrConsultaInconDepAuto::TfrConsultaInconDepAuto(QWidget *parent) : TfrConsulta_Padrao_QZM(parent)
 {
@@ -41,7 +44,7 @@ TDAOFactory *TfrConsultaInconDepAuto::SetDAOFactory()
 void TfrConsultaInconDepAuto::FormCreate()
 {
     TInconDepAutoMGR::Registra();
-    const PeriodoInconDepAuto p = PeriodoInconDepAuto::DoMesAnterior(TEdit_Date_Padrao_QZM::Hoje());
+    const PeriodoInconDepAuto p = PeriodoInconDepAuto::DoMesAnterior(WP_DATA_ATUAL());
     FReferencia = p.FReferencia;
     FDiaInicial = p.FDiaInicial;
     FDiaFinal = p.FDiaFinal;

@@ -5,6 +5,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/StoredProcedures.h"
 #include "platform/db/Transaction.h"
+#include "platform/rtl/ListaObj.h"
 
 namespace zorv {
 
@@ -45,7 +46,8 @@ PeriodoInconDepAuto PeriodoInconDepAuto::DoMesAnterior(const QDate &hoje)
     PeriodoInconDepAuto p;
     p.FReferencia = ano + mm;
     p.FDiaInicial = mm + QStringLiteral("/01/") + ano;
-    p.FDiaFinal = mm + QLatin1Char('/') + QString::number(mes.daysInMonth()) + QLatin1Char('/') + ano;
+    const int ultimoDia = TDateTime_QZM::GetUltimoDiaData(mes.year() * 100 + mes.month()).day();
+    p.FDiaFinal = mm + QLatin1Char('/') + QString::number(ultimoDia) + QLatin1Char('/') + ano;
     p.FDiaAtual = depAutoDoisDigitos(hoje.day());
     return p;
 }

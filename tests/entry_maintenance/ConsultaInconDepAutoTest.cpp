@@ -132,12 +132,13 @@ TEST_P(ConsultaInconDepAutoTest, RunsTheRoutineForThePreviousMonthAndListsItsLin
     EXPECT_EQ(TfrStatusProcesso::ultimo(), nullptr);
 
     linhas = {{3, QStringLiteral("Bem baixado com saldo.")}};
-    t->spAtualizar->click();
-    EXPECT_EQ(chamadas.size(), 2);
+    d.key(Qt::Key_F5);
+    EXPECT_EQ(chamadas.size(), 2) << "F5 runs it once";
     EXPECT_EQ(grade(t), QStringList{"3 Bem baixado com saldo."});
 
     falhar = true;
     t->spAtualizar->click();
+    EXPECT_EQ(chamadas.size(), 3);
     const QStringList msgs = d.takeMessages();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_TRUE(msgs.first().contains(QStringLiteral("tabela do imobilizado indisponível")));
