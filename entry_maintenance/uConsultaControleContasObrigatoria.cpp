@@ -255,13 +255,11 @@ bool TfrConsultaControleContasObrigatoria::MontaNivelInicial()
     return true;
 }
 
-QString TfrConsultaControleContasObrigatoria::classificacaoConta(int conta) const
+QString TfrConsultaControleContasObrigatoria::classificacaoConta(int conta)
 {
     if (conta <= 0)
         return QString();
-    return TContasPlanosMGR::GetCampoConta(const_cast<TfrConsultaControleContasObrigatoria *>(this), CodigoPlano(), conta,
-                                           QStringLiteral("bdctalon"))
-        .toString();
+    return TContasPlanosMGR::GetCampoConta(this, CodigoPlano(), conta, QStringLiteral("bdctalon")).toString();
 }
 
 void TfrConsultaControleContasObrigatoria::adicionaFilhos(QTreeWidgetItem *pai, const QString &cls1,
@@ -355,11 +353,11 @@ bool TfrConsultaControleContasObrigatoria::tvGruposCustomDrawItem(QTreeWidgetIte
     if (!node->parent() && node->text(0).toUpper() == kRaiz.toUpper()) {
         negrito = !m_estados.isEmpty();
     } else if (TemObjItem(node)) {
-        // The saved classification nearest at or after the node's: a choice
-        // under the node sorts right after it.
-        const QString cls = GetObjItem(node).FClassificacao;
-        const auto it = std::lower_bound(m_classificacoesSalvas.cbegin(), m_classificacoesSalvas.cend(), cls);
-        negrito = !cls.isEmpty() && it != m_classificacoesSalvas.cend() && it->startsWith(cls);
+        // The saved classification nearest after the node's: a choice under
+        // the node sorts right after it ("1.1" holds "1.1.05", not "1.10.001").
+        const QString raiz = GetObjItem(node).FClassificacao + QLatin1Char('.');
+        const auto it = std::lower_bound(m_classificacoesSalvas.cbegin(), m_classificacoesSalvas.cend(), raiz);
+        negrito = raiz.size() > 1 && it != m_classificacoesSalvas.cend() && it->startsWith(raiz);
     }
     QFont f = node->font(0);
     f.setBold(negrito);

@@ -103,7 +103,7 @@ private:
     void montaLegenda();
     void adicionaFilhos(QTreeWidgetItem *pai, const QString &cls1, const QString &cls2, bool primeiroNivel);
     void carregaGrid(const QString &classificacao);
-    QString classificacaoConta(int conta) const;
+    QString classificacaoConta(int conta);
     void atualizaNegrito();
 
     // Account → stored value, from FDAOContasObrig.
