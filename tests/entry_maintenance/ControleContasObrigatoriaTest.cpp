@@ -29,6 +29,7 @@
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/Currency.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/ui/TConsultaGrupoDAO.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 #include "platform/ui/TPackages_Padrao_QZM.h"
@@ -38,11 +39,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
-#include <QMenu>
-#include "platform/ui/TConsultaGrupoDAO.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMap>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
