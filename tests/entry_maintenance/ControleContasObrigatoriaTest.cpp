@@ -288,6 +288,33 @@ TEST_P(ControleContasObrigatoriaTest, ClickOnAnAccountAnotherSessionChangedIsRef
     EXPECT_TRUE(msgs.first().contains(QStringLiteral("alterado ou excluído por outro usuário"))) << msgs.first().toStdString();
     EXPECT_EQ(salvos(), (std::map<int, int>{{kCaixa, 2}}));
     EXPECT_EQ(q->ImagemConta(kCaixa), 2) << "the screen shows the stored state again";
+
+    // Another session forgets the choice; after a refresh the click goes on
+    // from what is stored.
+    salva({});
+    q->spAtualizarClick();
+    EXPECT_TRUE(d.takeMessages().isEmpty());
+    EXPECT_EQ(q->ImagemConta(kCaixa), 0);
+    ASSERT_TRUE(posiciona(q, kCaixa));
+    emit q->grGrid->CellClick(0);
+    EXPECT_EQ(salvos(), (std::map<int, int>{{kCaixa, 1}}));
+}
+
+// Leaving the initial account fills only it; leaving the final one fills it.
+TEST_P(ControleContasObrigatoriaTest, LeavingEachAccountEditFillsItWhenEmpty)
+{
+    ScreenDriver d;
+    auto *p = d.open<TfrControleContasObrigatoria>(QStringLiteral("TfrControleContasObrigatoria"));
+    d.fill(QStringLiteral("edCODEMP"), QString::number(kEmpresa));
+    d.focus(QStringLiteral("edCODCTAINI"));
+    d.tab();
+    EXPECT_EQ(p->edCODCTAINI->ValorInteger(), kAtivo);
+    EXPECT_EQ(p->pnCODCTAINI->text(), QStringLiteral("ATIVO"));
+    EXPECT_TRUE(p->edCODCTAFIN->IsBlank());
+    d.focus(QStringLiteral("edCODCTAFIN"));
+    d.tab();
+    EXPECT_EQ(p->edCODCTAFIN->ValorInteger(), kAluguel);
+    EXPECT_TRUE(d.takeMessages().isEmpty());
 }
 
 // Each pop-up item over the five accounts of the grid, from the same
