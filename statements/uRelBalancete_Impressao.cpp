@@ -5,6 +5,7 @@
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TControleContasMGR.h"
 #include "platform/accounting/TZORV_BASE_TGRPECOMGR.h"
 #include "platform/db/ClientDataSet.h"
 #include "platform/db/Dialect.h"
@@ -316,6 +317,10 @@ bool TfrRelBalancete::MontaDados(const OpcoesBalancete &opcoes)
         spCC->click();
         return SelecionaCentroCustos->GetCheckedItensLancamento(this, edCODEMP->GetCodigoPlanoCentroCustos(), true,
                                                                  empresas);
+    };
+    // The company's mandatory accounts: its own choice over the chart's flag.
+    FMontagem->onContasObrigatorias = [this](int empresa, int plano) {
+        return TControleContasMGR::GetContasObrigatorias(ConexaoDoDono(this), empresa, plano);
     };
     try {
         const bool dados = FMontagem->Executar(opcoes.filiaisMarcadas, opcoes.centrosCustoMarcados);

@@ -110,6 +110,9 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
         {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
+        {"uControleContasObrigatoria", {"TfrControleContasObrigatoria"}},
+        {"uConsultaControleContasObrigatoria", {"TfrConsultaControleContasObrigatoria"}},
+        {"uConsultaInconDepAuto", {"TfrConsultaInconDepAuto"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
