@@ -79,13 +79,6 @@ TBalanceteMontagem::~TBalanceteMontagem()
         m_daoCC->DataSet().SetMasterSource(nullptr, QString(), QString());
 }
 
-QString TBalanceteMontagem::mensagemContasObrigatorias()
-{
-    return QStringLiteral("O controle de contas obrigatórias ainda não está disponível neste sistema: o cadastro de "
-                          "contas obrigatórias da empresa não faz parte dele. Desmarque a opção \"Controlar contas "
-                          "obrigatórias\" para gerar o balancete.");
-}
-
 QString TBalanceteMontagem::mensagemContasReferenciais()
 {
     return QStringLiteral("As contas referenciais ainda não estão disponíveis neste sistema: a preparação do plano "

@@ -123,7 +123,6 @@ public:
 
     // The messages refusing the options whose registers this system does
     // not have yet.
-    static QString mensagemContasObrigatorias();
     static QString mensagemContasReferenciais();
     static QString mensagemTomador();
 

@@ -429,14 +429,6 @@ void TfrRelBalancete::FormDestroy()
 
 void TfrRelBalancete::ckFilialClick() { segue(ckCNPJFil, marcado(ckFilial)); }
 
-bool TfrRelBalancete::RecusaContasObrigatorias()
-{
-    if (!marcado(ckControlaCtaObrig))
-        return false;
-    DlgWarOk(TBalanceteMontagem::mensagemContasObrigatorias());
-    return true;
-}
-
 bool TfrRelBalancete::RecusaContasReferenciais()
 {
     if (!marcado(ckContasReferenciais) || preparacaoReferencialDisponivel(ConexaoDoDono(this)))
@@ -462,8 +454,6 @@ void TfrRelBalancete::ckIgnoraZeramentoClick() { spSelecionaZeramento->setEnable
 
 void TfrRelBalancete::ckControlaCtaObrigClick()
 {
-    if (RecusaContasObrigatorias())
-        ckControlaCtaObrig->setChecked(false);
     segue(ckSomenteContasObrigatorias, marcado(ckControlaCtaObrig));
     ckSomenteContasObrigatoriasClick();
 }

@@ -217,7 +217,6 @@ protected:
     // "Controlar contas obrigatórias" needs the company's register of
     // mandatory accounts, which this system does not keep yet: refused
     // (message shown, true) while it is ticked.
-    bool RecusaContasObrigatorias();
     // "Imprimir contas referenciais" needs the preparation of the chart
     // against the referential chart: refused (message shown, true) while it
     // is ticked and that register does not exist.

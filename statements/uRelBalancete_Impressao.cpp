@@ -236,7 +236,7 @@ bool TfrRelBalancete::getInconsistencias(const QString &prCodEmp, const QString 
         ckControlaCtaObrig->setChecked(false);
         ckControlaCtaObrigClick();
     }
-    if (RecusaContasObrigatorias() || RecusaContasReferenciais())
+    if (RecusaContasReferenciais())
         return false;
 
     // 4.

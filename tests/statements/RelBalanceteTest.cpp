@@ -167,15 +167,12 @@ TEST_P(RelBalanceteTest, OptionRulesEnableAndClearWhatFollows)
         {"ignoring closings enables their selection",
          [](ScreenDriver &d, TfrRelBalancete *) { clica(d, QStringLiteral("ckIgnoraZeramento")); },
          [](TfrRelBalancete *t) { EXPECT_TRUE(t->spSelecionaZeramento->isEnabled()); }},
-        // The mandatory-accounts control itself is refused (no register of
-        // them yet), so its dependant arrives ticked as a restored setting would.
         {"mandatory accounts only: no summary and no cost-centre detail",
-         [](ScreenDriver &d, TfrRelBalancete *t) {
+         [](ScreenDriver &d, TfrRelBalancete *) {
              clica(d, QStringLiteral("ckResumo"));
              clica(d, QStringLiteral("ckCC"));
-             t->ckSomenteContasObrigatorias->setEnabled(true);
-             t->ckSomenteContasObrigatorias->setChecked(true);
-             t->ckSomenteContasObrigatoriasClick();
+             clica(d, QStringLiteral("ckControlaCtaObrig"));
+             clica(d, QStringLiteral("ckSomenteContasObrigatorias"));
          },
          [](TfrRelBalancete *t) {
              EXPECT_FALSE(t->ckResumo->isEnabled());
@@ -310,39 +307,33 @@ TEST_P(RelBalanceteTest, ReferentialAccountsRestoreOnlyTheEnabledStates)
     EXPECT_TRUE(d.takeMessages().isEmpty());
 }
 
-// Options whose register this system does not keep yet are refused with
-// their reason, on the click and again at the run (a setting restored
-// ticked); none of them lets a report out as if it had been honoured.
-TEST_P(RelBalanceteTest, OptionsWithoutTheirRegisterAreRefusedOnClickAndAtTheRun)
+// The mandatory-accounts control lists, after the balance, the accounts the
+// company must show and that did not move in the period: the company's own
+// choice over the chart's flag.
+TEST_P(RelBalanceteTest, MandatoryAccountsThatDidNotMoveAreListedByTheCompanysChoice)
 {
-    const struct {
-        const char *caixa;
-        QString mensagem;
-        std::function<QCheckBox *(TfrRelBalancete *)> dependente;   // what the option would have enabled
-    } casos[] = {
-        {"ckControlaCtaObrig", TBalanceteMontagem::mensagemContasObrigatorias(),
-         [](TfrRelBalancete *t) { return t->ckSomenteContasObrigatorias; }},
-    };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.caixa);
-        ScreenDriver d;
-        auto *tela = abre(d);
-        auto *caixa = tela->findChild<QCheckBox *>(QString::fromLatin1(c.caixa));
-        ASSERT_NE(caixa, nullptr);
-        QCheckBox *dependente = c.dependente(tela);
-        const bool habilitadoAntes = dependente->isEnabled();
-        tela->edCODCTAINI->SetValorInteger(kAtivo);
-        tela->edCODCTAFIN->SetValorInteger(kSalarios);
-        clica(d, QString::fromLatin1(c.caixa));
-        EXPECT_EQ(d.takeMessages(), QStringList{c.mensagem});
-        EXPECT_FALSE(caixa->isChecked());
-        EXPECT_EQ(dependente->isEnabled(), habilitadoAntes) << "the option's own rule did not run";
-
-        caixa->setChecked(true);
-        d.click(QStringLiteral("spPreviaImpressao"));
-        EXPECT_EQ(d.takeMessages(), (QStringList{c.mensagem, kSemDados}));
-        EXPECT_TRUE(saida->saidas().empty());
-    }
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDCTAOBRIGATORIA = 'TRUE' WHERE BDCODPLAPADRAO = 10 AND "
+                                     "BDCODTPLA IN (?, ?, ?)"),
+              {kBanco, kSalarios, kCaixa});
+    // Aluguel mandatory by the company alone; Salários lifted by it.
+    for (const auto &[conta, escolha] : {std::pair{kAluguel, 1}, std::pair{kSalarios, 2}})
+        Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TCONTROLECONTAS (BDCODEMP, BDCODPLAPADRAO, BDCODTPLA, "
+                                         "BDCTAOBRIGATORIA) VALUES (1, 10, ?, ?)"),
+                  {conta, escolha});
+    ScreenDriver d;
+    auto *tela = abreEmpresa1(d);
+    // January: Banco, Aluguel and Salários have no figures yet; Caixa moved.
+    tela->edDatFin->SetData(QDate(2024, 1, 31));
+    clica(d, QStringLiteral("ckControlaCtaObrig"));
+    ASSERT_TRUE(tela->ckControlaCtaObrig->isChecked()) << d.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(tela->ckSomenteContasObrigatorias->isEnabled());
+    d.click(QStringLiteral("spPreviaImpressao"));
+    ASSERT_EQ(saida->saidas().size(), 1u) << d.messages().join(QLatin1Char('|')).toStdString();
+    ClientDataSet &obrig = tela->FMontagem->ContasObrigatorias();
+    QList<int> contas;
+    for (obrig.First(); !obrig.EOF(); obrig.Next())
+        contas << obrig.FN("BDCODTPLA").AsInteger();
+    EXPECT_EQ(contas, (QList<int>{kBanco, kAluguel}));
 }
 
 // With the referential preparation kept, a run warns about the analytic
