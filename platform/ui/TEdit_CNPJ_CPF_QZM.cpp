@@ -99,7 +99,18 @@ void TEdit_CNPJ_CPF_QZM::aplicaMascara(const QString &conteudo)
     QString qt = TCNPJ_CPF_CEI_CAEPF_QZM::Mascara(m_tipo);
     qt.replace(QLatin1Char('9'), QLatin1Char('0'));
     setInputMask(qt + QStringLiteral(";_"));
-    setText(TCNPJ_CPF_CEI_CAEPF_QZM::Formata(TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(conteudo).left(n), m_tipo));
+    const QString digitos = TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(conteudo).left(n);
+    setText(digitos);
+    // Typing goes on after the last digit given.
+    const QString mascara = TCNPJ_CPF_CEI_CAEPF_QZM::Mascara(m_tipo);
+    int posicao = 0;
+    for (int vistos = 0; posicao < mascara.size(); ++posicao) {
+        if (mascara.at(posicao) != QLatin1Char('9'))
+            continue;
+        if (vistos++ == digitos.size())
+            break;
+    }
+    setCursorPosition(posicao);
 }
 
 } // namespace zorv
