@@ -57,29 +57,45 @@ struct TAlteracaoProdutorRural::Candidata {
     QDate data;
     int debito = 0, credito = 0;
     int terceiroD = 0, terceiroC = 0;
-    bool caixaD = false, bancoD = false, transD = false;
-    bool caixaC = false, bancoC = false, transC = false;
+    // The accounts' BDCTACAIXAPR, BDCTABANCOPR and BDCTATRANSPR, debit and credit.
+    bool BDCTACAIXAD = false, BDCTABANCOD = false, BDCTATRANSPRD = false;
+    bool BDCTACAIXAC = false, BDCTABANCOC = false, BDCTATRANSPRC = false;
     bool participanteD = false, participanteC = false;   // the account takes participants
 
-    // getContaProdutorRural: a chosen side moves a rural-producer account.
-    bool contaProdutorRural(bool ladoD, bool ladoC) const
+    // A chosen side moves a rural-producer cash, bank or transfer account.
+    bool getContaProdutorRural(bool prCheckedD, bool prCheckedC) const
     {
-        return (ladoD && (caixaD || bancoD || transD)) || (ladoC && (caixaC || bancoC || transC));
+        return (prCheckedD && (BDCTACAIXAD || BDCTABANCOD || BDCTATRANSPRD)) ||
+               (prCheckedC && (BDCTACAIXAC || BDCTABANCOC || BDCTATRANSPRC));
     }
-    // fTransferenciaPR: money moves between two rural-producer cash or bank accounts.
-    bool transferencia() const { return (caixaD || bancoD) && (caixaC || bancoC); }
+    // Money moves between two rural-producer cash or bank accounts.
+    bool transferencia() const { return (BDCTACAIXAD || BDCTABANCOD) && (BDCTACAIXAC || BDCTABANCOC); }
+    // BDTRANSFERENCIA as the rural row keeps it.
+    QString fTransferenciaPR() const { return Dialect::boolText(transferencia()); }
 };
 
 // One part of a tab's condition over LPR (the rural row), PLAD and PLAC (the accounts).
 struct TAlteracaoProdutorRural::Parte {
     QString sql;
     QVariantList params;
-    bool nula = false;   // matches a missing rural row: the join must keep entries without one
+    bool nula = false;          // matches a missing rural row: the join must keep entries without one
+    bool daLinhaRural = false;  // reads the rural row alone (not the accounts)
 };
 
 struct TAlteracaoProdutorRural::Coluna {
     QString nome;
     QVariant valor;
+};
+
+// What a tab asks of executaAba.
+struct TAlteracaoProdutorRural::Aba {
+    TAbaProdutorRural aba = apImovel;
+    QList<Parte> partes;
+    bool semCondicao = false;   // every entry in scope is a candidate
+    bool lados = true;          // the tab has its side boxes
+    bool ladoD = true, ladoC = true;
+    QString palavras;           // the tab's words in the refusal line
+    std::function<QList<Coluna>(const Candidata &)> colunas;
 };
 
 TFlagsProdutorRural TFlagsProdutorRural::trataCamposProdutorRural(const TValoresProdutorRural &v)
@@ -163,7 +179,17 @@ TResultadoProdutorRural TAlteracaoProdutorRural::Executa(const std::vector<std::
 
     Transaction tx(m_c);
     for (TAbaProdutorRural aba : AbasAExecutar(v, f)) {
-        rodaAba(aba, escopo, v, f, res);
+        Aba a;
+        a.aba = aba;
+        switch (aba) {
+        case apImovel: pAlterarAbaImovel(v, a); break;
+        case apTipoDocumento: pAlterarAbaTipoDoc(v, f, a); break;
+        case apTipoLancamento: pAlterarAbaTipoLan(v, a); break;
+        case apConta: pAlterarAbaConta(v, f, a); break;
+        case apContaTransferencia: pAlterarAbaContaTrans(v, f, a); break;
+        case apOperacao: pAlterarAbaOperacao(v, a); break;
+        }
+        executaAba(a, escopo, res);
         if (m_aposAba)
             m_aposAba(aba);
     }
@@ -209,8 +235,9 @@ TAlteracaoProdutorRural::candidatas(const std::vector<std::pair<int, qint64>> &e
             QString sql = QStringLiteral(
                 "SELECT LAN.BDCODEMP, LAN.BDCHAVE, LAN.BDDATA, LAN.BDDEBITO, LAN.BDCREDITO, LAN.BDCODTERCEIROD, "
                 "LAN.BDCODTERCEIROC, LAN.BDTIPOLAN, LAN.BDDATAEXTEMPORANEO, LAN.BDTIPOLANCFILIAL, "
-                "PLAD.BDCTACAIXAPR, PLAD.BDCTABANCOPR, PLAD.BDCTATRANSPR, PLAC.BDCTACAIXAPR, PLAC.BDCTABANCOPR, "
-                "PLAC.BDCTATRANSPR, PLAD.BDPARTICIPANTE, PLAC.BDPARTICIPANTE "
+                "PLAD.BDCTACAIXAPR AS BDCTACAIXAD, PLAD.BDCTABANCOPR AS BDCTABANCOD, PLAD.BDCTATRANSPR AS BDCTATRANSPRD, "
+                "PLAC.BDCTACAIXAPR AS BDCTACAIXAC, PLAC.BDCTABANCOPR AS BDCTABANCOC, PLAC.BDCTATRANSPR AS BDCTATRANSPRC, "
+                "PLAD.BDPARTICIPANTE, PLAC.BDPARTICIPANTE "
                 "FROM ZORV_EMPRESAS_TLAN LAN ");
             sql += nula ? QStringLiteral("LEFT") : QStringLiteral("INNER");
             sql += QStringLiteral(
@@ -224,6 +251,9 @@ TAlteracaoProdutorRural::candidatas(const std::vector<std::pair<int, qint64>> &e
             if (!condicao.isEmpty())
                 sql += QStringLiteral(" AND ") + condicao.join(QStringLiteral(" AND "));
             sql += QStringLiteral(" ORDER BY LAN.BDCHAVE");
+            // The entries stay as read (accounts, sides) until the run ends.
+            if (m_c.kind() == DatabaseKind::PostgreSQL)
+                sql += QStringLiteral(" FOR UPDATE OF LAN");
             QVariantList params{plano, plano, empresa};
             for (std::size_t k = 0; k < n; ++k)
                 params << chaves[i + k];
@@ -242,12 +272,12 @@ TAlteracaoProdutorRural::candidatas(const std::vector<std::pair<int, qint64>> &e
                 l.credito = q.value(4).toInt();
                 l.terceiroD = q.value(5).toInt();
                 l.terceiroC = q.value(6).toInt();
-                l.caixaD = Dialect::toBool(q.value(10));
-                l.bancoD = Dialect::toBool(q.value(11));
-                l.transD = Dialect::toBool(q.value(12));
-                l.caixaC = Dialect::toBool(q.value(13));
-                l.bancoC = Dialect::toBool(q.value(14));
-                l.transC = Dialect::toBool(q.value(15));
+                l.BDCTACAIXAD = Dialect::toBool(q.value(10));
+                l.BDCTABANCOD = Dialect::toBool(q.value(11));
+                l.BDCTATRANSPRD = Dialect::toBool(q.value(12));
+                l.BDCTACAIXAC = Dialect::toBool(q.value(13));
+                l.BDCTABANCOC = Dialect::toBool(q.value(14));
+                l.BDCTATRANSPRC = Dialect::toBool(q.value(15));
                 l.participanteD = q.value(16).toInt() == 1;
                 l.participanteC = q.value(17).toInt() == 1;
                 out.push_back(l);
@@ -289,7 +319,8 @@ bool TAlteracaoProdutorRural::bloqueada(const std::vector<Candidata> &linhas)
     return algum;
 }
 
-void TAlteracaoProdutorRural::grava(const Candidata &l, const QList<Coluna> &colunas)
+void TAlteracaoProdutorRural::grava(const Candidata &l, const QList<Coluna> &colunas, const QList<Parte> &partes,
+                                    bool semCondicao)
 {
     QStringList nomes{QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")};
     QVariantList valores{l.empresa, l.chave};
@@ -298,210 +329,251 @@ void TAlteracaoProdutorRural::grava(const Candidata &l, const QList<Coluna> &col
         valores << c.valor;
     }
     nomes << QStringLiteral("BDTRANSFERENCIA");
-    valores << Dialect::boolText(l.transferencia());
-    const QString sql = Dialect::upsert(QStringLiteral("ZORV_EMPRESAS_TLPR"), nomes,
-                                        {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")});
-    Sql::prepared(m_c, sql).exec(valores);
+    valores << l.fTransferenciaPR();
+    QString sql = Dialect::upsert(QStringLiteral("ZORV_EMPRESAS_TLPR"), nomes,
+                                  {QStringLiteral("BDCODEMP"), QStringLiteral("BDCHAVE")});
+    // A row found by its old values is replaced only while it still holds
+    // them: another session's change in between fails the run.
+    if (!semCondicao) {
+        QStringList onde;
+        for (const Parte &p : partes)
+            if (p.daLinhaRural) {
+                onde << QStringLiteral("(") + QString(p.sql).replace(QStringLiteral("LPR."), QStringLiteral("ZORV_EMPRESAS_TLPR.")) +
+                            QStringLiteral(")");
+                valores << p.params;
+            }
+        if (!onde.isEmpty())
+            sql += QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
+    }
+    if (Sql::prepared(m_c, sql).exec(valores) == 0)
+        throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 foi alterado ou excluído por outro usuário; "
+                                         "atualize a consulta e repita a operação.")
+                              .arg(l.chave)
+                              .arg(l.empresa));
     ++m_gravadas;
     m_carimbar.insert({l.empresa, l.chave});
 }
 
-void TAlteracaoProdutorRural::rodaAba(TAbaProdutorRural aba, const std::vector<std::pair<int, qint64>> &escopo,
-                                      const TValoresProdutorRural &v, const TFlagsProdutorRural &f,
-                                      TResultadoProdutorRural &res)
+void TAlteracaoProdutorRural::executaAba(const Aba &a, const std::vector<std::pair<int, qint64>> &escopo,
+                                         TResultadoProdutorRural &res)
 {
-    // An equality on an old value, or the test that the row has none.
-    auto igualOuNulo = [](const QString &coluna, bool nulo, const QVariant &valor) {
-        Parte p;
-        if (nulo) {
-            p.sql = coluna + QStringLiteral(" IS NULL");
-            p.nula = true;
-        } else {
-            p.sql = coluna + QStringLiteral(" = ?");
-            p.params << valor;
-        }
-        return p;
-    };
-
-    QList<Parte> partes;
-    bool lados = true, ladoD = true, ladoC = true;
-    bool semCondicao = false;
-    QString palavras;
-    switch (aba) {
-    case apImovel:
-        partes << igualOuNulo(QStringLiteral("LPR.BDCODIMOVRUR"), v.edImovelAnt <= 0, v.edImovelAnt);
-        ladoD = v.ckDebitoImovel;
-        ladoC = v.ckCreditoImovel;
-        palavras = QStringLiteral("imóvel");
-        break;
-    case apTipoDocumento:
-        if (f.wAlteraTipoDoc)
-            partes << igualOuNulo(QStringLiteral("LPR.BDTIPDOC"), v.cbDocumentoAnt == 6 || v.cbDocumentoAnt < 0,
-                                  v.cbDocumentoAnt);
-        if (f.wAlteraTipoDocPart && v.rgTipoParticipanteAnt != 3)
-            partes << igualOuNulo(QStringLiteral("LPR.BDCODTER"), v.edParticipanteAnt <= 0, v.edParticipanteAnt);
-        if (f.wAlteraTipoPart) {
-            if (v.rgTipoParticipanteAnt == 3) {
-                Parte p;
-                p.sql = QStringLiteral("LPR.BDTIPOPARTICIPANTE IS NULL OR LPR.BDTIPOPARTICIPANTE = 0");
-                p.nula = true;
-                partes << p;
-            } else {
-                partes << igualOuNulo(QStringLiteral("LPR.BDTIPOPARTICIPANTE"), false, v.rgTipoParticipanteAnt);
-            }
-        }
-        if (f.wAlteraCPFPart) {
-            if (TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(v.edCPFMANUALAnt).isEmpty()) {
-                // Empty, whatever mask it was kept with ("   .   .   -").
-                Parte p;
-                p.sql = QStringLiteral("LPR.BDCPFMANUAL IS NULL OR TRIM(REPLACE(REPLACE(REPLACE(LPR.BDCPFMANUAL, "
-                                       "'.', ''), '-', ''), '/', '')) = ''");
-                p.nula = true;
-                partes << p;
-            } else {
-                partes << igualOuNulo(QStringLiteral("LPR.BDCPFMANUAL"), false, v.edCPFMANUALAnt);
-            }
-        }
-        // The participant taken from the entry: every entry in scope is a candidate.
-        semCondicao = v.ckPartLancamentoContabil;
-        ladoD = v.ckDebitoDocumento;
-        ladoC = v.ckCreditoDocumento;
-        palavras = QStringLiteral("tipo de documento");
-        break;
-    case apTipoLancamento:
-        partes << igualOuNulo(QStringLiteral("LPR.BDTIPLAN"), v.cbLancamentoAnt == 3 || v.cbLancamentoAnt < 0,
-                              v.cbLancamentoAnt);
-        ladoD = v.ckDebitoTipoLancamento;
-        ladoC = v.ckCreditoTipoLancamento;
-        palavras = QStringLiteral("tipo de lançamento");
-        break;
-    case apConta:
-        if (f.wAlteraTipoCtaBanco)
-            partes << igualOuNulo(QStringLiteral("LPR.BDTIPMOV"), v.rgContaAnt == 3, v.rgContaAnt);
-        if (f.wAlteraCtaBanco)
-            partes << igualOuNulo(QStringLiteral("LPR.BDCTACOR"), v.edContaBancariaAnt <= 0, v.edContaBancariaAnt);
-        ladoD = v.ckDebitoBanco;
-        ladoC = v.ckCreditoBanco;
-        palavras = QStringLiteral("conta bancária");
-        break;
-    case apContaTransferencia: {
-        Parte contas;
-        contas.sql = QStringLiteral("(UPPER(PLAD.BDCTACAIXAPR) = ? OR UPPER(PLAD.BDCTABANCOPR) = ?) AND "
-                                    "(UPPER(PLAC.BDCTACAIXAPR) = ? OR UPPER(PLAC.BDCTABANCOPR) = ?)");
-        const QString verdade = Dialect::boolText(true);
-        contas.params << verdade << verdade << verdade << verdade;
-        partes << contas;
-        if (f.wAlteraTipoCtaBancoTrans)
-            partes << igualOuNulo(QStringLiteral("LPR.BDTRANSTIPMOV"), v.rgContaAntTrans == 3, v.rgContaAntTrans);
-        if (f.wAlteraCtaBancoTrans)
-            partes << igualOuNulo(QStringLiteral("LPR.BDTRANSCTACOR"), v.edContaBancariaAntTrans <= 0,
-                                  v.edContaBancariaAntTrans);
-        lados = false;
-        palavras = QStringLiteral("conta bancária");
-        break;
-    }
-    case apOperacao:
-        partes << igualOuNulo(QStringLiteral("LPR.BDTIPOPE"), v.rgTipoOperacaoAnt == 2, v.rgTipoOperacaoAnt);
-        ladoD = v.ckDebitoOperacao;
-        ladoC = v.ckCreditoOperacao;
-        palavras = QStringLiteral("operação");
-        break;
-    }
-
-    if (lados && !ladoD && !ladoC) {
+    if (a.lados && !a.ladoD && !a.ladoC) {
         m_inc.Add_Informativo(MensagemSemLado());
         return;
     }
-    res.abasExecutadas << aba;
-    const std::vector<Candidata> linhas = candidatas(escopo, partes, semCondicao);
+    res.abasExecutadas << a.aba;
+    const std::vector<Candidata> linhas = candidatas(escopo, a.partes, a.semCondicao);
     if (linhas.empty())
         return;
     if (bloqueada(linhas)) {
-        res.abasBloqueadas << aba;
+        res.abasBloqueadas << a.aba;
         return;
     }
     res.wExecutouTroca = true;
-
+    if (m_aposCandidatas)
+        m_aposCandidatas(a.aba);
     for (const Candidata &l : linhas) {
-        if (!l.contaProdutorRural(lados ? ladoD : true, lados ? ladoC : true)) {
+        if (!l.getContaProdutorRural(a.lados ? a.ladoD : true, a.lados ? a.ladoC : true)) {
             m_inc.Add_Informativo(QStringLiteral("Chave %1: Alteração de %2 à Débito e Crédito >> Lançamento em que as "
                                                  "contas contábeis não são de produtor rural!")
                                       .arg(l.chave)
-                                      .arg(palavras));
+                                      .arg(a.palavras));
             continue;
         }
-        QList<Coluna> colunas;
-        switch (aba) {
-        case apImovel:
-            colunas << Coluna{QStringLiteral("BDCODIMOVRUR"), codigoOuNulo(v.edImovelAtu)};
-            break;
-        case apTipoLancamento:
-            colunas << Coluna{QStringLiteral("BDTIPLAN"), posicaoOuNula(v.cbLancamentoAtu)};
-            break;
-        case apOperacao:
-            colunas << Coluna{QStringLiteral("BDTIPOPE"), v.rgTipoOperacaoAtu}
-                    << Coluna{QStringLiteral("BDTRANSTIPOPE"), v.rgTipoOperacaoAtu == 1 ? 0 : 1};
-            break;
-        case apConta:
-        case apContaTransferencia: {
-            const bool trans = aba == apContaTransferencia;
-            const int novo = trans ? v.rgContaAtuTrans : v.rgContaAtu;
-            const bool alteraBanco = trans ? f.wAlteraCtaBancoTrans : f.wAlteraCtaBanco;
-            const qint64 banco = trans ? v.edContaBancariaAtuTrans : v.edContaBancariaAtu;
-            colunas << Coluna{trans ? QStringLiteral("BDTRANSTIPMOV") : QStringLiteral("BDTIPMOV"), novo};
-            // Only a bank-account kind keeps a bank account.
-            if (novo != 1)
-                colunas << Coluna{trans ? QStringLiteral("BDTRANSCTACOR") : QStringLiteral("BDCTACOR"), QVariant()};
-            else if (alteraBanco)
-                colunas << Coluna{trans ? QStringLiteral("BDTRANSCTACOR") : QStringLiteral("BDCTACOR"),
-                                  codigoOuNulo(banco)};
-            break;
-        }
-        case apTipoDocumento: {
-            // Only the columns the tab was asked to change are written; a
-            // new kind of participant clears what it no longer uses (the
-            // participant outside kind 0, the typed CPF outside kind 2).
-            if (f.wAlteraTipoDoc)
-                colunas << Coluna{QStringLiteral("BDTIPDOC"), posicaoOuNula(v.cbDocumentoAtu)};
-            const int novoTipo = v.rgTipoParticipanteAtu;
-            if (v.ckPartLancamentoContabil && l.participanteD != l.participanteC) {
-                colunas << Coluna{QStringLiteral("BDCODTER"), codigoOuNulo(l.participanteD ? l.terceiroD : l.terceiroC)}
-                        << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo}
-                        << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
-            } else if (l.transferencia() || novoTipo == 1) {
-                if (l.transferencia())
-                    m_inc.Add_Informativo(
-                        QStringLiteral("Chave %1: Alteração de tipo de documento >> Lançamentos de transferência entre "
-                                       "contas contábeis de produtor rural, não será efetuada a troca do participante")
-                            .arg(l.chave));
-                colunas << Coluna{QStringLiteral("BDCODTER"), QVariant()};
-                if (f.wAlteraTipoPart)
-                    colunas << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo};
-                colunas << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
-            } else {
-                const bool limpaParticipante = f.wAlteraTipoPart && novoTipo != 0;
-                const bool limpaCpf = f.wAlteraTipoPart && novoTipo != 2;
-                if (limpaParticipante)
-                    colunas << Coluna{QStringLiteral("BDCODTER"), QVariant()};
-                else if (f.wAlteraTipoDocPart)
-                    colunas << Coluna{QStringLiteral("BDCODTER"), codigoOuNulo(v.edParticipanteAtu)};
-                if (f.wAlteraTipoPart)
-                    colunas << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo};
-                if (limpaCpf)
-                    colunas << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
-                else if (f.wAlteraCPFPart)
-                    colunas << Coluna{QStringLiteral("BDCPFMANUAL"), cpfOuNulo(v.edCPFMANUALAtu)};
-            }
-            if (v.ckPartLancamentoContabil && l.participanteD && l.participanteC)
-                m_inc.Add_Informativo(QStringLiteral("Chave de lançamento %1: Alteração de tipo de documento >> Não "
-                                                     "informado o participante do produtor rural, pois o lançamento "
-                                                     "contábil possui participante nas contas de débito e crédito.")
-                                          .arg(l.chave));
-            break;
-        }
-        }
-        grava(l, colunas);
+        grava(l, a.colunas(l), a.partes, a.semCondicao);
     }
+}
+
+namespace produtor_rural_detail {
+
+// An equality on an old value, or the test that the row has none.
+template <class Parte>
+Parte igualOuNulo(const QString &coluna, bool nulo, const QVariant &valor)
+{
+    Parte p;
+    p.daLinhaRural = true;
+    if (nulo) {
+        p.sql = coluna + QStringLiteral(" IS NULL");
+        p.nula = true;
+    } else {
+        p.sql = coluna + QStringLiteral(" = ?");
+        p.params << valor;
+    }
+    return p;
+}
+
+} // namespace produtor_rural_detail
+
+void TAlteracaoProdutorRural::pAlterarAbaImovel(const TValoresProdutorRural &v, Aba &a)
+{
+    a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDCODIMOVRUR"), v.edImovelAnt <= 0, v.edImovelAnt);
+    a.ladoD = v.ckDebitoImovel;
+    a.ladoC = v.ckCreditoImovel;
+    a.palavras = QStringLiteral("imóvel");
+    a.colunas = [novo = v.edImovelAtu](const Candidata &) {
+        return QList<Coluna>{{QStringLiteral("BDCODIMOVRUR"), codigoOuNulo(novo)}};
+    };
+}
+
+void TAlteracaoProdutorRural::pAlterarAbaTipoLan(const TValoresProdutorRural &v, Aba &a)
+{
+    a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTIPLAN"), v.cbLancamentoAnt == 3 || v.cbLancamentoAnt < 0,
+                                   v.cbLancamentoAnt);
+    a.ladoD = v.ckDebitoTipoLancamento;
+    a.ladoC = v.ckCreditoTipoLancamento;
+    a.palavras = QStringLiteral("tipo de lançamento");
+    a.colunas = [novo = v.cbLancamentoAtu](const Candidata &) {
+        return QList<Coluna>{{QStringLiteral("BDTIPLAN"), posicaoOuNula(novo)}};
+    };
+}
+
+void TAlteracaoProdutorRural::pAlterarAbaOperacao(const TValoresProdutorRural &v, Aba &a)
+{
+    a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTIPOPE"), v.rgTipoOperacaoAnt == 2, v.rgTipoOperacaoAnt);
+    a.ladoD = v.ckDebitoOperacao;
+    a.ladoC = v.ckCreditoOperacao;
+    a.palavras = QStringLiteral("operação");
+    // The other side of a transfer goes the other way: "Saída" 1 -> 0.
+    a.colunas = [novo = v.rgTipoOperacaoAtu](const Candidata &) {
+        return QList<Coluna>{{QStringLiteral("BDTIPOPE"), novo}, {QStringLiteral("BDTRANSTIPOPE"), novo == 1 ? 0 : 1}};
+    };
+}
+
+namespace produtor_rural_detail {
+
+// The kind of account and, for a bank account, the bank: a kind other than
+// "Conta bancária" clears the bank.
+template <class Coluna>
+QList<Coluna> colunasConta(const QString &colunaTipo, const QString &colunaBanco, int novoTipo, bool alteraBanco,
+                           qint64 novoBanco)
+{
+    QList<Coluna> out{{colunaTipo, novoTipo}};
+    if (novoTipo != 1)
+        out << Coluna{colunaBanco, QVariant()};
+    else if (alteraBanco)
+        out << Coluna{colunaBanco, codigoOuNulo(novoBanco)};
+    return out;
+}
+
+} // namespace produtor_rural_detail
+
+void TAlteracaoProdutorRural::pAlterarAbaConta(const TValoresProdutorRural &v, const TFlagsProdutorRural &f, Aba &a)
+{
+    if (f.wAlteraTipoCtaBanco)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTIPMOV"), v.rgContaAnt == 3, v.rgContaAnt);
+    if (f.wAlteraCtaBanco)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDCTACOR"), v.edContaBancariaAnt <= 0, v.edContaBancariaAnt);
+    a.ladoD = v.ckDebitoBanco;
+    a.ladoC = v.ckCreditoBanco;
+    a.palavras = QStringLiteral("conta bancária");
+    a.colunas = [tipo = v.rgContaAtu, altera = f.wAlteraCtaBanco, banco = v.edContaBancariaAtu](const Candidata &) {
+        return colunasConta<Coluna>(QStringLiteral("BDTIPMOV"), QStringLiteral("BDCTACOR"), tipo, altera, banco);
+    };
+}
+
+void TAlteracaoProdutorRural::pAlterarAbaContaTrans(const TValoresProdutorRural &v, const TFlagsProdutorRural &f,
+                                                    Aba &a)
+{
+    // Only entries between two rural-producer cash or bank accounts.
+    Parte contas;
+    contas.sql = QStringLiteral("(UPPER(PLAD.BDCTACAIXAPR) = ? OR UPPER(PLAD.BDCTABANCOPR) = ?) AND "
+                                "(UPPER(PLAC.BDCTACAIXAPR) = ? OR UPPER(PLAC.BDCTABANCOPR) = ?)");
+    const QString verdade = Dialect::boolText(true);
+    contas.params << verdade << verdade << verdade << verdade;
+    a.partes << contas;
+    if (f.wAlteraTipoCtaBancoTrans)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTRANSTIPMOV"), v.rgContaAntTrans == 3, v.rgContaAntTrans);
+    if (f.wAlteraCtaBancoTrans)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTRANSCTACOR"), v.edContaBancariaAntTrans <= 0,
+                                       v.edContaBancariaAntTrans);
+    a.lados = false;
+    a.palavras = QStringLiteral("conta bancária");
+    a.colunas = [tipo = v.rgContaAtuTrans, altera = f.wAlteraCtaBancoTrans,
+                 banco = v.edContaBancariaAtuTrans](const Candidata &) {
+        return colunasConta<Coluna>(QStringLiteral("BDTRANSTIPMOV"), QStringLiteral("BDTRANSCTACOR"), tipo, altera,
+                                    banco);
+    };
+}
+
+void TAlteracaoProdutorRural::pAlterarAbaTipoDoc(const TValoresProdutorRural &v, const TFlagsProdutorRural &f, Aba &a)
+{
+    if (f.wAlteraTipoDoc)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTIPDOC"), v.cbDocumentoAnt == 6 || v.cbDocumentoAnt < 0,
+                                       v.cbDocumentoAnt);
+    if (f.wAlteraTipoDocPart && v.rgTipoParticipanteAnt != 3)
+        a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDCODTER"), v.edParticipanteAnt <= 0, v.edParticipanteAnt);
+    if (f.wAlteraTipoPart) {
+        if (v.rgTipoParticipanteAnt == 3) {
+            Parte p;
+            p.sql = QStringLiteral("LPR.BDTIPOPARTICIPANTE IS NULL OR LPR.BDTIPOPARTICIPANTE = 0");
+            p.nula = true;
+            p.daLinhaRural = true;
+            a.partes << p;
+        } else {
+            a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDTIPOPARTICIPANTE"), false, v.rgTipoParticipanteAnt);
+        }
+    }
+    if (f.wAlteraCPFPart) {
+        if (TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(v.edCPFMANUALAnt).isEmpty()) {
+            // Empty, whatever mask it was kept with ("   .   .   -").
+            Parte p;
+            p.sql = QStringLiteral("LPR.BDCPFMANUAL IS NULL OR TRIM(REPLACE(REPLACE(REPLACE(LPR.BDCPFMANUAL, "
+                                   "'.', ''), '-', ''), '/', '')) = ''");
+            p.nula = true;
+            p.daLinhaRural = true;
+            a.partes << p;
+        } else {
+            a.partes << igualOuNulo<Parte>(QStringLiteral("LPR.BDCPFMANUAL"), false, v.edCPFMANUALAnt);
+        }
+    }
+    // The participant taken from the entry: every entry in scope is a candidate.
+    a.semCondicao = v.ckPartLancamentoContabil;
+    a.ladoD = v.ckDebitoDocumento;
+    a.ladoC = v.ckCreditoDocumento;
+    a.palavras = QStringLiteral("tipo de documento");
+    a.colunas = [this, v, f](const Candidata &l) {
+        // Only the columns the tab was asked to change are written; a new
+        // kind of participant clears what it no longer uses (the
+        // participant outside kind 0, the typed CPF outside kind 2).
+        QList<Coluna> colunas;
+        if (f.wAlteraTipoDoc)
+            colunas << Coluna{QStringLiteral("BDTIPDOC"), posicaoOuNula(v.cbDocumentoAtu)};
+        const int novoTipo = v.rgTipoParticipanteAtu;
+        if (v.ckPartLancamentoContabil && l.participanteD != l.participanteC) {
+            colunas << Coluna{QStringLiteral("BDCODTER"), codigoOuNulo(l.participanteD ? l.terceiroD : l.terceiroC)}
+                    << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo}
+                    << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
+        } else if (l.transferencia() || novoTipo == 1) {
+            if (l.transferencia())
+                m_inc.Add_Informativo(
+                    QStringLiteral("Chave %1: Alteração de tipo de documento >> Lançamentos de transferência entre "
+                                   "contas contábeis de produtor rural, não será efetuada a troca do participante")
+                        .arg(l.chave));
+            colunas << Coluna{QStringLiteral("BDCODTER"), QVariant()};
+            if (f.wAlteraTipoPart)
+                colunas << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo};
+            colunas << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
+        } else {
+            const bool limpaParticipante = f.wAlteraTipoPart && novoTipo != 0;
+            const bool limpaCpf = f.wAlteraTipoPart && novoTipo != 2;
+            if (limpaParticipante)
+                colunas << Coluna{QStringLiteral("BDCODTER"), QVariant()};
+            else if (f.wAlteraTipoDocPart)
+                colunas << Coluna{QStringLiteral("BDCODTER"), codigoOuNulo(v.edParticipanteAtu)};
+            if (f.wAlteraTipoPart)
+                colunas << Coluna{QStringLiteral("BDTIPOPARTICIPANTE"), novoTipo};
+            if (limpaCpf)
+                colunas << Coluna{QStringLiteral("BDCPFMANUAL"), QVariant()};
+            else if (f.wAlteraCPFPart)
+                colunas << Coluna{QStringLiteral("BDCPFMANUAL"), cpfOuNulo(v.edCPFMANUALAtu)};
+        }
+        if (v.ckPartLancamentoContabil && l.participanteD && l.participanteC)
+            m_inc.Add_Informativo(QStringLiteral("Chave de lançamento %1: Alteração de tipo de documento >> Não "
+                                                 "informado o participante do produtor rural, pois o lançamento "
+                                                 "contábil possui participante nas contas de débito e crédito.")
+                                      .arg(l.chave));
+        return colunas;
+    };
 }
 
 } // namespace zorv

@@ -155,6 +155,9 @@ public:
     // Called after each tab that wrote its rows; an exception thrown from it
     // ends the run like any failure.
     void SetAposAba(std::function<void(TAbaProdutorRural)> f) { m_aposAba = std::move(f); }
+    // Called when a tab has read its candidates, before it writes (where
+    // another session's change would fall).
+    void SetAposCandidatas(std::function<void(TAbaProdutorRural)> f) { m_aposCandidatas = std::move(f); }
 
     // The tabs that would run, in order.
     static QList<TAbaProdutorRural> AbasAExecutar(const TValoresProdutorRural &v, const TFlagsProdutorRural &f);
@@ -168,17 +171,29 @@ private:
     struct Candidata;
     struct Parte;
     struct Coluna;
+    struct Aba;
+    // The tabs (pAlterarAba*): each builds its condition and its columns
+    // and hands them to executaAba.
+    void pAlterarAbaImovel(const TValoresProdutorRural &v, Aba &a);
+    void pAlterarAbaTipoDoc(const TValoresProdutorRural &v, const TFlagsProdutorRural &f, Aba &a);
+    void pAlterarAbaTipoLan(const TValoresProdutorRural &v, Aba &a);
+    void pAlterarAbaConta(const TValoresProdutorRural &v, const TFlagsProdutorRural &f, Aba &a);
+    void pAlterarAbaContaTrans(const TValoresProdutorRural &v, const TFlagsProdutorRural &f, Aba &a);
+    void pAlterarAbaOperacao(const TValoresProdutorRural &v, Aba &a);
+    void executaAba(const Aba &a, const std::vector<std::pair<int, qint64>> &escopo, TResultadoProdutorRural &res);
+    // The rural form of the candidate query (the screen's kind tvNormal,
+    // side 0): the entries in scope meeting the condition, with what their
+    // accounts are in the rural books.
     std::vector<Candidata> candidatas(const std::vector<std::pair<int, qint64>> &escopo, const QList<Parte> &partes,
                                       bool semCondicao);
     bool bloqueada(const std::vector<Candidata> &linhas);
-    void grava(const Candidata &l, const QList<Coluna> &colunas);
-    void rodaAba(TAbaProdutorRural aba, const std::vector<std::pair<int, qint64>> &escopo,
-                 const TValoresProdutorRural &v, const TFlagsProdutorRural &f, TResultadoProdutorRural &res);
+    void grava(const Candidata &l, const QList<Coluna> &colunas, const QList<Parte> &partes, bool semCondicao);
 
     Connection &m_c;
     int m_empresa = 0;
     TInconsistencias_QZM &m_inc;
     std::function<void(TAbaProdutorRural)> m_aposAba;
+    std::function<void(TAbaProdutorRural)> m_aposCandidatas;
     std::set<std::pair<int, qint64>> m_carimbar;
     int m_gravadas = 0;
 };

@@ -403,6 +403,26 @@ TEST_P(AlteracaoProdutorRuralTest, AFailureMidwayLeavesEveryRowAsItWas)
     EXPECT_EQ(estado(), antes);
 }
 
+TEST_P(AlteracaoProdutorRuralTest, ARowChangedAfterItWasReadFailsTheRun)
+{
+    TValoresProdutorRural v;
+    v.edImovelAnt = 1;
+    v.edImovelAtu = 2;
+    const QString antes = estado();
+    // Another user moves one entry to property 5 between the reading and the writing.
+    EXPECT_THROW(roda(v,
+                      [&](TAlteracaoProdutorRural &alt) {
+                          alt.SetAposCandidatas([&](TAbaProdutorRural) {
+                              Sql::exec(conn(),
+                                        QStringLiteral("UPDATE ZORV_EMPRESAS_TLPR SET BDCODIMOVRUR = 5 WHERE BDCHAVE = ?"),
+                                        {eCredito});
+                          });
+                      }),
+                 ELancamento);
+    EXPECT_EQ(estado(), antes);
+    EXPECT_EQ(pr(eCredito, "BDCODIMOVRUR").toInt(), 1);
+}
+
 ZORV_ON_EACH_BACKEND(AlteracaoProdutorRuralTest);
 
 } // namespace
