@@ -12,8 +12,8 @@
 //
 // The database is a copy of ZORV_BENCH_DIR/ref_1000000.db when that exists,
 // else it is made in a temporary folder (BaseReferencia.h). Before the runs
-// (not timed) the debit account most used becomes a rural-producer cash
-// account and its first 100,000 entries get a rural row on property 1.
+// (not timed) the accounts of the company's chart become rural-producer
+// cash accounts and the first 100,000 entries get a rural row on property 1.
 
 #include "bench/support/BenchMachine.h"
 #include "bench/support/BenchSessao.h"
@@ -69,17 +69,11 @@ BENCHMARK(BM_TrocaImovel100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 bool prepara(Connection &c)
 {
     const int plano = TSaldosContabeis::PlanoDaEmpresa(c, kEmpresa);
-    const int conta = Sql::scalar(c,
-                                  QStringLiteral("SELECT BDDEBITO FROM ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDDEBITO "
-                                                 "IS NOT NULL GROUP BY BDDEBITO ORDER BY COUNT(*) DESC LIMIT 1"),
-                                  {kEmpresa})
-                          .toInt();
-    Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET BDCTACAIXAPR = 'TRUE' WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
-              {plano, conta});
+    Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET BDCTACAIXAPR = 'TRUE' WHERE BDCODPLAPADRAO = ?"), {plano});
     QSqlQuery q = Sql::query(c,
                              QStringLiteral("SELECT BDCHAVE, BDTIPOLAN, BDDATAEXTEMPORANEO, BDTIPOLANCFILIAL FROM "
-                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? AND BDDEBITO = ? ORDER BY BDCHAVE"),
-                             {kEmpresa, conta});
+                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? ORDER BY BDCHAVE"),
+                             {kEmpresa});
     while (int(g_escopo.size()) < kEntradas && q.next())
         if (TLancamentoMGR::MotivoForaDoLote(q.value(1).toInt(),
                                              q.value(2).isNull() ? QDate() : Dialect::toDate(q.value(2)),
