@@ -349,6 +349,18 @@ public:
     // The screen whose change right a bulk alteration needs.
     static const QString &TelaPermissaoLote();   // "TfrLancamento"
 
+    // --- alteration stamp of entries whose satellite rows a bulk process
+    // changed (TLancamentoMGR_Carimbo.cpp) -----------------------------------------------
+    // Writes only the alteration stamp (opcoes.tipoLancamento when above 0,
+    // the user, date and time) on the entries (company, key), in one
+    // transaction (joining the caller's), under the same rules as
+    // AlterarLote: the change right, the entries read again (locked on
+    // PostgreSQL) and failing the run when gone or no longer alterable in
+    // bulk, the period check once per company and month, one audit record
+    // per company. Neither the balances nor the splits move. Refusals raise
+    // ELancamento. Returns the number stamped.
+    int CarimbarAlteracao(const std::vector<std::pair<int, qint64>> &chaves, const OpcoesAlteracaoLote &opcoes = {});
+
     // --- filtered lists of entries ---------------------------------------------------
     // What the entry query, the filter builder and the bulk alteration want
     // listed; getFiltroLancamentoFast turns it into one statement.
