@@ -171,7 +171,7 @@ void TfrConfigBloqueioAutomatico::ContainerValidateOK(TFieldsContainer &, bool &
 {
     FConfirmouMensagem = false;
     const int referencia = edReferencia->GetData_AnoMesBD();
-    if (!firstDayOfMonth(referencia).isValid()) {
+    if (!TDateTime_QZM::GetDataPrimeiroDia(referencia).isValid()) {
         DlgWarOk(QStringLiteral("Informe a referência."));
         edReferencia->setFocus(Qt::OtherFocusReason);
         inconsistente = true;

@@ -5,6 +5,7 @@
 #include "platform/db/KeyService.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
+#include "platform/rtl/ListaObj.h"
 #include "platform/rtl/Periods.h"
 
 namespace zorv {
@@ -90,7 +91,7 @@ QList<int> TZORV_CONFIG_BLOQUEIO_AUTOMGR::Empresas(Connection &c, int chave)
 
 QDate TZORV_CONFIG_BLOQUEIO_AUTOMGR::PrimeiroBloqueio(int referencia, int dia)
 {
-    const QDate inicio = firstDayOfMonth(referencia);
+    const QDate inicio = TDateTime_QZM::GetDataPrimeiroDia(referencia);
     if (!inicio.isValid() || dia < 1)
         return {};
     const QDate seguinte = inicio.addMonths(1);

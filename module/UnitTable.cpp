@@ -40,6 +40,10 @@
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
 #include "entry_maintenance/uSubistituirLancamentos.h"
+#include "entry_maintenance/uConsultaBloqueioAutomatico.h"
+#include "entry_maintenance/uConfigBloqueioAutomatico.h"
+#include "entry_maintenance/uAutoThreadBloqueioAutomatico.h"
+#include "entry_maintenance/uRelBloqLan.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -220,6 +224,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),
                                   ZORV_UNIT(uSelecionaEmpresaCopiaLanc, grupo::ManutencaoLancamentos, SO(TfrSelecionaEmpresaCopiaLanc)),
                                   ZORV_UNIT(uSubistituirLancamentos, grupo::ManutencaoLancamentos, SO(TfrSubistituirLancamentos)),
+                                  ZORV_UNIT(uConsultaBloqueioAutomatico, grupo::ManutencaoLancamentos, SO(TfrConsultaBloqueioAutomatico)),
+                                  ZORV_UNIT(uConfigBloqueioAutomatico, grupo::ManutencaoLancamentos, MENU(TfrConfigBloqueioAutomatico, "Configuração de bloqueio automático")),
+                                  ZORV_UNIT(uAutoThreadBloqueioAutomatico, grupo::ManutencaoLancamentos, SO(TAutoThreadBloqueioAutomatico)),
+                                  ZORV_UNIT(uRelBloqLan, grupo::ManutencaoLancamentos, MENU(TfrRelBloqLan, "Relatório de bloqueios no sistema")),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

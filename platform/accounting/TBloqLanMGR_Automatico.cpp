@@ -71,7 +71,7 @@ void TBloqLanMGR::TravaEmpresa(Connection &c, int empresa)
     // SQLite: the transaction already holds the database's write lock from
     // its start, so the writers of every company take turns anyway.
     if (c.kind() == DatabaseKind::PostgreSQL)
-        Sql::exec(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kBloqAuto_Trava, empresa});
+        Sql::scalar(c, QStringLiteral("SELECT pg_advisory_xact_lock(?, ?)"), {kBloqAuto_Trava, empresa});
 }
 
 std::optional<TBloqueioEncontrado> TBloqLanMGR::BloqueioNoPeriodo(Connection &c, int empresa, const QDate &inicio,

@@ -109,6 +109,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
         {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
+        // Automatic period locks and the lock report
+        {"uConsultaBloqueioAutomatico", {"TfrConsultaBloqueioAutomatico"}},
+        {"uConfigBloqueioAutomatico", {"TfrConfigBloqueioAutomatico"}},
+        {"uAutoThreadBloqueioAutomatico", {"TAutoThreadBloqueioAutomatico"}},
+        {"uRelBloqLan", {"TfrRelBloqLan"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
