@@ -16,6 +16,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,7 +46,7 @@ TfrConfigBloqueioAutomatico::TfrConfigBloqueioAutomatico(QWidget *parent) : TfrC
 {
     setObjectName(QStringLiteral("frConfigBloqueioAutomatico"));
     setWindowTitle(QStringLiteral("Configuração de bloqueio automático"));
-    resize(560, 200);
+    resize(900, 210);
     auto *layout = new QVBoxLayout(pnCadastro_Padrao);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(8);
@@ -131,6 +132,8 @@ TDAOFactory *TfrConfigBloqueioAutomatico::SetDAOFactory()
         FConfirmouMensagem = false;
         FEmpresasLista.reset();
         edReferencia->clear();
+        // A new configuration takes the next code when it is saved.
+        edChave->clear();
     };
     f->AfterEdit = [this](TFieldsContainer &) { FConfirmouMensagem = false; };
     f->OnClearFields = [this](TFieldsContainer &) {
@@ -249,8 +252,13 @@ void TfrConfigBloqueioAutomatico::spEmpresaClick()
     delete FSelEmp;
     FSelEmp = new TfrSelecionaEmpresasBloqueio(this);
     FSelEmp->Carrega(edChave->ValorInteger(), FEmpresasLista);
+    QPointer<QWidget> foco = focusWidget();
     if (FSelEmp->ExecutaEAguarda())
         FEmpresasLista = FSelEmp->EmpresasMarcadas();
+    // The list was a window of its own: the typing goes on here.
+    activateWindow();
+    if (foco)
+        foco->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrConfigBloqueioAutomatico::edChaveEnter() { spEmpresa->setEnabled(false); }

@@ -115,8 +115,22 @@ QString TZORV_CONFIG_BLOQUEIO_AUTOMGR::MensagemConfirmacao(int referencia, int d
            + QLatin1Char('\n') + linha2 + QLatin1Char('\n') + QStringLiteral("Confirma o bloqueio automático?");
 }
 
+void TZORV_CONFIG_BLOQUEIO_AUTOMGR::gravaEmpresas(Connection &c, int chave)
+{
+    Sql::exec(c, QStringLiteral("DELETE FROM ZORV_CONFIG_BLOQUEIO_AUTO_EMP WHERE BDCHAVE = ?"), {chave});
+    Sql::Statement ins(c, QStringLiteral("INSERT INTO ZORV_CONFIG_BLOQUEIO_AUTO_EMP (BDCHAVE, BDCODEMP) VALUES (?, ?)"));
+    QList<int> feitas;
+    for (int empresa : *m_empresas) {
+        if (empresa <= 0 || feitas.contains(empresa))
+            continue;
+        ins.exec({chave, empresa});
+        feitas << empresa;
+    }
+}
+
 void TZORV_CONFIG_BLOQUEIO_AUTOMGR::ChangesApplied(Connection &c, const ChangeLog &log)
 {
+    m_gravado = true;
     for (const Change &ch : log.changes) {
         if (ch.kind == Change::Delete) {
             const int chave = configBloqAuto_Valor(log, ch.oldValues, "BDCHAVE").toInt();
@@ -125,16 +139,7 @@ void TZORV_CONFIG_BLOQUEIO_AUTOMGR::ChangesApplied(Connection &c, const ChangeLo
         }
         if (!m_empresas)
             continue;
-        const int chave = configBloqAuto_Valor(log, ch.newValues, "BDCHAVE").toInt();
-        Sql::exec(c, QStringLiteral("DELETE FROM ZORV_CONFIG_BLOQUEIO_AUTO_EMP WHERE BDCHAVE = ?"), {chave});
-        Sql::Statement ins(c, QStringLiteral("INSERT INTO ZORV_CONFIG_BLOQUEIO_AUTO_EMP (BDCHAVE, BDCODEMP) VALUES (?, ?)"));
-        QList<int> feitas;
-        for (int empresa : *m_empresas) {
-            if (empresa <= 0 || feitas.contains(empresa))
-                continue;
-            ins.exec({chave, empresa});
-            feitas << empresa;
-        }
+        gravaEmpresas(c, configBloqAuto_Valor(log, ch.newValues, "BDCHAVE").toInt());
     }
     if (m_registro && m_registro->GetGravarLog())
         m_registro->Gravar(c);
@@ -142,8 +147,25 @@ void TZORV_CONFIG_BLOQUEIO_AUTOMGR::ChangesApplied(Connection &c, const ChangeLo
 
 void TZORV_CONFIG_BLOQUEIO_AUTOMGR::ChangesCommitted()
 {
+    // Only the companies changed (the row itself did not, so nothing was
+    // written with it): they go now, with their audit record, together.
+    const bool pendente = !m_gravado && (m_empresas || m_registro) && Active() && !IsEmpty() && !EOF();
+    std::optional<QList<int>> empresas = std::move(m_empresas);
+    std::optional<TLogEvent> registro = std::move(m_registro);
     m_empresas.reset();
     m_registro.reset();
+    m_gravado = false;
+    if (!pendente)
+        return;
+    Connection &c = GetConnection();
+    Transaction tx(c);
+    m_empresas = std::move(empresas);
+    if (m_empresas)
+        gravaEmpresas(c, FN("BDCHAVE").AsInteger());
+    m_empresas.reset();
+    if (registro && registro->GetGravarLog())
+        registro->Gravar(c);
+    tx.commit();
 }
 
 TZORV_CONFIG_BLOQUEIO_AUTO_EMPMGR::TZORV_CONFIG_BLOQUEIO_AUTO_EMPMGR(QObject *owner, const QString &dataModuleName,

@@ -50,7 +50,11 @@ public:
     void SetEmpresas(const QList<int> &empresas) { m_empresas = empresas; }
     void LimpaEmpresas() { m_empresas.reset(); }
     // The audit record the next Commit writes (then dropped).
-    void SetRegistroAuditoria(const TLogEvent &registro) { m_registro = registro; }
+    void SetRegistroAuditoria(const TLogEvent &registro)
+    {
+        m_registro = registro;
+        m_gravado = false;
+    }
     void LimpaRegistroAuditoria() { m_registro.reset(); }
 
     static std::optional<TZORV_CONFIG_BLOQUEIO_AUTO> Carrega(Connection &c, int chave);
@@ -67,6 +71,9 @@ protected:
     void ChangesCommitted() override;
 
 private:
+    void gravaEmpresas(Connection &c, int chave);
+
+    bool m_gravado = false;
     std::optional<QList<int>> m_empresas;
     std::optional<TLogEvent> m_registro;
 };
