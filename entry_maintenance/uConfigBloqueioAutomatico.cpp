@@ -29,7 +29,7 @@ TfrSelecionaEmpresasBloqueio::TfrSelecionaEmpresasBloqueio(QWidget *owner) : Tfr
     setObjectName(QStringLiteral("frSelecionaEmpresasBloqueio"));
 }
 
-void TfrSelecionaEmpresasBloqueio::Carrega(int chave, const std::optional<QList<int>> &escolha)
+void TfrSelecionaEmpresasBloqueio::Carrega(int chave, const std::optional<TIntegerList> &escolha)
 {
     QVariantList params;
     const QString sql = TZORV_CONFIG_BLOQUEIO_AUTO_EMPMGR::SqlSelecaoEmpresas(chave, params);

@@ -29,6 +29,9 @@ class TEdit_Date_Padrao_QZM;
 class TZORV_CONFIG_BLOQUEIO_AUTOMGR;
 class TZORV_CONFIG_BLOQUEIO_AUTO_EMPMGR;
 
+// The companies of a configuration, as the screen keeps them.
+using TIntegerList = QList<int>;
+
 // The framework's company selection of a configuration of locks.
 class TfrSelecionaEmpresasBloqueio : public TfrLista_Selecao_Empresas_QZM {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     explicit TfrSelecionaEmpresasBloqueio(QWidget *owner = nullptr);
     // Lists every company; ticks the choice when there is one, else the
     // configuration's stored companies.
-    void Carrega(int chave, const std::optional<QList<int>> &escolha);
+    void Carrega(int chave, const std::optional<TIntegerList> &escolha);
 };
 
 class TfrConfigBloqueioAutomatico : public TfrCadastro_Padrao_QZM {
@@ -57,7 +60,7 @@ public:
     bool GetAlterarStyleFonteLabel() const { return false; }
 
     // The companies chosen in this editing (none until the user chooses).
-    const std::optional<QList<int>> &EmpresasEscolhidas() const { return FEmpresasLista; }
+    const std::optional<TIntegerList> &EmpresasEscolhidas() const { return FEmpresasLista; }
     bool ConfirmouMensagem() const { return FConfirmouMensagem; }
 
     QLabel *lbChave = nullptr;
@@ -71,7 +74,7 @@ public:
     TZORV_CONFIG_BLOQUEIO_AUTOMGR *FConfiguracaoDAO = nullptr;
     TZORV_CONFIG_BLOQUEIO_AUTO_EMPMGR *FEmpresasDAO = nullptr;
     TfrSelecionaEmpresasBloqueio *FSelEmp = nullptr;
-    std::optional<QList<int>> FEmpresasLista;
+    std::optional<TIntegerList> FEmpresasLista;
     bool FConfirmouMensagem = false;
 
 protected:
