@@ -22,7 +22,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QFile>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -302,6 +304,22 @@ TEST_P(BloqueioAutomaticoTelas, LockReportScreensFollowTheSystemAndThePreviewRea
     ASSERT_EQ(mgr->RecordCount(), 1);
     EXPECT_EQ(mgr->FN("BDCODEMP").AsInteger(), 1);
     d.screenshot(QStringLiteral("relatorio_bloqueios"));
+
+    // The rows reach the report: the payroll lock of company 2 as printed.
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("bloqueios.csv"));
+    r->edCODEMP->SetCodigo(QString());
+    r->cbSistema->setCurrentIndex(folha);
+    emit r->cbSistema->activated(folha);
+    r->setExportFileName(csv);
+    r->spPreviaImpressaoClick(r->spExportaCSVSemQuebraPag);
+    d.takeMessages();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Cálculo da folha"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("01/03/2024 a 31/03/2024"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Lançamentos contábeis"))) << texto.toStdString();
 }
 
 ZORV_ON_EACH_BACKEND(BloqueioAutomaticoTelas);
