@@ -28,6 +28,7 @@
 #include "platform/rtl/HostGlobals.h"
 #include "platform/rtl/ModuleLoader.h"
 #include "platform/tasks/BackgroundTask.h"
+#include "platform/tasks/AgendaTarefas.h"
 #include "platform/tasks/TAutoThreadPadrao.h"
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/ui/Dialogs.h"
@@ -76,7 +77,7 @@ bool isGuiCommand(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--db" || a == "--user" || a == "--module" || a == "--company" || a == "--admin-password-file" ||
-            a == "--admin-user" || a == "--password-file" || a == "--user-name") {
+            a == "--admin-user" || a == "--password-file" || a == "--user-name" || a == "--date") {
             ++i;
             continue;
         }
@@ -161,6 +162,33 @@ int runTask(const QString &className, const TaskParameters &params)
     }
     out() << QStringLiteral("Tarefa %1 concluída.").arg(className) << Qt::endl;
     return 0;
+}
+
+// The scheduler's day: the runs due on it, each on a connection of its own.
+int runSchedule(Connection &c, const QDate &dia)
+{
+    std::vector<TExecucaoAgendada> execucoes = AgendaTarefas::ExecucoesDoDia(c, dia);
+    AgendaTarefas::Executa(c.url(), execucoes);
+    int falhas = 0;
+    for (const TExecucaoAgendada &x : execucoes) {
+        const QString empresa = x.parametros.value(QStringLiteral("cod_empresa"));
+        switch (x.resultado) {
+        case TExecucaoAgendada::Concluida:
+            out() << QStringLiteral("Tarefa %1 da empresa %2 concluída.").arg(x.tarefa, empresa) << Qt::endl;
+            break;
+        case TExecucaoAgendada::Informativa:
+            out() << QStringLiteral("Tarefa %1 da empresa %2 encerrada: %3").arg(x.tarefa, empresa, x.mensagem) << Qt::endl;
+            break;
+        default:
+            ++falhas;
+            err() << QStringLiteral("Falha na tarefa %1 da empresa %2: %3").arg(x.tarefa, empresa, x.mensagem) << Qt::endl;
+            break;
+        }
+    }
+    if (execucoes.empty())
+        out() << QStringLiteral("Nenhuma tarefa agendada para %1.").arg(dia.toString(QStringLiteral("dd/MM/yyyy")))
+              << Qt::endl;
+    return falhas > 0 ? kExitFailure : 0;
 }
 
 int createDemo(Connection &c)
@@ -252,11 +280,14 @@ int main(int argc, char **argv)
                       QStringLiteral("Sistemas instalados além do contábil, por número (2 folha, 3 fiscal, 7 Lalur, "
                                      "8 incorporadora), separados por vírgula. Padrão: a variável ZORV_SISTEMAS."),
                       QStringLiteral("lista")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("Dia das tarefas agendadas (schedule). Padrão: hoje."),
+                      QStringLiteral("dd/mm/aaaa")});
     parser.addPositionalArgument(QStringLiteral("comando"),
                                  QStringLiteral("(nenhum) abre o sistema; classes lista as classes registradas; "
                                                 "task CLASSE nome=valor ... executa uma tarefa; demo cria o banco de "
                                                 "demonstração; verify-balances --company N confere os saldos; "
-                                                "create-admin --admin-password-file ARQUIVO cria o administrador."));
+                                                "create-admin --admin-password-file ARQUIVO cria o administrador; schedule "
+                                                "[--date DD/MM/AAAA] executa as tarefas agendadas do dia."));
     // An option the host does not know, or one without its value, refuses
     // the start like any other bad argument.
     if (!parser.parse(QCoreApplication::arguments()))
@@ -268,7 +299,8 @@ int main(int argc, char **argv)
     const QStringList words = parser.positionalArguments();
     const QString command = words.value(0);
     static const QStringList kCommands{QStringLiteral("classes"), QStringLiteral("task"), QStringLiteral("demo"),
-                                       QStringLiteral("verify-balances"), QStringLiteral("create-admin")};
+                                       QStringLiteral("verify-balances"), QStringLiteral("create-admin"),
+                                       QStringLiteral("schedule")};
     if (!command.isEmpty() && !kCommands.contains(command))
         return fail(kExitSetup, QStringLiteral("Comando desconhecido: %1").arg(command));
     const bool isTask = command == QLatin1String("task");
@@ -279,6 +311,12 @@ int main(int argc, char **argv)
         verifyCompany = parser.value(QStringLiteral("company")).toInt(&ok);
         if (!ok || verifyCompany <= 0)
             return fail(kExitSetup, QStringLiteral("Informe a empresa: zorvanta verify-balances --company N"));
+    }
+    QDate scheduleDate = QDate::currentDate();
+    if (command == QLatin1String("schedule") && parser.isSet(QStringLiteral("date"))) {
+        scheduleDate = QDate::fromString(parser.value(QStringLiteral("date")).trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (!scheduleDate.isValid())
+            return fail(kExitSetup, QStringLiteral("Data inválida: %1").arg(parser.value(QStringLiteral("date"))));
     }
     if (isTask && words.size() < 2)
         return fail(kExitSetup, QStringLiteral("Informe a classe da tarefa: zorvanta task CLASSE nome=valor ..."));
@@ -510,6 +548,8 @@ int main(int argc, char **argv)
     UserCompetence::setSessionUser(*connection, globals.WP_CODIGOUSUARIO);
     if (isTask)
         return runTask(words.at(1), taskParams);
+    if (command == QLatin1String("schedule"))
+        return runSchedule(*connection, scheduleDate);
     if (command == QLatin1String("demo"))
         return createDemo(*connection);
     if (command == QLatin1String("verify-balances"))

@@ -44,6 +44,10 @@
 #include "entry_maintenance/uControleContasObrigatoria.h"
 #include "entry_maintenance/uConsultaControleContasObrigatoria.h"
 #include "entry_maintenance/uConsultaInconDepAuto.h"
+#include "entry_maintenance/uConsultaBloqueioAutomatico.h"
+#include "entry_maintenance/uConfigBloqueioAutomatico.h"
+#include "entry_maintenance/uAutoThreadBloqueioAutomatico.h"
+#include "entry_maintenance/uRelBloqLan.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -228,6 +232,10 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uControleContasObrigatoria, grupo::ManutencaoLancamentos, MENU(TfrControleContasObrigatoria, "Controle de contas obrigatórias")),
                                   ZORV_UNIT(uConsultaControleContasObrigatoria, grupo::ManutencaoLancamentos, SO(TfrConsultaControleContasObrigatoria)),
                                   ZORV_UNIT(uConsultaInconDepAuto, grupo::ManutencaoLancamentos, MENU(TfrConsultaInconDepAuto, "Consulta de inconsistências da depreciação automática")),
+                                  ZORV_UNIT(uConsultaBloqueioAutomatico, grupo::ManutencaoLancamentos, SO(TfrConsultaBloqueioAutomatico)),
+                                  ZORV_UNIT(uConfigBloqueioAutomatico, grupo::ManutencaoLancamentos, MENU(TfrConfigBloqueioAutomatico, "Configuração de bloqueio automático")),
+                                  ZORV_UNIT(uAutoThreadBloqueioAutomatico, grupo::ManutencaoLancamentos, SO(TAutoThreadBloqueioAutomatico)),
+                                  ZORV_UNIT(uRelBloqLan, grupo::ManutencaoLancamentos, MENU(TfrRelBloqLan, "Relatório de bloqueios no sistema")),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

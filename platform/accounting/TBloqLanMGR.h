@@ -18,11 +18,13 @@
 // asked, and each of its lists is empty or meets the question.
 
 #include "platform/db/TDAOFactory.h"
+#include "platform/accounting/TBloqLanMGR_Dados.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace zorv {
@@ -101,6 +103,43 @@ public:
     static QString VerificaPeriodoLancamento(Connection &c, int empresa, const QDate &dataInicial, const QDate &dataFinal,
                                              const QList<int> &contas, const QList<int> &participantes,
                                              const QString &tela = QStringLiteral("frLancamento"), int usuario = 0);
+
+    // --- automatic locks and the lock report (TBloqLanMGR_Automatico.cpp) ---
+    // Holds back, until the caller's transaction ends, every other session
+    // that takes the same company's turn: the check for an existing lock and
+    // the new lock then see each other's work. Needs an open Transaction.
+    static void TravaEmpresa(Connection &c, int empresa);
+    // The first lock of the company (whatever it covers) whose period
+    // touches inicio..fim; nothing when none does.
+    static std::optional<TBloqueioEncontrado> BloqueioNoPeriodo(Connection &c, int empresa, const QDate &inicio,
+                                                                const QDate &fim);
+    // Writes a lock of the company for the period over the checked screens
+    // of menus (items with a CODBLQ) and the checked users of usuarios
+    // (items with a CodUsuario), through Bloquear; codigo receives its code.
+    // Refuses (std::invalid_argument, nothing written) lock data that names
+    // no user: an empty user list would hold back every user.
+    static void ProcessoBloquear(Connection &c, int empresa, const QDate &inicio, const QDate &fim,
+                                 const TDadosBloqueio &menus, const TDadosBloqueio &usuarios, int &codigo,
+                                 const QString &motivo = QString());
+    // The rows of the lock report, one per lock and screen it covers, in
+    // this manager's dataset: the locks of the company (0: every one) that
+    // touch the period (an empty date leaves that side open), of the system
+    // (-1: any) and the screen (0: any). With usuarios, the users and
+    // groups each lock holds back as well. Columns: BDCODBLE, BDCODEMP,
+    // BDNOMEMP, BDDATAINICIAL, BDDATAFINAL, BDNOMUSU (who locked),
+    // BDDATAHORA, BDMOTIVO, BDNOMSIS, BDTELA, BDUSUARIOS, BDGRUPOS.
+    void getRelatorio(int empresa, const QDate &dataInicial, const QDate &dataFinal, int sistema, int tela,
+                      bool usuarios);
+    // The scheduler's runs of the automatic locks due on a day: for each
+    // configuration (ZORV_CONFIG_BLOQUEIO_AUTO) whose day is that day (the
+    // month's last day when the month is shorter) and whose first month is
+    // not after the month before it, each of its companies, with the first
+    // day of that month before (the task's "cod_empresa" and "data_bloq").
+    struct TExecucaoBloqueioAutomatico {
+        int empresa = 0;
+        QDate dataBloq;
+    };
+    static std::vector<TExecucaoBloqueioAutomatico> ExecucoesBloqueioAutomatico(Connection &c, const QDate &dia);
 
 private:
     // The statement of the question and its values.

@@ -113,6 +113,11 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uControleContasObrigatoria", {"TfrControleContasObrigatoria"}},
         {"uConsultaControleContasObrigatoria", {"TfrConsultaControleContasObrigatoria"}},
         {"uConsultaInconDepAuto", {"TfrConsultaInconDepAuto"}},
+        // Automatic period locks and the lock report
+        {"uConsultaBloqueioAutomatico", {"TfrConsultaBloqueioAutomatico"}},
+        {"uConfigBloqueioAutomatico", {"TfrConfigBloqueioAutomatico"}},
+        {"uAutoThreadBloqueioAutomatico", {"TAutoThreadBloqueioAutomatico"}},
+        {"uRelBloqLan", {"TfrRelBloqLan"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
