@@ -222,8 +222,8 @@ TEST_P(ConsultaLancamentoDonosTest, DifferencesElsewhereWithAnEmptyDateUseTheFir
     ScreenDriver::processEvents();
     ASSERT_TRUE(q);
     EXPECT_EQ(chaves(q), QList<qint64>{primeiroDia});
-    // Enter here gives nothing back: the differences query stays.
-    posiciona(q, primeiroDia);
+    // Closing it leaves the differences query open (only the drill-down of
+    // an entry screen closes it).
     QPointer<TfrConsultaDiferencas> diferencas = t;
     q->close();
     ScreenDriver::processEvents();
@@ -338,6 +338,16 @@ TEST_P(ConsultaLancamentoDonosTest, BalanceCheckNarrowsToTheRowAndWaitsForTheQue
     EXPECT_FALSE(r->isEnabled());
     EXPECT_TRUE(q->isEnabled());
     EXPECT_FALSE(r->FNaConsulta);
+    // A double click on the entry opens it in the entry screen.
+    posiciona(q, semRateio);
+    const QRect celula = q->grGrid->visualRect(q->grGrid->currentIndex());
+    QTest::mouseDClick(q->grGrid->viewport(), Qt::LeftButton, Qt::NoModifier, celula.center());
+    ScreenDriver::processEvents();
+    auto *l = aberta<TfrLancamento>();
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->edCHAVE->text().trimmed(), QString::number(semRateio));
+    d.adopt(l);
+    ASSERT_TRUE(d.closeScreen());
     q->close();
     ScreenDriver::processEvents();
     EXPECT_TRUE(r->isEnabled());
