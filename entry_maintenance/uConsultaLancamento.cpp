@@ -2289,6 +2289,11 @@ bool TfrConsultaLancamento::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+        // The grid keeps the typed keys for its incremental search; the
+        // screen still sees them as the form's own keys: typing offers
+        // "Manter filtro".
+        if (spFiltrar->isEnabled() && !ke->text().isEmpty() && ke->text().at(0).isPrint())
+            spFiltroRapido->setEnabled(true);
     }
     if (watched == grGrid && event->type() == QEvent::MouseButtonDblClick && FConsultaParaCadastro) {
         if (temLinha() && !linhaDeGrupo()) {

@@ -140,6 +140,60 @@ TEST_P(ConsultaLancamentoDonosTest, F3OnTheDebitAccountListsItsEntriesAndEnterGi
     EXPECT_EQ(l->edCredito->ValorInteger(), kAluguel);
 }
 
+// F3 again for the same company and month with "Manter filtro" down brings
+// the last list and its search text back, whatever field F3 is pressed in;
+// for another month the kept list is dropped and "Manter filtro" is off.
+TEST_P(ConsultaLancamentoDonosTest, KeepFilterCarriesTheListToTheNextF3OfTheSameMonth)
+{
+    const qint64 a = lanca(QDate(2024, 3, 5), kBanco, kReceita, QStringLiteral("10,00"), QStringLiteral("aluguel loja"));
+    lanca(QDate(2024, 3, 6), kCaixa, kReceita, QStringLiteral("20,00"));
+    ScreenDriver d;
+    TfrLancamento *l = abreLancamento(d);
+    const auto f3 = [&](QWidget *campo) {
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_F3);
+        ScreenDriver::processEvents();
+        auto *q = aberta<TfrConsultaLancamento>();
+        return q ? d.adopt(q) : nullptr;
+    };
+    l->edDebito->SetValorInteger(kBanco);
+    TfrConsultaLancamento *q = f3(l->edDebito);
+    ASSERT_TRUE(q);
+    ASSERT_EQ(chaves(q), QList<qint64>{a});
+    EXPECT_FALSE(q->spFiltroRapido->isEnabled()) << "nothing kept yet";
+    // A key typed in the grid offers "Manter filtro"; the user presses it.
+    q->grGrid->setFocus();
+    QTest::keyClick(q->grGrid, Qt::Key_A);
+    ScreenDriver::processEvents();
+    ASSERT_TRUE(q->spFiltroRapido->isEnabled());
+    q->spFiltroRapido->setChecked(true);
+    q->edSearch->setText(QStringLiteral("aluguel"));
+    ASSERT_TRUE(d.closeScreen());
+    EXPECT_TRUE(l->isEnabled());
+
+    // The credit account this time: the kept list, not the credit's.
+    d.adopt(l);
+    l->edDebito->SetValorInteger(0);
+    l->edCredito->SetValorInteger(kReceita);
+    TfrConsultaLancamento *q2 = f3(l->edCredito);
+    ASSERT_TRUE(q2);
+    EXPECT_EQ(chaves(q2), QList<qint64>{a});
+    EXPECT_TRUE(q2->spFiltroRapido->isEnabled());
+    EXPECT_TRUE(q2->spFiltroRapido->isChecked());
+    EXPECT_EQ(q2->edSearch->text(), QStringLiteral("aluguel"));
+    ASSERT_TRUE(d.closeScreen());
+
+    // April: the credit's own list, nothing kept.
+    d.adopt(l);
+    l->dtMes->setText(QStringLiteral("04"));
+    TfrConsultaLancamento *q3 = f3(l->edCredito);
+    ASSERT_TRUE(q3);
+    EXPECT_TRUE(chaves(q3).isEmpty());
+    EXPECT_FALSE(q3->spFiltroRapido->isEnabled());
+    EXPECT_TRUE(TLancamentoMGR::FSalvaConsultaSQL.isEmpty());
+    d.takeMessages();
+}
+
 // --- the differences query ---------------------------------------------------------------
 
 TEST_P(ConsultaLancamentoDonosTest, DifferencesOfTheEntryScreenDrillDownAndGiveCompanyAndKeyBack)
