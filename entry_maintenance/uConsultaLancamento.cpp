@@ -1827,11 +1827,12 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
     } else if (nome == QLatin1String("BDCOMPL") && grupo && campo.Existe(QStringLiteral("BDCHAVEONLINE"))) {
         texto = ComplementoOnLineGrupo(campo, texto);
     }
-    if (grupo) {
+    if (grupo)
         canvas.Font.setBold(true);
-        if (!focado)
-            canvas.BrushColor = QApplication::palette().color(QPalette::Button);
-    }
+    // The group row and the entries listed under the open group share the
+    // menu's background, so the open group reads as one block.
+    if (!focado && (grupo || linhaDoGrupoAberto(campo)))
+        canvas.BrushColor = QApplication::palette().color(QPalette::Button);
     if (focado)
         return;
 
@@ -1873,6 +1874,20 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
         negrito(QColor(128, 0, 128));
 }
 
+bool TfrConsultaLancamento::linhaDoGrupoAberto(const TCampoGrid &campo) const
+{
+    if (FAgrupar.trimmed().isEmpty() || !campo.Existe(QStringLiteral("BDAGRUPADOR")) ||
+        !campo.Existe(QStringLiteral("BDGRUPO")) || !campo.Existe(QStringLiteral("BDCHAVEONLINE")))
+        return false;
+    TLinhaGrupoLancamento l;
+    l.chaveOnLine = campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString();
+    l.data = campo.FN(QStringLiteral("BDDATA")).AsDate();
+    l.debito = int(campo.FN(QStringLiteral("BDDEBITO")).AsInteger());
+    l.credito = int(campo.FN(QStringLiteral("BDCREDITO")).AsInteger());
+    l.transacao = campo.Existe(QStringLiteral("BDTRANSACAO")) ? campo.FN(QStringLiteral("BDTRANSACAO")).AsInteger() : 0;
+    return linhaDoGrupoExpandido(l, FLancamentoDAO->FFiltroLancamento.Expandir);
+}
+
 QString TfrConsultaLancamento::ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto)
 {
     const QString chave = campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString().trimmed();
@@ -1908,15 +1923,7 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &
                        campo.FN(QStringLiteral("BDAGRUPADOR")).AsInteger() == 1;
     if (nome == QLatin1String("BDGRUPO")) {
         if (grupo && !wDiferenca && campo.Existe(QStringLiteral("BDTOTLAN"))) {
-            const TExpandirRecord &e = FLancamentoDAO->FFiltroLancamento.Expandir;
-            const bool expandido =
-                (!e.ChaveOnLine.isEmpty() && campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString() == e.ChaveOnLine &&
-                 campo.FN(QStringLiteral("BDDATA")).AsDate() == e.Data &&
-                 campo.FN(QStringLiteral("BDDEBITO")).AsInteger() == e.Debito &&
-                 campo.FN(QStringLiteral("BDCREDITO")).AsInteger() == e.Credito) ||
-                (e.Transacao > 0 && campo.FN(QStringLiteral("BDTRANSACAO")).AsInteger() == e.Transacao &&
-                 campo.FN(QStringLiteral("BDDATA")).AsDate() == e.Data);
-            indice = expandido ? FBMPIndex.Minus : FBMPIndex.Plus;
+            indice = linhaDoGrupoAberto(campo) ? FBMPIndex.Minus : FBMPIndex.Plus;
         }
         return;
     }

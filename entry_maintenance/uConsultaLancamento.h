@@ -329,6 +329,8 @@ protected:
                                            TCanvasGrid &canvas, const TColunaGrid &coluna, int &indice) override;
     // The complement cell of a folded group row of online entries: what the run was.
     QString ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto);
+    // The row belongs to the group shown open (its group row or its entries).
+    bool linhaDoGrupoAberto(const TCampoGrid &campo) const;
     void Select_Consulta() override;
     void EscolheRegistro() override;
 

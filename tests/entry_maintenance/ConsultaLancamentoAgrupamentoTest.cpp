@@ -8,6 +8,7 @@
 #include "platform/rtl/ListaObj.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QToolButton>
 
 namespace zorv::test {
@@ -241,6 +242,16 @@ TEST_P(ConsultaLancamentoAgrupamentoTest, EnterOpensAndFoldsAndTheCursorStaysOnT
     EXPECT_EQ(ds.VisibleCount(), 2 + (primeiro == 5 ? 3 : 2));
     EXPECT_EQ(q->FLancamentoDAO->GetRecNo(), 1);
     EXPECT_TRUE(q->grGrid->hasFocus());
+    // The entries under the open group are drawn on the group's background.
+    const QColor menu = QApplication::palette().color(QPalette::Button);
+    const int colValor = q->grGrid->GetColunaPorNome(QStringLiteral("bdVALOR"));
+    for (int i = 0; i < ds.VisibleCount(); ++i) {
+        if (ds.ValueAt(i, ds.FieldIndex(u"BDAGRUPADOR")).toInt() != 0)
+            continue;
+        TCanvasGrid canvas;
+        q->grGrid->TextoCelula(i, colValor, &canvas);
+        EXPECT_EQ(canvas.BrushColor, menu) << "row " << i;
+    }
     // Enter again on it folds it.
     d.key(Qt::Key_Return);
     EXPECT_TRUE(q->FLancamentoDAO->FFiltroLancamento.Expandir.vazio());
