@@ -498,6 +498,11 @@ void TfrConsultaLancamento::montaGrade()
     grGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grGrid->SetMultiSelecao(true);
     grGrid->installEventFilter(this);
+    // A grouped list keeps its group column first, wherever the user drags it.
+    connect(grGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (!FAgrupar.isEmpty())
+            setColunaGrupo();
+    });
     connect(grGrid, &TDBGrid_Padrao_QZM::CellClick, this, [this](int coluna) { grGrid_Padrao_QZMCellClick(coluna); });
     connect(grGrid, &TDBGrid_Padrao_QZM::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers mods) { grGridKeyUp(key, mods); });
@@ -1266,6 +1271,7 @@ void TfrConsultaLancamento::preparaConfiguracao()
                               spConciliacao});
     d->config->OnAfterAllConfigScreen = [this](TScreenUserConfig &) {
         copiaFlagsCores();
+        setColunaGrupo();
         mostraGradesCentroCusto();
         pnComplementoCompleto->setVisible(spDestacar->isChecked());
     };

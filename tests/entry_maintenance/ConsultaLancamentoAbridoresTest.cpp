@@ -153,6 +153,9 @@ TEST_P(ConsultaLancamentoAbridoresTest, FiscalIntegrationEntriesFoldIntoOneRowPe
     const int colGrupo = q->grGrid->GetColunaPorNome(QStringLiteral("BDGRUPO"));
     EXPECT_EQ(q->grGrid->horizontalHeader()->visualIndex(colGrupo), 0);
     EXPECT_FALSE(q->grGrid->isColumnHidden(colGrupo));
+    // Dragged elsewhere, it comes back first.
+    q->grGrid->horizontalHeader()->moveSection(0, 3);
+    EXPECT_EQ(q->grGrid->horizontalHeader()->visualIndex(colGrupo), 0);
 
     ClientDataSet &ds = q->FLancamentoDAO->DataSet();
     ds.FetchAll();
