@@ -140,6 +140,35 @@ TEST_P(ConsultaLancamentoDonosTest, F3OnTheDebitAccountListsItsEntriesAndEnterGi
     EXPECT_EQ(l->edCredito->ValorInteger(), kAluguel);
 }
 
+// The entry screen's own search button: the entries of its company and
+// month; the chosen key comes back as typed.
+TEST_P(ConsultaLancamentoDonosTest, EntryScreensSearchButtonListsItsCompanyAndMonth)
+{
+    const qint64 mar = lanca(QDate(2024, 3, 5), kBanco, kReceita, QStringLiteral("10,00"));
+    lanca(QDate(2024, 4, 5), kBanco, kReceita, QStringLiteral("20,00"));             // another month
+    lanca(QDate(2024, 3, 5), kBanco, kReceita, QStringLiteral("30,00"), QString(), kOutra);   // another company
+    ScreenDriver d;
+    TfrLancamento *l = abreLancamento(d);
+    l->edCHAVE->setFocus();
+    l->spConsulta_DigitacaoClick();
+    ScreenDriver::processEvents();
+    auto *q = aberta<TfrConsultaLancamento>();
+    ASSERT_TRUE(q) << d.messages().join('|').toStdString();
+    d.adopt(q);
+    EXPECT_EQ(chaves(q), QList<qint64>{mar});
+    EXPECT_EQ(q->GetDtIni(), QDate(2024, 3, 1));
+    EXPECT_EQ(q->GetDtFim(), QDate(2024, 3, 31));
+    EXPECT_FALSE(l->isEnabled());
+    posiciona(q, mar);
+    q->grGrid->setFocus();
+    d.key(Qt::Key_Return);
+    ScreenDriver::processEvents();
+    EXPECT_TRUE(l->isEnabled());
+    EXPECT_EQ(l->edCHAVE->text().trimmed(), QString::number(mar));
+    EXPECT_EQ(l->edDebito->ValorInteger(), kBanco);
+    d.takeMessages();
+}
+
 // F3 again for the same company and month with "Manter filtro" down brings
 // the last list and its search text back, whatever field F3 is pressed in;
 // for another month the kept list is dropped and "Manter filtro" is off.
