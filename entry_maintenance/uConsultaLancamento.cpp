@@ -954,7 +954,7 @@ bool TfrConsultaLancamento::abrePelaConferencia(const TListaObj &lista)
     // [4] company edit, [5] cost centre ("0": none), [6] branch selector.
     auto *ed = lista.As<TEdit_Codigo_Search_QZM>(4);
     auto *sel = lista.As<TSelecionaFiliais_QZM>(6);
-    if (lista.Count() < 7 || !ed || !sel)
+    if (d->donoClasse != QLatin1String("TFRCONFERENCIASALDOSTREEVIEW") || lista.Count() < 7 || !ed || !sel)
         return false;
     d->carregadoPorParametro = true;
     empresaDaEdit(ed);
@@ -999,7 +999,7 @@ bool TfrConsultaLancamento::abrePeloSaldoCredor(const TListaObj &lista)
     auto *ed = lista.As<TEdit_Codigo_Search_QZM>(0);
     auto *data = lista.As<TDateTime_QZM>(1);
     auto *conta = lista.As<TEdit_Codigo_Search_QZM>(2);
-    if (!ed || !data || !conta)
+    if (d->donoClasse != QLatin1String("TFRCONSULTASALDOCREDOR") || !ed || !data || !conta)
         return false;
     d->carregadoPorParametro = true;
     empresaDaEdit(ed);
