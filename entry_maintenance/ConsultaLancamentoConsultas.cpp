@@ -106,4 +106,78 @@ PeriodoContasLista periodoEContasDaLista(Connection &c, const TComandoSql &lista
     return r;
 }
 
+// --- grouping -------------------------------------------------------------------------
+
+namespace {
+
+bool mesmaChave(const TLinhaGrupoLancamento &l, const TExpandirRecord &e)
+{
+    return l.chaveOnLine == e.ChaveOnLine && l.data == e.Data && l.debito == e.Debito && l.credito == e.Credito;
+}
+
+bool mesmaTransacao(const TLinhaGrupoLancamento &l, const TExpandirRecord &e)
+{
+    return l.transacao == e.Transacao && l.data == e.Data;
+}
+
+} // namespace
+
+bool linhaDoGrupoExpandido(const TLinhaGrupoLancamento &prLinha, const TExpandirRecord &prExpandir)
+{
+    if (!prExpandir.ChaveOnLine.isEmpty() && mesmaChave(prLinha, prExpandir))
+        return true;
+    return prExpandir.Transacao > 0 && mesmaTransacao(prLinha, prExpandir);
+}
+
+TEstadoGrupoLancamento expandeOuRecolheGrupoLancamento(TGestoGrupoLancamento prGesto, const TLinhaGrupoLancamento &prLinha,
+                                                       int prRecNo, const TEstadoGrupoLancamento &prEstado,
+                                                       bool prTemChaveOnLine)
+{
+    TEstadoGrupoLancamento e = prEstado;
+    // An entry listed under the open group folds that group: its group row,
+    // where the cursor went when it was opened, is where the cursor goes
+    // back (the entries above the one clicked vanish too, not the group's
+    // size counted from the row clicked).
+    if (!(prLinha.agrupador == 0 && !prEstado.Expandir.vazio()))
+        e.FRecNoExpandir = e.FRecNoExpandir < prRecNo ? prRecNo - e.FTotLanExpandir : prRecNo;
+    e.FTotLanExpandir = prLinha.totLan;
+    TExpandirRecord &x = e.Expandir;
+    bool recolhe = false;
+    if (prGesto == TGestoGrupoLancamento::Clique) {
+        if (prLinha.tipoLancamento == 100) {
+            if (prLinha.agrupador == 0 || mesmaTransacao(prLinha, x))
+                recolhe = true;
+            else {
+                x.Transacao = prLinha.transacao;
+                x.Data = prLinha.data;
+            }
+        } else if (prLinha.agrupador != 0 && mesmaChave(prLinha, x)) {
+            recolhe = true;
+        } else if (prLinha.agrupador != 0) {
+            x.ChaveOnLine = prLinha.chaveOnLine;
+            x.Data = prLinha.data;
+            x.Debito = prLinha.debito;
+            x.Credito = prLinha.credito;
+        } else {
+            recolhe = true;
+        }
+    } else if (prTemChaveOnLine) {
+        if (prLinha.agrupador == 0 || (!prLinha.chaveOnLineNula && mesmaChave(prLinha, x)) ||
+            (prLinha.transacao > 0 && mesmaTransacao(prLinha, x)))
+            recolhe = true;
+        else {
+            x.ChaveOnLine = prLinha.chaveOnLine;
+            x.Data = prLinha.data;
+            x.Debito = prLinha.debito;
+            x.Credito = prLinha.credito;
+            x.Transacao = prLinha.transacao;
+        }
+    }
+    if (recolhe) {
+        x.Clear();
+        e.FTotLanExpandir = 0;
+    }
+    return e;
+}
+
 } // namespace zorv

@@ -4,6 +4,8 @@
 // cost-centre split grids, the withholding flag, the reconciliation tick and
 // the period and accounts of a listed set of entries.
 
+#include "platform/accounting/TFiltroLancamentoMGR.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -47,5 +49,45 @@ struct PeriodoContasLista {
     QList<int> contas;
 };
 PeriodoContasLista periodoEContasDaLista(Connection &c, const TComandoSql &lista);
+
+// --- grouping of integration entries -------------------------------------------------
+// A row of a grouped list as the expand/fold rules read it.
+struct TLinhaGrupoLancamento {
+    int agrupador = 0;          // BDAGRUPADOR: 1 a group row, 0 an entry under the expanded group
+    int tipoLancamento = 0;     // BDTIPOLAN (100: the fiscal integration, grouped per transaction)
+    QString chaveOnLine;        // BDCHAVEONLINE
+    bool chaveOnLineNula = true;
+    QDate data;                 // BDDATA
+    int debito = 0, credito = 0;
+    qint64 transacao = 0;       // BDTRANSACAO
+    int totLan = 0;             // BDTOTLAN: the entries of the group
+};
+
+// What the screen keeps between reloads: the group shown open (the
+// filter's Expandir), the record to return to and the size of the group
+// opened last.
+struct TEstadoGrupoLancamento {
+    TExpandirRecord Expandir;
+    int FRecNoExpandir = 0;
+    int FTotLanExpandir = 0;
+};
+
+// How the user asked: a click on the group column, or Enter on the grid.
+enum class TGestoGrupoLancamento { Clique, Enter };
+
+// The state after the gesture on the row at record number prRecNo (1-based).
+// The cursor goes back to FRecNoExpandir after the reload: when the row lies
+// below the group opened before, that group's entries vanish above it, so
+// the row moves up by the size of that group. Folding (either gesture)
+// forgets that size, so a later opening lower down does not move the cursor
+// by the entries of a group that is no longer open; folding from one of the
+// group's own entries puts the cursor back on the group row.
+// prTemChaveOnLine: the list carries BDCHAVEONLINE (Enter decides nothing without it).
+TEstadoGrupoLancamento expandeOuRecolheGrupoLancamento(TGestoGrupoLancamento prGesto, const TLinhaGrupoLancamento &prLinha,
+                                                       int prRecNo, const TEstadoGrupoLancamento &prEstado,
+                                                       bool prTemChaveOnLine = true);
+// The row belongs to the group shown open (drawn with the menu colour, its
+// group row with the minus).
+bool linhaDoGrupoExpandido(const TLinhaGrupoLancamento &prLinha, const TExpandirRecord &prExpandir);
 
 } // namespace zorv

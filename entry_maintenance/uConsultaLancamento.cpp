@@ -11,6 +11,7 @@
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TLancamentoMGR.h"
+#include "platform/accounting/TListaLanc.h"
 #include "platform/accounting/LancamentoCentroCustoMGR.h"
 #include "platform/accounting/TTiposLancamentos.h"
 #include "platform/accounting/TTransacaoContabil.h"
@@ -22,6 +23,7 @@
 #include "platform/db/TSQLMGR.h"
 #include "platform/rtl/ClassRegistry.h"
 #include "platform/rtl/HostGlobals.h"
+#include "platform/ui/ApertarEnter.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
@@ -303,6 +305,10 @@ void TfrConsultaLancamento::montaBotoesAlteracao()
     spCopiar->setPopupMode(QToolButton::InstantPopup);
     spTrocaProdutorRural = AddBotao(QStringLiteral("spTrocaProdutorRural"), QStringLiteral("Produtor"), QStringLiteral("Troca global do produtor rural"),
                    style()->standardIcon(QStyle::SP_DirHomeIcon));
+    // The older substitution of a few fields (date, accounts, history, batch).
+    spSubistituirLancamentos = AddBotao(QStringLiteral("spSubistituirLancamentos"), QStringLiteral("Substituir"),
+                                        QStringLiteral("Substituir dados"), style()->standardIcon(QStyle::SP_ArrowRight));
+    connect(spSubistituirLancamentos, &QToolButton::clicked, this, [this] { spSubistituirLancamentosClick(); });
     connect(spTrocaGlobalFiltro, &QToolButton::clicked, this, [this] { spTrocaGlobalFiltroClick(); });
     connect(spGerarTransacao, &QToolButton::clicked, this, [this] { spGerarTransacaoClick(); });
     connect(miCopiar, &QAction::triggered, this, [this] { pAbrirCopia(0); });
@@ -492,7 +498,12 @@ void TfrConsultaLancamento::montaGrade()
     grGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grGrid->SetMultiSelecao(true);
     grGrid->installEventFilter(this);
-    connect(grGrid, &TDBGrid_Padrao_QZM::CellClick, this, [this](int coluna) { grGridCellClick(coluna); });
+    // A grouped list keeps its group column first, wherever the user drags it.
+    connect(grGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+        if (!FAgrupar.isEmpty())
+            setColunaGrupo();
+    });
+    connect(grGrid, &TDBGrid_Padrao_QZM::CellClick, this, [this](int coluna) { grGrid_Padrao_QZMCellClick(coluna); });
     connect(grGrid, &TDBGrid_Padrao_QZM::KeyUp, this,
             [this](int key, Qt::KeyboardModifiers mods) { grGridKeyUp(key, mods); });
     connect(grGrid, &TDBGrid_Padrao_QZM::LinhaAlterada, this, [this] { AtualizaDetalhes(); });
@@ -674,7 +685,16 @@ void TfrConsultaLancamento::FormCreate()
     if (auto *l = qobject_cast<TfrLancamento *>(dono)) {
         d->lancamento = l;
         d->donoLancamento = true;
+    } else if (d->donoClasse == QLatin1String("TFRCONSULTADIFERENCAS") && dono->parent() &&
+               qobject_cast<TfrLancamento *>(dono->parent())) {
+        // The differences query of an entry screen: the key chosen here goes
+        // back to that entry screen.
+        d->lancamento = qobject_cast<TfrLancamento *>(dono->parent());
+        d->diferencasDoLancamento = true;
     } else if (qobject_cast<QLineEdit *>(dono)) {
+        // The search of the entry screen is owned by one of its edits: a
+        // TEdit or a TMaskEdit where the host's screens are built of those,
+        // one of our QLineEdit-based edits here.
         for (QObject *o = dono->parent(); o; o = o->parent())
             if (auto *l = qobject_cast<TfrLancamento *>(o)) {
                 d->lancamento = l;
@@ -682,7 +702,18 @@ void TfrConsultaLancamento::FormCreate()
                 break;
             }
     }
-    if (TfrLancamento *l = telaLancamento()) {
+    if (TfrLancamento *l = telaLancamento(); l && d->diferencasDoLancamento) {
+        leEmpresaDaTelaLancamento();
+        // The period is the differences query's months.
+        FDtIni = primeiroDia(mesDoControle(membroDoDono("edDataInicial")));
+        FDtFim = ultimoDia(mesDoControle(membroDoDono("edDataFinal")));
+        if (!FDtIni.isValid() || !FDtFim.isValid()) {
+            const int ref = GetRefMicro(hoje());
+            FDtIni = primeiroDia(ref);
+            FDtFim = ultimoDia(ref);
+        }
+        FEditEmp = l->edCODEMP;
+    } else if (TfrLancamento *l = telaLancamento()) {
         leEmpresaDaTelaLancamento();
         const int mes = l->dtMes->text().trimmed().toInt();
         const int ano = l->dtAno->text().trimmed().toInt();
@@ -720,6 +751,7 @@ void TfrConsultaLancamento::FormCreate()
     } else if (d->donoClasse == QLatin1String("TFRCONSULTABALANCETEMENSAL")) {
         abrePeloBalancete();
     } else if (d->dono && ehDaClasse(d->dono, QLatin1String("TfrConciliacaoClientesFornecedores"))) {
+        d->donoConciliacao = true;
         abrePelaConciliacao();
     } else {
         empresaDoHost();
@@ -922,7 +954,7 @@ bool TfrConsultaLancamento::abrePelaConferencia(const TListaObj &lista)
     // [4] company edit, [5] cost centre ("0": none), [6] branch selector.
     auto *ed = lista.As<TEdit_Codigo_Search_QZM>(4);
     auto *sel = lista.As<TSelecionaFiliais_QZM>(6);
-    if (lista.Count() < 7 || !ed || !sel)
+    if (d->donoClasse != QLatin1String("TFRCONFERENCIASALDOSTREEVIEW") || lista.Count() < 7 || !ed || !sel)
         return false;
     d->carregadoPorParametro = true;
     empresaDaEdit(ed);
@@ -967,7 +999,7 @@ bool TfrConsultaLancamento::abrePeloSaldoCredor(const TListaObj &lista)
     auto *ed = lista.As<TEdit_Codigo_Search_QZM>(0);
     auto *data = lista.As<TDateTime_QZM>(1);
     auto *conta = lista.As<TEdit_Codigo_Search_QZM>(2);
-    if (!ed || !data || !conta)
+    if (d->donoClasse != QLatin1String("TFRCONSULTASALDOCREDOR") || !ed || !data || !conta)
         return false;
     d->carregadoPorParametro = true;
     empresaDaEdit(ed);
@@ -984,35 +1016,54 @@ bool TfrConsultaLancamento::abrePeloSaldoCredor(const TListaObj &lista)
     mmLancRateios->setEnabled(FUsaCC);
     spRateio->setEnabled(FUsaCC);
     mostraGradesCentroCusto();
-    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
-    f.Clear();
-    f.FTipoConsulta = GetTipoConsulta();
-    f.FDataLanInicial = f.FDataLanFinal = data->GetData();
-    if (conta->ValorInteger() > 0)
-        f.FContaContabilInicial = f.FContaContabilFinal = conta->ValorInteger();
     FDtIni = FDtFim = data->GetData();
     setWindowTitle(GetCaptionTela() + QLatin1Char(' ') + FNomeEmpresa);
     SetRegistrosFiltrados(true, QStringLiteral("lançamentos de %1 a %2")
                                     .arg(FDtIni.toString(QStringLiteral("dd/MM/yyyy")),
                                          FDtFim.toString(QStringLiteral("dd/MM/yyyy"))));
-    carregaLancamentos(FPintaLCC, spConciliacao->isChecked());
+    getAgrupamento();
+    TFiltroLancamentoMGR &f = FLancamentoDAO->FFiltroLancamento;
+    f.FTipoConsulta = GetTipoConsulta();
+    f.FLancaIncorporadora = FLancaIncorporadora;
+    const QList<int> filiais =
+        SelecionaFiliais ? SelecionaFiliais->getFiliais()->getCheckedCodigos() : QList<int>{FCodEmpresa};
+    try {
+        d->comandoAtual = FLancamentoDAO->getLancamentoSaldoCredor(FCodEmpresa, data->GetData(), conta->ValorInteger(), filiais);
+        if (!d->comandoAtual.isEmpty())
+            SetFilterSearch(d->comandoAtual.sql(), d->comandoAtual.params);
+    } catch (const std::exception &e) {
+        d->comandoAtual = TComandoSql();
+        DlgErrOk(QStringLiteral("Não foi possível listar os lançamentos: ") + QString::fromUtf8(e.what()));
+    }
+    if (!FLancamentoDAO->Active() || FLancamentoDAO->DataSet().FieldCount() == 0)
+        FLancamentoDAO->SelectVazio();
+    setColunaGrupo();
+    AtualizaQuantidade();
+    AtualizaDetalhes();
+    emit listaCarregada();
     return true;
 }
 
 void TfrConsultaLancamento::desabilitaTelaLancamento()
 {
-    // Disabling a widget disables what is drawn inside it: while this
-    // screen still lives inside the entry screen (no host placed it), the
-    // entry screen stays enabled.
     TfrLancamento *l = telaLancamento();
-    if (!l)
+    if (!l || d->lancamentoDesabilitado)
         return;
+    // Disabling a widget disables what is drawn inside it: while this
+    // screen is not yet a window of its own (the launcher makes it one
+    // before it shows), the entry screen is disabled at show time.
+    bool dentro = false;
     for (QObject *o = parent(); o; o = o->parent())
         if (o == l)
-            return;
+            dentro = true;
+    if (dentro && !isWindow())
+        return;
     d->lancamentoHabilitado = l->isEnabled();
     l->setEnabled(false);
     d->lancamentoDesabilitado = true;
+    // A window stays usable when its Qt parent is disabled.
+    if (dentro)
+        setEnabled(true);
 }
 
 void TfrConsultaLancamento::reabilitaTelaLancamento()
@@ -1067,7 +1118,10 @@ void TfrConsultaLancamento::SetListaObj(const TListaObj &lista)
         return;
     }
 
-    // Differences drill-down: [0] the PREMPRESA field, [1] the date.
+    // Differences drill-down: [0] the PREMPRESA field, [1] the date. The
+    // differences query hands over its row's fields (TField objects of its
+    // data set where the host has them): objects that carry the field's
+    // name (FieldName) and value (Value).
     QObject *p0 = lista.Obj(0);
     if (p0 && p0->property("FieldName").toString().compare(QLatin1String("PREMPRESA"), Qt::CaseInsensitive) == 0) {
         d->carregadoPorParametro = true;
@@ -1101,6 +1155,7 @@ void TfrConsultaLancamento::SetListaObj(const TListaObj &lista)
         }
         FChaveLancConciliado = chaves.join(QLatin1Char(','));
         FEmpLancConciliado = empresas;
+        d->semAgrupamento = true;
         spAgruparLancamento->setEnabled(false);
         FAgrupar.clear();
         carregaLancamentos(false, true);
@@ -1122,6 +1177,10 @@ void TfrConsultaLancamento::FormShow()
         leEmpresaDaTelaLancamento();
         conciliacao = l->Conciliacao;
         l->Conciliacao = false;
+        if (d->diferencasDoLancamento)
+            SetEditConsulta(l->edCHAVE);
+        else
+            desabilitaTelaLancamento();
     } else if (!FAbertoPeloMenuConsultas && FCodEmpresa == 0) {
         FCodPlano = FCodHistorico = 0;
         FUsaCC = false;
@@ -1140,8 +1199,11 @@ void TfrConsultaLancamento::FormShow()
     preparaConfiguracao();
     d->config->SetNotSave(conciliacao);
     d->config->LoadAll();
-    if (conciliacao)
+    SetTituloPopUpAgrupar();
+    if (conciliacao) {
+        d->semAgrupamento = true;
         spAgruparLancamento->setEnabled(false);
+    }
     if (!d->carregadoPorParametro) {
         if (!conciliacao)
             setAgruparClick();
@@ -1209,6 +1271,7 @@ void TfrConsultaLancamento::preparaConfiguracao()
                               spConciliacao});
     d->config->OnAfterAllConfigScreen = [this](TScreenUserConfig &) {
         copiaFlagsCores();
+        setColunaGrupo();
         mostraGradesCentroCusto();
         pnComplementoCompleto->setVisible(spDestacar->isChecked());
     };
@@ -1316,6 +1379,12 @@ TComandoSql TfrConsultaLancamento::getSelectLancamentos_X()
         f.FChaveLancConciliado.clear();
     }
     f.FLancamentoRateados = TFiltroLancamentoMGR::RateioTodos;
+    // The reconciliation of customers and suppliers chose its entries and
+    // wrote them into LISTA_LANC; the list keeps to them whatever filter
+    // the user adds or removes.
+    f.FListaLanc = d->donoConciliacao;
+    if (f.FListaLanc)
+        TListaLanc::CriaTabela(FLancamentoDAO->GetConnection());
     f.FLancaIncorporadora = FLancaIncorporadora;
     f.FTipoConsulta = GetTipoConsulta();
     f.FAgrupar = FAgrupar;
@@ -1486,6 +1555,7 @@ void TfrConsultaLancamento::getAgrupamento()
 
 void TfrConsultaLancamento::setAgruparClick()
 {
+    pVerificaBotoesAgrupar();
     getAgrupamento();
     // Before the screen shows, the first load may take a while: say what runs.
     std::unique_ptr<TfrStatusProcesso> status;
@@ -1532,41 +1602,64 @@ void TfrConsultaLancamento::setColunaGrupo()
     grGrid->SetOrdenaTitulo(FAgrupar.isEmpty());
 }
 
-bool TfrConsultaLancamento::expandeOuRecolheGrupo()
+bool TfrConsultaLancamento::expandeOuRecolheGrupo(TGestoGrupoLancamento prGesto)
 {
     if (!temLinha() || !temCampo("BDAGRUPADOR") || FLancamentoDAO->FN("BDAGRUPADOR").IsNull())
         return false;
-    const int recNo = FLancamentoDAO->GetRecNo();
-    FRecNoExpandir = FRecNoExpandir < recNo ? recNo - FTotLanExpandir : recNo;
-    TExpandirRecord &e = FLancamentoDAO->FFiltroLancamento.Expandir;
-    const int agrupador = int(FLancamentoDAO->FN("BDAGRUPADOR").AsInteger());
-    const QString chave = valorLinha("BDCHAVEONLINE").toString();
-    const QDate data = valorLinha("BDDATA").toDate();
-    const int debito = valorLinha("BDDEBITO").toInt();
-    const int credito = valorLinha("BDCREDITO").toInt();
-    const qint64 transacao = valorLinha("BDTRANSACAO").toLongLong();
-    bool recolhe = agrupador == 0;
-    if (!recolhe && !chave.isEmpty() && chave == e.ChaveOnLine && data == e.Data && debito == e.Debito &&
-        credito == e.Credito)
-        recolhe = true;
-    if (!recolhe && transacao > 0 && transacao == e.Transacao && data == e.Data)
-        recolhe = true;
-    if (recolhe) {
-        e.Clear();
-        FTotLanExpandir = 0;
-    } else {
-        FTotLanExpandir = int(valorLinha("BDTOTLAN").toLongLong());
-        e.ChaveOnLine = chave;
-        e.Data = data;
-        e.Debito = debito;
-        e.Credito = credito;
-        e.Transacao = transacao;
-    }
+    TLinhaGrupoLancamento linha;
+    linha.agrupador = int(FLancamentoDAO->FN("BDAGRUPADOR").AsInteger());
+    linha.tipoLancamento = valorLinha("BDTIPOLAN").toInt();
+    const QVariant chave = valorLinha("BDCHAVEONLINE");
+    linha.chaveOnLineNula = chave.isNull();
+    linha.chaveOnLine = chave.toString();
+    linha.data = valorLinha("BDDATA").toDate();
+    linha.debito = valorLinha("BDDEBITO").toInt();
+    linha.credito = valorLinha("BDCREDITO").toInt();
+    linha.transacao = valorLinha("BDTRANSACAO").toLongLong();
+    linha.totLan = int(valorLinha("BDTOTLAN").toLongLong());
+    TEstadoGrupoLancamento estado{FLancamentoDAO->FFiltroLancamento.Expandir, FRecNoExpandir, FTotLanExpandir};
+    estado = expandeOuRecolheGrupoLancamento(prGesto, linha, FLancamentoDAO->GetRecNo(), estado,
+                                             temCampo("BDCHAVEONLINE"));
+    FLancamentoDAO->FFiltroLancamento.Expandir = estado.Expandir;
+    FRecNoExpandir = estado.FRecNoExpandir;
+    FTotLanExpandir = estado.FTotLanExpandir;
     recarrega();
+    // Back to the row clicked, where it stands after the reload.
     FLancamentoDAO->First();
     FLancamentoDAO->MoveBy(qMax(0, FRecNoExpandir - 1));
-    grGrid->setFocus();
+    if (prGesto == TGestoGrupoLancamento::Enter)
+        grGrid->setFocus();
     return true;
+}
+
+void TfrConsultaLancamento::pVerificaBotoesAgrupar()
+{
+    const TSistemas &sistemas = hostGlobals().WP_SISTEMAS;
+    const bool fiscal = sistemas.Contem(TTypeSistema::Fiscal);
+    const bool folha = sistemas.Contem(TTypeSistema::Folha);
+    d->mmIntEscFis->setEnabled(fiscal);
+    if (!fiscal)
+        d->mmIntEscFis->setChecked(false);
+    d->mmIntRecHum->setEnabled(folha);
+    if (!folha)
+        d->mmIntRecHum->setChecked(false);
+    // Shown while the entry screen reconciles or for the reconciled entries:
+    // that view stays ungrouped.
+    if (d->semAgrupamento) {
+        spAgruparLancamento->setEnabled(false);
+        return;
+    }
+    spAgruparLancamento->setEnabled(fiscal || folha || sistemas.Contem(TTypeSistema::Lalur));
+}
+
+void TfrConsultaLancamento::SetTituloPopUpAgrupar()
+{
+    const auto titulo = [](const char *sistema) {
+        return QStringLiteral("Integração ") + TString_QZM::GetFormataTextoPadraoQZM(QString::fromLatin1(sistema), true);
+    };
+    d->mmIntEscFis->setText(titulo("FISCAL"));
+    d->mmIntGesFin->setText(titulo("FINANCEIRO"));
+    d->mmIntRecHum->setText(titulo("FOLHA"));
 }
 
 // ---------------------------------------------------------------------------
@@ -1740,11 +1833,12 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
     } else if (nome == QLatin1String("BDCOMPL") && grupo && campo.Existe(QStringLiteral("BDCHAVEONLINE"))) {
         texto = ComplementoOnLineGrupo(campo, texto);
     }
-    if (grupo) {
+    if (grupo)
         canvas.Font.setBold(true);
-        if (!focado)
-            canvas.BrushColor = QApplication::palette().color(QPalette::Button);
-    }
+    // The group row and the entries listed under the open group share the
+    // menu's background, so the open group reads as one block.
+    if (!focado && (grupo || linhaDoGrupoAberto(campo)))
+        canvas.BrushColor = QApplication::palette().color(QPalette::Button);
     if (focado)
         return;
 
@@ -1786,6 +1880,20 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDado(const TCampoGrid &campo,
         negrito(QColor(128, 0, 128));
 }
 
+bool TfrConsultaLancamento::linhaDoGrupoAberto(const TCampoGrid &campo) const
+{
+    if (FAgrupar.trimmed().isEmpty() || !campo.Existe(QStringLiteral("BDAGRUPADOR")) ||
+        !campo.Existe(QStringLiteral("BDGRUPO")) || !campo.Existe(QStringLiteral("BDCHAVEONLINE")))
+        return false;
+    TLinhaGrupoLancamento l;
+    l.chaveOnLine = campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString();
+    l.data = campo.FN(QStringLiteral("BDDATA")).AsDate();
+    l.debito = int(campo.FN(QStringLiteral("BDDEBITO")).AsInteger());
+    l.credito = int(campo.FN(QStringLiteral("BDCREDITO")).AsInteger());
+    l.transacao = campo.Existe(QStringLiteral("BDTRANSACAO")) ? campo.FN(QStringLiteral("BDTRANSACAO")).AsInteger() : 0;
+    return linhaDoGrupoExpandido(l, FLancamentoDAO->FFiltroLancamento.Expandir);
+}
+
 QString TfrConsultaLancamento::ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto)
 {
     const QString chave = campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString().trimmed();
@@ -1821,15 +1929,7 @@ void TfrConsultaLancamento::grGrid_Padrao_QZMMostraDadoImagem(const TCampoGrid &
                        campo.FN(QStringLiteral("BDAGRUPADOR")).AsInteger() == 1;
     if (nome == QLatin1String("BDGRUPO")) {
         if (grupo && !wDiferenca && campo.Existe(QStringLiteral("BDTOTLAN"))) {
-            const TExpandirRecord &e = FLancamentoDAO->FFiltroLancamento.Expandir;
-            const bool expandido =
-                (!e.ChaveOnLine.isEmpty() && campo.FN(QStringLiteral("BDCHAVEONLINE")).AsString() == e.ChaveOnLine &&
-                 campo.FN(QStringLiteral("BDDATA")).AsDate() == e.Data &&
-                 campo.FN(QStringLiteral("BDDEBITO")).AsInteger() == e.Debito &&
-                 campo.FN(QStringLiteral("BDCREDITO")).AsInteger() == e.Credito) ||
-                (e.Transacao > 0 && campo.FN(QStringLiteral("BDTRANSACAO")).AsInteger() == e.Transacao &&
-                 campo.FN(QStringLiteral("BDDATA")).AsDate() == e.Data);
-            indice = expandido ? FBMPIndex.Minus : FBMPIndex.Plus;
+            indice = linhaDoGrupoAberto(campo) ? FBMPIndex.Minus : FBMPIndex.Plus;
         }
         return;
     }
@@ -2080,12 +2180,20 @@ void TfrConsultaLancamento::FormKeyDown(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (naGrade && linhaDeGrupo()) {
-            expandeOuRecolheGrupo();
+            expandeOuRecolheGrupo(TGestoGrupoLancamento::Enter);
             TeclaTratada();
             event->accept();
             return;
         }
         if (naGrade && RetornaLancamento()) {
+            TeclaTratada();
+            event->accept();
+            return;
+        }
+        // The differences drill-down: the company went to the entry screen,
+        // the key goes back as the base's lookup answer.
+        if (naGrade && d->fecharDiferencas && IsConsultaRetorno()) {
+            TfrConsulta_Padrao_QZM::EscolheRegistro();
             TeclaTratada();
             event->accept();
             return;
@@ -2194,6 +2302,11 @@ bool TfrConsultaLancamento::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+        // The grid keeps the typed keys for its incremental search; the
+        // screen still sees them as the form's own keys: typing offers
+        // "Manter filtro".
+        if (spFiltrar->isEnabled() && !ke->text().isEmpty() && ke->text().at(0).isPrint())
+            spFiltroRapido->setEnabled(true);
     }
     if (watched == grGrid && event->type() == QEvent::MouseButtonDblClick && FConsultaParaCadastro) {
         if (temLinha() && !linhaDeGrupo()) {
@@ -2219,13 +2332,13 @@ void TfrConsultaLancamento::grGridKeyUp(int key, Qt::KeyboardModifiers mods)
         AtualizaDetalhes();
 }
 
-void TfrConsultaLancamento::grGridCellClick(int coluna)
+void TfrConsultaLancamento::grGrid_Padrao_QZMCellClick(int coluna)
 {
     if (coluna < 0 || coluna >= grGrid->ColunaCount())
         return;
     const QString campo = grGrid->Coluna(coluna).FieldName.toUpper();
-    if (campo == QLatin1String("BDGRUPO") && linhaDeGrupo()) {
-        expandeOuRecolheGrupo();
+    if (campo == QLatin1String("BDGRUPO") && linhaDeGrupo() && temCampo("BDCHAVEONLINE") && temCampo("BDTOTLAN")) {
+        expandeOuRecolheGrupo(TGestoGrupoLancamento::Clique);
         return;
     }
     // The trash's "Recuperar" tick of the row.
@@ -2241,7 +2354,7 @@ void TfrConsultaLancamento::grGridCellClick(int coluna)
 void TfrConsultaLancamento::EscolheRegistro()
 {
     if (linhaDeGrupo()) {
-        expandeOuRecolheGrupo();
+        expandeOuRecolheGrupo(TGestoGrupoLancamento::Enter);
         return;
     }
     if (RetornaLancamento())
@@ -2288,14 +2401,7 @@ bool TfrConsultaLancamento::RetornaLancamento()
             return true;
         tela->setEnabled(true);
         tela->edCHAVE->setText(QString::number(chave));
-        QWidget *janela = tela->window();
-        janela->activateWindow();
-        QApplication::setActiveWindow(janela);
-        tela->edCHAVE->setFocus(Qt::OtherFocusReason);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(tela->edCHAVE, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(tela->edCHAVE, &release);
+        ApertarEnter(tela->edCHAVE);
         return true;
     }
     if (d->dono && ehDaClasse(d->dono, QLatin1String("TfrConsultaDiferencas")) && d->dono->parent() &&

@@ -31,6 +31,7 @@
 // GetTipoConsulta, GetTipoMasterRateio, GetChaveListaExclusao, SetListaObj
 // and the trash flag FLixeira, which they set before FormCreate runs.
 
+#include "entry_maintenance/ConsultaLancamentoConsultas.h"
 #include "platform/accounting/TRateio.h"
 #include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -191,8 +192,17 @@ public:
     void getAgrupamento();
     void setAgruparClick();
     void setColunaGrupo();
-    // Enter or a click on a group row: expands or folds it; false on an entry row.
-    bool expandeOuRecolheGrupo();
+    // The kinds offered follow the systems installed beside this one
+    // (WP_SISTEMAS): the fiscal books (100), the payroll (200); the button
+    // also for the LALUR module alone. A kind not offered is unticked.
+    void pVerificaBotoesAgrupar();
+    // The kinds' captions in the product's standard wording.
+    void SetTituloPopUpAgrupar();
+    // A click on the group column of a group row or Enter on it: opens or
+    // folds the group; false on an ordinary entry row.
+    bool expandeOuRecolheGrupo(TGestoGrupoLancamento prGesto);
+    // "Substituir dados" on the company of the list (and its selected rows).
+    void spSubistituirLancamentosClick();
 
     // The installation's customisation code (WP_PERSONALIZACAO_CODIGO) for
     // which a failed incremental search is recovered: the failure goes to
@@ -257,6 +267,7 @@ public:
     QToolButton *spGerarTransacao = nullptr;
     QToolButton *spCopiar = nullptr;
     QToolButton *spTrocaProdutorRural = nullptr;
+    QToolButton *spSubistituirLancamentos = nullptr;
     QToolButton *spFiliais = nullptr;
     QToolButton *spTransacaoAberta = nullptr;
     QToolButton *spDestacar = nullptr;
@@ -318,6 +329,8 @@ protected:
                                            TCanvasGrid &canvas, const TColunaGrid &coluna, int &indice) override;
     // The complement cell of a folded group row of online entries: what the run was.
     QString ComplementoOnLineGrupo(const TCampoGrid &campo, const QString &texto);
+    // The row belongs to the group shown open (its group row or its entries).
+    bool linhaDoGrupoAberto(const TCampoGrid &campo) const;
     void Select_Consulta() override;
     void EscolheRegistro() override;
 
@@ -395,7 +408,7 @@ private:
     void mostraGradesCentroCusto();
     void atualizaGradesCentroCusto();
     void grGridKeyUp(int key, Qt::KeyboardModifiers mods);
-    void grGridCellClick(int coluna);
+    void grGrid_Padrao_QZMCellClick(int coluna);
     // A title click: with grouping on, the order is the grouped one.
     void grGridTitleClick(int secao);
     // Deletion of the rows (0-based) after the checks and the user's answer.

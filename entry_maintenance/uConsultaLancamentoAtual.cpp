@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace zorv {
 
 namespace {
@@ -165,10 +167,15 @@ void TfrConsultaLancamentoAtual::montaPainelLancamento()
     rotulo(QStringLiteral("Transação:"), edTransacao, 0, 2);
     rotulo(QStringLiteral("Lote:"), edLOTE, 1, 0);
     rotulo(QStringLiteral("Data:"), dtDATA, 1, 2);
-    rotulo(QStringLiteral("Tipo lançamento:"), edTipoLanc, 2, 0);
-    grade->addWidget(edTipoLanc, 2, 1, 1, 3);
-    rotulo(QStringLiteral("Lançamento original:"), edTipoLanOriginal, 3, 0);
-    grade->addWidget(edTipoLanOriginal, 3, 1, 1, 3);
+    // The type names are long ("Lançamento manual", the integrations'
+    // names): their edits take the width of the three columns beside them.
+    for (const auto &[texto, campo, linha] : {std::tuple{QStringLiteral("Tipo lançamento:"), edTipoLanc, 2},
+                                              std::tuple{QStringLiteral("Lançamento original:"), edTipoLanOriginal, 3}}) {
+        auto *lb = new QLabel(texto, pnCadastro_Padrao);
+        lb->setBuddy(campo);
+        grade->addWidget(lb, linha, 0);
+        grade->addWidget(campo, linha, 1, 1, 3);
+    }
     grade->setColumnStretch(4, 1);
     qobject_cast<QVBoxLayout *>(pnCadastro_Padrao->layout())->addLayout(grade);
 }
@@ -233,6 +240,8 @@ void TfrConsultaLancamentoAtual::montaPainelUsuarios()
     auto *grade = new QGridLayout;
     grade->setHorizontalSpacing(6);
     edCodUsu = codigoLancamentoAtual(pnCadastro_Padrao, grade, 0, 0, "edCodUsu", QStringLiteral("Usuário:"), tcUsuarios);
+    // The user's code lines up with the codes above it, whose labels are wider.
+    grade->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Participante (crédito):")));
     edDataLanc = campoLancamentoAtual(pnCadastro_Padrao, "edDataLanc", 90);
     edHoraLanc = campoLancamentoAtual(pnCadastro_Padrao, "edHoraLanc", 70);
     auto *quando = new QHBoxLayout;

@@ -642,8 +642,18 @@ void TfrConsultaLancamento::spFiliaisClick()
     if (!mudou)
         return;
     FOrderByNormal = true;
+    pVerificaBotoesAgrupar();
     getAgrupamento();
     recarrega();
+}
+
+void TfrConsultaLancamento::spSubistituirLancamentosClick()
+{
+    // The screen works on this query's company and selected rows; with no
+    // company there is nothing it could change.
+    if (FLixeira || FCodEmpresa <= 0 || !FLancamentoDAO->Active())
+        return;
+    TPackagesUtil::CarregaForm(this, QStringLiteral("TfrSubistituirLancamentos"));
 }
 
 } // namespace zorv

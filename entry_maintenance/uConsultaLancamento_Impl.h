@@ -19,6 +19,8 @@ struct TfrConsultaLancamento::Impl {
     QPointer<TfrLancamento> lancamento;   // the entry screen (search or owner)
     bool busca = false;                   // opened by the entry screen's F3/F5
     bool donoLancamento = false;          // the entry screen itself is the owner
+    bool diferencasDoLancamento = false;  // the owner is the differences query of an entry screen
+    bool donoConciliacao = false;         // the reconciliation of customers and suppliers (LISTA_LANC)
     bool carregadoPorParametro = false;   // a parameter path loaded the list
     bool lancamentoDesabilitado = false;
     bool lancamentoHabilitado = true;
@@ -33,6 +35,7 @@ struct TfrConsultaLancamento::Impl {
     // The user's choices kept between openings (colours, grouping, panels).
     TScreenUserConfig *config = nullptr;
     bool naoSalvarConfig = false;         // shown while the entry screen reconciles
+    bool semAgrupamento = false;          // reconciling or the reconciled entries: never grouped
     // The branch selector as the screen found it (an opener's), given back
     // when the screen goes.
     bool seletorEmprestado = false;

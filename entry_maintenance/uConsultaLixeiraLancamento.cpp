@@ -150,7 +150,8 @@ void TfrConsultaLixeiraLancamento::FormCreate()
     TfrConsultaLancamento::FormCreate();
     for (QWidget *w : std::initializer_list<QWidget *>{spAgruparLancamento, spTotLan, spConciliacao, btCor,
                                                        spTrocaGlobalFiltro, spGerarTransacao, spCopiar,
-                                                       spTrocaProdutorRural, sepFiliais, ToolButton2, ToolButton3,
+                                                       spTrocaProdutorRural, spSubistituirLancamentos, sepFiliais,
+                                                       ToolButton2, ToolButton3,
                                                        ToolButton4, ToolButton5})
         if (w)
             w->setVisible(false);

@@ -104,6 +104,7 @@ public:
     int FLancamentoConciliados = ConciliacaoTodos;
     QString FObservacaoPendente;       // kept for the screens; no notes are stored to search
     QString FChaveLancConciliado;      // "12,15": only these keys (reconciled-entries view)
+    bool FListaLanc = false;           // only the keys its opener wrote into the work table LISTA_LANC
     bool FAmbas = false, FFiscal = false, FSocietaria = false;   // books 0, 1, 2
     int FDebito = 0, FCredito = 0;     // accounts (BDCODTPLA)
     int FContaContabilInicial = 0, FContaContabilFinal = 0;      // an account range on either side

@@ -425,6 +425,13 @@ public:
     // branches ticked on its selector (they win over the company).
     TComandoSql GetBuscaLancF3(int campo, const TDadosLancamento &dados, int empresaEdit, const QList<int> &filiais);
     TComandoSql GetBuscaLancF5(int campo, const TDadosLancamento &dados, int empresaEdit, const QList<int> &filiais);
+    // The entries of one account on one day of a company, for the screen of
+    // accounts with a balance against their nature: the balance of that day
+    // was read for the company alone, so the branches ticked on the
+    // selector (filiais) count only when they are that company. Earlier
+    // criteria of FFiltroLancamento go; opens the list (the entry query's
+    // columns, normal order) and returns its statement.
+    TComandoSql getLancamentoSaldoCredor(int codEmp, const QDate &data, int conta, const QList<int> &filiais);
     // Puts the criterion of one field of the entry into FFiltroLancamento;
     // false when that field of the entry is empty.
     static bool AplicaCampoBusca(TFiltroLancamentoMGR &filtro, int campo, const TDadosLancamento &dados);

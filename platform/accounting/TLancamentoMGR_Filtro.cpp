@@ -241,6 +241,10 @@ void Montador::criterios(Condicoes &w) const
         w.add(QStringLiteral("LAN.BDCHAVE <= ?"), {f.FChaveFinal});
     if (!f.FChaveLancConciliado.trimmed().isEmpty())
         w.addIn(QStringLiteral("LAN.BDCHAVE"), TFiltroLancamentoMGR::listaCodigos(f.FChaveLancConciliado, QStringLiteral("chaves")));
+    // The entries another screen chose and wrote into its work table (a
+    // temporary table of this connection, TListaLanc).
+    if (f.FListaLanc && m_t.empresas)
+        w.add(QStringLiteral("EXISTS (SELECT 1 FROM LISTA_LANC LL WHERE LL.BDCODEMP = LAN.BDCODEMP AND LL.BDCHAVE = LAN.BDCHAVE)"));
 
     if (!f.FLoteInicial.trimmed().isEmpty())
         w.add(QStringLiteral("UPPER(LAN.BDLOTE) >= ?"), {f.FLoteInicial.trimmed().toUpper()});
@@ -893,6 +897,42 @@ TComandoSql MontaFiltroLancamentoDireto(const TFiltroLancamentoMGR &filtro, Conn
                 (w.vazio() ? QString() : QStringLiteral(" AND ") + w.texto());
     cmd.params = base.params + w.valores();
     return cmd;
+}
+
+} // namespace zorv
+
+namespace zorv {
+
+TComandoSql TLancamentoMGR::getLancamentoSaldoCredor(int codEmp, const QDate &data, int conta, const QList<int> &filiais)
+{
+    TFiltroLancamentoMGR &f = FFiltroLancamento;
+    const TTypeConsultas tipo = f.FTipoConsulta;
+    const QString agrupar = f.FAgrupar;
+    const bool incorporadora = f.FLancaIncorporadora;
+    f = TFiltroLancamentoMGR{};
+    f.FTipoConsulta = tipo;
+    f.FAgrupar = agrupar;
+    f.FLancaIncorporadora = incorporadora;
+    // The balance against the account's nature was read for the company
+    // alone: a branch ticked beside it would list entries that balance
+    // never saw.
+    QList<int> empresas;
+    if (codEmp > 0)
+        empresas << codEmp;
+    else
+        for (int filial : filiais)
+            if (!empresas.contains(filial))
+                empresas << filial;
+    f.SetEmpresas(empresas);
+    f.FDataLanInicial = f.FDataLanFinal = data;
+    if (conta > 0)
+        f.FContaContabilInicial = f.FContaContabilFinal = conta;
+    const TComandoSql comando = getFiltroLancamentoFast(true, false, true, false);
+    if (comando.isEmpty())
+        SelectVazio();
+    else
+        CommandText(comando);
+    return comando;
 }
 
 } // namespace zorv

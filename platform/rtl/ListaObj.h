@@ -50,6 +50,10 @@ public:
     explicit TString_QZM(QString valor = {}, QObject *parent = nullptr) : QObject(parent), FValor(std::move(valor)) {}
     QString GetValor() const { return FValor; }
     void SetValor(const QString &v) { FValor = v; }
+    // The product's standard wording of a system keyword ("FISCAL",
+    // "FINANCEIRO", "FOLHA", ...); prMinusculo: as it reads inside a
+    // sentence. An unknown keyword comes back in the same case rule.
+    static QString GetFormataTextoPadraoQZM(const QString &texto, bool prMinusculo);
 
 private:
     QString FValor;

@@ -1,9 +1,11 @@
-// The entry query as the balance screens and the reconciliation of
-// customers and suppliers open it, the user's choices kept between
-// openings, and the grouping of integration entries.
+// The entry query as the reconciliation of customers and suppliers opens
+// it, the user's choices kept between openings, and the grouping of
+// integration entries. (The screens of the ledger that open it are driven
+// in ConsultaLancamentoDonosTest.)
 
 #include "tests/entry_maintenance/ConsultaLancamentoFixture.h"
 
+#include "platform/accounting/TListaLanc.h"
 #include "platform/rtl/ListaObj.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
@@ -20,30 +22,8 @@
 
 namespace zorv::test {
 
-// Openers the query recognises by their class name; they stand in for the
-// screens of the ledger, balance and reconciliation subsystems.
-class TfrConsultaBalanceteMensal : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QVariant FiltroLancamentos MEMBER FiltroLancamentos)
-    Q_PROPERTY(QObject *EditEmpresa MEMBER EditEmpresa)
-    Q_PROPERTY(QObject *SelecionaFilial MEMBER SelecionaFilial)
-    Q_PROPERTY(bool FNaConsulta MEMBER FNaConsulta)
-public:
-    using QWidget::QWidget;
-    QVariant FiltroLancamentos;
-    QObject *EditEmpresa = nullptr;
-    QObject *SelecionaFilial = nullptr;
-    bool FNaConsulta = true;
-};
-
-class TfrConferenciaSaldosTreeview : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(bool FNaConsulta MEMBER FNaConsulta)
-public:
-    using QWidget::QWidget;
-    bool FNaConsulta = false;
-};
-
+// The reconciliation of customers and suppliers is not built yet: this
+// stands in for it, with the members the query reads by name.
 class TfrConciliacaoClientesFornecedores : public QWidget {
     Q_OBJECT
 public:
@@ -173,6 +153,9 @@ TEST_P(ConsultaLancamentoAbridoresTest, FiscalIntegrationEntriesFoldIntoOneRowPe
     const int colGrupo = q->grGrid->GetColunaPorNome(QStringLiteral("BDGRUPO"));
     EXPECT_EQ(q->grGrid->horizontalHeader()->visualIndex(colGrupo), 0);
     EXPECT_FALSE(q->grGrid->isColumnHidden(colGrupo));
+    // Dragged elsewhere, it comes back first.
+    q->grGrid->horizontalHeader()->moveSection(0, 3);
+    EXPECT_EQ(q->grGrid->horizontalHeader()->visualIndex(colGrupo), 0);
 
     ClientDataSet &ds = q->FLancamentoDAO->DataSet();
     ds.FetchAll();
@@ -220,144 +203,19 @@ TEST_P(ConsultaLancamentoAbridoresTest, FiscalIntegrationEntriesFoldIntoOneRowPe
     EXPECT_EQ(ordenadas(q), (QList<qint64>{t5.value(0), t5.value(1), t5.value(2), t6, avulso}));
 }
 
-// --- the balance openers -------------------------------------------------------------------
-
-TEST_P(ConsultaLancamentoAbridoresTest, MonthlyBalanceOpensOnItsAccountAndMonthsAndEnterOpensTheEntry)
-{
-    const qint64 fev = lanca(QDate(2024, 2, 10), kBanco, kReceita, QStringLiteral("10,00"));
-    const qint64 mar = lanca(QDate(2024, 3, 31), kCaixa, kBanco, QStringLiteral("20,00"));
-    lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("30,00"));    // another account
-    lanca(QDate(2024, 4, 1), kBanco, kReceita, QStringLiteral("40,00"));    // after the months
-    lanca(QDate(2024, 1, 31), kBanco, kReceita, QStringLiteral("50,00"));   // before them
-
-    TfrConsultaBalanceteMensal dono;
-    TSelecionaFiliais_QZM seletor(&dono);
-    QToolButton botaoDoDono(&dono);
-    TEdit_Codigo_Search_QZM *ed = editEmpresa(&dono, "EditEmpresa");
-    seletor.SetEditEmpresa(ed);
-    seletor.setSPFiliais(&botaoDoDono);
-    dono.EditEmpresa = ed;
-    dono.SelecionaFilial = &seletor;
-    dono.FiltroLancamentos = QVariantList{QStringLiteral("1"), 202402, 202403, kBanco};
-    {
-        ScreenDriver d;
-        TfrConsultaLancamento *q = abrePor(d, &dono);
-        ASSERT_TRUE(q);
-        EXPECT_TRUE(q->FConsultaParaCadastro);
-        EXPECT_TRUE(q->FAbertoPeloMenuConsultas);
-        EXPECT_EQ(q->GetEditEmp(), ed);
-        EXPECT_EQ(q->GetSelecionaFiliais(), &seletor);
-        EXPECT_EQ(q->FDtIni, QDate(2024, 2, 1));
-        EXPECT_EQ(q->FDtFim, QDate(2024, 3, 31));
-        EXPECT_EQ(ordenadas(q), (QList<qint64>{fev, mar}));
-        EXPECT_TRUE(d.takeMessages().isEmpty());
-
-        // Enter opens the entry screen on the entry under the cursor.
-        posiciona(q, mar);
-        q->grGrid->setFocus();
-        d.key(Qt::Key_Return);
-        QList<TfrLancamento *> telas;
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *l = qobject_cast<TfrLancamento *>(w); l && l->isVisible())
-                telas << l;
-        ASSERT_EQ(telas.size(), 1);
-        EXPECT_EQ(telas.first()->edCHAVE->text().trimmed(), QString::number(mar));
-        EXPECT_EQ(telas.first()->edCODEMP->ValorInteger(), kEmpresa);
-        d.adopt(telas.first());
-    }
-    // The selector went back to the opener's button.
-    EXPECT_EQ(seletor.SPFiliais(), &botaoDoDono);
-}
-
-TEST_P(ConsultaLancamentoAbridoresTest, MonthlyBalanceWithNothingToShowWarnsAndCloses)
-{
-    lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("30,00"));
-    TfrConsultaBalanceteMensal dono;
-    TSelecionaFiliais_QZM seletor(&dono);
-    TEdit_Codigo_Search_QZM *ed = editEmpresa(&dono, "EditEmpresa");
-    dono.EditEmpresa = ed;
-    dono.SelecionaFilial = &seletor;
-    dono.FiltroLancamentos = QVariantList{QStringLiteral("1"), 202403, 202403, kAluguel};
-    ScreenDriver d;
-    QPointer<TfrConsultaLancamento> q = abrePor(d, &dono);
-    EXPECT_EQ(d.takeMessages(), QStringList{QStringLiteral("Não existem lançamentos para a conta no período.")});
-    ScreenDriver::processEvents();
-    EXPECT_FALSE(dono.FNaConsulta);
-    EXPECT_TRUE(!q || !q->isVisible());
-}
-
-TEST_P(ConsultaLancamentoAbridoresTest, BalanceCheckNarrowsByItsSevenParametersAndCostCentre)
-{
-    const qint64 semRateio = lanca(QDate(2024, 3, 5), kBanco, kReceita, QStringLiteral("10,00"));
-    RateioCentroCusto r;
-    r.debCre = 0;
-    r.tpcc = 1;
-    r.valor = Currency::parse(QStringLiteral("20,00"));
-    r.percentual = 100;
-    const qint64 comRateio =
-        lanca(QDate(2024, 3, 6), kBanco, kReceita, QStringLiteral("20,00"), QString(), kEmpresa, 1, {r});
-    lanca(QDate(2024, 4, 6), kBanco, kReceita, QStringLiteral("30,00"));   // after the period
-    lanca(QDate(2024, 3, 6), kCaixa, kReceita, QStringLiteral("40,00"));   // another account
-
-    struct Caso {
-        const char *centro;
-        QList<qint64> esperadas;
-    };
-    for (const Caso &c : {Caso{"0", {semRateio, comRateio}}, Caso{"1", {comRateio}}}) {
-        SCOPED_TRACE(c.centro);
-        TfrConferenciaSaldosTreeview dono;
-        TSelecionaFiliais_QZM seletor(&dono);
-        TEdit_Codigo_Search_QZM *ed = editEmpresa(&dono);
-        seletor.SetEditEmpresa(ed);
-        TListaObj params;
-        params.AddOwned(new TString_QZM(QStringLiteral("1")))
-            .AddOwned(new TString_QZM(QStringLiteral("20240301")))
-            .AddOwned(new TString_QZM(QStringLiteral("20240331")))
-            .AddInteger(kBanco)
-            .AddRef(ed)
-            .AddOwned(new TString_QZM(QString::fromLatin1(c.centro)))
-            .AddRef(&seletor);
-        dono.show();
-        ScreenDriver d;
-        TfrConsultaLancamento *q = abrePor(d, &dono, params);
-        ASSERT_TRUE(q);
-        EXPECT_TRUE(q->FConsultaParaCadastro);
-        EXPECT_EQ(q->FDtIni, QDate(2024, 3, 1));
-        EXPECT_EQ(q->FDtFim, QDate(2024, 3, 31));
-        EXPECT_EQ(q->windowTitle(), QStringLiteral("Consulta lançamentos da empresa 1 - Comercial Horizonte Ltda"));
-        EXPECT_EQ(ordenadas(q), c.esperadas);
-        EXPECT_FALSE(dono.isEnabled());
-        ASSERT_TRUE(d.closeScreen());
-        EXPECT_TRUE(dono.FNaConsulta);
-        EXPECT_TRUE(dono.isEnabled());
-    }
-}
-
-TEST_P(ConsultaLancamentoAbridoresTest, AccountAgainstItsNatureListsThatDayOfTheCompanyAlone)
-{
-    const qint64 dia = lanca(QDate(2024, 3, 5), kCaixa, kBanco, QStringLiteral("10,00"));
-    lanca(QDate(2024, 3, 5), kCaixa, kBanco, QStringLiteral("20,00"), QString(), kFilial);   // the branch
-    lanca(QDate(2024, 3, 6), kCaixa, kBanco, QStringLiteral("30,00"));                       // another day
-    lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("40,00"));                     // another account
-
-    QWidget dono;
-    TEdit_Codigo_Search_QZM *ed = editEmpresa(&dono);
-    TEdit_Codigo_Search_QZM *conta = editConta(&dono, "edConta", kBanco);
-    TListaObj params;
-    params.AddRef(ed).AddOwned(new TDateTime_QZM(QDate(2024, 3, 5))).AddRef(conta);
-    ScreenDriver d;
-    TfrConsultaLancamento *q = abrePor(d, &dono, params);
-    ASSERT_TRUE(q);
-    EXPECT_EQ(chaves(q), QList<qint64>{dia});
-    EXPECT_EQ(q->GetSelecionaFiliais()->getCheckedItens(), QStringLiteral("1"));
-}
+// --- the reconciliation of customers and suppliers ------------------------------------
 
 TEST_P(ConsultaLancamentoAbridoresTest, ReconciliationOfCustomersAndSuppliersLendsItsCompanyPeriodAndAccount)
 {
     const qint64 a = lanca(QDate(2024, 2, 5), kClientes, kReceita, QStringLiteral("10,00"));
     const qint64 b = lanca(QDate(2024, 3, 5), kCaixa, kClientes, QStringLiteral("20,00"));
-    lanca(QDate(2024, 4, 5), kClientes, kReceita, QStringLiteral("30,00"));   // after the months
+    const qint64 fora = lanca(QDate(2024, 3, 6), kCaixa, kClientes, QStringLiteral("25,00"));   // not chosen
+    const qint64 depois = lanca(QDate(2024, 4, 5), kClientes, kReceita, QStringLiteral("30,00"));   // after the months
     lanca(QDate(2024, 3, 5), kCaixa, kReceita, QStringLiteral("40,00"));      // another account
+    // The reconciliation's own selection, written before it opens the query
+    // (an entry outside the months too: the period still holds).
+    TListaLanc::Grava(conn(), {{kEmpresa, a, 0}, {kEmpresa, b, 0}, {kEmpresa, depois, 0}, {kEmpresa, b, 0}});
+    ASSERT_EQ(TListaLanc::Quantidade(conn()), 3);
 
     TfrConciliacaoClientesFornecedores dono;
     TEdit_Codigo_Search_QZM *ed = editEmpresa(&dono);
@@ -383,9 +241,17 @@ TEST_P(ConsultaLancamentoAbridoresTest, ReconciliationOfCustomersAndSuppliersLen
         EXPECT_EQ(q->FLancamentoDAO->FFiltroLancamento.FDataLanInicial, QDate(2024, 2, 1));
         EXPECT_EQ(q->FLancamentoDAO->FFiltroLancamento.FDataLanFinal, QDate(2024, 3, 31));
         EXPECT_EQ(ordenadas(q), (QList<qint64>{a, b}));
+        EXPECT_FALSE(chaves(q).contains(fora));
         EXPECT_EQ(seletor->SPFiliais(), q->spFiliais);
+        // Removing the filter keeps to the reconciliation's entries.
+        q->spRetirarFiltroClick(q->spRetirarFiltro);
+        EXPECT_FALSE(chaves(q).contains(fora));
+        EXPECT_TRUE(q->FLancamentoDAO->FFiltroLancamento.FListaLanc);
     }
     EXPECT_EQ(seletor->SPFiliais(), &botaoDoDono);
+    // Clearing empties it for the next selection.
+    TListaLanc::Limpa(conn());
+    EXPECT_EQ(TListaLanc::Quantidade(conn()), 0);
 }
 
 ZORV_ON_EACH_BACKEND(ConsultaLancamentoAbridoresTest);

@@ -58,6 +58,7 @@ protected:
 
     static QDate hoje() { return QDate(2024, 3, 20); }
     std::unique_ptr<QObject> m_dms;   // the host's framework data modules
+    TSistemas m_sistemas;             // the host's systems before the test
 
     void SetUp() override
     {
@@ -74,6 +75,10 @@ protected:
         g.WP_EMPRESA = kEmpresa;
         g.WP_NOMEEMPRESA = QStringLiteral("Comercial Horizonte Ltda");
         g.WP_REFERENCIA = 202403;
+        // An office that also keeps the fiscal books and the payroll: the
+        // query offers grouping of both integrations.
+        m_sistemas = g.WP_SISTEMAS;
+        g.WP_SISTEMAS = TSistemas{TTypeSistema::Zorvanta, TTypeSistema::Fiscal, TTypeSistema::Folha};
         for (const char *classe : {"TfrLancamento", "TfrConsultaLancamento"})
             if (!ClassRegistry::instance().isRegistered(QString::fromLatin1(classe))) {
                 if (QLatin1String(classe) == QLatin1String("TfrLancamento"))
@@ -98,6 +103,7 @@ protected:
         g.WP_EMPRESA = 0;
         g.WP_NOMEEMPRESA.clear();
         g.WP_REFERENCIA = 0;
+        g.WP_SISTEMAS = m_sistemas;
         m_dms.reset();
         Connection::setDefaultConnection(nullptr);
         ConfereSaldos(conn());
