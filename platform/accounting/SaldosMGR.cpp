@@ -1,5 +1,7 @@
 #include "platform/accounting/SaldosMGR.h"
 
+#include "platform/accounting/CondicaoLivro.h"
+
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
@@ -113,15 +115,6 @@ void checaFiltro(const FiltroSaldos &f)
         throw std::invalid_argument("Período inválido na consulta de saldos: o mês inicial é posterior ao final.");
 }
 
-// " AND BDCONTABILIZACAO IN (0, ?)" for books 1 and 2; nothing for 0.
-QString condicaoLivro(int livro, const QString &alias, QVariantList &params)
-{
-    if (livro == 0)
-        return QString();
-    params << livro;
-    return QStringLiteral(" AND %1BDCONTABILIZACAO IN (0, ?)").arg(alias);
-}
-
 struct Conta {
     int codigo = 0;
     QString classificacao;
@@ -193,7 +186,7 @@ std::vector<Soma> somar(Connection &c, const QString &tabela, const QStringList 
                                  "CAST(SUM(CASE WHEN BDANOMES >= ? THEN BDVLRCRE ELSE 0 END) AS BIGINT) "
                                  "FROM %2 WHERE BDCODEMP IN (%3) AND BDANOMES <= ?")
                       .arg(grupo.join(QLatin1String(", ")), Dialect::identifier(tabela), Sql::marcadores(int(f.empresas.size())));
-    sql += condicaoLivro(f.contabilizacao, QString(), params);
+    sql += condicaoLivroContabil(f.contabilizacao, QString(), params);
     sql += condicaoExtra;
     params += paramsExtra;
     sql += QStringLiteral(" GROUP BY ") + grupo.join(QLatin1String(", "));

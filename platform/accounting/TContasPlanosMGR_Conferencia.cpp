@@ -4,6 +4,7 @@
 // companies of one chart, and the days on which an account's balance runs
 // against its nature. See TContasPlanosMGR.h.
 
+#include "platform/accounting/CondicaoLivro.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
@@ -208,14 +209,6 @@ struct LadoLancamento {
     bool excluido = false;
 };
 
-QString condicaoLivro(int contabilizacao, const QString &alias, QVariantList &params)
-{
-    if (contabilizacao != 1 && contabilizacao != 2)
-        return QString();
-    params << contabilizacao;
-    return QStringLiteral(" AND %1BDCONTABILIZACAO IN (0, ?)").arg(alias);
-}
-
 int mesDe(const QDate &d) { return d.year() * 100 + d.month(); }
 
 } // namespace conferencia
@@ -317,7 +310,7 @@ bool TContasPlanosMGR::GetContasMovimentadas(int plano, const QString &classific
                                      "CAST(SUM(S.BDVLRCRE) AS BIGINT) FROM ZORV_SALDOS S "
                                      "JOIN TEMPRESAS E ON E.BDCODEMP = S.BDCODEMP "
                                      "WHERE E.BDCODPLAPADRAO = ? AND S.BDANOMES BETWEEN ? AND ?");
-        sql += condicaoLivro(contabilizacao, QStringLiteral("S."), params);
+        sql += condicaoLivroContabil(contabilizacao, QStringLiteral("S."), params);
         sql += QStringLiteral(" GROUP BY S.BDCODEMP, S.BDCODTPLA, S.BDCODTERCEIRO");
         QSqlQuery q = Sql::query(c, sql, params);
         while (q.next())
@@ -335,7 +328,7 @@ bool TContasPlanosMGR::GetContasMovimentadas(int plano, const QString &classific
                                          "FROM ZORV_EMPRESAS_TLAN L JOIN TEMPRESAS E ON E.BDCODEMP = L.BDCODEMP "
                                          "WHERE E.BDCODPLAPADRAO = ? AND L.BDDATA BETWEEN ? AND ? AND L.%1 > 0")
                               .arg(conta, terceiro);
-            sql += condicaoLivro(contabilizacao, QStringLiteral("L."), params);
+            sql += condicaoLivroContabil(contabilizacao, QStringLiteral("L."), params);
             sql += QStringLiteral(" GROUP BY L.BDCODEMP, L.%1, COALESCE(L.%2, 0)").arg(conta, terceiro);
             QSqlQuery q = Sql::query(c, sql, params);
             while (q.next()) {
@@ -373,7 +366,7 @@ bool TContasPlanosMGR::GetContasMovimentadas(int plano, const QString &classific
                                          "LEFT JOIN HIST_TPHI H ON H.BDCODHIST = L.BDCODHIST AND H.BDCODTPHI = L.BDCODTPHI "
                                          "WHERE E.BDCODPLAPADRAO = ? AND L.BDDATA BETWEEN ? AND ? AND L.%1 > 0")
                               .arg(conta, terceiro, tabela, juncaoCompl);
-            sql += condicaoLivro(contabilizacao, QStringLiteral("L."), params);
+            sql += condicaoLivroContabil(contabilizacao, QStringLiteral("L."), params);
             QSqlQuery q = Sql::query(c, sql, params);
             while (q.next()) {
                 LadoLancamento l;
@@ -523,7 +516,7 @@ TContasPlanosMGR::ComandoSaldoCredor TContasPlanosMGR::getGrupoSaldoCredor(QObje
     const QDate primeiroDia(ano, dataInicial.month(), 1);
     ComandoSaldoCredor out;
     QVariantList &p = out.params;
-    auto livro = [&](const QString &alias) { return condicaoLivro(contabilizacao, alias, p); };
+    auto livro = [&](const QString &alias) { return condicaoLivroContabil(contabilizacao, alias, p); };
 
     QString abertura = QStringLiteral("SELECT BDVLRDEB - BDVLRCRE AS V FROM ZORV_SALDOS_ANO "
                                       "WHERE BDCODEMP = ? AND BDCODTPLA = ? AND BDANO < ?");

@@ -7,6 +7,7 @@
 #include "entry_maintenance/uCopiaLancamentoContabil.h"
 #include "entry_maintenance/uSelecionaEmpresaCopiaLanc.h"
 
+#include "platform/accounting/TDadosLancamento.h"
 #include "platform/accounting/TBloqLanMGR.h"
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/ui/TDBGrid_Padrao_QZM.h"
