@@ -58,6 +58,8 @@ protected:
         g.WP_EMPRESA = 1;
         g.WP_NOMEEMPRESA = Sql::scalar(conn(), QStringLiteral("SELECT BDNOMEMP FROM TEMPRESAS WHERE BDCODEMP = 1")).toString();
         g.WP_REFERENCIA = 202403;
+        // An office with the fiscal books: the query groups their entries.
+        g.WP_SISTEMAS = TSistemas{TTypeSistema::Zorvanta, TTypeSistema::Fiscal};
         for (const auto &[classe, inicia] :
              {std::pair{"TfrConsultaLancamento", &uConsultaLancamento_Initialization},
               std::pair{"TfrConsultaLixeiraLancamento", &uConsultaLixeiraLancamento_Initialization},
@@ -103,6 +105,7 @@ TEST_P(TelasImagensTest, ConsultaFiltroLixeiraERecuperacao)
     q->FLancamentoDAO->FFiltroLancamento.FDataLanInicial = QDate(2024, 3, 1);
     q->FLancamentoDAO->FFiltroLancamento.FDataLanFinal = QDate(2024, 3, 31);
     q->findChild<QAction *>(QStringLiteral("mmIntEscFis"))->trigger();
+    ASSERT_FALSE(q->FAgrupar.isEmpty());
     q->spDestacar->setChecked(true);
     q->mmLancRateios->setChecked(true);
     q->mmLancPlanilhas->setChecked(true);
