@@ -365,7 +365,8 @@ enum AnaliticaCampo {
     acolUnidDeb, acolEmprCre, acolUnidCre, acolTotalCampos
 };
 
-// The columns the window's select reads, in AnaliticaCampo order up to
+// The columns the window's select reads (the real-estate data of a side: its
+// complement row, else what the entry itself carries), in AnaliticaCampo order up to
 // acolTerD/acolTerC and then the values and the real-estate data.
 const char *const kSelectAnalitica =
     "SELECT tlan.BDCODEMP, tlan.BDDATA, tlan.BDCODHIST, tlan.BDCODTPHI, cpl.BDCOMPL, "
@@ -376,7 +377,8 @@ const char *const kSelectAnalitica =
     "tlan.BDCODTERCEIROD, tlan.BDCODTERCEIROC, tlan.BDVALOR, "
     "CASE WHEN COALESCE(tlan.BDDEBITO, 0) > 0 THEN tlan.BDVALOR ELSE 0 END, "
     "CASE WHEN COALESCE(tlan.BDCREDITO, 0) > 0 THEN tlan.BDVALOR ELSE 0 END, "
-    "incd.BDCODEMPREENDIMENTO, incd.BDCODIGOUNIIMOB, incc.BDCODEMPREENDIMENTO, incc.BDCODIGOUNIIMOB, "
+    "COALESCE(incd.BDCODEMPREENDIMENTO, tlan.BDCODEMPREEACAOD), COALESCE(incd.BDCODIGOUNIIMOB, tlan.BDCODUNIIMOBACAOD), "
+    "COALESCE(incc.BDCODEMPREENDIMENTO, tlan.BDCODEMPREEACAOC), COALESCE(incc.BDCODIGOUNIIMOB, tlan.BDCODUNIIMOBACAOC), "
     "COALESCE(tlan.BDCODHIST, emp.BDCODHIST) "
     "FROM ZORV_EMPRESAS_TLAN tlan "
     "LEFT JOIN TEMPRESAS emp ON emp.BDCODEMP = tlan.BDCODEMP "
