@@ -40,6 +40,7 @@
 #include "entry_maintenance/uFiltroLancamentos.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
 #include "entry_maintenance/uSubistituirLancamentos.h"
+#include "entry_maintenance/uRelCriticaLancamentos.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -220,6 +221,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),
                                   ZORV_UNIT(uSelecionaEmpresaCopiaLanc, grupo::ManutencaoLancamentos, SO(TfrSelecionaEmpresaCopiaLanc)),
                                   ZORV_UNIT(uSubistituirLancamentos, grupo::ManutencaoLancamentos, SO(TfrSubistituirLancamentos)),
+                                  ZORV_UNIT(uRelCriticaLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRelCriticaLancamentos, "Relatório Crítica de Lançamentos")),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),
