@@ -109,6 +109,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
         {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
+        {"uRelCriticaLancamentos", {"TfrRelCriticaLancamentos"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
