@@ -530,15 +530,20 @@ void TfrRelCriticaLancamentos::spPreviaImpressaoClick(QObject *sender)
     const QString cnpj = GetCNPJ();
     Q_UNUSED(cnpj);
 
-    for (TEdit_Date_Padrao_QZM *e : {edDatIni, edDatFin})
-        if (!e->ValidaData()) {
-            mensagemCritica(QString::fromUtf8(kSemDados));
-            e->setFocus();
-            return;
-        }
+    if (!edDatIni->ValidaData()) {
+        mensagemCritica(QString::fromUtf8(kSemDados));
+        edDatIni->setFocus();
+        return;
+    }
+    // The order first: the final edit's own check would refuse it in other words.
     const QDate inicial = edDatIni->GetData(), final_ = edDatFin->GetData();
-    if (final_ < inicial) {
+    if (final_.isValid() && final_ < inicial) {
         mensagemCritica(QStringLiteral("A data final deve ser posterior ou igual à data inicial."), mtWarning);
+        mensagemCritica(QString::fromUtf8(kSemDados));
+        edDatFin->setFocus();
+        return;
+    }
+    if (!edDatFin->ValidaData()) {
         mensagemCritica(QString::fromUtf8(kSemDados));
         edDatFin->setFocus();
         return;
