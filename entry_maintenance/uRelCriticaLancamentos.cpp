@@ -522,7 +522,6 @@ QString TfrRelCriticaLancamentos::GetNomeArquivoPDF()
 void TfrRelCriticaLancamentos::spPreviaImpressaoClick(QObject *sender)
 {
     wImpressaoVideo = sender == spPreviaImpressao;
-    setExportFileName(QString());
     m_dias.reset();
     m_resumo.clear();
     frxDBDados = nullptr;
