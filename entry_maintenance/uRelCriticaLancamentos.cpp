@@ -579,24 +579,25 @@ void TfrRelCriticaLancamentos::spPreviaImpressaoClick(QObject *sender)
             const ResultRows r = StoredProcedures::call(
                 TLancamentoMGR::ProcedimentoDiferencas(), FLancamentos->GetConnection(),
                 {codigo, inicial, final_, livro, 1, 0});
-            QList<QDate> dias;
+            // The days are handed on as values, never written into a statement.
+            QList<QDate> wDatas;
             for (int i = 0; i < r.size(); ++i)
-                dias << r.value(i, QStringLiteral("PRDATA")).toDate();
-            if (dias.isEmpty()) {
+                wDatas << r.value(i, QStringLiteral("PRDATA")).toDate();
+            if (wDatas.isEmpty()) {
                 status->Finalize();
                 mensagemCritica(QString::fromUtf8(kSemDados));
                 return;
             }
-            m_dias = dias;
+            m_dias = wDatas;
         }
-        const QString centros = ckCC->isChecked() && SelecionaCentroCustos ? SelecionaCentroCustos->GetCheckedItens() : QString();
-        const QString filiais = SelecionaFiliais && SelecionaFiliais->getCountChecked() > 0
-                                    ? SelecionaFiliais->getCheckedItens()
-                                    : codigo;
-        const QString empresasAnalitico = ckDestacarFiliais->isChecked() ? filiais : codigo;
-        temLinhas = executaModelo(filiais, empresasAnalitico, centros, livro);
+        const QString wCC = ckCC->isChecked() && SelecionaCentroCustos ? SelecionaCentroCustos->GetCheckedItens() : QString();
+        const QString wFiliais = SelecionaFiliais && SelecionaFiliais->getCountChecked() > 0
+                                     ? SelecionaFiliais->getCheckedItens()
+                                     : codigo;
+        const QString wCodEmpFiliais = ckDestacarFiliais->isChecked() ? wFiliais : codigo;
+        temLinhas = executaModelo(wFiliais, wCodEmpFiliais, wCC, livro);
         if (temLinhas && ckImpResumo->isChecked())
-            montaResumo(filiais, livro);
+            montaResumo(wFiliais, livro);
     }
     if (!temLinhas) {
         mensagemCritica(QString::fromUtf8(kSemDados));
@@ -670,16 +671,32 @@ void TfrRelCriticaLancamentos::montaResumo(const QString &filiais, int livro)
         {filiais, edDatIni->GetData(), edDatFin->GetData(), faixa, GetRefMicro(), livro, 0,
          cbTransacao->ItemIndex() < 0 ? 0 : cbTransacao->ItemIndex(),
          ckImprimirLancSemTrans->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), dias});
+    if (!wConsultaResumo) {
+        wConsultaResumo = new ClientDataSet(this);
+        wConsultaResumo->setObjectName(QStringLiteral("Resumo"));
+        for (const QString &col : r.columns)
+            wConsultaResumo->AddFieldDef(col, col == QLatin1String("BDCODEMP") || col.startsWith(QLatin1String("BDQTD"))
+                                                  ? FieldType::Integer
+                                                  : FieldType::Currency);
+        wConsultaResumo->CreateDataSet();
+        wConsultaResumo->SetLogChanges(false);
+    }
+    wConsultaResumo->EmptyDataSet();
+    std::vector<QVariant> valores;
+    for (const QVariantList &linha : r.rows)
+        for (const QVariant &x : linha)
+            valores.push_back(x.typeId() == QMetaType::Int ? QVariant(qlonglong(x.toInt())) : x);
+    wConsultaResumo->AppendRows(std::move(valores));
+    frxDbResumo = wConsultaResumo;
     QStringList linhas;
-    const auto v = [&](int i, const char *c) { return r.value(i, QLatin1String(c)).value<Currency>().format(2); };
-    for (int i = 0; i < r.size(); ++i)
+    const auto v = [&](const char *c) { return frxDbResumo->FN(c).AsCurrency().format(2); };
+    for (frxDbResumo->First(); !frxDbResumo->EOF(); frxDbResumo->Next())
         linhas << QStringLiteral("Empresa %1: %2 lançamentos (%3); débitos %4 (%5); créditos %6 (%7); geral %8 (%9); "
                                  "diferença %10")
-                      .arg(r.value(i, QStringLiteral("BDCODEMP")).toString(),
-                           r.value(i, QStringLiteral("BDQTDLINHA")).toString(), v(i, "BDVALLINHA"),
-                           r.value(i, QStringLiteral("BDQTDDEB")).toString(), v(i, "BDVALDEB"),
-                           r.value(i, QStringLiteral("BDQTDCRE")).toString(), v(i, "BDVALCRE"),
-                           r.value(i, QStringLiteral("BDQTDGERAL")).toString(), v(i, "BDVALGERAL"), v(i, "BDDIF"));
+                      .arg(frxDbResumo->FN("BDCODEMP").AsString(), frxDbResumo->FN("BDQTDLINHA").AsString(),
+                           v("BDVALLINHA"), frxDbResumo->FN("BDQTDDEB").AsString(), v("BDVALDEB"),
+                           frxDbResumo->FN("BDQTDCRE").AsString(), v("BDVALCRE"), frxDbResumo->FN("BDQTDGERAL").AsString(),
+                           v("BDVALGERAL"), v("BDDIF"));
     m_resumo = linhas.join(QLatin1Char('\n'));
 }
 

@@ -96,7 +96,10 @@ public:
     TContasPlanosMGR *FDAOContas = nullptr;
     TPlanosHistoricoMGR *FDAOHistorico = nullptr;
     TCentros_TPCCMGR *FDAOCentros = nullptr;
-    TDAOFactory *wConsultaResumo = nullptr;
+    // The summary's rows (per company, from the totals routine) and the
+    // report data set that shows them, named "Resumo".
+    ClientDataSet *wConsultaResumo = nullptr;
+    ClientDataSet *frxDbResumo = nullptr;
     QPointer<QWidget> FTelaLancamento;   // the entry screen opened from the preview
     bool wImpressaoVideo = false;
 

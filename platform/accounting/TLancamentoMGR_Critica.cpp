@@ -704,10 +704,7 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
         plano = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = ?"),
                             {o.empresas.first()})
                     .toInt();
-    QString cnpjDigitos;
-    for (const QChar ch : o.cnpj)
-        if (ch.isDigit())
-            cnpjDigitos += ch;
+    const QString cnpjDigitos = TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(o.cnpj);
 
     std::optional<Transaction> snapshot;
     if (c.kind() == DatabaseKind::PostgreSQL)
@@ -843,8 +840,8 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
             if (regrasCC) {
                 auto it = rateios.find(k);
                 if (it != rateios.end()) {
-                    Currency totalDeb, totalCre;
-                    bool possuiDeb = false, possuiCre = false;
+                    Currency wTotalValorDebCC, wTotalValorCreCC;
+                    bool wPossuiDebCC = false, wPossuiCreCC = false;
                     for (RateioCritica &r : *it) {
                         auto ct = centros.constFind(qMakePair(r.centro, r.tpcc));
                         if (ct != centros.constEnd()) {
@@ -855,11 +852,11 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                             sobrepoeRateio(insere(base, elCentroNaoCadastrado), empresa, chave, r);
                         }
                         if (r.debCre == 0) {
-                            totalDeb += r.valor;
-                            possuiDeb = true;
+                            wTotalValorDebCC += r.valor;
+                            wPossuiDebCC = true;
                         } else {
-                            totalCre += r.valor;
-                            possuiCre = true;
+                            wTotalValorCreCC += r.valor;
+                            wPossuiCreCC = true;
                         }
                     }
                     const Currency valor = v[scolValor].isNull() ? Currency() : v[scolValor].value<Currency>();
@@ -875,8 +872,8 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                             saida[p + (lado == 0 ? acolValorDeb : acolValorCre)] = QVariant::fromValue(r.valor);
                         }
                     };
-                    difere(0, possuiDeb, totalDeb);
-                    difere(1, possuiCre, totalCre);
+                    difere(0, wPossuiDebCC, wTotalValorDebCC);
+                    difere(1, wPossuiCreCC, wTotalValorCreCC);
                 }
             }
             if (regrasRural) {
@@ -887,7 +884,7 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                     } else {
                         for (int codigo : TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(
                                  int(critNumero(it->imovel)), it->tipDoc.isNull(), it->tipLan.isNull(),
-                                 it->cpf.toString(), it->ctaCor.isNull(), it->tipOpe.isNull()))
+                                 TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(it->cpf.toString()), it->ctaCor.isNull(), it->tipOpe.isNull()))
                             if (codigo >= 0 && codigo <= 31)
                                 insere(base, codigo);
                         // A transfer between the producer's own accounts: its
