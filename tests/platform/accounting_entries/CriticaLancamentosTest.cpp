@@ -247,6 +247,25 @@ TEST_P(CriticaLancamentosTest, FamiliasDeRegrasEJanelasDoPeriodo)
     EXPECT_FALSE(mgr->GetCriticaAnalitica(o, ds));
 }
 
+// An entry whose date was lost (a row damaged outside the system, possible
+// only where the column takes nulls) lies in no month: it is reported once,
+// in the first window, not in every one.
+TEST_P(CriticaLancamentosTest, LancamentoSemDataUmaVezSo)
+{
+    if (!isPostgreSQL())
+        GTEST_SKIP() << "a data de um lançamento nunca é nula nesta base";
+    const auto k = lancaSemValidar({lanc(15, kCaixa, kVendas, "1,00"), lanc(16, kCaixa, kVendas, "2,00")});
+    Sql::exec(conn(), QStringLiteral("ALTER TABLE ZORV_EMPRESAS_TLAN ALTER COLUMN BDDATA DROP NOT NULL"));
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDDATA = NULL WHERE BDCODEMP = 1 AND BDCHAVE = ?"), {k[0]});
+    ClientDataSet ds;
+    const bool tem = mgr->GetCriticaAnalitica(opcoes(0), ds);
+    // The date back, so the kept balances still agree with the entries.
+    Sql::exec(conn(), QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDDATA = '2024-01-15' WHERE BDCODEMP = 1 AND BDCHAVE = ?"),
+              {k[0]});
+    ASSERT_TRUE(tem);
+    EXPECT_EQ(regras(ds), (std::vector<Regra>{{1, k[0]}}));
+}
+
 ZORV_ON_EACH_BACKEND(CriticaLancamentosTest);
 
 TEST(CriticaLancamentosRegras, DataContabilizacaoEChaveInvalidas)
