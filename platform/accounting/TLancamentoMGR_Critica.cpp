@@ -421,7 +421,6 @@ struct LinhaRuralCritica {
     QVariant imovel, tipDoc, tipLan, cpf, ctaCor, tipOpe, ctaCorTrans, transTipOpe;
 };
 
-using ChaveCritica = QPair<int, qint64>;
 
 // The window's condition over ZORV_EMPRESAS_TLAN tlan. Entries without a
 // date belong to the first window only, so each is reported once.
@@ -738,47 +737,66 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
             fim = o.dataFinal;
         const TComandoSql cond = criticaCondicaoJanela(o, ini, fim, primeiraJanela);
 
-        QHash<ChaveCritica, std::vector<RateioCritica>> rateios;
+        // The splits and the book's rows come ordered by company and key, as
+        // the entries do, and are read alongside them: a window holds no more
+        // of them than one entry's.
+        using T = FieldType;
+        std::unique_ptr<CursorAvante> cursorRateios, cursorRurais;
         if (regrasCC) {
-            QSqlQuery q = Sql::query(c,
-                                     QStringLiteral("SELECT tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDCODCENTRO, tlcc.BDCODTPCC, "
-                                                    "tlcc.BDDEBCRE, tlcc.BDVALOR FROM ZORV_EMPRESAS_TLCC tlcc "
-                                                    "JOIN ZORV_EMPRESAS_TLAN tlan ON tlan.BDCODEMP = tlcc.BDCODEMP AND "
-                                                    "tlan.BDCHAVE = tlcc.BDCHAVE WHERE ") +
-                                         cond.corpo +
-                                         QStringLiteral(" ORDER BY tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, "
-                                                        "tlcc.BDCODCENTRO, tlcc.BDCODTPCC"),
-                                     cond.params);
-            while (q.next()) {
-                RateioCritica r;
-                r.centro = q.value(2).toInt();
-                r.tpcc = q.value(3).toInt();
-                r.debCre = q.value(4).toInt();
-                r.valor = Currency::fromRaw(q.value(5).toLongLong());
-                rateios[qMakePair(q.value(0).toInt(), q.value(1).toLongLong())].push_back(r);
-            }
+            auto montaRateios = [&cond](const std::vector<QVariant> *ultima) {
+                QVariantList params = cond.params;
+                QString sql = QStringLiteral("SELECT tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
+                                             "tlcc.BDCODTPCC, tlcc.BDVALOR FROM ZORV_EMPRESAS_TLCC tlcc "
+                                             "JOIN ZORV_EMPRESAS_TLAN tlan ON tlan.BDCODEMP = tlcc.BDCODEMP AND "
+                                             "tlan.BDCHAVE = tlcc.BDCHAVE WHERE ") +
+                              cond.corpo;
+                if (ultima) {
+                    sql += QStringLiteral(" AND (tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
+                                          "tlcc.BDCODTPCC) > (?, ?, ?, ?, ?)");
+                    for (int i = 0; i < 5; ++i)
+                        params << (*ultima)[std::size_t(i)].toLongLong();
+                }
+                sql += QStringLiteral(" ORDER BY tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
+                                      "tlcc.BDCODTPCC");
+                return std::make_pair(sql, params);
+            };
+            cursorRateios = std::make_unique<CursorAvante>(
+                c, montaRateios, std::vector<int>{0, 1, 2, 3, 4},
+                std::vector<FieldType>{T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Currency}, 4000);
         }
-        QHash<ChaveCritica, LinhaRuralCritica> rurais;
         if (regrasRural) {
-            const TComandoSql sql = TZORV_EMPRESAS_TLPRMGR::GetSQLExportacao(
-                o.cnpj, o.empresas.first(), ini, QString(), fim, plano, 99, false, cond);
-            QSqlQuery q = Sql::query(c, sql.sql(), sql.params);
-            while (q.next()) {
-                LinhaRuralCritica r;
-                r.chavePR = q.value(2).toLongLong();
-                r.debito = q.value(3).toInt();
-                r.credito = q.value(4).toInt();
-                r.imovel = q.value(5);
-                r.tipDoc = q.value(6);
-                r.tipLan = q.value(7);
-                r.cpf = q.value(8);
-                r.ctaCor = q.value(9);
-                r.tipOpe = q.value(10);
-                r.ctaCorTrans = q.value(11);
-                r.transTipOpe = q.value(12);
-                rurais.insert(qMakePair(q.value(0).toInt(), q.value(1).toLongLong()), r);
-            }
+            const TComandoSql sql = TZORV_EMPRESAS_TLPRMGR::GetSQLExportacao(o.cnpj, o.empresas.first(), ini, QString(),
+                                                                             fim, plano, 99, false, cond);
+            auto montaRurais = [sql](const std::vector<QVariant> *ultima) {
+                QVariantList params = sql.params;
+                QString texto = sql.corpo;
+                if (ultima) {
+                    texto += QStringLiteral(" AND (tlan.BDCODEMP, tlan.BDCHAVE) > (?, ?)");
+                    params << (*ultima)[0].toLongLong() << (*ultima)[1].toLongLong();
+                }
+                return std::make_pair(texto + sql.ordem, params);
+            };
+            cursorRurais = std::make_unique<CursorAvante>(
+                c, montaRurais, std::vector<int>{0, 1},
+                std::vector<FieldType>{T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Integer,
+                                       T::Integer, T::String, T::Integer, T::Integer, T::Integer, T::Integer},
+                4000);
         }
+        // Moves a side cursor past the rows before (empresa, chave); true when
+        // it then stands on a row of that entry.
+        auto alcanca = [](CursorAvante &cur, int empresa, qint64 chave) {
+            while (const std::vector<QVariant> *r = cur.atual()) {
+                const int e = (*r)[0].toInt();
+                const qint64 k = (*r)[1].toLongLong();
+                if (e > empresa || (e == empresa && k > chave))
+                    return false;
+                if (e == empresa && k == chave)
+                    return true;
+                cur.avanca();
+            }
+            return false;
+        };
+        std::vector<RateioCritica> rateiosEntrada;
 
         auto monta = [&](const std::vector<QVariant> *ultima) {
             QVariantList params = cond.params;
@@ -813,7 +831,6 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                 base[acolPlano] = 0;
             const int empresa = v[scolEmpresa].toInt();
             const qint64 chave = v[scolChave].toLongLong();
-            const ChaveCritica k = qMakePair(empresa, chave);
 
             if (regrasLanc) {
                 LinhaCritica l;
@@ -838,8 +855,19 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                     insere(base, codigo);
             }
             if (regrasCC) {
-                auto it = rateios.find(k);
-                if (it != rateios.end()) {
+                rateiosEntrada.clear();
+                while (alcanca(*cursorRateios, empresa, chave)) {
+                    const std::vector<QVariant> &r = *cursorRateios->atual();
+                    RateioCritica x;
+                    x.debCre = r[2].toInt();
+                    x.centro = r[3].toInt();
+                    x.tpcc = r[4].toInt();
+                    x.valor = r[5].isNull() ? Currency() : r[5].value<Currency>();
+                    rateiosEntrada.push_back(x);
+                    cursorRateios->avanca();
+                }
+                auto *it = &rateiosEntrada;
+                if (!rateiosEntrada.empty()) {
                     Currency wTotalValorDebCC, wTotalValorCreCC;
                     bool wPossuiDebCC = false, wPossuiCreCC = false;
                     for (RateioCritica &r : *it) {
@@ -877,8 +905,26 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                 }
             }
             if (regrasRural) {
-                auto it = rurais.constFind(k);
-                if (it != rurais.constEnd() && (it->debito == 1 || it->credito == 1)) {
+                std::optional<LinhaRuralCritica> rural;
+                if (alcanca(*cursorRurais, empresa, chave)) {
+                    const std::vector<QVariant> &q = *cursorRurais->atual();
+                    LinhaRuralCritica r;
+                    r.chavePR = q[2].toLongLong();
+                    r.debito = q[3].toInt();
+                    r.credito = q[4].toInt();
+                    r.imovel = q[5];
+                    r.tipDoc = q[6];
+                    r.tipLan = q[7];
+                    r.cpf = q[8];
+                    r.ctaCor = q[9];
+                    r.tipOpe = q[10];
+                    r.ctaCorTrans = q[11];
+                    r.transTipOpe = q[12];
+                    rural = r;
+                    cursorRurais->avanca();
+                }
+                const LinhaRuralCritica *it = rural ? &*rural : nullptr;
+                if (it && (it->debito == 1 || it->credito == 1)) {
                     if (it->chavePR == 0) {
                         insere(base, elProdutorRuralAusente);
                     } else {
