@@ -124,7 +124,7 @@ public:
     // producer's cash, bank or transfer accounts of prPlano), BDCODIMOVRUR,
     // BDTIPDOC, BDTIPLAN, BDCPFPR (the participant's document, the
     // producer's own for kind 1, the typed one for kind 2), BDCTACOR,
-    // BDTIPOPE, BDCTACORTRANS, BDTRANSTIPOPE. prCNPJ: the producer's
+    // BDTIPOPE, BDCTACORTRANS, BDTRANSTIPOPE and the entry's BDDATA. prCNPJ: the producer's
     // document; prLivro 99 any book, 1 or 2 those and both books'. The
     // text and flag arguments are accepted for the callers.
     static TComandoSql GetSQLExportacao(const QString &prCNPJ, int prEmpresa, const QDate &prDataIni,

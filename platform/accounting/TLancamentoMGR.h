@@ -780,6 +780,8 @@ public:
                                  const QString &prTipoLanc, int prContabilizacao, bool prVideo, int prTransacao);
     // The rows of the last GetRelatorioCriticaLanc (null before it).
     ReportDataSource *FonteCriticaLancamentos() const;
+    // Rows of the Normal listing read at a time.
+    static inline int FBlocoCritica = 2000;
     // The per-company totals of the critique: the database routine
     // ZORV_SP_RETORNA_TOTAIS_LANC (StoredProcedures::call), arguments
     //   [0] companies "1,2"; [1] first and [2] last date;
@@ -817,6 +819,7 @@ public:
         bool incorporadora = false;       // the real-estate developer system is present
         bool produtorRural = false;       // the company is a rural producer
         QString cnpj;                     // the company's, for the producer's own transfers
+        int bloco = 4000;                 // rows read at a time
     };
     // One entry as the rules read it (null: the column was null).
     struct LinhaCritica {

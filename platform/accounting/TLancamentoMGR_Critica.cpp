@@ -16,6 +16,7 @@
 
 #include <QSqlQuery>
 
+#include <array>
 #include <optional>
 
 namespace zorv {
@@ -162,7 +163,7 @@ public:
             m_snapshot.emplace(m_c, Transaction::Kind::ReadSnapshot);
         m_sequencia = 0;
         m_cursor = std::make_unique<CursorAvante>(m_c, [this](const std::vector<QVariant> *u) { return monta(u); },
-                                                  chave(), tipos(), 2000);
+                                                  chave(), tipos(), TLancamentoMGR::FBlocoCritica);
     }
 
     bool next(std::vector<QVariant> &row) override
@@ -367,13 +368,17 @@ enum AnaliticaCampo {
 
 // The columns the window's select reads (the real-estate data of a side: its
 // complement row, else what the entry itself carries), in AnaliticaCampo order up to
-// acolTerD/acolTerC and then the values and the real-estate data.
+// acolTerD/acolTerC and then the values and the real-estate data. The texts
+// (long complement, history, complement, batch, type) are read only for the
+// entries that broke a rule (kTextosAnalitica); the rules see whether the
+// entry has a complement at all.
 const char *const kSelectAnalitica =
-    "SELECT tlan.BDCODEMP, tlan.BDDATA, tlan.BDCODHIST, tlan.BDCODTPHI, cpl.BDCOMPL, "
-    "COALESCE(hist.BDNOME, CAST(tlan.BDCODTPHI AS VARCHAR(20))), tlan.BDCOMPL, tlan.BDTRANSACAO, "
-    "CASE WHEN tlan.BDCONTABILIZACAO IN (0, 1, 2) THEN tlan.BDCONTABILIZACAO ELSE -1 END, tlan.BDLOTE, "
+    "SELECT tlan.BDCODEMP, tlan.BDDATA, tlan.BDCODHIST, tlan.BDCODTPHI, NULL, NULL, "
+    "CASE WHEN COALESCE(TRIM(tlan.BDCOMPL), '') <> '' OR COALESCE(TRIM(cpl.BDCOMPL), '') <> '' THEN 'S' END, "
+    "tlan.BDTRANSACAO, "
+    "CASE WHEN tlan.BDCONTABILIZACAO IN (0, 1, 2) THEN tlan.BDCONTABILIZACAO ELSE -1 END, NULL, "
     "CASE WHEN COALESCE(tlan.BDFILIAL, 0) > 0 THEN tlan.BDFILIAL ELSE tlan.BDCODEMP END, tlan.BDCHAVE, "
-    "tip.BDDESCRICAO, COALESCE(tlan.BDCODPLAPADRAO, emp.BDCODPLAPADRAO), tlan.BDDEBITO, tlan.BDCREDITO, "
+    "NULL, COALESCE(tlan.BDCODPLAPADRAO, emp.BDCODPLAPADRAO), tlan.BDDEBITO, tlan.BDCREDITO, "
     "tlan.BDCODTERCEIROD, tlan.BDCODTERCEIROC, tlan.BDVALOR, "
     "CASE WHEN COALESCE(tlan.BDDEBITO, 0) > 0 THEN tlan.BDVALOR ELSE 0 END, "
     "CASE WHEN COALESCE(tlan.BDCREDITO, 0) > 0 THEN tlan.BDVALOR ELSE 0 END, "
@@ -382,13 +387,59 @@ const char *const kSelectAnalitica =
     "COALESCE(tlan.BDCODHIST, emp.BDCODHIST) "
     "FROM ZORV_EMPRESAS_TLAN tlan "
     "LEFT JOIN TEMPRESAS emp ON emp.BDCODEMP = tlan.BDCODEMP "
-    "LEFT JOIN TIPOS_LANCAMENTOS_PADRAO tip ON tip.BDCODTIPO = tlan.BDTIPOLAN "
-    "LEFT JOIN HIST_TPHI hist ON hist.BDCODHIST = tlan.BDCODHIST AND hist.BDCODTPHI = tlan.BDCODTPHI "
     "LEFT JOIN ZORV_EMPRESAS_TLINCORP incd ON incd.BDCODEMP = tlan.BDCODEMP AND incd.BDCHAVE = tlan.BDCHAVE AND "
     "incd.BDDEBCRE = 0 "
     "LEFT JOIN ZORV_EMPRESAS_TLINCORP incc ON incc.BDCODEMP = tlan.BDCODEMP AND incc.BDCHAVE = tlan.BDCHAVE AND "
     "incc.BDDEBCRE = 1 "
     "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL cpl ON cpl.BDCODEMP = tlan.BDCODEMP AND cpl.BDCHAVE = tlan.BDCHAVE ";
+
+// The texts of the entries that broke a rule, by company and key.
+const char *const kTextosAnalitica =
+    "SELECT tlan.BDCHAVE, cpl.BDCOMPL, COALESCE(hist.BDNOME, CAST(tlan.BDCODTPHI AS VARCHAR(20))), tlan.BDCOMPL, "
+    "tlan.BDLOTE, tip.BDDESCRICAO FROM ZORV_EMPRESAS_TLAN tlan "
+    "LEFT JOIN TIPOS_LANCAMENTOS_PADRAO tip ON tip.BDCODTIPO = tlan.BDTIPOLAN "
+    "LEFT JOIN HIST_TPHI hist ON hist.BDCODHIST = tlan.BDCODHIST AND hist.BDCODTPHI = tlan.BDCODTPHI "
+    "LEFT JOIN ZORV_EMPRESAS_TLAN_COMPL cpl ON cpl.BDCODEMP = tlan.BDCODEMP AND cpl.BDCHAVE = tlan.BDCHAVE "
+    "WHERE tlan.BDCODEMP = ? AND tlan.BDCHAVE IN (%1)";
+
+// Fills the texts of the rows of `saida` (rows of `largura` values).
+void preencheTextos(Connection &c, std::vector<QVariant> &saida, std::size_t largura)
+{
+    QMap<int, QList<qint64>> chaves;
+    for (std::size_t i = 0; i < saida.size(); i += largura) {
+        QList<qint64> &l = chaves[saida[i + acolEmpresa].toInt()];
+        const qint64 k = saida[i + acolChave].toLongLong();
+        if (l.isEmpty() || l.last() != k)
+            l << k;
+    }
+    QHash<QPair<int, qint64>, std::array<QVariant, 5>> textos;
+    for (auto it = chaves.cbegin(); it != chaves.cend(); ++it) {
+        const QList<qint64> &l = it.value();
+        for (qsizetype ini = 0; ini < l.size(); ini += 500) {
+            const qsizetype n = std::min<qsizetype>(500, l.size() - ini);
+            QVariantList params{it.key()};
+            for (qsizetype j = 0; j < n; ++j)
+                params << l[ini + j];
+            QSqlQuery q = Sql::query(c, QString::fromLatin1(kTextosAnalitica).arg(Sql::marcadores(n)), params);
+            while (q.next()) {
+                std::array<QVariant, 5> t;
+                for (int j = 0; j < 5; ++j)
+                    t[std::size_t(j)] = q.value(j + 1).isNull() ? QVariant() : QVariant(q.value(j + 1).toString());
+                textos.insert(qMakePair(it.key(), q.value(0).toLongLong()), t);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < saida.size(); i += largura) {
+        auto t = textos.constFind(qMakePair(saida[i + acolEmpresa].toInt(), saida[i + acolChave].toLongLong()));
+        if (t == textos.constEnd())
+            continue;
+        saida[i + acolComplCompleto] = (*t)[0];
+        saida[i + acolHistorico] = (*t)[1];
+        saida[i + acolComplemento] = (*t)[2];
+        saida[i + acolLote] = (*t)[3];
+        saida[i + acolDescTipo] = (*t)[4];
+    }
+}
 
 enum SelectColuna {
     scolEmpresa, scolData, scolCodHist, scolCodTphi, scolComplCompleto, scolHistorico, scolComplemento, scolTransacao, scolContab, scolLote,
@@ -422,18 +473,20 @@ struct LinhaRuralCritica {
 };
 
 
-// The window's condition over ZORV_EMPRESAS_TLAN tlan. Entries without a
-// date belong to the first window only, so each is reported once.
+// The window's condition over ZORV_EMPRESAS_TLAN tlan: the month's entries,
+// or (semData) the entries without a date, read once before the months so
+// that each is reported once.
 TComandoSql criticaCondicaoJanela(const TLancamentoMGR::OpcoesCriticaAnalitica &o, const QDate &ini, const QDate &fim,
-                           bool primeira)
+                                  bool semData)
 {
     TComandoSql c;
-    c.corpo = QStringLiteral("tlan.BDCODEMP IN (%1) AND (%2tlan.BDDATA BETWEEN ? AND ?)")
+    c.corpo = QStringLiteral("tlan.BDCODEMP IN (%1) AND %2")
                   .arg(Sql::marcadores(o.empresas.size()),
-                       primeira ? QStringLiteral("tlan.BDDATA IS NULL OR ") : QString());
+                       semData ? QStringLiteral("tlan.BDDATA IS NULL") : QStringLiteral("tlan.BDDATA BETWEEN ? AND ?"));
     for (int e : o.empresas)
         c.params << e;
-    c.params << Dialect::dateValue(ini) << Dialect::dateValue(fim);
+    if (!semData)
+        c.params << Dialect::dateValue(ini) << Dialect::dateValue(fim);
     auto limite = [&](const char *coluna, const char *op, const QString &texto, bool numerico, const char *oque) {
         const QString t = texto.trimmed();
         if (t.isEmpty())
@@ -584,7 +637,8 @@ std::vector<int> TLancamentoMGR::RegrasLancamento(const LinhaCritica &l, const Q
         e.push_back(elChaveInvalida);
     if (l.data.isNull() || !l.data.toDate().isValid())
         e.push_back(elDataInvalida);
-    if (l.valor.isNull() || l.valor.value<Currency>() < Currency::parse(QStringLiteral("0,01")))
+    static const Currency minimo = Currency::parse(QStringLiteral("0,01"));
+    if (l.valor.isNull() || l.valor.value<Currency>() < minimo)
         e.push_back(elValorInvalido);
     if (critVazio(l.debito) && critVazio(l.credito))
         e.push_back(elNenhumaConta);
@@ -729,13 +783,28 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
         saida[ini + acolNomeCC] = r.encontrado ? QVariant(r.nome.left(40)) : QVariant();
     };
 
-    QDate ini = primeira;
-    bool primeiraJanela = true;
-    while (ini <= o.dataFinal) {
+    // The windows: the entries without a date, then month by month. Within a
+    // window the entries come in the order of the date index (company, date,
+    // key), and the splits and the book's rows in the same order.
+    struct Janela {
+        QDate ini, fim;
+        bool semData = false;
+    };
+    std::vector<Janela> janelas{{QDate(), QDate(), true}};
+    for (QDate ini = primeira; ini <= o.dataFinal;) {
         QDate fim = QDate(ini.year(), ini.month(), 1).addMonths(1).addDays(-1);
         if (fim > o.dataFinal)
             fim = o.dataFinal;
-        const TComandoSql cond = criticaCondicaoJanela(o, ini, fim, primeiraJanela);
+        janelas.push_back({ini, fim, false});
+        ini = fim.addDays(1);
+    }
+    auto valorChave = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QDate ? Dialect::dateValue(v.toDate()) : QVariant(v.toLongLong());
+    };
+    for (const Janela &janela : janelas) {
+        const QDate ini = janela.ini, fim = janela.fim;
+        const bool semData = janela.semData;
+        const TComandoSql cond = criticaCondicaoJanela(o, ini, fim, semData);
 
         // The splits and the book's rows come ordered by company and key, as
         // the entries do, and are read alongside them: a window holds no more
@@ -743,54 +812,68 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
         using T = FieldType;
         std::unique_ptr<CursorAvante> cursorRateios, cursorRurais;
         if (regrasCC) {
-            auto montaRateios = [&cond](const std::vector<QVariant> *ultima) {
+            // Columns: company, key, side, plan, centre, value, the entry's date.
+            const QString ordem = semData ? QStringLiteral("tlan.BDCODEMP, tlan.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
+                                                           "tlcc.BDCODTPCC")
+                                          : QStringLiteral("tlan.BDCODEMP, tlan.BDDATA, tlan.BDCHAVE, tlcc.BDDEBCRE, "
+                                                           "tlcc.BDCODCENTRO, tlcc.BDCODTPCC");
+            const std::vector<int> chaveOrdem = semData ? std::vector<int>{0, 1, 2, 3, 4} : std::vector<int>{0, 6, 1, 2, 3, 4};
+            auto montaRateios = [&cond, ordem, chaveOrdem, valorChave](const std::vector<QVariant> *ultima) {
                 QVariantList params = cond.params;
                 QString sql = QStringLiteral("SELECT tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
-                                             "tlcc.BDCODTPCC, tlcc.BDVALOR FROM ZORV_EMPRESAS_TLCC tlcc "
+                                             "tlcc.BDCODTPCC, tlcc.BDVALOR, tlan.BDDATA FROM ZORV_EMPRESAS_TLCC tlcc "
                                              "JOIN ZORV_EMPRESAS_TLAN tlan ON tlan.BDCODEMP = tlcc.BDCODEMP AND "
                                              "tlan.BDCHAVE = tlcc.BDCHAVE WHERE ") +
                               cond.corpo;
                 if (ultima) {
-                    sql += QStringLiteral(" AND (tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
-                                          "tlcc.BDCODTPCC) > (?, ?, ?, ?, ?)");
-                    for (int i = 0; i < 5; ++i)
-                        params << (*ultima)[std::size_t(i)].toLongLong();
+                    sql += QStringLiteral(" AND (%1) > (%2)").arg(ordem, Sql::marcadores(qsizetype(chaveOrdem.size())));
+                    for (int i : chaveOrdem)
+                        params << valorChave((*ultima)[std::size_t(i)]);
                 }
-                sql += QStringLiteral(" ORDER BY tlcc.BDCODEMP, tlcc.BDCHAVE, tlcc.BDDEBCRE, tlcc.BDCODCENTRO, "
-                                      "tlcc.BDCODTPCC");
-                return std::make_pair(sql, params);
+                return std::make_pair(sql + QStringLiteral(" ORDER BY ") + ordem, params);
             };
             cursorRateios = std::make_unique<CursorAvante>(
-                c, montaRateios, std::vector<int>{0, 1, 2, 3, 4},
-                std::vector<FieldType>{T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Currency}, 4000);
+                c, montaRateios, chaveOrdem,
+                std::vector<FieldType>{T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Currency, T::Date},
+                o.bloco);
         }
-        if (regrasRural) {
-            const TComandoSql sql = TZORV_EMPRESAS_TLPRMGR::GetSQLExportacao(o.cnpj, o.empresas.first(), ini, QString(),
-                                                                             fim, plano, 99, false, cond);
-            auto montaRurais = [sql](const std::vector<QVariant> *ultima) {
+        // The book's rows are dated: none for the entries without a date.
+        if (regrasRural && !semData) {
+            TComandoSql sql = TZORV_EMPRESAS_TLPRMGR::GetSQLExportacao(o.cnpj, o.empresas.first(), ini, QString(), fim,
+                                                                       plano, 99, false, cond);
+            sql.ordem = QStringLiteral(" ORDER BY tlan.BDCODEMP, tlan.BDDATA, tlan.BDCHAVE");
+            auto montaRurais = [sql, valorChave](const std::vector<QVariant> *ultima) {
                 QVariantList params = sql.params;
                 QString texto = sql.corpo;
                 if (ultima) {
-                    texto += QStringLiteral(" AND (tlan.BDCODEMP, tlan.BDCHAVE) > (?, ?)");
-                    params << (*ultima)[0].toLongLong() << (*ultima)[1].toLongLong();
+                    texto += QStringLiteral(" AND (tlan.BDCODEMP, tlan.BDDATA, tlan.BDCHAVE) > (?, ?, ?)");
+                    params << (*ultima)[0].toLongLong() << valorChave((*ultima)[13]) << (*ultima)[1].toLongLong();
                 }
                 return std::make_pair(texto + sql.ordem, params);
             };
             cursorRurais = std::make_unique<CursorAvante>(
-                c, montaRurais, std::vector<int>{0, 1},
+                c, montaRurais, std::vector<int>{0, 13, 1},
                 std::vector<FieldType>{T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Integer, T::Integer,
-                                       T::Integer, T::String, T::Integer, T::Integer, T::Integer, T::Integer},
-                4000);
+                                       T::Integer, T::String, T::Integer, T::Integer, T::Integer, T::Integer, T::Date},
+                o.bloco);
         }
-        // Moves a side cursor past the rows before (empresa, chave); true when
-        // it then stands on a row of that entry.
-        auto alcanca = [](CursorAvante &cur, int empresa, qint64 chave) {
+        // Moves a side cursor past the rows before the entry (company, date,
+        // key: the date of the row at idxData; none in the window without
+        // dates); true when it then stands on a row of that entry.
+        auto alcanca = [semData](CursorAvante &cur, std::size_t idxData, int empresa, const QDate &data, qint64 chave) {
             while (const std::vector<QVariant> *r = cur.atual()) {
                 const int e = (*r)[0].toInt();
                 const qint64 k = (*r)[1].toLongLong();
-                if (e > empresa || (e == empresa && k > chave))
+                int cmp = e < empresa ? -1 : (e > empresa ? 1 : 0);
+                if (cmp == 0 && !semData) {
+                    const QDate d = (*r)[idxData].toDate();
+                    cmp = d < data ? -1 : (d > data ? 1 : 0);
+                }
+                if (cmp == 0)
+                    cmp = k < chave ? -1 : (k > chave ? 1 : 0);
+                if (cmp > 0)
                     return false;
-                if (e == empresa && k == chave)
+                if (cmp == 0)
                     return true;
                 cur.avanca();
             }
@@ -798,39 +881,51 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
         };
         std::vector<RateioCritica> rateiosEntrada;
 
+        const QString ordem = semData ? QStringLiteral("tlan.BDCODEMP, tlan.BDCHAVE")
+                                      : QStringLiteral("tlan.BDCODEMP, tlan.BDDATA, tlan.BDCHAVE");
+        const std::vector<int> chaveOrdem =
+            semData ? std::vector<int>{scolEmpresa, scolChave} : std::vector<int>{scolEmpresa, scolData, scolChave};
         auto monta = [&](const std::vector<QVariant> *ultima) {
             QVariantList params = cond.params;
             QString sql = QString::fromLatin1(kSelectAnalitica) + QStringLiteral("WHERE ") + cond.corpo;
             if (ultima) {
-                sql += QStringLiteral(" AND (tlan.BDCODEMP, tlan.BDCHAVE) > (?, ?)");
-                params << (*ultima)[scolEmpresa].toLongLong() << (*ultima)[scolChave].toLongLong();
+                sql += QStringLiteral(" AND (%1) > (%2)").arg(ordem, Sql::marcadores(qsizetype(chaveOrdem.size())));
+                for (int i : chaveOrdem)
+                    params << valorChave((*ultima)[std::size_t(i)]);
             }
-            sql += QStringLiteral(" ORDER BY tlan.BDCODEMP, tlan.BDCHAVE");
-            return std::make_pair(sql, params);
+            return std::make_pair(sql + QStringLiteral(" ORDER BY ") + ordem, params);
         };
-        CursorAvante cursor(c, monta, {scolEmpresa, scolChave}, tiposSelectAnalitica(), 4000);
+        CursorAvante cursor(c, monta, chaveOrdem, tiposSelectAnalitica(), o.bloco);
         std::vector<QVariant> base(largura);
         while (const std::vector<QVariant> *s = cursor.atual()) {
             const std::vector<QVariant> &v = *s;
-            // The entry's row as the report prints it.
-            for (int i = 0; i <= scolTerC; ++i)
-                base[std::size_t(i)] = v[std::size_t(i)];
-            base[acolErro] = QVariant();
-            base[acolValor] = v[scolValor];
-            base[acolValorDeb] = v[scolValorDeb];
-            base[acolValorCre] = v[scolValorCre];
-            base[acolSequencia] = QVariant();
-            base[acolQuebraLote] = base[acolQuebraAno] = base[acolQuebraDia] = base[acolQuebraMes] = QVariant();
-            base[acolValorRat] = zeroRat;
-            base[acolCodTpcc] = base[acolDebCre] = base[acolNomeCC] = QVariant();
-            base[acolEmprDeb] = v[scolEmprDeb];
-            base[acolUnidDeb] = v[scolUnidDeb];
-            base[acolEmprCre] = v[scolEmprCre];
-            base[acolUnidCre] = v[scolUnidCre];
-            if (base[acolPlano].isNull())
-                base[acolPlano] = 0;
+            // The entry's row as the report prints it, made when a rule breaks.
+            bool basePronta = false;
+            auto linhaBase = [&]() -> const std::vector<QVariant> & {
+                if (!basePronta) {
+                    for (int i = 0; i <= scolTerC; ++i)
+                        base[std::size_t(i)] = v[std::size_t(i)];
+                    base[acolErro] = QVariant();
+                    base[acolValor] = v[scolValor];
+                    base[acolValorDeb] = v[scolValorDeb];
+                    base[acolValorCre] = v[scolValorCre];
+                    base[acolSequencia] = QVariant();
+                    base[acolQuebraLote] = base[acolQuebraAno] = base[acolQuebraDia] = base[acolQuebraMes] = QVariant();
+                    base[acolValorRat] = zeroRat;
+                    base[acolCodTpcc] = base[acolDebCre] = base[acolNomeCC] = QVariant();
+                    base[acolEmprDeb] = v[scolEmprDeb];
+                    base[acolUnidDeb] = v[scolUnidDeb];
+                    base[acolEmprCre] = v[scolEmprCre];
+                    base[acolUnidCre] = v[scolUnidCre];
+                    if (base[acolPlano].isNull())
+                        base[acolPlano] = 0;
+                    basePronta = true;
+                }
+                return base;
+            };
             const int empresa = v[scolEmpresa].toInt();
             const qint64 chave = v[scolChave].toLongLong();
+            const QDate data = v[scolData].toDate();
 
             if (regrasLanc) {
                 LinhaCritica l;
@@ -852,11 +947,11 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                 l.empreendimentoCredito = v[scolEmprCre];
                 l.unidadeCredito = v[scolUnidCre];
                 for (int codigo : RegrasLancamento(l, contas, historicos, o.incorporadora))
-                    insere(base, codigo);
+                    insere(linhaBase(), codigo);
             }
             if (regrasCC) {
                 rateiosEntrada.clear();
-                while (alcanca(*cursorRateios, empresa, chave)) {
+                while (alcanca(*cursorRateios, 6, empresa, data, chave)) {
                     const std::vector<QVariant> &r = *cursorRateios->atual();
                     RateioCritica x;
                     x.debCre = r[2].toInt();
@@ -876,8 +971,8 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                             r.encontrado = true;
                             r.nome = *ct;
                         } else {
-                            insere(base, elCentroNaoCadastrado);
-                            sobrepoeRateio(insere(base, elCentroNaoCadastrado), empresa, chave, r);
+                            insere(linhaBase(), elCentroNaoCadastrado);
+                            sobrepoeRateio(insere(linhaBase(), elCentroNaoCadastrado), empresa, chave, r);
                         }
                         if (r.debCre == 0) {
                             wTotalValorDebCC += r.valor;
@@ -891,11 +986,11 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                     auto difere = [&](int lado, bool possui, const Currency &total) {
                         if (!possui || total == valor)
                             return;
-                        insere(base, elRateioDifere);
+                        insere(linhaBase(), elRateioDifere);
                         for (const RateioCritica &r : *it) {
                             if ((r.debCre == 0 ? 0 : 1) != lado)
                                 continue;
-                            const std::size_t p = insere(base, elRateioDifere);
+                            const std::size_t p = insere(linhaBase(), elRateioDifere);
                             sobrepoeRateio(p, empresa, chave, r);
                             saida[p + (lado == 0 ? acolValorDeb : acolValorCre)] = QVariant::fromValue(r.valor);
                         }
@@ -906,7 +1001,7 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
             }
             if (regrasRural) {
                 std::optional<LinhaRuralCritica> rural;
-                if (alcanca(*cursorRurais, empresa, chave)) {
+                if (cursorRurais && alcanca(*cursorRurais, 13, empresa, data, chave)) {
                     const std::vector<QVariant> &q = *cursorRurais->atual();
                     LinhaRuralCritica r;
                     r.chavePR = q[2].toLongLong();
@@ -926,13 +1021,13 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                 const LinhaRuralCritica *it = rural ? &*rural : nullptr;
                 if (it && (it->debito == 1 || it->credito == 1)) {
                     if (it->chavePR == 0) {
-                        insere(base, elProdutorRuralAusente);
+                        insere(linhaBase(), elProdutorRuralAusente);
                     } else {
                         for (int codigo : TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(
                                  int(critNumero(it->imovel)), it->tipDoc.isNull(), it->tipLan.isNull(),
                                  TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(it->cpf.toString()), it->ctaCor.isNull(), it->tipOpe.isNull()))
                             if (codigo >= 0 && codigo <= 31)
-                                insere(base, codigo);
+                                insere(linhaBase(), codigo);
                         // A transfer between the producer's own accounts: its
                         // other end is checked with the producer's document.
                         if (it->debito == 1 && it->credito == 1)
@@ -940,19 +1035,17 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                                      int(critNumero(it->imovel)), it->tipDoc.isNull(), it->tipLan.isNull(), cnpjDigitos,
                                      it->ctaCorTrans.isNull(), it->transTipOpe.isNull()))
                                 if (codigo >= 0 && codigo <= 31)
-                                    insere(base, codigo);
+                                    insere(linhaBase(), codigo);
                     }
                 }
             }
             cursor.avanca();
         }
-        if (!saida.empty())
+        if (!saida.empty()) {
+            preencheTextos(c, saida, largura);
             ds.AppendRows(std::move(saida));
+        }
         saida.clear();
-        primeiraJanela = false;
-        if (fim >= o.dataFinal)
-            break;
-        ini = fim.addDays(1);
     }
     if (snapshot) {
         try {

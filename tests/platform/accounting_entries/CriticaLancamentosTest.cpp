@@ -149,6 +149,12 @@ TEST_P(CriticaLancamentosTest, CadaRegraQuebradaDaUmaLinhaAgrupadaPorCodigo)
 
     ClientDataSet ds;
     ASSERT_TRUE(mgr->GetCriticaAnalitica(opcoes(), ds));
+    // Read two rows at a time (a block boundary inside an entry's splits): the same rows.
+    auto poucos = opcoes();
+    poucos.bloco = 2;
+    ClientDataSet ds2;
+    ASSERT_TRUE(mgr->GetCriticaAnalitica(poucos, ds2));
+    EXPECT_EQ(regras(ds2), regras(ds));
     const std::vector<Regra> esperado = {
         {2, k[valor]},
         {3, k[semConta]},
@@ -230,6 +236,11 @@ TEST_P(CriticaLancamentosTest, FamiliasDeRegrasEJanelasDoPeriodo)
     ClientDataSet ds;
     ASSERT_TRUE(mgr->GetCriticaAnalitica(opcoes(0), ds));
     EXPECT_EQ(regras(ds), (std::vector<Regra>{{4, k[0]}, {4, k[1]}}));
+    // The reported rows carry the entry's texts.
+    ds.First();
+    EXPECT_EQ(ds.FN("PRCOMPLEMENTO").AsString(), QStringLiteral("Teste"));
+    EXPECT_EQ(ds.FN("PRDATA").AsDate(), QDate(2024, 1, 15));
+    EXPECT_EQ(valor(ds.FN("BDVALOR")), QStringLiteral("1.00"));
     ASSERT_TRUE(mgr->GetCriticaAnalitica(opcoes(2), ds));
     EXPECT_EQ(regras(ds), (std::vector<Regra>{{18, k[3]}}));
     // Not a rural producer: the book's rules do not apply.
@@ -386,6 +397,13 @@ protected:
 
 TEST_P(CriticaNormalTest, OrdensLivrosLotesEDiasComDiferenca)
 {
+    // Two rows at a time: every order crosses block boundaries.
+    const int blocoAnterior = TLancamentoMGR::FBlocoCritica;
+    TLancamentoMGR::FBlocoCritica = 2;
+    struct Restaura {
+        int b;
+        ~Restaura() { TLancamentoMGR::FBlocoCritica = b; }
+    } restaura{blocoAnterior};
     const auto &k = chaves;
     EXPECT_EQ(chavesFonte(0), (std::vector<qint64>{k[0], k[1], k[2], k[3], k[4]}));
     EXPECT_EQ(chavesFonte(1, nullptr, 99, QStringLiteral("1,2")),
