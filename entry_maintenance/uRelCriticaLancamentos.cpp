@@ -209,10 +209,13 @@ ReportDefinition ModeloCriticaLancamentosAnalitico()
     const struct {
         qreal x, largura;
         const char *titulo;
-    } colunas[] = {{0, 12, "Empresa"}, {12, 18, "Data"},     {30, 16, "Chave"},   {48, 14, "Lote"},
-                   {62, 16, "Débito"}, {78, 16, "Crédito"},  {96, 40, "Centro de custo"}, {136, w - 176, "Histórico"}};
+        bool direita;   // over a column of numbers
+    } colunas[] = {{0, 12, "Empresa", false},         {12, 18, "Data", false},        {30, 16, "Chave", true},
+                   {48, 14, "Lote", false},           {62, 16, "Débito", true},       {78, 16, "Crédito", true},
+                   {96, 40, "Centro de custo", false}, {136, w - 176, "Histórico", false}};
     for (const auto &c : colunas)
-        def.columnHeader.addText(QRectF(c.x, 0, c.largura, 5), QString::fromUtf8(c.titulo));
+        def.columnHeader.addText(QRectF(c.x, 0, c.largura, 5), QString::fromUtf8(c.titulo),
+                                 c.direita ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     def.columnHeader.addText(QRectF(w - 40, 0, 40, 5), QStringLiteral("Valor"), Qt::AlignRight | Qt::AlignVCenter);
     def.columnHeader.add(ReportObject::lineObject(QPointF(0, 5), QPointF(w, 5)));
 
