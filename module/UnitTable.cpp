@@ -48,6 +48,7 @@
 #include "entry_maintenance/uConfigBloqueioAutomatico.h"
 #include "entry_maintenance/uAutoThreadBloqueioAutomatico.h"
 #include "entry_maintenance/uRelBloqLan.h"
+#include "entry_maintenance/uRelCriticaLancamentos.h"
 #include "formulas/uCadFormulasPlanoFormulas.h"
 #include "formulas/uConfiguracaoFormulasContabilFormulasSaldo.h"
 #include "formulas/uConsultaFormulasPlanoFormulas.h"
@@ -236,6 +237,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uConfigBloqueioAutomatico, grupo::ManutencaoLancamentos, MENU(TfrConfigBloqueioAutomatico, "Configuração de bloqueio automático")),
                                   ZORV_UNIT(uAutoThreadBloqueioAutomatico, grupo::ManutencaoLancamentos, SO(TAutoThreadBloqueioAutomatico)),
                                   ZORV_UNIT(uRelBloqLan, grupo::ManutencaoLancamentos, MENU(TfrRelBloqLan, "Relatório de bloqueios no sistema")),
+                                  ZORV_UNIT(uRelCriticaLancamentos, grupo::ManutencaoLancamentos, MENU(TfrRelCriticaLancamentos, "Relatório Crítica de Lançamentos")),
                                   // Formula plans
                                   ZORV_UNIT(uConsultaPlanoFormulas, grupo::Formulas, SO(TfrConsultaPlanoFormulas)),
                                   ZORV_UNIT(uCadPlanoFormulas, grupo::Formulas, MENU(TfrCadPlanoFormulas, "Cadastro de plano de fórmulas")),

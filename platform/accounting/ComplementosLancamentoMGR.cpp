@@ -1,5 +1,6 @@
 #include "platform/accounting/ComplementosLancamentoMGR.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/rtl/ListaObj.h"
 
 namespace zorv {
@@ -73,5 +74,76 @@ ZORV_COMPLEMENTO_MGR(TZORV_EMPRESAS_TLY620MGR, "ZORV_EMPRESAS_TLY620")
 ZORV_COMPLEMENTO_MGR(TZORV_EMPRESAS_TLPRMGR, "ZORV_EMPRESAS_TLPR")
 
 #undef ZORV_COMPLEMENTO_MGR
+
+// --- checks of the producer's book (the entry critique) ---------------------------------------
+
+QString TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(const QString &documento)
+{
+    QString digitos;
+    for (const QChar ch : documento)
+        if (ch.isDigit())
+            digitos += ch;
+    return digitos;
+}
+
+std::set<int> TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(int prImovel, bool prTipoDocumentoNulo,
+                                                        bool prTipoLancamentoNulo, const QString &prCPF,
+                                                        bool prContaBancariaNula, bool prTipoOperacaoNulo)
+{
+    std::set<int> codigos;
+    if (prImovel <= 0)
+        codigos.insert(19);
+    if (prTipoDocumentoNulo)
+        codigos.insert(20);
+    if (prTipoLancamentoNulo)
+        codigos.insert(21);
+    if (TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(prCPF).isEmpty())
+        codigos.insert(22);
+    if (prContaBancariaNula)
+        codigos.insert(23);
+    if (prTipoOperacaoNulo)
+        codigos.insert(24);
+    return codigos;
+}
+
+TComandoSql TZORV_EMPRESAS_TLPRMGR::GetSQLExportacao(const QString &prCNPJ, int prEmpresa, const QDate &prDataIni,
+                                                     const QString &prTexto, const QDate &prDataFin, int prPlano,
+                                                     int prLivro, bool prFlag, const TComandoSql &condicao)
+{
+    Q_UNUSED(prTexto);
+    Q_UNUSED(prFlag);
+    // The producer's cash, bank and transfer accounts of the chart.
+    const QString contas = QStringLiteral(
+        "SELECT pla.BDCODTPLA FROM PLANOS_TPLA pla WHERE pla.BDCODPLAPADRAO = ? AND pla.BDTIPCTA = 1 AND "
+        "(UPPER(COALESCE(pla.BDCTACAIXAPR, '')) = 'TRUE' OR UPPER(COALESCE(pla.BDCTABANCOPR, '')) = 'TRUE' OR "
+        "UPPER(COALESCE(pla.BDCTATRANSPR, '')) = 'TRUE')");
+    TComandoSql cmd;
+    cmd.corpo = QStringLiteral("SELECT tlan.BDCODEMP, tlan.BDCHAVE, COALESCE(pr.BDCHAVE, 0) AS BDCHAVEPR, "
+                               "CASE WHEN tlan.BDDEBITO IN (%1) THEN 1 ELSE 0 END AS BDDEBITO, "
+                               "CASE WHEN tlan.BDCREDITO IN (%1) THEN 1 ELSE 0 END AS BDCREDITO, "
+                               "pr.BDCODIMOVRUR, pr.BDTIPDOC, pr.BDTIPLAN, "
+                               "CASE WHEN pr.BDTIPOPARTICIPANTE = 1 THEN ? WHEN pr.BDTIPOPARTICIPANTE = 2 THEN "
+                               "pr.BDCPFMANUAL ELSE ter.BDCGCTER END AS BDCPFPR, "
+                               "pr.BDCTACOR, pr.BDTIPOPE, pr.BDTRANSCTACOR AS BDCTACORTRANS, pr.BDTRANSTIPOPE, "
+                               "tlan.BDDATA "
+                               "FROM ZORV_EMPRESAS_TLAN tlan "
+                               "LEFT JOIN ZORV_EMPRESAS_TLPR pr ON pr.BDCODEMP = tlan.BDCODEMP AND pr.BDCHAVE = tlan.BDCHAVE "
+                               "LEFT JOIN TTERCEIRO ter ON ter.BDCODTER = pr.BDCODTER "
+                               "WHERE tlan.BDCODEMP = ? AND tlan.BDDATA BETWEEN ? AND ? "
+                               "AND (tlan.BDDEBITO IN (%1) OR tlan.BDCREDITO IN (%1))")
+                    .arg(contas);
+    cmd.params << prPlano << prPlano << prCNPJ << prEmpresa << Dialect::dateValue(prDataIni)
+               << Dialect::dateValue(prDataFin) << prPlano << prPlano;
+    if (prLivro == 1 || prLivro == 2) {
+        cmd.corpo += QStringLiteral(" AND tlan.BDCONTABILIZACAO IN (0, ?)");
+        cmd.params << prLivro;
+    }
+    if (!condicao.isEmpty()) {
+        cmd.corpo += QStringLiteral(" AND (") + condicao.corpo + QLatin1Char(')');
+        cmd.params << condicao.params;
+    }
+    cmd.ordem = QStringLiteral(" ORDER BY tlan.BDCODEMP, tlan.BDCHAVE");
+    return cmd;
+}
 
 } // namespace zorv

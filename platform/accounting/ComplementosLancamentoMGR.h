@@ -11,7 +11,12 @@
 // SelectLancamento opens the rows of one entry (side -1: both).
 
 #include "platform/accounting/ComplementosLancamento.h"
+#include "platform/accounting/TFiltroLancamentoMGR.h"
 #include "platform/db/TDAOFactory.h"
+
+#include <QDate>
+
+#include <set>
 
 namespace zorv {
 
@@ -93,12 +98,38 @@ public:
     static TZORV_EMPRESAS_TLY620MGR *CreateMgr(QObject *owner, bool memory = true);
 };
 
+// A CNPJ, CPF, CEI or CAEPF as the producer's book compares them: its digits.
+struct TCNPJ_CPF_CEI_CAEPF_QZM {
+    static QString SemPontuacao(const QString &documento);
+};
+
 // Rural-producer book data: ZORV_EMPRESAS_TLPR, one row per entry.
 class TZORV_EMPRESAS_TLPRMGR : public TComplementoLancamentoMGR {
     Q_OBJECT
 public:
     explicit TZORV_EMPRESAS_TLPRMGR(QObject *owner, TTypePost typePost = tpMemory);
     static TZORV_EMPRESAS_TLPRMGR *CreateMgr(QObject *owner, bool memory = true);
+
+    // --- checks of the producer's book (the entry critique) ------------------------------
+    // The rule codes of what the book's row lacks: 19 no property (0 or
+    // less), 20 no document type, 21 no entry type, 22 no CPF (empty once
+    // its punctuation is gone), 23 no bank account, 24 no operation type.
+    static std::set<int> GetInconsistencia(int prImovel, bool prTipoDocumentoNulo, bool prTipoLancamentoNulo,
+                                           const QString &prCPF, bool prContaBancariaNula, bool prTipoOperacaoNulo);
+    // The statement of the book's rows of the company's entries from
+    // prDataIni to prDataFin that condicao (over ZORV_EMPRESAS_TLAN tlan,
+    // with its values) also chooses, one row per entry, by company and key:
+    // BDCODEMP, BDCHAVE, BDCHAVEPR (the book row's key, 0 when the entry has
+    // none), BDDEBITO / BDCREDITO (1 when that side's account is one of the
+    // producer's cash, bank or transfer accounts of prPlano), BDCODIMOVRUR,
+    // BDTIPDOC, BDTIPLAN, BDCPFPR (the participant's document, the
+    // producer's own for kind 1, the typed one for kind 2), BDCTACOR,
+    // BDTIPOPE, BDCTACORTRANS, BDTRANSTIPOPE and the entry's BDDATA. prCNPJ: the producer's
+    // document; prLivro 99 any book, 1 or 2 those and both books'. The
+    // text and flag arguments are accepted for the callers.
+    static TComandoSql GetSQLExportacao(const QString &prCNPJ, int prEmpresa, const QDate &prDataIni,
+                                        const QString &prTexto, const QDate &prDataFin, int prPlano, int prLivro,
+                                        bool prFlag, const TComandoSql &condicao);
 };
 
 namespace complemento {

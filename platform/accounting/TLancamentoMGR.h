@@ -70,8 +70,11 @@
 #include "platform/rtl/Currency.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -773,6 +776,95 @@ public:
     // The ticked codes as the journal takes them ("1,9"; "" for none).
     static QString getGrupoTipoLancamento(const QList<int> &marcados);
 
+    // --- entry critique (TLancamentoMGR_Critica.cpp) -----------------------------------
+    // The "Normal" critique: the entries of the companies prFiliais ("1,2")
+    // from prDataIni to prDataFin, filtered by the key, batch and
+    // transaction ranges (texts of the screen's edits; empty: open), the
+    // cost centres prCC ("10,11": entries with a split in one of them),
+    // the days prDatas (null: every day; the days are bound, never
+    // written into the statement), the entry type named prTipoLanc (empty
+    // or "Todos": any), the book (99 any, 1 fiscal, 2 corporate: their
+    // entries and those of both books) and the transaction state
+    // prTransacao (0 any, 1 open, 2 closed; with 0, prSemTransacao 0 leaves
+    // out the entries outside any transaction). The rows stream in the
+    // order prOrdem (0 key, 1 date, 2 batch, 3 transaction) from
+    // FonteCriticaLancamentos(); the subtotal flags and prColunas reach the
+    // report only. Answers whether there is a row. Bad range texts raise
+    // ELancamento.
+    bool GetRelatorioCriticaLanc(const QString &prFiliais, const QDate &prDataIni, const QDate &prDataFin,
+                                 const QString &prChaveIni, const QString &prChaveFin, const QString &prLoteIni,
+                                 const QString &prLoteFin, const QString &prTransIni, const QString &prTransFin,
+                                 const QString &prCC, int prOrdem, int prColunas, int prTotDia, int prTotMes,
+                                 int prTotAno, int prTotLote, const QList<QDate> *prDatas, int prSemTransacao,
+                                 const QString &prTipoLanc, int prContabilizacao, bool prVideo, int prTransacao);
+    // The rows of the last GetRelatorioCriticaLanc (null before it).
+    ReportDataSource *FonteCriticaLancamentos() const;
+    // Rows of the Normal listing read at a time.
+    static inline int FBlocoCritica = 2000;
+    // The per-company totals of the critique: the database routine
+    // ZORV_SP_RETORNA_TOTAIS_LANC (StoredProcedures::call), arguments
+    //   [0] companies "1,2"; [1] first and [2] last date;
+    //   [3] a QVariantMap of the key and batch ranges ("chaveInicial",
+    //       "chaveFinal", "loteInicial", "loteFinal"; absent or empty: open)
+    //       or null; [4] reference yyyymm (accepted); [5] book (99 any);
+    //   [6] accepted; [7] transaction state (0 any, 1 open, 2 closed);
+    //   [8] 1: entries outside a transaction count (with state 0);
+    //   [9] the days (a QVariantList of dates) or null for every day.
+    // One row per company: BDCODEMP, BDQTDLINHA / BDVALLINHA (entries and
+    // their values), BDQTDDEB / BDVALDEB (those with a debit account),
+    // BDQTDCRE / BDVALCRE (with a credit account), BDQTDGERAL / BDVALGERAL
+    // (both sides together) and BDDIF (debits less credits), money as Currency.
+    static const QString &ProcedimentoTotaisCritica();   // "ZORV_SP_RETORNA_TOTAIS_LANC"
+    static void RegistraProcedimentoTotaisCritica();
+
+    // The analytic critique: every entry of the period tested against the
+    // rules (codes of TErroLancamento), one row per entry and broken rule.
+    enum TErroLancamento {
+        elChaveInvalida, elDataInvalida, elValorInvalido, elNenhumaConta, elDebitoNaoCadastrado,
+        elCreditoNaoCadastrado, elDebitoTitulo, elCreditoTitulo, elContasIguais, elHistoricoNaoCadastrado,
+        elHistoricoComplementoVazios, elParticipanteDebito, elParticipanteCredito, elCentroNaoCadastrado,
+        elCentroTitulo, elRateioDifere, elImobiliarioDebito, elImobiliarioCredito, elProdutorRuralAusente,
+        elImovelRural, elTipoDocumentoRural, elTipoLancamentoRural, elCPFRural, elContaBancariaRural,
+        elTipoOperacaoRural, elContabilizacaoInvalida
+    };
+    // The message of a rule code; empty outside the table.
+    static QString DescricaoErroLancamento(int codigo);
+    struct OpcoesCriticaAnalitica {
+        QList<int> empresas;              // the company, or it and its branches
+        QDate dataInicial, dataFinal;
+        QString chaveInicial, chaveFinal, loteInicial, loteFinal, transacaoInicial, transacaoFinal;
+        // 0 entries, 1 cost centres, 2 rural-producer book, 3 all.
+        int familias = 0;
+        bool incorporadora = false;       // the real-estate developer system is present
+        bool produtorRural = false;       // the company is a rural producer
+        QString cnpj;                     // the company's, for the producer's own transfers
+        int bloco = 4000;                 // rows read at a time
+    };
+    // One entry as the rules read it (null: the column was null).
+    struct LinhaCritica {
+        QVariant chave, data, valor, debito, credito, terceiroDebito, terceiroCredito, historico, planoHistorico;
+        QVariant complemento, complementoCompleto, contabilizacao, plano;
+        QVariant empreendimentoDebito, unidadeDebito, empreendimentoCredito, unidadeCredito;
+    };
+    struct ContaCritica {
+        int tipo = 1;
+        int participante = 0;
+        bool empreendimento = false, unidade = false;
+    };
+    // The entry rules (codes 0 to 12, 16, 17, 25) of one entry, in the order
+    // they are raised. contas: (chart, account) -> account; historicos:
+    // (plan, history) present.
+    static std::vector<int> RegrasLancamento(const LinhaCritica &l,
+                                             const QHash<QPair<int, int>, ContaCritica> &contas,
+                                             const QSet<QPair<int, int>> &historicos, bool incorporadora);
+    // Fills dataSet (emptied, made with the analytic row's columns) with the
+    // rows of the broken rules, window by window of a month; the rows keep
+    // the order they were found in (PRSEQUENCIA numbers them). Answers
+    // whether there is a row.
+    bool GetCriticaAnalitica(const OpcoesCriticaAnalitica &opcoes, ClientDataSet &dataSet);
+    // The columns of the analytic row, in order.
+    static const std::vector<FieldDef> &CamposCriticaAnalitica();
+
 protected:
     void ChangesApplying(Connection &c, const ChangeLog &log) override;
     void ChangesApplied(Connection &c, const ChangeLog &log) override;
@@ -803,6 +895,7 @@ private:
     int m_posComplemento = 0;
     QPointer<QObject> m_editValor;
     std::shared_ptr<FonteDiario> m_fonteDiario;
+    std::shared_ptr<ReportDataSource> m_fonteCritica;
 };
 
 } // namespace zorv

@@ -118,6 +118,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uConfigBloqueioAutomatico", {"TfrConfigBloqueioAutomatico"}},
         {"uAutoThreadBloqueioAutomatico", {"TAutoThreadBloqueioAutomatico"}},
         {"uRelBloqLan", {"TfrRelBloqLan"}},
+        {"uRelCriticaLancamentos", {"TfrRelCriticaLancamentos"}},
         // Formula plans (the account selection and the import register nothing)
         {"uConsultaPlanoFormulas", {"TfrConsultaPlanoFormulas"}},
         {"uCadPlanoFormulas", {"TfrCadPlanoFormulas"}},
