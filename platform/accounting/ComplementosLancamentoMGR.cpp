@@ -2,6 +2,7 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/rtl/ListaObj.h"
+#include "platform/rtl/TCNPJ_CPF_CEI_CAEPF_QZM.h"
 
 namespace zorv {
 
@@ -77,15 +78,6 @@ ZORV_COMPLEMENTO_MGR(TZORV_EMPRESAS_TLPRMGR, "ZORV_EMPRESAS_TLPR")
 
 // --- checks of the producer's book (the entry critique) ---------------------------------------
 
-QString TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(const QString &documento)
-{
-    QString digitos;
-    for (const QChar ch : documento)
-        if (ch.isDigit())
-            digitos += ch;
-    return digitos;
-}
-
 std::set<int> TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(int prImovel, bool prTipoDocumentoNulo,
                                                         bool prTipoLancamentoNulo, const QString &prCPF,
                                                         bool prContaBancariaNula, bool prTipoOperacaoNulo)
@@ -97,7 +89,7 @@ std::set<int> TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(int prImovel, bool prTip
         codigos.insert(20);
     if (prTipoLancamentoNulo)
         codigos.insert(21);
-    if (TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(prCPF).isEmpty())
+    if (TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(prCPF).isEmpty())
         codigos.insert(22);
     if (prContaBancariaNula)
         codigos.insert(23);

@@ -98,11 +98,6 @@ public:
     static TZORV_EMPRESAS_TLY620MGR *CreateMgr(QObject *owner, bool memory = true);
 };
 
-// A CNPJ, CPF, CEI or CAEPF as the producer's book compares them: its digits.
-struct TCNPJ_CPF_CEI_CAEPF_QZM {
-    static QString SemPontuacao(const QString &documento);
-};
-
 // Rural-producer book data: ZORV_EMPRESAS_TLPR, one row per entry.
 class TZORV_EMPRESAS_TLPRMGR : public TComplementoLancamentoMGR {
     Q_OBJECT
