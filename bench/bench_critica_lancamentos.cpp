@@ -33,7 +33,6 @@
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -98,17 +97,13 @@ int normalEmPdf(const QString &pdf)
 int umTamanho(long entradas, int execucoes, QString pdf)
 {
     QTemporaryDir tmp;
-    const QString db = bench::baseDoTamanho(tmp, entradas);
-    const std::unique_ptr<Connection> conn = bench::abreBase(db);
+    QObject modulos;
+    const std::unique_ptr<Connection> conn =
+        bench::abreImpressaoDoTamanho(tmp, entradas, modulos, pdf, QStringLiteral("critica.pdf"));
     if (!conn)
         return 2;
     Connection &c = *conn;
-    QObject modulos;
-    bench::sessaoDeImpressao(c, modulos);
     Initialize();
-    if (pdf.isEmpty())
-        pdf = QDir(tmp.path()).filePath(QStringLiteral("critica.pdf"));
-    std::printf("base %s\n", qPrintable(db));
 
     int linhas = 0;
     const double antes = bench::memoriaMb("VmRSS:");

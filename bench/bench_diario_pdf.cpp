@@ -41,7 +41,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -95,18 +94,13 @@ int imprime(const QString &pdf)
 int umTamanho(long entradas, int execucoes, QString pdf)
 {
     QTemporaryDir tmp;
-    const QString db = bench::baseDoTamanho(tmp, entradas);
-    const std::unique_ptr<Connection> conn = bench::abreBase(db);
+    QObject modulos;
+    const std::unique_ptr<Connection> conn =
+        bench::abreImpressaoDoTamanho(tmp, entradas, modulos, pdf, QStringLiteral("diario.pdf"));
     if (!conn)
         return 2;
     Connection &c = *conn;
-    QObject modulos;
-    bench::sessaoDeImpressao(c, modulos);
     Initialize();
-    if (pdf.isEmpty())
-        pdf = QDir(tmp.path()).filePath(QStringLiteral("diario.pdf"));
-
-    std::printf("base %s\n", qPrintable(db));
     int paginas = 0;
     double segundos = 0;
     double quartos[4] = {0, 0, 0, 0};

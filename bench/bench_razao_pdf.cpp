@@ -40,7 +40,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -89,17 +88,13 @@ int imprime(const QString &pdf)
 int umTamanho(long entradas, int execucoes, QString pdf)
 {
     QTemporaryDir tmp;
-    const QString db = bench::baseDoTamanho(tmp, entradas);
-    const std::unique_ptr<Connection> conn = bench::abreBase(db);
+    QObject modulos;
+    const std::unique_ptr<Connection> conn =
+        bench::abreImpressaoDoTamanho(tmp, entradas, modulos, pdf, QStringLiteral("razao.pdf"));
     if (!conn)
         return 2;
     Connection &c = *conn;
-    QObject modulos;
-    bench::sessaoDeImpressao(c, modulos);
     Initialize();
-    if (pdf.isEmpty())
-        pdf = QDir(tmp.path()).filePath(QStringLiteral("razao.pdf"));
-
     // The chart's first and last accounts, in the chart's order.
     std::vector<std::pair<QString, int>> plano;
     {
@@ -113,7 +108,6 @@ int umTamanho(long entradas, int execucoes, QString pdf)
     std::sort(plano.begin(), plano.end());
     g_primeiraConta = plano.front().second;
     g_ultimaConta = plano.back().second;
-    std::printf("base %s\n", qPrintable(db));
     int paginas = 0;
     double segundos = 0;
     const double taxa = bench::runMedian("razão em PDF", "páginas/s", [&] {

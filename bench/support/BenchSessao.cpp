@@ -147,6 +147,20 @@ QString baseDoTamanho(QTemporaryDir &tmp, long entradas)
     return db;
 }
 
+std::unique_ptr<Connection> abreImpressaoDoTamanho(QTemporaryDir &tmp, long entradas, QObject &modulos, QString &pdf,
+                                                   const QString &arquivo)
+{
+    const QString db = baseDoTamanho(tmp, entradas);
+    std::unique_ptr<Connection> conn = abreBase(db);
+    if (!conn)
+        return conn;
+    sessaoDeImpressao(*conn, modulos);
+    if (pdf.isEmpty())
+        pdf = QDir(tmp.path()).filePath(arquivo);
+    std::printf("base %s\n", qPrintable(db));
+    return conn;
+}
+
 int mainPorTamanho(int argc, char **argv, const std::function<int(long, int, QString)> &umTamanho, const char *metas)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -70,6 +70,14 @@ int imprimeEmPdf(TfrRelatorio_Padrao_QZM *tela, const QString &pdf);
 // could be had.
 QString baseDoTamanho(QTemporaryDir &tmp, long entradas);
 
+// The child's side of a program that prints on one size of base: the base of
+// `entradas` entries (baseDoTamanho) opened, the printing session over it
+// (sessaoDeImpressao, the data modules owned by `modulos`), and `pdf`, when
+// empty, the file `arquivo` in `tmp`; prints the base's path. Null when the
+// base could not be had.
+std::unique_ptr<Connection> abreImpressaoDoTamanho(QTemporaryDir &tmp, long entradas, QObject &modulos, QString &pdf,
+                                                   const QString &arquivo);
+
 // A program that measures each size of base in a child process of its own,
 // so that its peak memory is its own:
 //   programa [entries ...] [--runs N] [--pdf file.pdf]
