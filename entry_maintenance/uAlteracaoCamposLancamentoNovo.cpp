@@ -351,9 +351,9 @@ void TfrAlteracaoCamposLancamentoNovo::montaAbaHistoricosComplemento()
         m->setFixedHeight(60);
     edCOMPLAnteriorPadrao = editTexto(QStringLiteral("edCOMPLAnteriorPadrao"), 200, tbComplemento);
     edCOMPLNovoPadrao = editTexto(QStringLiteral("edCOMPLNovoPadrao"), 200, tbComplemento);
-    spCopiaComplemento = new QPushButton(QStringLiteral("⧉"), tbComplemento);
+    spCopiaComplemento = new QPushButton(QStringLiteral("Copiar"), tbComplemento);
     spCopiaComplemento->setObjectName(QStringLiteral("spCopiaComplemento"));
-    spCopiaComplemento->setFixedWidth(28);
+    spCopiaComplemento->setToolTip(QStringLiteral("Copia o complemento a substituir"));
     connect(spCopiaComplemento, &QPushButton::clicked, this, [this] { spCopiaComplementoClick(); });
     ckTrocaMeioCompl =
         caixa(QStringLiteral("ckTrocaMeioCompl"), QStringLiteral("Trocar pelo meio do complemento"), false, tbComplemento);
@@ -449,7 +449,7 @@ void TfrAlteracaoCamposLancamentoNovo::montaAbaDocumentoCentro()
                                 QStringLiteral("bdCODTPCC"), tbCentroCusto);
     edPeloCC = editCodigo(QStringLiteral("edPeloCC"), tcCentroPlanoCentroCustosAnalitica, 9, QStringLiteral("bdCODTPCC"),
                           tbCentroCusto);
-    imSubstituirCentroCusto = new QLabel(QStringLiteral("ⓘ"), tbCentroCusto);
+    imSubstituirCentroCusto = new QLabel(QStringLiteral("(i)"), tbCentroCusto);
     imSubstituirCentroCusto->setObjectName(QStringLiteral("imSubstituirCentroCusto"));
     imSubstituirCentroCusto->setToolTip(
         QStringLiteral("Somente será permitido efetuar a troca global de um lançamento com centro \n"
@@ -582,7 +582,7 @@ void TfrAlteracaoCamposLancamentoNovo::montaAbasProdutorRuralImovelDocumento()
     ckCreditoDocumento = caixa(QStringLiteral("ckCreditoDocumento"), QStringLiteral("Crédito"), true, tsTipoDocumento);
     ckPartLancamentoContabil = caixa(QStringLiteral("ckPartLancamentoContabil"),
                                      QStringLiteral("Utilizar participante do lançamento contábil"), false, tsTipoDocumento);
-    imPartLancamentoContabil = new QLabel(QStringLiteral("ⓘ"), tsTipoDocumento);
+    imPartLancamentoContabil = new QLabel(QStringLiteral("(i)"), tsTipoDocumento);
     imPartLancamentoContabil->setObjectName(QStringLiteral("imPartLancamentoContabil"));
     imPartLancamentoContabil->setToolTip(
         QStringLiteral("Ao marcar a opção \"Utilizar participante do lançamento contábil\" e se o campo \n"
@@ -891,7 +891,7 @@ QWidget *TfrAlteracaoCamposLancamentoNovo::ShowAlterarF4(QWidget *AOwner, TEdit_
     else if (campo == twcParticipanteCredito)
         segundo = valor("BDCREDITO").toString();
     const int empresa = prTipoConsulta == tcLancamentos ? valor("BDCODEMP").toInt() : 0;
-    const bool selecao = prGrid->selectionModel() && prGrid->selectionModel()->selectedRows().size() > 0;
+    const bool selecao = prGrid->selectionModel() && prGrid->selectionModel()->selectedRows().size() > 1;
     const qint64 chave = selecao ? 0 : valor("BDCHAVE").toLongLong();
     TParametrosAlteracaoLancamento p;
     p.EditMaster = prCodigoMaster;
@@ -1285,7 +1285,10 @@ int TfrAlteracaoCamposLancamentoNovo::linhasSelecionadasOwner() const
     auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data());
     if (!q || !q->grGrid || !q->grGrid->selectionModel())
         return 0;
-    return int(q->grGrid->selectionModel()->selectedRows().size());
+    // The grid always holds its current row as selected: rows count as
+    // chosen by the user from two on (a single entry is opened by F4).
+    const int n = int(q->grGrid->selectionModel()->selectedRows().size());
+    return n > 1 ? n : 0;
 }
 
 void uAlteracaoCamposLancamentoNovo_Initialization()

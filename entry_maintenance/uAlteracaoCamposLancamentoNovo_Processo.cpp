@@ -85,6 +85,8 @@ std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamentoNovo::getRegistr
     const int iEmpresa = ds.FieldIndex(planilha ? u"BDCODPLANILHA" : u"BDCODEMP");
     if (iChave < 0)
         return out;
+    if (linhasSelecionadasOwner() == 0)
+        return out;
     for (const QModelIndex &ix : q->grGrid->selectionModel()->selectedRows()) {
         const QVariant chave = ds.ValueAt(ix.row(), iChave);
         if (chave.isNull())
