@@ -154,7 +154,7 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
 
     // Accounts.
     if (!edContaAnterior->IsBlank() || !edContaNova->IsBlank()) {
-        bool alteraContas = true;
+        bool wAlteraContas = true;
         const std::optional<int> de = codigoOpcional(edContaAnterior), para = codigoOpcional(edContaNova);
         if (empresa && FEditMaster && FEditMaster->getProdutorRural()) {
             auto rural = [&](const std::optional<int> &c) {
@@ -164,11 +164,13 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
             if (rural(de) && !rural(para) &&
                 DlgConfSimNao(QStringLiteral("Para lançamentos de produtor rural os vínculos serão removidos. Deseja "
                                              "continuar com a troca de contas?")) != mrYes)
-                alteraContas = false;
+                wAlteraContas = false;
         }
-        bool limpa = false;
-        if (alteraContas && de && participanteDaConta(*de) && !(para && participanteDaConta(*para))) {
-            limpa = true;
+        // The participant of the side is cleared when the old account takes
+        // participants and the new one does not.
+        bool wParticipanteD = false;
+        if (wAlteraContas && de && participanteDaConta(*de) && !(para && participanteDaConta(*para))) {
+            wParticipanteD = true;
             const QString pergunta =
                 para ? QStringLiteral("A conta anterior é do tipo participante e você está alterando para uma conta que não "
                                       "é de participante. Ao efetuar a troca desta conta o participante do(s) "
@@ -177,10 +179,10 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
                                       "participante do(s) lançamento(s) será apagado. Deseja realmente efetuar a troca "
                                       "da conta?");
             if (MessageDlgQZM(pergunta, mtInformation, mbYesNo) != mrYes)
-                alteraContas = false;
+                wAlteraContas = false;
         }
-        if (alteraContas) {
-            CamposLote::Conta c{de, para, codigoOpcional(edParticipante), limpa};
+        if (wAlteraContas) {
+            CamposLote::Conta c{de, para, codigoOpcional(edParticipante), wParticipanteD};
             if (ckDebito->isChecked())
                 campos.contaDebito = c;
             if (ckCredito->isChecked())
@@ -188,7 +190,7 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
         }
     }
     // Participants.
-    if (!edContaParticipante->IsBlank()) {
+    if (const bool wAlteraParti = !edContaParticipante->IsBlank(); wAlteraParti) {
         if (!edPeloParticipante->IsBlank() && VerificaParticipanteInativo(edPeloParticipante))
             return false;
         CamposLote::Participante p{edContaParticipante->ValorInteger(), codigoOpcional(edPartSubstituir),
@@ -199,20 +201,21 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
             campos.participanteCredito = p;
     }
     // Dates.
-    if (edDataNova->GetData().isValid())
+    if (const bool wAlteraDatas = edDataNova->GetData().isValid(); wAlteraDatas)
         campos.data = TrocaLote<QDate>{edDataAnterior->GetData().isValid() ? std::optional<QDate>(edDataAnterior->GetData())
                                                                            : std::nullopt,
                                        edDataNova->GetData()};
     // Batches, complements, documents.
-    if (!edLoteAnterior->text().isEmpty() || !edLoteNova->text().isEmpty())
+    if (const bool wAlteraLotes = !edLoteAnterior->text().isEmpty() || !edLoteNova->text().isEmpty(); wAlteraLotes)
         campos.lote = CamposLote::Texto{edLoteAnterior->text(), edLoteNova->text()};
-    if (!textoComplemento(edCOMPLAnterior).isEmpty() || !textoComplemento(edCOMPLNovo).isEmpty())
+    if (const bool wAlteraCompl = !textoComplemento(edCOMPLAnterior).isEmpty() || !textoComplemento(edCOMPLNovo).isEmpty();
+        wAlteraCompl)
         campos.complemento = CamposLote::Texto{textoComplemento(edCOMPLAnterior), textoComplemento(edCOMPLNovo),
                                                ckTrocaMeioCompl->isChecked()};
-    if (!edSubstituirDoc->text().isEmpty() || !edPeloDoc->text().isEmpty())
+    if (const bool wAlteraDoc = !edSubstituirDoc->text().isEmpty() || !edPeloDoc->text().isEmpty(); wAlteraDoc)
         campos.documento = CamposLote::Texto{edSubstituirDoc->text(), edPeloDoc->text(), ckTrocarMeioDoc->isChecked()};
     // Histories; a history with "*" or one that skips the complement fills the complement again.
-    if (!edHistoricoAnterior->IsBlank() || !edHistoricoNova->IsBlank()) {
+    if (const bool wAlteraHistoricos = !edHistoricoAnterior->IsBlank() || !edHistoricoNova->IsBlank(); wAlteraHistoricos) {
         campos.historico = TrocaLote<int>{codigoOpcional(edHistoricoAnterior), edHistoricoNova->ValorInteger()};
         if (edHistoricoNova->ValorInteger() > 0) {
             if (!edHistoricoNova->Encontrado())
@@ -224,32 +227,35 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
         }
     }
     // Cost centres (company entries).
-    if (empresa && (!edSubstituirCC->IsBlank() || !edPeloCC->IsBlank())) {
-        bool naoPermite = false;
+    if (const bool wAlteraCC = empresa && (!edSubstituirCC->IsBlank() || !edPeloCC->IsBlank()); wAlteraCC) {
+        bool wNaoPermiteRateio = false;
         try {
             const int matriz = TEmpresasMGR::GetCodigoMatriz(this, FCodEmp_Atual > 0 ? FCodEmp_Atual : codigo);
-            naoPermite = Dialect::toBool(
+            wNaoPermiteRateio = Dialect::toBool(
                 TEmpresasMGR::GetRetornaCampoEmpresaRef(this, matriz > 0 ? matriz : codigo,
                                                         QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
         } catch (const std::exception &) {
-            naoPermite = false;   // unreadable: no restriction, as the flag defaults
+            wNaoPermiteRateio = false;   // unreadable: no restriction, as the flag defaults
         }
-        CamposLote::CentroCusto cc{FEditMaster ? FEditMaster->GetCodigoPlanoCentroCustos() : 0,
-                                   edSubstituirCC->ValorInteger(), edPeloCC->ValorInteger(), naoPermite};
+        const int wCentroCustoAnt = edSubstituirCC->ValorInteger(), wCentroCustoNovo = edPeloCC->ValorInteger();
+        CamposLote::CentroCusto cc{FEditMaster ? FEditMaster->GetCodigoPlanoCentroCustos() : 0, wCentroCustoAnt,
+                                   wCentroCustoNovo, wNaoPermiteRateio};
         if (ckDebitoCC->isChecked())
             campos.centroDebito = cc;
         if (ckCreditoCC->isChecked())
             campos.centroCredito = cc;
     }
     // FCont, book, report formulas.
-    if (empresa && cbSubstituirTipoFCont->currentIndex() != cbPeloTipoFCont->currentIndex()) {
+    if (const bool wAlteraTipoFCont = empresa && cbSubstituirTipoFCont->currentIndex() != cbPeloTipoFCont->currentIndex();
+        wAlteraTipoFCont) {
         if (!AlteracaoCamposLancamentoDados::EmpresaExportaFCont(conexao(), codigo)) {
             DlgWarOk(QStringLiteral("A empresa não está habilitada para exportar FCont, processo não será executado."));
             return false;
         }
         campos.tipoFCont = TrocaLote<int>{cbSubstituirTipoFCont->currentIndex(), cbPeloTipoFCont->currentIndex()};
     }
-    if (cbSubstituirContabilizacao->currentIndex() != cbPeloContabilizacao->currentIndex())
+    if (const bool wAlteraContabilizacao = cbSubstituirContabilizacao->currentIndex() != cbPeloContabilizacao->currentIndex();
+        wAlteraContabilizacao)
         campos.contabilizacao =
             TrocaLote<int>{cbSubstituirContabilizacao->currentIndex() == 3 ? -1 : cbSubstituirContabilizacao->currentIndex(),
                            cbPeloContabilizacao->currentIndex()};
@@ -372,7 +378,8 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
         DlgErrOk(QStringLiteral("Erro ao ler os lançamentos a alterar: ") + QString::fromUtf8(e.what()));
         return;
     }
-    if (contagem.chaves.empty()) {
+    const bool wExecutouTroca = !contagem.chaves.empty();
+    if (!wExecutouTroca) {
         for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(contagem))
             setInconsistencia(l);
         setInconsistencia(QStringLiteral("Não existem registros que satisfaçam as condições para alteração."));

@@ -468,7 +468,7 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                 ter = 0;
         }
     };
-    auto passoCentro = [&](const std::optional<CamposLote::CentroCusto> &x, int lado) {
+    auto alteraCentroCusto = [&](const std::optional<CamposLote::CentroCusto> &x, int lado) {
         if (!x || planilha)
             return;
         for (LinhaCampos *l : escopo) {
@@ -509,7 +509,7 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                 return std::tie(a.debCre, a.centro, a.tpcc) < std::tie(b.debCre, b.centro, b.tpcc);
             });
     };
-    auto passoParticipante = [&](const std::optional<CamposLote::Participante> &x, int lado) {
+    auto alteraParticipante = [&](const std::optional<CamposLote::Participante> &x, int lado) {
         if (!x || !x->de)
             return;
         for (LinhaCampos *l : escopo) {
@@ -572,10 +572,10 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
 
     passoConta(campos.contaDebito, 0);
     passoConta(campos.contaCredito, 1);
-    passoCentro(campos.centroDebito, 0);
-    passoCentro(campos.centroCredito, 1);
-    passoParticipante(campos.participanteDebito, 0);
-    passoParticipante(campos.participanteCredito, 1);
+    alteraCentroCusto(campos.centroDebito, 0);
+    alteraCentroCusto(campos.centroCredito, 1);
+    alteraParticipante(campos.participanteDebito, 0);
+    alteraParticipante(campos.participanteCredito, 1);
     if (campos.data && campos.data->de) {
         const QDate de = *campos.data->de, para = campos.data->para;
         passoTransacao([&](const ValoresCampos &v) { return v.data == de; }, [&](ValoresCampos &v) { v.data = para; },
@@ -635,12 +635,14 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         passoTransacao([&](const ValoresCampos &v) { return v.contab == de; }, [&](ValoresCampos &v) { v.contab = para; },
                        QStringLiteral("contabilização"));
     }
-    for (std::size_t i = 0; i < campos.formulas.size(); ++i) {
+    auto alteraFormulasRelatorio = [&](std::size_t i) {
         const std::size_t ix = std::size_t(formulaIndice[i]);
         for (LinhaCampos *l : escopo)
             if (l->depois.formulas[ix] == campos.formulas[i].de)
                 l->depois.formulas[ix] = campos.formulas[i].para;
-    }
+    };
+    for (std::size_t i = 0; i < campos.formulas.size(); ++i)
+        alteraFormulasRelatorio(i);
 
     // --- what may be written -----------------------------------------------------------
     // Leaving an entry of a transaction leaves the whole transaction.

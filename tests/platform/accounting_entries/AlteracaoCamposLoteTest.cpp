@@ -473,7 +473,8 @@ TEST_P(AlteracaoCamposLoteTest, FailuresLeaveEntriesSplitsAndBalancesAsTheyWere)
 {
     std::vector<std::pair<int, qint64>> chaves;
     std::vector<Lancamento> lote;
-    for (int i = 0; i < 1500; ++i) {
+    // Past the first progress report (every 1000 rows), where the run stops.
+    for (int i = 0; i < 1100; ++i) {
         Lancamento l = entry(1, QDate(2024, 1 + i % 12, 1 + i % 28), kAluguel, kBanco, "2,00");
         if (i % 3 == 0)
             l.rateios = {{0, kPlanoCC, 10, R("2,00"), 100}};
