@@ -35,6 +35,45 @@ constexpr int kLinhasPorAvisoCampos = 1000;
 // BDCOMPL holds this much; a longer complement lives in ZORV_EMPRESAS_TLAN_COMPL.
 constexpr int kTamanhoComplemento = 200;
 
+// Blocks of sorted keys: a dense run (the keys of a query usually are) is
+// read as a range of two bound values, a sparse one as an in-list of at
+// most kChavesPorLeitura values. A range brings rows of keys not asked for,
+// which the reader leaves.
+struct BlocoChaves {
+    std::size_t i = 0, n = 0;
+    bool faixa = false;
+};
+
+std::vector<BlocoChaves> blocosDeChaves(const std::vector<qint64> &lista)
+{
+    constexpr std::size_t kFaixa = 20000;
+    std::vector<BlocoChaves> out;
+    for (std::size_t i = 0; i < lista.size();) {
+        const std::size_t n = std::min(kFaixa, lista.size() - i);
+        if (n > 1 && std::size_t(lista[i + n - 1] - lista[i]) + 1 <= 2 * n) {
+            out.push_back({i, n, true});
+            i += n;
+            continue;
+        }
+        const std::size_t m = std::min(kChavesPorLeitura, lista.size() - i);
+        out.push_back({i, m, false});
+        i += m;
+    }
+    return out;
+}
+
+// "BDCHAVE BETWEEN ? AND ?" or "BDCHAVE IN (?, …)", its values appended to p.
+QString condicaoBloco(const BlocoChaves &b, const std::vector<qint64> &lista, QVariantList &p)
+{
+    if (b.faixa) {
+        p << lista[b.i] << lista[b.i + b.n - 1];
+        return QStringLiteral("BDCHAVE BETWEEN ? AND ?");
+    }
+    for (std::size_t k = 0; k < b.n; ++k)
+        p << lista[b.i + k];
+    return QStringLiteral("BDCHAVE IN (%1)").arg(Sql::marcadores(qsizetype(b.n)));
+}
+
 struct RateioCampos {
     int debCre = 0;
     int centro = 0;
@@ -270,7 +309,8 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                                   "BDVALOR, BDCONTABILIZACAO, BDCODPLAPADRAO, BDTRANSACAO, BDTIPOLANCFILIAL, BDTIPOLAN, "
                                   "BDDATAEXTEMPORANEO, BDCODTPHI, BDLOTE, BDCOMPL, BDDCTO, BDTIPOFCONT, BDDLPA, BDDMPL, "
                                   "BDDOAR, BDDFC, BDDVA, BDBE, BDLALUR");
-    auto lerLinhas = [&](const QString &where, const QVariantList &params, bool noEscopo) {
+    auto lerLinhas = [&](const QString &where, const QVariantList &params, bool noEscopo,
+                         const std::vector<qint64> *somente = nullptr) {
         QString sql = QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
                       where;
         if (postgres)
@@ -278,6 +318,8 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         QSqlQuery q = Sql::query(c, sql, params);
         while (q.next()) {
             const ChaveCampos k{q.value(0).toInt(), q.value(1).toLongLong()};
+            if (somente && !std::binary_search(somente->begin(), somente->end(), k.second))
+                continue;
             auto [it, novo] = linhas.try_emplace(k);
             LinhaCampos &l = it->second;
             if (noEscopo)
@@ -318,12 +360,10 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     for (auto &[empresa, lista] : porEmpresa) {
         std::sort(lista.begin(), lista.end());
         lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
-        for (std::size_t i = 0; i < lista.size(); i += kChavesPorLeitura) {
-            const std::size_t n = std::min(kChavesPorLeitura, lista.size() - i);
+        for (const BlocoChaves &b : blocosDeChaves(lista)) {
             QVariantList p{empresa};
-            for (std::size_t k = 0; k < n; ++k)
-                p << lista[i + k];
-            lerLinhas(colEmpresa + QStringLiteral(" = ? AND BDCHAVE IN (%1)").arg(Sql::marcadores(qsizetype(n))), p, true);
+            const QString cond = condicaoBloco(b, lista, p);
+            lerLinhas(colEmpresa + QStringLiteral(" = ? AND ") + cond, p, true, &lista);
         }
     }
 
@@ -359,20 +399,19 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     std::map<int, std::vector<qint64>> chavesLidas;
     for (const auto &[k, l] : linhas)
         chavesLidas[k.first].push_back(k.second);
-    auto porBlocos = [&](const QString &sqlBase, auto &&porLinha) {
-        for (const auto &[empresa, lista] : chavesLidas)
-            for (std::size_t i = 0; i < lista.size(); i += kChavesPorLeitura) {
-                const std::size_t n = std::min(kChavesPorLeitura, lista.size() - i);
+    auto porBlocos = [&](const QString &sqlBase, auto &&porLinha, const std::map<int, std::vector<qint64>> &quais) {
+        for (const auto &[empresa, lista] : quais)
+            for (const BlocoChaves &b : blocosDeChaves(lista)) {
                 QVariantList p{empresa};
-                for (std::size_t k = 0; k < n; ++k)
-                    p << lista[i + k];
-                QSqlQuery q = Sql::query(c, sqlBase.arg(Sql::marcadores(qsizetype(n))), p);
+                const QString cond = condicaoBloco(b, lista, p);
+                QSqlQuery q = Sql::query(c, sqlBase.arg(cond), p);
                 while (q.next())
-                    porLinha(empresa, q);
+                    if (std::binary_search(lista.begin(), lista.end(), q.value(0).toLongLong()))
+                        porLinha(empresa, q);
             }
     };
     if (leComplementos)
-        porBlocos(QStringLiteral("SELECT BDCHAVE, BDCOMPL FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND BDCHAVE IN (%1)"),
+        porBlocos(QStringLiteral("SELECT BDCHAVE, BDCOMPL FROM ZORV_EMPRESAS_TLAN_COMPL WHERE BDCODEMP = ? AND %1"),
                   [&](int empresa, QSqlQuery &q) {
                       auto it = linhas.find({empresa, q.value(0).toLongLong()});
                       if (it == linhas.end())
@@ -381,10 +420,13 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                       const QString longo = textoCampos(q.value(1));
                       if (!longo.isEmpty())
                           it->second.antes.complemento_ = longo;
-                  });
-    auto lerRateios = [&] {
+                  },
+                  chavesLidas);
+    // The splits: read before the steps when a step changes them, else
+    // only for the entries whose balances move (the count needs none).
+    auto lerRateios = [&](const std::map<int, std::vector<qint64>> &quais, bool tambemDepois) {
         porBlocos(QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDCODCENTRO, BDCODTPCC, BDVALOR, BDPERCENTUAL FROM "
-                                 "ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND BDCHAVE IN (%1) "
+                                 "ZORV_EMPRESAS_TLCC WHERE BDCODEMP = ? AND %1 "
                                  "ORDER BY BDCHAVE, BDDEBCRE, BDCODCENTRO, BDCODTPCC"),
                   [&](int empresa, QSqlQuery &q) {
                       auto it = linhas.find({empresa, q.value(0).toLongLong()});
@@ -395,11 +437,14 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                       if (!q.value(5).isNull())
                           r.percentual = q.value(5).toDouble();
                       it->second.antes.rateios.push_back(r);
-                  });
+                      if (tambemDepois)
+                          it->second.depois.rateios.push_back(r);
+                  },
+                  quais);
     };
     const bool temCentros = campos.centroDebito || campos.centroCredito;
-    if (!planilha)
-        lerRateios();
+    if (!planilha && temCentros)
+        lerRateios(chavesLidas, false);
     for (auto &[k, l] : linhas)
         l.depois = l.antes;
 
@@ -730,6 +775,16 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     if (opcoes.somenteContar || mudadas.empty()) {
         tx.rollback();
         return res;
+    }
+    if (!planilha && !temCentros) {
+        std::map<int, std::vector<qint64>> movem;
+        for (const LinhaCampos *l : mudadas) {
+            const ValoresCampos &a = l->antes, &d = l->depois;
+            if (a.data != d.data || a.debito != d.debito || a.credito != d.credito || a.terD != d.terD ||
+                a.terC != d.terC || a.contab != d.contab)
+                movem[l->empresa].push_back(l->chave);
+        }
+        lerRateios(movem, true);
     }
 
     // --- writing -------------------------------------------------------------------------

@@ -134,6 +134,25 @@ TEST_P(AlteracaoCamposLoteTest, AccountsOfEachSideWithTheirParticipants)
     }
 }
 
+TEST_P(AlteracaoCamposLoteTest, OnlyTheKeysAskedForChangeWhetherDenseOrSparse)
+{
+    std::vector<qint64> k;
+    for (int i = 0; i < 7; ++i)
+        k.push_back(posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "1,00"));
+    CamposLote c;
+    c.historico = TrocaLote<int>{1, 3};
+    // A dense run with holes (read as a range), then keys far apart (an in-list).
+    EXPECT_EQ(altera({{1, k[0]}, {1, k[2]}, {1, k[3]}, {1, k[5]}}, c).alterados, 4);
+    for (std::size_t i = 0; i < k.size(); ++i)
+        EXPECT_EQ(col(k[i], "BDCODTPHI").toInt(), (i == 0 || i == 2 || i == 3 || i == 5) ? 3 : 1) << i;
+    const qint64 longe = posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "1,00", [](Lancamento &l) { l.chave = 900000; });
+    c.historico = TrocaLote<int>{1, 4};
+    EXPECT_EQ(altera({{1, k[1]}, {1, longe}}, c).alterados, 2);
+    EXPECT_EQ(col(k[4], "BDCODTPHI").toInt(), 1);
+    EXPECT_EQ(col(longe, "BDCODTPHI").toInt(), 4);
+    balancos();
+}
+
 TEST_P(AlteracaoCamposLoteTest, EachStepSeesWhatTheEarlierOnesLeft)
 {
     const qint64 a = posta(1, QDate(2024, 3, 5), kCaixa, kVendas, "10,00");
