@@ -267,6 +267,9 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
         if (formulas[i].first->currentIndex() != formulas[i].second->currentIndex())
             campos.formulas.push_back(
                 {CamposLote::ColunasFormula().at(qsizetype(i)), formulas[i].first->Valor(), formulas[i].second->Valor()});
+    // "Lançar a" (company entries).
+    if (const bool wLancarA = empresa && edFILIAL->ValorInteger() > 0; wLancarA)
+        campos.lancarA = CamposLote::LancarA{edFILIAL->ValorInteger(), cbTipoLancFilial->currentIndex() == 1 ? 1 : 0};
     // The companies a transaction spans.
     if (FSelecaoFiliais) {
         for (const QString &s : FSelecaoFiliais->getCheckedItens().split(QLatin1Char(','), Qt::SkipEmptyParts))

@@ -258,13 +258,21 @@ struct CamposLote {
     std::optional<TrocaLote<int>> tipoFCont;       // 0 not exported, 1 purge, 2 fiscal
     std::optional<TrocaLote<int>> contabilizacao;  // `de` -1: "Nenhum" (no valid book)
     std::vector<Formula> formulas;
+    // "Lançar a": side `lado` (0 debit, 1 credit) of each entry with both
+    // sides, of a company whose branch `filial` is, and not yet linked, is
+    // posted to the branch (TZORV_EMPRESAS_TLANCARAMGR) in the same run.
+    struct LancarA {
+        int filial = 0;
+        int lado = 0;
+    };
+    std::optional<LancarA> lancarA;
     QList<int> empresasTransacao;
 
     bool vazia() const
     {
         return !contaDebito && !contaCredito && !centroDebito && !centroCredito && !participanteDebito &&
                !participanteCredito && !data && !lote && !complemento && !documento && !historico && !tipoFCont &&
-               !contabilizacao && formulas.empty();
+               !contabilizacao && formulas.empty() && !lancarA;
     }
     // BDDLPA, BDDMPL, BDDOAR, BDDFC, BDDVA, BDBE, BDLALUR.
     static const QStringList &ColunasFormula();
@@ -321,6 +329,7 @@ struct ResultadoAlteracaoLote {
     std::vector<std::pair<int, qint64>> chaves;
     int bloqueados = 0;        // left: a locked or archived month
     int alteradosPorOutro = 0; // left: no longer as counted
+    int lancadosFilial = 0;    // "Lançar a": entries posted to the branch
     QStringList avisos;
     int foraDoLote() const { return extemporaneos + tiposGerados + filiais; }
 };

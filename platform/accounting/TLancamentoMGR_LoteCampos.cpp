@@ -11,7 +11,9 @@
 
 #include "platform/accounting/Carimbo.h"
 #include "platform/accounting/PermissoesUsuario.h"
+#include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TSubstituiAsterisco.h"
+#include "platform/accounting/TZORV_EMPRESAS_TLANCARAMGR.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/TLogEvent.h"
@@ -110,9 +112,11 @@ struct LinhaCampos {
     Currency valor;
     bool complementoLongo = false;   // a ZORV_EMPRESAS_TLAN_COMPL row exists
     bool noEscopo = false;
+    bool lancarA = false;            // posted to the branch by the run
     ForaDoLote fora = ForaDoLote::Nenhum;
     ValoresCampos antes, depois;
-    bool mudou() const
+    bool mudou() const { return lancarA || mudouValores(); }
+    bool mudouValores() const
     {
         const ValoresCampos &a = antes, &d = depois;
         return a.data != d.data || a.debito != d.debito || a.credito != d.credito || a.terD != d.terD ||
@@ -211,6 +215,10 @@ QStringList linhasDosCampos(const CamposLote &c)
                                          QString::number(c.contabilizacao->para));
     for (const CamposLote::Formula &f : c.formulas)
         out << TLogEvent::LinhaAlteracao(f.coluna, Dialect::boolText(f.de), Dialect::boolText(f.para));
+    if (c.lancarA)
+        out << QStringLiteral("Lançar a: %1 na empresa %2").arg(c.lancarA->lado == 0 ? QStringLiteral("Débito")
+                                                                                     : QStringLiteral("Crédito"))
+                   .arg(c.lancarA->filial);
     return out;
 }
 
@@ -688,6 +696,30 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     };
     for (std::size_t i = 0; i < campos.formulas.size(); ++i)
         alteraFormulasRelatorio(i);
+    // "Lançar a": entries with both sides, of a company that has the branch,
+    // not yet linked.
+    std::unique_ptr<TZORV_EMPRESAS_TLANCARAMGR> entreEmpresas;
+    if (campos.lancarA && !planilha) {
+        entreEmpresas = std::make_unique<TZORV_EMPRESAS_TLANCARAMGR>(nullptr, QString(), QString());
+        entreEmpresas->SetConnection(&c);
+        std::map<int, bool> temFilial;
+        for (LinhaCampos *l : escopo) {
+            if (l->depois.debito <= 0 || l->depois.credito <= 0)
+                continue;
+            auto it = temFilial.find(l->empresa);
+            if (it == temFilial.end())
+                it = temFilial
+                         .emplace(l->empresa, campos.lancarA->filial != l->empresa &&
+                                                  TEmpresasMGR::getEmpresasFiliais(this, l->empresa)
+                                                      .contains(campos.lancarA->filial))
+                         .first;
+            if (it->second && !entreEmpresas->GetLancadoEntreEmpresas(l->empresa, l->chave))
+                l->lancarA = true;
+        }
+        if (std::none_of(escopo.begin(), escopo.end(), [](const LinhaCampos *l) { return l->lancarA; }))
+            res.avisos << QStringLiteral("Alteração de Lançar a >> Não existem registros que satisfaçam as condições para "
+                                         "alteração.");
+    }
 
     // --- what may be written -----------------------------------------------------------
     // Leaving an entry of a transaction leaves the whole transaction.
@@ -695,8 +727,10 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         std::vector<LinhaCampos *> grupo{&l};
         if (porTransacao && l.transacao > 0)
             grupo = daTransacao[l.transacao];
-        for (LinhaCampos *o : grupo)
+        for (LinhaCampos *o : grupo) {
             o->depois = o->antes;
+            o->lancarA = false;
+        }
     };
     // Only what the user agreed to, when the count was asked first.
     if (opcoes.esperadas) {
@@ -851,6 +885,11 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         if (!planilha)
             v << 2000 << usuario << ca.data << ca.hora;
         v << l->empresa << l->chave;
+        if (!l->mudouValores()) {
+            // Only posted to the branch (below): its manager writes the entry.
+            ++res.alterados;
+            continue;
+        }
         if (update && update->exec(v) != 1)
             throw ELancamento(QStringLiteral("O lançamento %1 da empresa %2 foi alterado ou excluído por outro usuário; "
                                              "atualize a consulta e repita a operação.")
@@ -900,6 +939,17 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         opcoes.progresso(feitos, total);
     if (!planilha)
         res.linhasSaldo = delta.aplicar(c);
+    if (entreEmpresas)
+        for (const LinhaCampos *l : mudadas)
+            if (l->lancarA) {
+                entreEmpresas->SetLancamentoEntreEmpresas(l->empresa, campos.lancarA->filial, l->chave,
+                                                          campos.lancarA->lado);
+                // The origin tells which side went to which branch.
+                Sql::prepared(c, QStringLiteral("UPDATE ZORV_EMPRESAS_TLAN SET BDFILIAL = ?, BDTIPOLANCFILIAL = ? WHERE "
+                                                "BDCODEMP = ? AND BDCHAVE = ?"))
+                    .exec({campos.lancarA->filial, campos.lancarA->lado + 1, l->empresa, l->chave});
+                ++res.lancadosFilial;
+            }
 
     if (opcoes.registrarLog) {
         QStringList linhasLog;

@@ -438,6 +438,44 @@ TEST_P(AlteracaoCamposLoteTest, CostCentresOfOneSide)
     balancos();
 }
 
+TEST_P(AlteracaoCamposLoteTest, LancarAPostsASideToTheBranchInTheSameRun)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDCODMATRIZ = 1 WHERE BDCODEMP IN (1, 2)"));
+    const qint64 a = posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "10,00");
+    const qint64 semCredito = posta(1, QDate(2024, 3, 5), kAluguel, 0, "5,00");
+    const qint64 b = posta(1, QDate(2024, 3, 6), kSalarios, kBanco, "7,00");
+    CamposLote c;
+    c.lancarA = CamposLote::LancarA{2, 1};
+    c.historico = TrocaLote<int>{1, 3};
+    OpcoesAlteracaoLote conta;
+    conta.somenteContar = true;
+    EXPECT_EQ(altera({{1, a}, {1, semCredito}, {1, b}}, c, conta).chaves.size(), 3u);
+    const ResultadoAlteracaoLote r = altera({{1, a}, {1, semCredito}, {1, b}}, c);
+    EXPECT_EQ(r.lancadosFilial, 2);
+    for (qint64 k : {a, b}) {
+        EXPECT_EQ(col(k, "BDTIPOLANCFILIAL").toInt(), 2) << k;
+        EXPECT_EQ(col(k, "BDCODTPHI").toInt(), 3) << k;
+    }
+    EXPECT_EQ(col(semCredito, "BDTIPOLANCFILIAL").toInt(), 0);
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLANCARA")), 2);
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLAN"), QStringLiteral("BDCODEMP = 2")), 2);
+    balancos();
+    // Already linked (and now posted to the branch): nothing more, and the line says so.
+    CamposLote outra;
+    outra.lancarA = CamposLote::LancarA{2, 0};
+    const ResultadoAlteracaoLote r2 = altera({{1, a}, {1, b}}, outra);
+    EXPECT_EQ(r2.lancadosFilial, 0);
+    EXPECT_EQ(count(QStringLiteral("ZORV_EMPRESAS_TLANCARA")), 2);
+    // A company without that branch: no candidates.
+    CamposLote semFilial;
+    semFilial.lancarA = CamposLote::LancarA{3, 0};
+    const ResultadoAlteracaoLote r3 = altera({{1, semCredito}}, semFilial);
+    EXPECT_EQ(r3.lancadosFilial, 0);
+    EXPECT_TRUE(r3.avisos.contains(
+        QStringLiteral("Alteração de Lançar a >> Não existem registros que satisfaçam as condições para alteração.")));
+    balancos();
+}
+
 TEST_P(AlteracaoCamposLoteTest, AnEntryChangedAfterTheCountIsLeftAndListed)
 {
     const qint64 a = posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "10,00");
