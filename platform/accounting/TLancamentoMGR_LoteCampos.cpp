@@ -491,8 +491,8 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         if (planilha || conta == 0)
             return;
         const ContasCampos::Conta &ct = contas.conta(l.plano, conta);
-        if (!ct.existe || ct.tipo != 1)
-            throw ELancamento(QStringLiteral("A conta %1 %2 não existe ou não é analítica no plano de contas %3 da "
+        if (!ct.existe || ct.tipo == 0)
+            throw ELancamento(QStringLiteral("A conta %1 %2 não existe ou é sintética no plano de contas %3 da "
                                              "empresa %4.")
                                   .arg(lado == 0 ? QStringLiteral("a débito") : QStringLiteral("a crédito"))
                                   .arg(conta)

@@ -218,6 +218,53 @@ TEST_P(AlteracaoCamposLancamentoTest, F4OnTheDebitColumnChangesThatEntryOnly)
               nullptr);
 }
 
+TEST_P(AlteracaoCamposLancamentoTest, F4OnOtherColumnsFillsTheirTab)
+{
+    semeiaEscopo();
+    altera(e2, QStringLiteral("BDLOTE"), QStringLiteral("L7"));
+    ScreenDriver d;
+    TfrConsultaLancamento *q = abre(d);
+    posiciona(q, e2, kEmpresa);
+    struct Caso {
+        const char *coluna;
+        QWidget *TfrAlteracaoCamposLancamentoNovo::*aba;
+        std::function<void(TfrAlteracaoCamposLancamentoNovo *)> confere;
+    } casos[] = {
+        {"BDCOMPL", &TfrAlteracaoCamposLancamentoNovo::tbComplemento,
+         [](TfrAlteracaoCamposLancamentoNovo *t) {
+             EXPECT_EQ(t->edCOMPLAnteriorBlob->toPlainText(), QStringLiteral("x UNION SELECT 1"));
+             EXPECT_FALSE(t->edCOMPLAnteriorBlob->isEnabled());
+         }},
+        {"BDLOTE", &TfrAlteracaoCamposLancamentoNovo::tbLotes,
+         [](TfrAlteracaoCamposLancamentoNovo *t) { EXPECT_EQ(t->edLoteAnterior->text(), QStringLiteral("L7")); }},
+        {"BDCONTABILIZACAO", &TfrAlteracaoCamposLancamentoNovo::tbContabilizacao,
+         [](TfrAlteracaoCamposLancamentoNovo *t) {
+             EXPECT_EQ(t->cbSubstituirContabilizacao->currentIndex(), 0);
+             EXPECT_FALSE(t->cbSubstituirContabilizacao->isEnabled());
+         }},
+        {"BDCREDITO", &TfrAlteracaoCamposLancamentoNovo::tbContas,
+         [](TfrAlteracaoCamposLancamentoNovo *t) {
+             EXPECT_EQ(t->edContaAnterior->ValorInteger(), kCaixa);
+             EXPECT_TRUE(t->ckCredito->isChecked());
+             EXPECT_FALSE(t->ckDebito->isChecked());
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        ASSERT_GE(q->grGrid->GetColunaPorNome(QString::fromLatin1(c.coluna)), 0) << "the query shows the column";
+        coluna(q, QString::fromLatin1(c.coluna));
+        auto *t = qobject_cast<TfrAlteracaoCamposLancamentoNovo *>(TfrAlteracaoCamposLancamentoNovo::ShowAlterarF4(
+            q, q->GetEditEmp(), tcLancamentos, q->grGrid, q->GetSelecionaFiliais(), tpLancamento));
+        ASSERT_NE(t, nullptr);
+        d.adopt(t);
+        EXPECT_EQ(t->pgAlteracao->currentWidget(), t->*c.aba);
+        c.confere(t);
+        t->close();
+        ScreenDriver::processEvents();
+        d.switchTo(QStringLiteral("TfrConsultaLancamento"));
+    }
+}
+
 TEST_P(AlteracaoCamposLancamentoTest, ACompanyNotEnabledForFContIsRefusedBeforeAnythingRuns)
 {
     semeiaEscopo();
