@@ -10,6 +10,7 @@
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/rtl/HostGlobals.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EditsPadrao.h"
@@ -181,8 +182,30 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
             if (MessageDlgQZM(pergunta, mtInformation, mbYesNo) != mrYes)
                 wAlteraContas = false;
         }
+        // The development and unit of the sides follow the account.
+        const bool incorporadora = empresa && FEditMaster &&
+                                   hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+                                   FEditMaster->GetIncorporadoras();
+        const bool wAlteraEmpreendimento =
+            wAlteraContas && incorporadora &&
+            (!edCodEmpreendimento->IsBlank() ||
+             (de && Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *de,
+                                                                    QStringLiteral("BDCTAEMPREENDIMENTOSIMOB")))));
+        const bool wAlteraUnidImob = wAlteraEmpreendimento && !edCodUnidImob->IsBlank();
+        if (wAlteraEmpreendimento && edCodEmpreendimento->IsBlank() && !wAlteraUnidImob &&
+            MessageDlgQZM(QStringLiteral("A conta anterior é do tipo empreendimento imobiliário. Ao efetuar a troca desta "
+                                         "conta o empreendimento e/ou unidade imobiliária do(s) lançamento(s) será apagado. "
+                                         "Deseja realmente efetuar a troca da conta?"),
+                          mtInformation, mbYesNo) != mrYes)
+            wAlteraContas = false;
         if (wAlteraContas) {
-            CamposLote::Conta c{de, para, codigoOpcional(edParticipante), wParticipanteD};
+            CamposLote::Conta c{de,
+                                para,
+                                codigoOpcional(edParticipante),
+                                wParticipanteD,
+                                wAlteraEmpreendimento,
+                                edCodEmpreendimento->ValorInteger(),
+                                wAlteraUnidImob ? edCodUnidImob->ValorInteger() : 0};
             if (ckDebito->isChecked())
                 campos.contaDebito = c;
             if (ckCredito->isChecked())
@@ -267,6 +290,21 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
         if (formulas[i].first->currentIndex() != formulas[i].second->currentIndex())
             campos.formulas.push_back(
                 {CamposLote::ColunasFormula().at(qsizetype(i)), formulas[i].first->Valor(), formulas[i].second->Valor()});
+    // The development and unit tab.
+    if (empresa && FEditMaster && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+        FEditMaster->GetIncorporadoras() && edContaEmpreendimentoUnidade->ValorInteger() > 0) {
+        const CamposLote::EmpreendimentoUnidade e{edContaEmpreendimentoUnidade->ValorInteger(),
+                                                  edEmpreendimentoAnterior->ValorInteger(),
+                                                  edUnidadeImobiliariaAnterior->ValorInteger(),
+                                                  edEmpreendimentoNovo->ValorInteger(),
+                                                  edUnidadeImobiliariaNovo->ValorInteger()};
+        const bool wAlteraEmpreendUniImob =
+            e.paraEmpreendimento > 0 && (e.deEmpreendimento != e.paraEmpreendimento || e.deUnidade != e.paraUnidade);
+        if (wAlteraEmpreendUniImob && ckDebitoEmpreendimentoUnidade->isChecked())
+            campos.empreendimentoDebito = e;
+        if (wAlteraEmpreendUniImob && ckCreditoEmpreendimentoUnidade->isChecked())
+            campos.empreendimentoCredito = e;
+    }
     // "Lançar a" (company entries).
     if (const bool wLancarA = empresa && edFILIAL->ValorInteger() > 0; wLancarA)
         campos.lancarA = CamposLote::LancarA{edFILIAL->ValorInteger(), cbTipoLancFilial->currentIndex() == 1 ? 1 : 0};

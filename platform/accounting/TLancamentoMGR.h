@@ -223,6 +223,17 @@ struct CamposLote {
         std::optional<int> para;          // none: the side is emptied
         std::optional<int> participante;  // the side's participant takes it
         bool limpaParticipante = false;   // else: the participant is cleared
+        // The side's development and unit (ZORV_EMPRESAS_TLINCORP) follow
+        // the account: both 0 removes the side's row, else it takes them.
+        bool alteraEmpreendimento = false;
+        int empreendimento = 0, unidade = 0;
+    };
+    // The development and unit of the sides whose account is `conta`: the
+    // row must hold `de` (0: none) and takes `para`. The entry is not stamped.
+    struct EmpreendimentoUnidade {
+        int conta = 0;
+        int deEmpreendimento = 0, deUnidade = 0;
+        int paraEmpreendimento = 0, paraUnidade = 0;
     };
     struct CentroCusto {
         int plano = 0;                    // BDCODCENTRO of the company
@@ -258,6 +269,7 @@ struct CamposLote {
     std::optional<TrocaLote<int>> tipoFCont;       // 0 not exported, 1 purge, 2 fiscal
     std::optional<TrocaLote<int>> contabilizacao;  // `de` -1: "Nenhum" (no valid book)
     std::vector<Formula> formulas;
+    std::optional<EmpreendimentoUnidade> empreendimentoDebito, empreendimentoCredito;
     // "Lançar a": side `lado` (0 debit, 1 credit) of each entry with both
     // sides, of a company whose branch `filial` is, and not yet linked, is
     // posted to the branch (TZORV_EMPRESAS_TLANCARAMGR) in the same run.
@@ -272,7 +284,7 @@ struct CamposLote {
     {
         return !contaDebito && !contaCredito && !centroDebito && !centroCredito && !participanteDebito &&
                !participanteCredito && !data && !lote && !complemento && !documento && !historico && !tipoFCont &&
-               !contabilizacao && formulas.empty() && !lancarA;
+               !contabilizacao && formulas.empty() && !lancarA && !empreendimentoDebito && !empreendimentoCredito;
     }
     // BDDLPA, BDDMPL, BDDOAR, BDDFC, BDDVA, BDBE, BDLALUR.
     static const QStringList &ColunasFormula();

@@ -99,6 +99,8 @@ struct ValoresCampos {
     int contab = 0;
     std::array<bool, 7> formulas{};
     std::vector<RateioCampos> rateios;
+    // Development and unit of each side (ZORV_EMPRESAS_TLINCORP); none: no row.
+    std::array<std::optional<std::pair<int, int>>, 2> incorp;
 };
 
 struct LinhaCampos {
@@ -121,7 +123,18 @@ struct LinhaCampos {
         const ValoresCampos &a = antes, &d = depois;
         return a.data != d.data || a.debito != d.debito || a.credito != d.credito || a.terD != d.terD ||
                a.terC != d.terC || a.lote != d.lote || a.complemento_ != d.complemento_ || a.dcto != d.dcto || a.tphi != d.tphi ||
-               a.fcont != d.fcont || a.contab != d.contab || a.formulas != d.formulas || !(a.rateios == d.rateios);
+               a.fcont != d.fcont || a.contab != d.contab || a.formulas != d.formulas || !(a.rateios == d.rateios) ||
+               a.incorp != d.incorp;
+    }
+    // Only the development rows changed: the entry itself is not stamped.
+    bool somenteEmpreendimento() const
+    {
+        ValoresCampos d = depois;
+        d.incorp = antes.incorp;
+        LinhaCampos x = *this;
+        x.depois = d;
+        x.lancarA = false;
+        return antes.incorp != depois.incorp && !x.mudouValores();
     }
 };
 
@@ -215,6 +228,14 @@ QStringList linhasDosCampos(const CamposLote &c)
                                          QString::number(c.contabilizacao->para));
     for (const CamposLote::Formula &f : c.formulas)
         out << TLogEvent::LinhaAlteracao(f.coluna, Dialect::boolText(f.de), Dialect::boolText(f.para));
+    auto empreendimento = [&](const std::optional<CamposLote::EmpreendimentoUnidade> &x, int lado) {
+        if (x)
+            out << TLogEvent::LinhaAlteracao(QStringLiteral("Empreendimento/Unidade imobiliária ") + nomeLadoCampos(lado),
+                                             QStringLiteral("%1/%2").arg(x->deEmpreendimento).arg(x->deUnidade),
+                                             QStringLiteral("%1/%2").arg(x->paraEmpreendimento).arg(x->paraUnidade));
+    };
+    empreendimento(c.empreendimentoDebito, 0);
+    empreendimento(c.empreendimentoCredito, 1);
     if (c.lancarA)
         out << QStringLiteral("Lançar a: %1 na empresa %2").arg(c.lancarA->lado == 0 ? QStringLiteral("Débito")
                                                                                      : QStringLiteral("Crédito"))
@@ -450,6 +471,21 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                   },
                   quais);
     };
+    const bool temEmpreendimentos =
+        !planilha && (campos.empreendimentoDebito || campos.empreendimentoCredito ||
+                      (campos.contaDebito && campos.contaDebito->alteraEmpreendimento) ||
+                      (campos.contaCredito && campos.contaCredito->alteraEmpreendimento));
+    if (temEmpreendimentos)
+        porBlocos(QStringLiteral("SELECT BDCHAVE, BDDEBCRE, BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB FROM ZORV_EMPRESAS_TLINCORP "
+                                 "WHERE BDCODEMP = ? AND %1"),
+                  [&](int empresa, QSqlQuery &q) {
+                      auto it = linhas.find({empresa, q.value(0).toLongLong()});
+                      const int lado = q.value(1).toInt();
+                      if (it != linhas.end() && (lado == 0 || lado == 1))
+                          it->second.antes.incorp[std::size_t(lado)] =
+                              std::make_pair(q.value(2).toInt(), q.value(3).toInt());
+                  },
+                  chavesLidas);
     const bool temCentros = campos.centroDebito || campos.centroCredito;
     if (!planilha && temCentros)
         lerRateios(chavesLidas, false);
@@ -519,6 +555,13 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                 ter = *x->participante;
             else if (x->limpaParticipante)
                 ter = 0;
+            if (x->alteraEmpreendimento && !planilha) {
+                auto &row = v.incorp[std::size_t(lado)];
+                if (x->empreendimento == 0 && x->unidade == 0)
+                    row.reset();
+                else
+                    row = std::make_pair(x->empreendimento, x->unidade);
+            }
         }
     };
     auto alteraCentroCusto = [&](const std::optional<CamposLote::CentroCusto> &x, int lado) {
@@ -696,6 +739,22 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     };
     for (std::size_t i = 0; i < campos.formulas.size(); ++i)
         alteraFormulasRelatorio(i);
+    auto alteraLancIncorporadoras = [&](const std::optional<CamposLote::EmpreendimentoUnidade> &x, int lado) {
+        if (!x || planilha)
+            return;
+        for (LinhaCampos *l : escopo) {
+            ValoresCampos &v = l->depois;
+            if ((lado == 0 ? v.debito : v.credito) != x->conta)
+                continue;
+            auto &row = v.incorp[std::size_t(lado)];
+            const std::pair<int, int> atual = row.value_or(std::make_pair(0, 0));
+            if (atual.first != x->deEmpreendimento || atual.second != x->deUnidade)
+                continue;
+            row = std::make_pair(x->paraEmpreendimento, x->paraUnidade);
+        }
+    };
+    alteraLancIncorporadoras(campos.empreendimentoDebito, 0);
+    alteraLancIncorporadoras(campos.empreendimentoCredito, 1);
     // "Lançar a": entries with both sides, of a company that has the branch,
     // not yet linked.
     std::unique_ptr<TZORV_EMPRESAS_TLANCARAMGR> entreEmpresas;
@@ -885,8 +944,22 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
         if (!planilha)
             v << 2000 << usuario << ca.data << ca.hora;
         v << l->empresa << l->chave;
-        if (!l->mudouValores()) {
-            // Only posted to the branch (below): its manager writes the entry.
+        if (!planilha && d.incorp != l->antes.incorp)
+            for (std::size_t lado = 0; lado < 2; ++lado) {
+                if (d.incorp[lado] == l->antes.incorp[lado])
+                    continue;
+                Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLINCORP WHERE BDCODEMP = ? AND BDCHAVE = ? AND "
+                                                "BDDEBCRE = ?"))
+                    .exec({l->empresa, l->chave, int(lado)});
+                if (d.incorp[lado])
+                    Sql::prepared(c, QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLINCORP (BDCODEMP, BDCHAVE, BDDEBCRE, "
+                                                    "BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB) VALUES (?, ?, ?, ?, ?)"))
+                        .exec({l->empresa, l->chave, int(lado), zeroNuloCampos(d.incorp[lado]->first),
+                               zeroNuloCampos(d.incorp[lado]->second)});
+            }
+        if (!l->mudouValores() || l->somenteEmpreendimento()) {
+            // Only posted to the branch (below, its manager writes the entry)
+            // or only its development rows: the entry keeps its stamp.
             ++res.alterados;
             continue;
         }

@@ -476,6 +476,46 @@ TEST_P(AlteracaoCamposLoteTest, LancarAPostsASideToTheBranchInTheSameRun)
     balancos();
 }
 
+TEST_P(AlteracaoCamposLoteTest, DevelopmentRowsFollowTheAccountOrTheirOwnTab)
+{
+    auto incorp = [&](qint64 k, int lado, int emp, int uni) {
+        Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLINCORP (BDCODEMP, BDCHAVE, BDDEBCRE, BDCODEMPREENDIMENTO, "
+                                         "BDCODIGOUNIIMOB) VALUES (1, ?, ?, ?, ?)"),
+                  {k, lado, emp, uni});
+    };
+    auto linha = [&](qint64 k, int lado) {
+        QSqlQuery q = Sql::query(conn(), QStringLiteral("SELECT BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB FROM ZORV_EMPRESAS_TLINCORP "
+                                                        "WHERE BDCODEMP = 1 AND BDCHAVE = ? AND BDDEBCRE = ?"),
+                                 {k, lado});
+        return q.next() ? QStringLiteral("%1/%2").arg(q.value(0).toInt()).arg(q.value(1).toInt()) : QStringLiteral("-");
+    };
+    const qint64 comLinha = posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "10,00");
+    incorp(comLinha, 0, 5, 6);
+    const qint64 semLinha = posta(1, QDate(2024, 3, 5), kAluguel, kCaixa, "10,00");
+    // The account leaves the development: the row goes; the other entry takes one.
+    CamposLote c;
+    c.contaDebito = CamposLote::Conta{kAluguel, kSalarios, {}, false, true, 0, 0};
+    altera({{1, comLinha}}, c);
+    EXPECT_EQ(linha(comLinha, 0), QStringLiteral("-"));
+    c.contaDebito = CamposLote::Conta{kAluguel, kSalarios, {}, false, true, 7, 8};
+    altera({{1, semLinha}}, c);
+    EXPECT_EQ(linha(semLinha, 0), QStringLiteral("7/8"));
+    // The tab: the sides of the account holding 7/8 take 9/10; the entry keeps its type.
+    const qint64 outro = posta(1, QDate(2024, 3, 5), kSalarios, kBanco, "3,00");
+    incorp(outro, 0, 5, 6);
+    const qint64 daAba = posta(1, QDate(2024, 3, 5), kSalarios, kBanco, "4,00");
+    incorp(daAba, 0, 7, 8);
+    CamposLote aba;
+    aba.empreendimentoDebito = CamposLote::EmpreendimentoUnidade{kSalarios, 7, 8, 9, 10};
+    EXPECT_EQ(altera({{1, semLinha}, {1, outro}, {1, daAba}}, aba).alterados, 2);
+    EXPECT_EQ(linha(semLinha, 0), QStringLiteral("9/10"));
+    EXPECT_EQ(linha(daAba, 0), QStringLiteral("9/10"));
+    EXPECT_EQ(linha(outro, 0), QStringLiteral("5/6"));
+    EXPECT_EQ(col(daAba, "BDTIPOLAN").toInt(), 1);
+    EXPECT_TRUE(col(daAba, "BDCODUSUALTERACAO").isNull());
+    balancos();
+}
+
 TEST_P(AlteracaoCamposLoteTest, AnEntryChangedAfterTheCountIsLeftAndListed)
 {
     const qint64 a = posta(1, QDate(2024, 3, 5), kAluguel, kBanco, "10,00");
