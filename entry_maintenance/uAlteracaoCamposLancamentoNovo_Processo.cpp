@@ -335,10 +335,10 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
     const bool empresa = FTipoConsulta == tcLancamentos;
 
     // The typed values.
-    bool inconsistencia = false;
+    bool wInconsistencia = false;
     auto aviso = [&](const QString &campo, const QString &mensagem = QString()) {
         printMsgWarning(campo, mensagem);
-        inconsistencia = true;
+        wInconsistencia = true;
     };
     auto errado = [](TEdit_Codigo_Search_QZM *ed) { return !ed->IsBlank() && ed->GetInconsistencia(); };
     if (errado(edContaAnterior))
@@ -372,7 +372,7 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
     if (empresa && pgAlteracao->currentWidget() == tbCentroCusto &&
         ((edSubstituirCC->IsBlank() && rbTodosLanctos->isChecked()) || errado(edSubstituirCC)))
         aviso(QStringLiteral("Substituir centro de custo"));
-    if (inconsistencia)
+    if (wInconsistencia)
         return;
 
     CamposLote campos;
