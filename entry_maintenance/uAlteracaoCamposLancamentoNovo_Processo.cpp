@@ -362,8 +362,22 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
         auto part = [&](int conta) {
             return TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDPARTICIPANTE")).toInt();
         };
-        if (part(edContaAnterior->ValorInteger()) == 0 && part(edContaNova->ValorInteger()) > 0 && edParticipante->IsBlank())
+        if (part(edContaAnterior->ValorInteger()) == 0 && part(edContaNova->ValorInteger()) > 0 && edParticipante->IsBlank()) {
             aviso(QString(), QStringLiteral("Campo \"Participante\" está vazio, o processo não será executado."));
+        } else if (empresa && FEditMaster && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+                   FEditMaster->GetIncorporadoras()) {
+            // A development-controlled (or unit-controlled) new account needs its development (or unit).
+            auto flag = [&](const char *coluna) {
+                return Dialect::toBool(
+                    TContasPlanosMGR::GetCampoConta(this, plano, edContaNova->ValorInteger(), QString::fromLatin1(coluna)));
+            };
+            const QString vazio = QStringLiteral("Campo \"Empreendimento\" e/ou \"Unidade imobiliária\" está vazio, o "
+                                                 "processo não será executado.");
+            if (flag("BDCTAEMPREENDIMENTOSIMOB") && edCodEmpreendimento->IsBlank())
+                aviso(QString(), vazio);
+            else if (flag("BDCTAUNIDADEIMOB") && edCodUnidImob->IsBlank())
+                aviso(QString(), vazio);
+        }
     }
     if (errado(edParticipante))
         aviso(QStringLiteral("Participante"));
