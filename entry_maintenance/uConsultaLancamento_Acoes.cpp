@@ -6,6 +6,7 @@
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "entry_maintenance/ConsultaLancamentoConsultas.h"
 #include "entry_maintenance/uConsultaLancamento_Impl.h"
+#include "entry_maintenance/uAlteracaoCamposLancamentoNovo.h"
 
 #include "entries/uLancamento.h"
 #include "entries/uRateioLan.h"
@@ -431,16 +432,8 @@ void TfrConsultaLancamento::AlterarOuCopiarLancamento()
         valorLinha(coluna == QLatin1String("BDCODTERCEIROD") ? "BDCODTERCEIROD" : "BDCODTERCEIROC").toInt() <= 0)
         return fim();
     // The bulk alteration of the column under the cursor.
-    TListaObj params;
-    params.AddRef(EditEmpresaAcao())
-        .AddInteger(tcLancamentos)
-        .AddRef(grGrid)
-        .AddRef(SelecionaFiliais)
-        .AddInteger(tpLancamento)
-        .AddOwned(new TString_QZM(coluna))
-        .AddInteger(empresa)
-        .AddInteger(chave);
-    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrAlteracaoCamposLancamentoNovo"), this, params);
+    TfrAlteracaoCamposLancamentoNovo::ShowAlterarF4(this, EditEmpresaAcao(), tcLancamentos, grGrid, SelecionaFiliais,
+                                                    tpLancamento);
     fim();
 }
 
@@ -524,7 +517,7 @@ void TfrConsultaLancamento::abreAlteracao(TTipoTroca tipo)
     p.prTipoTroca = tipo;
     p.prDebito = uma ? valorLinha("BDDEBITO").toInt() : 0;
     p.prCredito = uma ? valorLinha("BDCREDITO").toInt() : 0;
-    TPackagesUtil::CarregaFormParamsObj(QStringLiteral("TfrAlteracaoCamposLancamentoNovo"), this, p.Lista());
+    TfrAlteracaoCamposLancamentoNovo::Abre(this, p.Lista());
 }
 
 void TfrConsultaLancamento::spTrocaGlobalFiltroClick() { abreAlteracao(tpLancamento); }

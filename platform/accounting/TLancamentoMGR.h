@@ -210,6 +210,89 @@ struct TrocaLote {
     T para{};
 };
 
+// The alteration of entry fields ("Alteração de vários registros"): each
+// step is one field on one side, with the value the entry must hold
+// (`de`) and the one it takes (`para`). The steps run in the order of the
+// members below, each over the images the earlier ones left, so a later
+// step finds an entry by a value an earlier one gave it. A step never asks
+// for a value its entry does not hold; an entry no step matches is not
+// touched. A date or book change reaches every entry of the accounting
+// transaction (BDTRANSACAO) in the companies of `empresasTransacao` (empty:
+// the companies of the keys); a transaction that holds an entry no bulk
+// change may touch, or one in a locked month, is left whole.
+struct CamposLote {
+    struct Conta {
+        std::optional<int> de;            // none: the side is empty
+        std::optional<int> para;          // none: the side is emptied
+        std::optional<int> participante;  // the side's participant takes it
+        bool limpaParticipante = false;   // else: the participant is cleared
+        // The side's development and unit (ZORV_EMPRESAS_TLINCORP) follow
+        // the account: both 0 removes the side's row, else it takes them.
+        bool alteraEmpreendimento = false;
+        int empreendimento = 0, unidade = 0;
+    };
+    // The development and unit of the sides whose account is `conta`: the
+    // row must hold `de` (0: none) and takes `para`. The entry is not stamped.
+    struct EmpreendimentoUnidade {
+        int conta = 0;
+        int deEmpreendimento = 0, deUnidade = 0;
+        int paraEmpreendimento = 0, paraUnidade = 0;
+    };
+    struct CentroCusto {
+        int plano = 0;                    // BDCODCENTRO of the company
+        int de = 0;                       // 0: the side has no split
+        int para = 0;                     // 0: the split of `de` goes
+        bool somenteGrupo3 = false;       // head office forbids splits below group 3
+    };
+    struct Participante {
+        int conta = 0;                    // the side's account
+        std::optional<int> de, para;      // none: no participant
+    };
+    // Compared ignoring case; an empty `de` is an empty or null column. meio:
+    // `de` is found inside the text and replaced there.
+    struct Texto {
+        QString de, para;
+        bool meio = false;
+    };
+    struct Formula {
+        QString coluna;                   // one of ColunasFormula()
+        bool de = false, para = false;
+    };
+    std::optional<Conta> contaDebito, contaCredito;
+    std::optional<CentroCusto> centroDebito, centroCredito;
+    std::optional<Participante> participanteDebito, participanteCredito;
+    std::optional<TrocaLote<QDate>> data;          // `de` none: matches nothing
+    std::optional<Texto> lote, complemento, documento;
+    std::optional<TrocaLote<int>> historico;       // `de` none: no history; 0 in `para`: none
+    // The new history fills the complement again (its name holds "*" or it
+    // skips the complement): the caller says so, having read the history.
+    bool historicoRefazComplemento = false;
+    bool historicoPulaComplemento = false;
+    QString historicoTexto;                        // the text the complement is made from
+    std::optional<TrocaLote<int>> tipoFCont;       // 0 not exported, 1 purge, 2 fiscal
+    std::optional<TrocaLote<int>> contabilizacao;  // `de` -1: "Nenhum" (no valid book)
+    std::vector<Formula> formulas;
+    std::optional<EmpreendimentoUnidade> empreendimentoDebito, empreendimentoCredito;
+    // "Lançar a": side `lado` (0 debit, 1 credit) of each entry with both
+    // sides, of a company whose branch `filial` is, and not yet linked, is
+    // posted to the branch (TZORV_EMPRESAS_TLANCARAMGR) in the same run.
+    struct LancarA {
+        int filial = 0;
+        int lado = 0;
+    };
+    std::optional<LancarA> lancarA;
+    QList<int> empresasTransacao;
+
+    bool vazia() const
+    {
+        return !contaDebito && !contaCredito && !centroDebito && !centroCredito && !participanteDebito &&
+               !participanteCredito && !data && !lote && !complemento && !documento && !historico && !tipoFCont &&
+               !contabilizacao && formulas.empty() && !lancarA && !empreendimentoDebito && !empreendimentoCredito;
+    }
+    // BDDLPA, BDDMPL, BDDOAR, BDDFC, BDDVA, BDBE, BDLALUR.
+    static const QStringList &ColunasFormula();
+};
+
 // What a bulk alteration changes. Accounts: 0 in `para` is refused (a side
 // is never emptied here). lote: an empty text clears the batch.
 struct AlteracaoLote {
@@ -221,7 +304,10 @@ struct AlteracaoLote {
     // Debit and credit given with the same `de`: an entry needs the old
     // account on one side only, and each side that holds it takes `para`.
     bool contaEmQualquerLado = false;
-    bool vazia() const { return !data && !debito && !credito && !historico && !lote; }
+    // The field alteration of many entries (below): when given, the fields
+    // above are not used and its steps run instead.
+    std::optional<CamposLote> campos;
+    bool vazia() const { return !data && !debito && !credito && !historico && !lote && (!campos || campos->vazia()); }
 };
 
 // Why an entry is left out of a bulk alteration (none: it may change).
@@ -236,6 +322,15 @@ struct OpcoesAlteracaoLote {
     // Told after each batch of rows written (done, total); an exception
     // thrown from it ends the run and nothing stays written.
     std::function<void(int, int)> progresso;
+    // Field alteration only. somenteContar: the run is worked out and rolled
+    // back; `chaves` tells what would change. esperadas: only these entries
+    // may change (the count the user agreed to); one of them that no longer
+    // would is listed as changed by another user.
+    bool somenteContar = false;
+    std::optional<std::vector<std::pair<int, qint64>>> esperadas;
+    // The keys are (template, key) of ZORV_PLANILHAS_TLAN: no stamp, locks
+    // or balances.
+    bool planilha = false;
 };
 
 struct ResultadoAlteracaoLote {
@@ -244,6 +339,13 @@ struct ResultadoAlteracaoLote {
     int tiposGerados = 0;      // left out: type generated by another routine
     int filiais = 0;           // left out: posted to a branch (BDTIPOLANCFILIAL)
     int linhasSaldo = 0;       // kept-balance keys written
+    // Field alteration: the entries changed (or that would change), and the
+    // lines of what was left and why.
+    std::vector<std::pair<int, qint64>> chaves;
+    int bloqueados = 0;        // left: a locked or archived month
+    int alteradosPorOutro = 0; // left: no longer as counted
+    int lancadosFilial = 0;    // "Lançar a": entries posted to the branch
+    QStringList avisos;
     int foraDoLote() const { return extemporaneos + tiposGerados + filiais; }
 };
 
@@ -363,6 +465,11 @@ public:
     // per company. Neither the balances nor the splits move. Refusals raise
     // ELancamento. Returns the number stamped.
     int CarimbarAlteracao(const std::vector<std::pair<int, qint64>> &chaves, const OpcoesAlteracaoLote &opcoes = {});
+private:
+    ResultadoAlteracaoLote alterarCamposLote(const std::vector<std::pair<int, qint64>> &chaves, const CamposLote &campos,
+                                             const OpcoesAlteracaoLote &opcoes);
+
+public:
 
     // --- filtered lists of entries ---------------------------------------------------
     // What the entry query, the filter builder and the bulk alteration want

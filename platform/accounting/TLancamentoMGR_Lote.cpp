@@ -201,6 +201,8 @@ ResultadoAlteracaoLote TLancamentoMGR::AlterarLote(const std::vector<std::pair<i
     // What is asked is checked before anything is read.
     if (alt.vazia())
         throw ELancamento(QStringLiteral("Nenhuma alteração foi informada."));
+    if (alt.campos)
+        return alterarCamposLote(chaves, *alt.campos, opcoes);
     if (alt.data && (!alt.data->para.isValid() || alt.data->para < QDate(1, 1, 1) || alt.data->para > QDate(9999, 12, 31)))
         throw ELancamento(QStringLiteral("A nova data dos lançamentos não é válida."));
     if (alt.debito && alt.debito->para <= 0)

@@ -1,0 +1,179 @@
+// The bulk alteration of entry fields on the reference size (1,000,000
+// entries of one company), through what the "Alteração de vários
+// registros" screen runs: the scope as the keys of the query's statement
+// (the 100,000 entries of one debit account), the count asked before the
+// question (the bulk path worked out and rolled back), then the run that
+// changes the debit account and the history of those 100,000 entries in one
+// transaction (entries read again, steps applied, period checked, rows
+// written, kept balances folded, one audit record). Targets: the count 1 s
+// at most, the run 5 s at most. Each run swaps the account and the history
+// back, so every run changes the same 100,000 entries. Afterwards the kept
+// balances are compared with a rebuild from the entries (what "zorvanta
+// verify-balances" prints); there must be no difference.
+//
+//     bench_alteracao_lancamentos [benchmark flags]
+//
+// The database is a copy of ZORV_BENCH_DIR/ref_1000000.db when that exists,
+// else it is made in a temporary folder by the generators beside this
+// program (BaseReferencia.h). Before the runs, two new analytic accounts are
+// added to the chart and 100,000 entries moved to the first with history 1
+// (not timed).
+
+#include "bench/support/BenchMachine.h"
+#include "bench/support/BenchSessao.h"
+#include "bench/BaseReferencia.h"
+#include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
+#include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Sql.h"
+#include "platform/rtl/HostGlobals.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace zorv;
+
+namespace {
+
+constexpr int kEmpresa = 1;
+constexpr int kEntradas = 100000;
+constexpr int kContaA = 990101;
+constexpr int kContaB = 990102;
+
+Connection *g_conn = nullptr;
+int g_de = kContaA, g_para = kContaB;
+int g_histDe = 1, g_histPara = 2;
+
+// The query filtered by the debit account, as the screen takes it from its owner.
+EscopoAlteracaoCampos escopo(int conta)
+{
+    EscopoAlteracaoCampos e;
+    e.tipo = tcLancamentos;
+    e.codigo = kEmpresa;
+    e.aplicarEm = aeFiltradoLanctos;
+    e.consulta.corpo = QStringLiteral("SELECT LAN.BDCODEMP, LAN.BDCHAVE FROM ZORV_EMPRESAS_TLAN LAN WHERE LAN.BDCODEMP = ? "
+                                      "AND LAN.BDDEBITO = ?");
+    e.consulta.params = {kEmpresa, conta};
+    return e;
+}
+
+AlteracaoLote alteracao(int de, int para, int histDe, int histPara)
+{
+    CamposLote c;
+    c.contaDebito = CamposLote::Conta{de, para, {}, false};
+    c.historico = TrocaLote<int>{histDe, histPara};
+    c.empresasTransacao = {kEmpresa};
+    AlteracaoLote a;
+    a.campos = c;
+    return a;
+}
+
+void BM_ContagemAntesDaPergunta100k(benchmark::State &state)
+{
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(g_conn);
+    OpcoesAlteracaoLote op;
+    op.somenteContar = true;
+    for (auto _ : state) {
+        const auto chaves = AlteracaoCamposLancamentoDados::Chaves(*g_conn, escopo(g_de));
+        const ResultadoAlteracaoLote r = mgr.AlterarLote(chaves, alteracao(g_de, g_para, g_histDe, g_histPara), op);
+        if (r.chaves.size() != std::size_t(kEntradas))
+            state.SkipWithError("a contagem não achou os 100.000 lançamentos");
+    }
+    state.SetItemsProcessed(state.iterations() * kEntradas);
+}
+BENCHMARK(BM_ContagemAntesDaPergunta100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_AlteraContaDebitoEHistorico100k(benchmark::State &state)
+{
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(g_conn);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The count the user agreed to (timed above).
+        const auto chaves = AlteracaoCamposLancamentoDados::Chaves(*g_conn, escopo(g_de));
+        OpcoesAlteracaoLote conta;
+        conta.somenteContar = true;
+        const AlteracaoLote a = alteracao(g_de, g_para, g_histDe, g_histPara);
+        const ResultadoAlteracaoLote contagem = mgr.AlterarLote(chaves, a, conta);
+        state.ResumeTiming();
+        OpcoesAlteracaoLote op;
+        op.esperadas = contagem.chaves;
+        op.processo = QStringLiteral("Alteração de vários registros");
+        const ResultadoAlteracaoLote r = mgr.AlterarLote(chaves, a, op);
+        if (r.alterados != kEntradas)
+            state.SkipWithError("a alteração não alterou os 100.000 lançamentos");
+        std::swap(g_de, g_para);
+        std::swap(g_histDe, g_histPara);
+    }
+    state.SetItemsProcessed(state.iterations() * kEntradas);
+}
+BENCHMARK(BM_AlteraContaDebitoEHistorico100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Two accounts nobody uses, of the company's chart, and 100,000 entries on the first with history 1.
+bool prepara(Connection &c)
+{
+    const int plano = TSaldosContabeis::PlanoDaEmpresa(c, kEmpresa);
+    for (int conta : {kContaA, kContaB})
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA, "
+                                 "BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (?, ?, ?, ?, 1, 4, 2, 0)"),
+                  {plano, conta, QStringLiteral("9.%1").arg(conta), QStringLiteral("Conta de alteração %1").arg(conta)});
+    std::vector<std::pair<int, qint64>> chaves;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDCHAVE, BDTIPOLAN, BDDATAEXTEMPORANEO, BDTIPOLANCFILIAL, BDCREDITO FROM "
+                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? ORDER BY BDCHAVE"),
+                             {kEmpresa});
+    while (int(chaves.size()) < kEntradas && q.next())
+        if (TLancamentoMGR::MotivoForaDoLote(q.value(1).toInt(),
+                                             q.value(2).isNull() ? QDate() : Dialect::toDate(q.value(2)),
+                                             q.value(3).toInt()) == ForaDoLote::Nenhum &&
+            q.value(4).toInt() > 0)
+            chaves.emplace_back(kEmpresa, q.value(0).toLongLong());
+    q.finish();
+    if (int(chaves.size()) != kEntradas)
+        return false;
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+    AlteracaoLote a;
+    a.debito = TrocaLote<int>{std::nullopt, kContaA};
+    a.historico = TrocaLote<int>{std::nullopt, 1};
+    return mgr.AlterarLote(chaves, a).alterados == kEntradas;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    zorv::bench::initializeGoogleBenchmark(&argc, argv);
+    QTemporaryDir dir;
+    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(dir));
+    if (!conn)
+        return 1;
+    g_conn = conn.get();
+    Connection::setDefaultConnection(g_conn);
+    bench::sessaoDoBench(kEmpresa);
+    bench::garanteUsuarioBench(*g_conn, false);
+    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
+    if (!prepara(*g_conn)) {
+        std::fprintf(stderr, "não foi possível preparar os 100.000 lançamentos\n");
+        return 1;
+    }
+    bench::executaBenchmarks();
+    // The verify command's check: kept balances against a rebuild from the entries.
+    const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*g_conn, kEmpresa);
+    for (const QString &linha : TSaldosContabeis::TextoVerificacao(kEmpresa, diferencas))
+        std::printf("%s\n", qPrintable(linha));
+    Connection::setDefaultConnection(nullptr);
+    g_conn = nullptr;
+    return diferencas.empty() ? 0 : 1;
+}

@@ -1,0 +1,331 @@
+#pragma once
+// TfrAlteracaoCamposLancamentoNovo: "Alteração de vários registros".
+// Changes fields of many entries at once: the company's entries
+// (ZORV_EMPRESAS_TLAN) or a template's (ZORV_PLANILHAS_TLAN). Opened by the
+// entry query (and the template-entry query) with the query as owner,
+// which stays disabled while the screen is open. Its parameters, by
+// position: the master edit (company or template plan), the kind of the
+// owner's list, the field it was opened for (TWControles), the entry key and
+// company of the grid row (0: many rows), the value of that cell, the
+// owner's branch selector, the second value (the account of a participant
+// column), the kind of change (TTipoTroca) and the debit and credit account
+// of the single selected row.
+//
+// "Aplicar" (spOk, Page Down) runs pAlteraDados: the typed values are
+// checked, the scope becomes a list of keys (the company's entries, those of
+// the owner's current statement, or the selected rows), the process sign-off
+// is asked for the first two scopes, the count of what will change is asked
+// as a Yes/No question and the change runs as one transaction through the
+// entry manager's bulk path, which leaves out late-dated, unalterable and
+// branch-posted entries and locked months and lists them. The core is
+// AlteracaoCamposLancamentoDados and TLancamentoMGR::AlterarLote.
+
+#include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
+#include "entry_maintenance/uConsultaLancamento.h"
+#include "platform/ui/TfrSimples_QZM.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zorv {
+
+class TBloqueioLancamento_QZM;
+class TComboBoolean_QZM;
+class TComboBox_Padrao_QZM;
+class TDBGrid_Padrao_QZM;
+class TEdit_Codigo_Search_QZM;
+class TEdit_Date_Padrao_QZM;
+class TEdit_String_Padrao;
+class TInconsistencias_QZM;
+class TRadioGroup_Padrao_QZM;
+class TSelecionaFiliais_QZM;
+
+// The kinds of candidate rows a step looks at.
+enum TTipoVerificacao { tvNormal = 0, tvCentroCusto = 1, tvComplementoExtenso = 2, tvIncorporadoras = 3 };
+
+// The field the screen is opened for (the grid column under F4).
+enum TWControles {
+    twcNenhum = 0,
+    twcData = 1,
+    twcLote = 2,
+    twcContaDebito = 3,
+    twcContaCredito = 4,
+    twcHistorico = 5,
+    twcComplemento = 6,
+    twcTipoFCont = 7,
+    twcContabilizacao = 8,
+    twcFormulasRel = 9,
+    twcParticipanteDebito = 10,
+    twcParticipanteCredito = 11,
+    twcCentroCustoDebito = 12,
+    twcCentroCustoCredito = 13,
+    twcDocumentos = 14,
+    twcEmpreendOuUnidadesImobDebito = 15,
+    twcEmpreendOuUnidadesImobCredito = 16,
+};
+
+class TfrAlteracaoCamposLancamentoNovo : public TfrSimples_QZM {
+    Q_OBJECT
+public:
+    explicit TfrAlteracaoCamposLancamentoNovo(QWidget *owner = nullptr);
+    ~TfrAlteracaoCamposLancamentoNovo() override;
+
+    // The parameters in the order of the header comment.
+    void SetListaObj(const TListaObj &lista) override;
+    // Stores the parameters and fits the controls to them.
+    void Create(TEdit_Codigo_Search_QZM *EditMaster, TTypeConsultas TipoConsulta, TWControles prTWControles,
+                qint64 prChaveLan_Atual, const QString &prValorCampoF4, int prCodEmp_Atual,
+                TSelecionaFiliais_QZM *prSelecaoFiliais, const QString &prSegundoValorCampoF4, TTipoTroca prTipoTroca,
+                int prDebito, int prCredito);
+
+    // Opens the screen for the field under the grid's current column (nothing
+    // when the column is none of the mapped ones). Returns the screen opened.
+    static QWidget *ShowAlterarF4(QWidget *AOwner, TEdit_Codigo_Search_QZM *prCodigoMaster,
+                                  TTypeConsultas prTipoConsulta, TDBGrid_Padrao_QZM *prGrid,
+                                  TSelecionaFiliais_QZM *prSelecaoFiliais, TTipoTroca prTipoTroca);
+    // Creates the screen from its class with the opener as owner and shows
+    // it with the parameters (the order of the header comment).
+    static TfrAlteracaoCamposLancamentoNovo *Abre(QWidget *AOwner, const TListaObj &params);
+    // The field a grid column stands for (twcNenhum: none).
+    static TWControles ControlePorColuna(const QString &coluna);
+
+    // For an owner that is not the entry query (the template-entry query):
+    // its current statement and the keys of its selected rows.
+    void SetComandoConsulta(const TComandoSql &comando) { FComandoOwner = comando; FTemComandoOwner = true; }
+    void SetChavesSelecionadas(const std::vector<std::pair<int, qint64>> &chaves) { FChavesOwner = chaves; FTemChavesOwner = true; }
+
+    // --- the process ------------------------------------------------------------------
+    void pAlteraDados();
+    // The change the tabs describe; false when the run must end (a refused
+    // question or check already shown).
+    bool trataCampos(CamposLote &campos);
+    QString getTabelaAlterar() const;
+    // The keys of the selected rows of the owner's grid.
+    std::vector<std::pair<int, qint64>> getRegistrosSelecionados() const;
+    EscopoAlteracaoCampos getEscopo() const;
+    void printMsgWarning(const QString &prCampo, const QString &prMensagem = QString());
+    void setInconsistencia(const QString &prMensagem);
+    bool VerificaParticipanteInativo(TEdit_Codigo_Search_QZM *prParticipante);
+    void SelecionaCampos();
+    void ControlarControlesF4(TWControles prTWControle);
+    static void GetCopiaTexto(QWidget *prDe, QWidget *prPara);
+    void HabilitaPartLancamentoContabil();
+
+    // --- handlers ---------------------------------------------------------------------
+    void spOkClick();
+    void spLimpaCamposClick();
+    void spCancelarClick();
+    void spCopiaComplementoClick();
+    void ckPermiteTrocaSimultaneaClick();
+    void edContaNovaChange();
+    void edContaNovaExit();
+    void edContaEmpreendimentoUnidadeAfterSearch();
+    void edEmpreendimentoAnteriorExit();
+    void edEmpreendimentoNovoExit();
+    void rgTipoParticipanteAntClick();
+    void rgTipoParticipanteAtuClick();
+    void rgContaClick(TRadioGroup_Padrao_QZM *grupo, TEdit_Codigo_Search_QZM *banco);
+    void pgProdutorRuralChanging(int anterior);
+
+    // --- state ------------------------------------------------------------------------
+    QPointer<TEdit_Codigo_Search_QZM> FEditMaster;
+    TTypeConsultas FTipoConsulta = tcLancamentos;
+    bool FFechaTela = false;
+    TComandoSql FFiltroConsulta;     // the statement of the entries in scope (the owner's, as run)
+    QString FSegundoVCampoF4;
+    QString FValorCampoF4;
+    int FCodEmp_Atual = 0;
+    qint64 FChaveLan_Atual = 0;
+    QPointer<TSelecionaFiliais_QZM> FSelecaoFiliais;
+    TInconsistencias_QZM *FInconsistencias = nullptr;
+    QWidget *edCOMPLAnterior = nullptr;
+    QWidget *edCOMPLNovo = nullptr;
+    TTipoTroca FTipoTroca = tpLancamento;
+    int FDebito = 0;
+    int FCredito = 0;
+    bool FContaTransfer = false;
+    bool FPartInativoBool = false;
+    TEdit_Codigo_Search_QZM *FPartInativo = nullptr;
+    TBloqueioLancamento_QZM *BloqueioLancamento_QZM = nullptr;
+
+    // --- controls ---------------------------------------------------------------------
+    QPushButton *spOk = nullptr;
+    QPushButton *spLimpaCampos = nullptr;
+    QPushButton *spCancelar = nullptr;
+    QGroupBox *rgDadosGerais = nullptr;
+    QRadioButton *rbTodosLanctos = nullptr;
+    QRadioButton *rbFiltradoLanctos = nullptr;
+    QRadioButton *rbSelecionadoLanctos = nullptr;
+    QCheckBox *ckPermiteTrocaSimultanea = nullptr;
+    QTabWidget *pgDadosGerais = nullptr;
+    QWidget *tsLancamentos = nullptr;
+    QWidget *tsProdutorRural = nullptr;
+    QTabWidget *pgAlteracao = nullptr;
+    QTabWidget *pgProdutorRural = nullptr;
+
+    QWidget *tbDatas = nullptr;
+    TEdit_Date_Padrao_QZM *edDataAnterior = nullptr;
+    TEdit_Date_Padrao_QZM *edDataNova = nullptr;
+    QWidget *tbLotes = nullptr;
+    TEdit_String_Padrao *edLoteAnterior = nullptr;
+    TEdit_String_Padrao *edLoteNova = nullptr;
+    QWidget *tbContas = nullptr;
+    TEdit_Codigo_Search_QZM *edContaAnterior = nullptr;
+    TEdit_Codigo_Search_QZM *edContaNova = nullptr;
+    QCheckBox *ckDebito = nullptr;
+    QCheckBox *ckCredito = nullptr;
+    QLabel *lbParticipante = nullptr;
+    QLabel *pnParticipante = nullptr;
+    TEdit_Codigo_Search_QZM *edParticipante = nullptr;
+    TEdit_Codigo_Search_QZM *edCodEmpreendimento = nullptr;
+    TEdit_Codigo_Search_QZM *edCodUnidImob = nullptr;
+    QWidget *tbParticipantes = nullptr;
+    TEdit_Codigo_Search_QZM *edPartSubstituir = nullptr;
+    TEdit_Codigo_Search_QZM *edPeloParticipante = nullptr;
+    TEdit_Codigo_Search_QZM *edContaParticipante = nullptr;
+    QCheckBox *ckDebitoPart = nullptr;
+    QCheckBox *ckCreditoParticipante = nullptr;
+    QWidget *tbHistoricos = nullptr;
+    TEdit_Codigo_Search_QZM *edHistoricoAnterior = nullptr;
+    TEdit_Codigo_Search_QZM *edHistoricoNova = nullptr;
+    QWidget *tbComplemento = nullptr;
+    QPlainTextEdit *edCOMPLAnteriorBlob = nullptr;
+    QPlainTextEdit *edCOMPLNovoBlob = nullptr;
+    TEdit_String_Padrao *edCOMPLAnteriorPadrao = nullptr;
+    TEdit_String_Padrao *edCOMPLNovoPadrao = nullptr;
+    QPushButton *spCopiaComplemento = nullptr;
+    QCheckBox *ckTrocaMeioCompl = nullptr;
+    QWidget *tbTipoFCont = nullptr;
+    TComboBox_Padrao_QZM *cbSubstituirTipoFCont = nullptr;
+    TComboBox_Padrao_QZM *cbPeloTipoFCont = nullptr;
+    QWidget *tbContabilizacao = nullptr;
+    TComboBox_Padrao_QZM *cbSubstituirContabilizacao = nullptr;
+    TComboBox_Padrao_QZM *cbPeloContabilizacao = nullptr;
+    QWidget *tbFormulasRel = nullptr;
+    TComboBoolean_QZM *cbSubstituirDLPA = nullptr, *cbParaDLPA = nullptr;
+    TComboBoolean_QZM *cbSubstituirDMPL = nullptr, *cbParaDMPL = nullptr;
+    TComboBoolean_QZM *cbSubstituirDoar = nullptr, *cbParaDoar = nullptr;
+    TComboBoolean_QZM *cbSubstituirDFC = nullptr, *cbParaDFC = nullptr;
+    TComboBoolean_QZM *cbSubstituirDVA = nullptr, *cbParaDVA = nullptr;
+    TComboBoolean_QZM *cbSubstituirBRE = nullptr, *cbParaBRE = nullptr;
+    TComboBoolean_QZM *cbSubstituirLalur = nullptr, *cbParaLalur = nullptr;
+    QWidget *tbDocumento = nullptr;
+    TEdit_String_Padrao *edSubstituirDoc = nullptr;
+    TEdit_String_Padrao *edPeloDoc = nullptr;
+    QCheckBox *ckTrocarMeioDoc = nullptr;
+    QWidget *tbCentroCusto = nullptr;
+    TEdit_Codigo_Search_QZM *edSubstituirCC = nullptr;
+    TEdit_Codigo_Search_QZM *edPeloCC = nullptr;
+    QCheckBox *ckDebitoCC = nullptr;
+    QCheckBox *ckCreditoCC = nullptr;
+    QLabel *imSubstituirCentroCusto = nullptr;
+    QWidget *tbEmpreendimentos = nullptr;
+    TEdit_Codigo_Search_QZM *edContaEmpreendimentoUnidade = nullptr;
+    TEdit_Codigo_Search_QZM *edEmpreendimentoAnterior = nullptr;
+    TEdit_Codigo_Search_QZM *edUnidadeImobiliariaAnterior = nullptr;
+    TEdit_Codigo_Search_QZM *edEmpreendimentoNovo = nullptr;
+    TEdit_Codigo_Search_QZM *edUnidadeImobiliariaNovo = nullptr;
+    QLabel *lbSubstituirUnidadeImobiliaria = nullptr;
+    QLabel *lbPelaUnidadeImobiliaria = nullptr;
+    QCheckBox *ckDebitoEmpreendimentoUnidade = nullptr;
+    QCheckBox *ckCreditoEmpreendimentoUnidade = nullptr;
+    QWidget *tbLancarA = nullptr;
+    TComboBox_Padrao_QZM *cbTipoLancFilial = nullptr;
+    TEdit_Codigo_Search_QZM *edFILIAL = nullptr;
+    QPushButton *spFILIAL = nullptr;
+
+    // Rural-producer tabs.
+    QWidget *tsImovel = nullptr;
+    TEdit_Codigo_Search_QZM *edImovelAnt = nullptr;
+    TEdit_Codigo_Search_QZM *edImovelAtu = nullptr;
+    QCheckBox *ckDebitoImovel = nullptr;
+    QCheckBox *ckCreditoImovel = nullptr;
+    QWidget *tsTipoDocumento = nullptr;
+    TComboBox_Padrao_QZM *cbDocumentoAnt = nullptr;
+    TComboBox_Padrao_QZM *cbDocumentoAtu = nullptr;
+    TRadioGroup_Padrao_QZM *rgTipoParticipanteAnt = nullptr;
+    TRadioGroup_Padrao_QZM *rgTipoParticipanteAtu = nullptr;
+    QLabel *lbParticipanteAnt = nullptr;
+    QLabel *lbParticipanteAtu = nullptr;
+    QLabel *pnParticipanteAnt = nullptr;
+    QLabel *pnParticipanteAtu = nullptr;
+    TEdit_Codigo_Search_QZM *edParticipanteAnt = nullptr;
+    TEdit_Codigo_Search_QZM *edParticipanteAtu = nullptr;
+    QLabel *lbCPFAnt = nullptr;
+    QLabel *lbCPFAtu = nullptr;
+    TEdit_String_Padrao *edCPFMANUALAnt = nullptr;
+    TEdit_String_Padrao *edCPFMANUALAtu = nullptr;
+    QCheckBox *ckDebitoDocumento = nullptr;
+    QCheckBox *ckCreditoDocumento = nullptr;
+    QCheckBox *ckPartLancamentoContabil = nullptr;
+    QLabel *imPartLancamentoContabil = nullptr;
+    QWidget *tsTipoLancamento = nullptr;
+    TComboBox_Padrao_QZM *cbLancamentoAnt = nullptr;
+    TComboBox_Padrao_QZM *cbLancamentoAtu = nullptr;
+    QCheckBox *ckDebitoTipoLancamento = nullptr;
+    QCheckBox *ckCreditoTipoLancamento = nullptr;
+    QWidget *tsContaBancaria = nullptr;
+    TRadioGroup_Padrao_QZM *rgContaAnt = nullptr;
+    TRadioGroup_Padrao_QZM *rgContaAtu = nullptr;
+    TEdit_Codigo_Search_QZM *edContaBancariaAnt = nullptr;
+    TEdit_Codigo_Search_QZM *edContaBancariaAtu = nullptr;
+    QCheckBox *ckDebitoBanco = nullptr;
+    QCheckBox *ckCreditoBanco = nullptr;
+    QWidget *tsContaTransferencia = nullptr;
+    TRadioGroup_Padrao_QZM *rgContaAntTrans = nullptr;
+    TRadioGroup_Padrao_QZM *rgContaAtuTrans = nullptr;
+    TEdit_Codigo_Search_QZM *edContaBancariaAntTrans = nullptr;
+    TEdit_Codigo_Search_QZM *edContaBancariaAtuTrans = nullptr;
+    QWidget *tsOperacao = nullptr;
+    TRadioGroup_Padrao_QZM *rgTipoOperacaoAnt = nullptr;
+    TRadioGroup_Padrao_QZM *rgTipoOperacaoAtu = nullptr;
+    QCheckBox *ckDebitoOperacao = nullptr;
+    QCheckBox *ckCreditoOperacao = nullptr;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+    void FormKeyDown(QKeyEvent *event) override;
+
+private:
+    void montaBarra();
+    void montaEscopo();
+    void montaAbaDatasLotes();
+    void montaAbaContas();
+    void montaAbaParticipantes();
+    void montaAbaHistoricosComplemento();
+    void montaAbasCombos();
+    void montaAbaFormulas();
+    void montaAbaDocumentoCentro();
+    void montaAbaEmpreendimentosLancarA();
+    void montaAbasProdutorRuralImovelDocumento();
+    void montaAbasProdutorRuralContas();
+    void ajustaAbasEmpresa();
+    void ajustaEscopo();
+    // The rural-producer data of the entries in scope: run by its own
+    // engine, wired in here.
+    void alteraProdutorRural();
+    TfrConsultaLancamento *consulta() const;
+    int linhasSelecionadasOwner() const;
+    Connection &conexao() const;
+    QString textoComplemento(QWidget *edit) const;
+
+    QPointer<QWidget> m_dono;
+    TComandoSql FComandoOwner;
+    bool FTemComandoOwner = false;
+    std::vector<std::pair<int, qint64>> FChavesOwner;
+    bool FTemChavesOwner = false;
+    bool FCriado = false;
+};
+
+void uAlteracaoCamposLancamentoNovo_Initialization();
+void uAlteracaoCamposLancamentoNovo_Finalization();
+
+} // namespace zorv

@@ -1,0 +1,473 @@
+// "Aplicar": the checks of the typed values, the change the tabs describe,
+// the scope as keys, the sign-off, the count asked as a question and the run
+// through the entry manager's bulk path, then the end of the run.
+
+#include "entry_maintenance/uAlteracaoCamposLancamentoNovo.h"
+
+#include "platform/accounting/TContasPlanosMGR.h"
+#include "platform/accounting/TEmpresasMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
+#include "platform/accounting/TUsuarioMGR.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
+#include "platform/rtl/HostGlobals.h"
+#include "platform/services/TInconsistencias_QZM.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/EditsPadrao.h"
+#include "platform/ui/TComboBoolean_QZM.h"
+#include "platform/ui/TComboBox_Padrao_QZM.h"
+#include "platform/ui/TDBGrid_Padrao_QZM.h"
+#include "platform/ui/TEdit_Codigo_Search_QZM.h"
+#include "platform/ui/TEdit_Date_Padrao_QZM.h"
+#include "platform/ui/TSelecionaFiliais_QZM.h"
+#include "platform/ui/TfrStatusProcesso.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace zorv {
+
+namespace {
+
+const QString &nomeProcesso()
+{
+    static const QString n = QStringLiteral("Alteração de vários registros");
+    return n;
+}
+
+std::optional<int> codigoOpcional(const TEdit_Codigo_Search_QZM *ed)
+{
+    const int v = ed->ValorInteger();
+    return v > 0 ? std::optional<int>(v) : std::nullopt;
+}
+
+} // namespace
+
+Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const
+{
+    if (TfrConsultaLancamento *q = consulta(); q && q->FLancamentoDAO)
+        return q->FLancamentoDAO->GetConnection();
+    return *Connection::defaultConnection();
+}
+
+QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const
+{
+    return FTipoConsulta == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLAN") : QStringLiteral("ZORV_EMPRESAS_TLAN");
+}
+
+QString TfrAlteracaoCamposLancamentoNovo::textoComplemento(QWidget *edit) const
+{
+    if (auto *m = qobject_cast<QPlainTextEdit *>(edit))
+        return m->toPlainText().trimmed();
+    if (auto *e = qobject_cast<QLineEdit *>(edit))
+        return e->text().trimmed();
+    return QString();
+}
+
+std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamentoNovo::getRegistrosSelecionados() const
+{
+    std::vector<std::pair<int, qint64>> out;
+    const bool planilha = FTipoConsulta == tcLancamentosPlanilha;
+    const int codigo = FEditMaster ? FEditMaster->ValorInteger() : 0;
+    if (FChaveLan_Atual > 0) {
+        out.emplace_back(planilha || FCodEmp_Atual <= 0 ? codigo : FCodEmp_Atual, FChaveLan_Atual);
+        return out;
+    }
+    if (FTemChavesOwner)
+        return FChavesOwner;
+    auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data());
+    if (!q || !q->grGrid || !q->grGrid->DataSet() || !q->grGrid->selectionModel())
+        return out;
+    ClientDataSet &ds = *q->grGrid->DataSet();
+    const int iChave = ds.FieldIndex(u"BDCHAVE");
+    const int iEmpresa = ds.FieldIndex(planilha ? u"BDCODPLANILHA" : u"BDCODEMP");
+    if (iChave < 0)
+        return out;
+    if (linhasSelecionadasOwner() == 0)
+        return out;
+    for (const QModelIndex &ix : q->grGrid->selectionModel()->selectedRows()) {
+        const QVariant chave = ds.ValueAt(ix.row(), iChave);
+        if (chave.isNull())
+            continue;   // a group row
+        out.emplace_back(iEmpresa >= 0 ? ds.ValueAt(ix.row(), iEmpresa).toInt() : codigo, chave.toLongLong());
+    }
+    return out;
+}
+
+EscopoAlteracaoCampos TfrAlteracaoCamposLancamentoNovo::getEscopo() const
+{
+    EscopoAlteracaoCampos e;
+    e.tipo = FTipoConsulta;
+    e.codigo = FEditMaster ? FEditMaster->ValorInteger() : 0;
+    e.aplicarEm = rbSelecionadoLanctos->isChecked() ? aeSelecionadoLanctos
+                  : rbFiltradoLanctos->isChecked()  ? aeFiltradoLanctos
+                                                    : aeTodosLanctos;
+    if (e.aplicarEm == aeFiltradoLanctos) {
+        if (FTemComandoOwner)
+            e.consulta = FComandoOwner;
+        else if (TfrConsultaLancamento *q = consulta())
+            e.consulta = q->GetComandoAtual();
+    }
+    if (e.aplicarEm == aeSelecionadoLanctos)
+        e.selecionados = getRegistrosSelecionados();
+    return e;
+}
+
+void TfrAlteracaoCamposLancamentoNovo::printMsgWarning(const QString &prCampo, const QString &prMensagem)
+{
+    MessageDlgQZM(prMensagem.isEmpty() ? QStringLiteral("Campo \"") + prCampo +
+                                             QStringLiteral("\" está incorreto ou não existe, o processo não será executado.")
+                                       : prMensagem,
+                  mtWarning, mbOK);
+}
+
+void TfrAlteracaoCamposLancamentoNovo::setInconsistencia(const QString &prMensagem)
+{
+    FInconsistencias->Add_Atencao(prMensagem);
+}
+
+bool TfrAlteracaoCamposLancamentoNovo::VerificaParticipanteInativo(TEdit_Codigo_Search_QZM *prParticipante)
+{
+    if (!prParticipante || prParticipante->ValorInteger() <= 0)
+        return false;
+    if (!prParticipante->Encontrado())
+        prParticipante->Search();
+    if (!Dialect::toBool(prParticipante->Campo(QStringLiteral("BDINATIVO"))))
+        return false;
+    DlgWarOk(QStringLiteral("O participante ~%1~ está inativo e não pode ser usado.").arg(prParticipante->ValorInteger()));
+    FPartInativo = prParticipante;
+    FPartInativoBool = true;
+    return true;
+}
+
+bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
+{
+    const bool empresa = FTipoConsulta == tcLancamentos;
+    const int codigo = FEditMaster ? FEditMaster->ValorInteger() : 0;
+    const int plano = FEditMaster ? FEditMaster->GetCodigoPlanoContas() : 0;
+    auto participanteDaConta = [&](int conta) {
+        return conta > 0 &&
+               TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDPARTICIPANTE")).toInt() > 0;
+    };
+
+    // Accounts.
+    if (!edContaAnterior->IsBlank() || !edContaNova->IsBlank()) {
+        bool wAlteraContas = true;
+        const std::optional<int> de = codigoOpcional(edContaAnterior), para = codigoOpcional(edContaNova);
+        if (empresa && FEditMaster && FEditMaster->getProdutorRural()) {
+            auto rural = [&](const std::optional<int> &c) {
+                return c && (Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *c, QStringLiteral("BDCTACAIXAPR"))) ||
+                             Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *c, QStringLiteral("BDCTABANCOPR"))));
+            };
+            if (rural(de) && !rural(para) &&
+                DlgConfSimNao(QStringLiteral("Para lançamentos de produtor rural os vínculos serão removidos. Deseja "
+                                             "continuar com a troca de contas?")) != mrYes)
+                wAlteraContas = false;
+        }
+        // The participant of the side is cleared when the old account takes
+        // participants and the new one does not.
+        bool wParticipanteD = false;
+        if (wAlteraContas && de && participanteDaConta(*de) && !(para && participanteDaConta(*para))) {
+            wParticipanteD = true;
+            const QString pergunta =
+                para ? QStringLiteral("A conta anterior é do tipo participante e você está alterando para uma conta que não "
+                                      "é de participante. Ao efetuar a troca desta conta o participante do(s) "
+                                      "lançamento(s) será apagado. Deseja realmente efetuar a troca da conta?")
+                     : QStringLiteral("A conta anterior é do tipo participante. Ao efetuar a troca desta conta o "
+                                      "participante do(s) lançamento(s) será apagado. Deseja realmente efetuar a troca "
+                                      "da conta?");
+            if (MessageDlgQZM(pergunta, mtInformation, mbYesNo) != mrYes)
+                wAlteraContas = false;
+        }
+        // The development and unit of the sides follow the account.
+        const bool incorporadora = empresa && FEditMaster &&
+                                   hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+                                   FEditMaster->GetIncorporadoras();
+        const bool wAlteraEmpreendimento =
+            wAlteraContas && incorporadora &&
+            (!edCodEmpreendimento->IsBlank() ||
+             (de && Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *de,
+                                                                    QStringLiteral("BDCTAEMPREENDIMENTOSIMOB")))));
+        const bool wAlteraUnidImob = wAlteraEmpreendimento && !edCodUnidImob->IsBlank();
+        if (wAlteraEmpreendimento && edCodEmpreendimento->IsBlank() && !wAlteraUnidImob &&
+            MessageDlgQZM(QStringLiteral("A conta anterior é do tipo empreendimento imobiliário. Ao efetuar a troca desta "
+                                         "conta o empreendimento e/ou unidade imobiliária do(s) lançamento(s) será apagado. "
+                                         "Deseja realmente efetuar a troca da conta?"),
+                          mtInformation, mbYesNo) != mrYes)
+            wAlteraContas = false;
+        if (wAlteraContas) {
+            CamposLote::Conta c{de,
+                                para,
+                                codigoOpcional(edParticipante),
+                                wParticipanteD,
+                                wAlteraEmpreendimento,
+                                edCodEmpreendimento->ValorInteger(),
+                                wAlteraUnidImob ? edCodUnidImob->ValorInteger() : 0};
+            if (ckDebito->isChecked())
+                campos.contaDebito = c;
+            if (ckCredito->isChecked())
+                campos.contaCredito = c;
+        }
+    }
+    // Participants.
+    if (const bool wAlteraParti = !edContaParticipante->IsBlank(); wAlteraParti) {
+        if (!edPeloParticipante->IsBlank() && VerificaParticipanteInativo(edPeloParticipante))
+            return false;
+        CamposLote::Participante p{edContaParticipante->ValorInteger(), codigoOpcional(edPartSubstituir),
+                                   codigoOpcional(edPeloParticipante)};
+        if (ckDebitoPart->isChecked())
+            campos.participanteDebito = p;
+        if (ckCreditoParticipante->isChecked())
+            campos.participanteCredito = p;
+    }
+    // Dates.
+    if (const bool wAlteraDatas = edDataNova->GetData().isValid(); wAlteraDatas)
+        campos.data = TrocaLote<QDate>{edDataAnterior->GetData().isValid() ? std::optional<QDate>(edDataAnterior->GetData())
+                                                                           : std::nullopt,
+                                       edDataNova->GetData()};
+    // Batches, complements, documents.
+    if (const bool wAlteraLotes = !edLoteAnterior->text().isEmpty() || !edLoteNova->text().isEmpty(); wAlteraLotes)
+        campos.lote = CamposLote::Texto{edLoteAnterior->text(), edLoteNova->text()};
+    if (const bool wAlteraCompl = !textoComplemento(edCOMPLAnterior).isEmpty() || !textoComplemento(edCOMPLNovo).isEmpty();
+        wAlteraCompl)
+        campos.complemento = CamposLote::Texto{textoComplemento(edCOMPLAnterior), textoComplemento(edCOMPLNovo),
+                                               ckTrocaMeioCompl->isChecked()};
+    if (const bool wAlteraDoc = !edSubstituirDoc->text().isEmpty() || !edPeloDoc->text().isEmpty(); wAlteraDoc)
+        campos.documento = CamposLote::Texto{edSubstituirDoc->text(), edPeloDoc->text(), ckTrocarMeioDoc->isChecked()};
+    // Histories; a history with "*" or one that skips the complement fills the complement again.
+    if (const bool wAlteraHistoricos = !edHistoricoAnterior->IsBlank() || !edHistoricoNova->IsBlank(); wAlteraHistoricos) {
+        campos.historico = TrocaLote<int>{codigoOpcional(edHistoricoAnterior), edHistoricoNova->ValorInteger()};
+        if (edHistoricoNova->ValorInteger() > 0) {
+            if (!edHistoricoNova->Encontrado())
+                edHistoricoNova->Search();
+            const QString nome = edHistoricoNova->Campo(QStringLiteral("BDNOME")).toString();
+            campos.historicoPulaComplemento = Dialect::toBool(edHistoricoNova->Campo(QStringLiteral("BDPULACOMPL")));
+            campos.historicoRefazComplemento = !campos.historicoPulaComplemento && nome.contains(QLatin1Char('*'));
+            campos.historicoTexto = nome;
+        }
+    }
+    // Cost centres (company entries).
+    if (const bool wAlteraCC = empresa && (!edSubstituirCC->IsBlank() || !edPeloCC->IsBlank()); wAlteraCC) {
+        bool wNaoPermiteRateio = false;
+        try {
+            const int matriz = TEmpresasMGR::GetCodigoMatriz(this, FCodEmp_Atual > 0 ? FCodEmp_Atual : codigo);
+            wNaoPermiteRateio = Dialect::toBool(
+                TEmpresasMGR::GetRetornaCampoEmpresaRef(this, matriz > 0 ? matriz : codigo,
+                                                        QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
+        } catch (const std::exception &) {
+            wNaoPermiteRateio = false;   // unreadable: no restriction, as the flag defaults
+        }
+        const int wCentroCustoAnt = edSubstituirCC->ValorInteger(), wCentroCustoNovo = edPeloCC->ValorInteger();
+        CamposLote::CentroCusto cc{FEditMaster ? FEditMaster->GetCodigoPlanoCentroCustos() : 0, wCentroCustoAnt,
+                                   wCentroCustoNovo, wNaoPermiteRateio};
+        if (ckDebitoCC->isChecked())
+            campos.centroDebito = cc;
+        if (ckCreditoCC->isChecked())
+            campos.centroCredito = cc;
+    }
+    // FCont, book, report formulas.
+    if (const bool wAlteraTipoFCont = empresa && cbSubstituirTipoFCont->currentIndex() != cbPeloTipoFCont->currentIndex();
+        wAlteraTipoFCont) {
+        if (!AlteracaoCamposLancamentoDados::EmpresaExportaFCont(conexao(), codigo)) {
+            DlgWarOk(QStringLiteral("A empresa não está habilitada para exportar FCont, processo não será executado."));
+            return false;
+        }
+        campos.tipoFCont = TrocaLote<int>{cbSubstituirTipoFCont->currentIndex(), cbPeloTipoFCont->currentIndex()};
+    }
+    if (const bool wAlteraContabilizacao = cbSubstituirContabilizacao->currentIndex() != cbPeloContabilizacao->currentIndex();
+        wAlteraContabilizacao)
+        campos.contabilizacao =
+            TrocaLote<int>{cbSubstituirContabilizacao->currentIndex() == 3 ? -1 : cbSubstituirContabilizacao->currentIndex(),
+                           cbPeloContabilizacao->currentIndex()};
+    const std::pair<TComboBoolean_QZM *, TComboBoolean_QZM *> formulas[] = {
+        {cbSubstituirDLPA, cbParaDLPA}, {cbSubstituirDMPL, cbParaDMPL}, {cbSubstituirDoar, cbParaDoar},
+        {cbSubstituirDFC, cbParaDFC},   {cbSubstituirDVA, cbParaDVA},   {cbSubstituirBRE, cbParaBRE},
+        {cbSubstituirLalur, cbParaLalur}};
+    for (std::size_t i = 0; i < std::size(formulas); ++i)
+        if (formulas[i].first->currentIndex() != formulas[i].second->currentIndex())
+            campos.formulas.push_back(
+                {CamposLote::ColunasFormula().at(qsizetype(i)), formulas[i].first->Valor(), formulas[i].second->Valor()});
+    // The development and unit tab.
+    if (empresa && FEditMaster && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+        FEditMaster->GetIncorporadoras() && edContaEmpreendimentoUnidade->ValorInteger() > 0) {
+        const CamposLote::EmpreendimentoUnidade e{edContaEmpreendimentoUnidade->ValorInteger(),
+                                                  edEmpreendimentoAnterior->ValorInteger(),
+                                                  edUnidadeImobiliariaAnterior->ValorInteger(),
+                                                  edEmpreendimentoNovo->ValorInteger(),
+                                                  edUnidadeImobiliariaNovo->ValorInteger()};
+        const bool wAlteraEmpreendUniImob =
+            e.paraEmpreendimento > 0 && (e.deEmpreendimento != e.paraEmpreendimento || e.deUnidade != e.paraUnidade);
+        if (wAlteraEmpreendUniImob && ckDebitoEmpreendimentoUnidade->isChecked())
+            campos.empreendimentoDebito = e;
+        if (wAlteraEmpreendUniImob && ckCreditoEmpreendimentoUnidade->isChecked())
+            campos.empreendimentoCredito = e;
+    }
+    // "Lançar a" (company entries).
+    if (const bool wLancarA = empresa && edFILIAL->ValorInteger() > 0; wLancarA)
+        campos.lancarA = CamposLote::LancarA{edFILIAL->ValorInteger(), cbTipoLancFilial->currentIndex() == 1 ? 1 : 0};
+    // The companies a transaction spans.
+    if (FSelecaoFiliais) {
+        for (const QString &s : FSelecaoFiliais->getCheckedItens().split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (const int e = s.trimmed().toInt(); e > 0)
+                campos.empresasTransacao << e;
+    }
+    if (campos.empresasTransacao.isEmpty() && codigo > 0 && empresa)
+        campos.empresasTransacao << codigo;
+    return true;
+}
+
+void TfrAlteracaoCamposLancamentoNovo::alteraProdutorRural()
+{
+    // The rural-producer data have an engine of their own; until it is wired
+    // in, nothing is written for this kind of change.
+    DlgInfOk(QStringLiteral("A troca global dos dados do produtor rural não está disponível nesta tela."));
+}
+
+void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
+{
+    FPartInativoBool = false;
+    FPartInativo = nullptr;
+    FFechaTela = false;
+    FInconsistencias->Clear();
+    const bool empresa = FTipoConsulta == tcLancamentos;
+
+    // The typed values.
+    bool wInconsistencia = false;
+    auto aviso = [&](const QString &campo, const QString &mensagem = QString()) {
+        printMsgWarning(campo, mensagem);
+        wInconsistencia = true;
+    };
+    auto errado = [](TEdit_Codigo_Search_QZM *ed) { return !ed->IsBlank() && ed->GetInconsistencia(); };
+    if (errado(edContaAnterior))
+        aviso(QStringLiteral("Substituir Conta"));
+    if (errado(edContaParticipante))
+        aviso(QStringLiteral("Conta participante"));
+    if (errado(edPeloParticipante))
+        aviso(QStringLiteral("Pelo participante"));
+    if (pgAlteracao->currentWidget() == tbParticipantes && !edContaParticipante->IsBlank() && edPeloParticipante->IsBlank())
+        aviso(QStringLiteral("Pelo participante"));
+    if (errado(edPartSubstituir))
+        aviso(QStringLiteral("Substituir participante"));
+    if (errado(edContaNova))
+        aviso(QStringLiteral("Pela Conta"));
+    if (errado(edHistoricoNova))
+        aviso(QStringLiteral("Pelo Histórico"));
+    const int plano = FEditMaster ? FEditMaster->GetCodigoPlanoContas() : 0;
+    if (!edContaAnterior->IsBlank() && !edContaNova->IsBlank()) {
+        if (VerificaParticipanteInativo(edParticipante))
+            return;
+        auto part = [&](int conta) {
+            return TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDPARTICIPANTE")).toInt();
+        };
+        if (part(edContaAnterior->ValorInteger()) == 0 && part(edContaNova->ValorInteger()) > 0 && edParticipante->IsBlank()) {
+            aviso(QString(), QStringLiteral("Campo \"Participante\" está vazio, o processo não será executado."));
+        } else if (empresa && FEditMaster && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
+                   FEditMaster->GetIncorporadoras()) {
+            // A development-controlled (or unit-controlled) new account needs its development (or unit).
+            auto flag = [&](const char *coluna) {
+                return Dialect::toBool(
+                    TContasPlanosMGR::GetCampoConta(this, plano, edContaNova->ValorInteger(), QString::fromLatin1(coluna)));
+            };
+            const QString vazio = QStringLiteral("Campo \"Empreendimento\" e/ou \"Unidade imobiliária\" está vazio, o "
+                                                 "processo não será executado.");
+            if (flag("BDCTAEMPREENDIMENTOSIMOB") && edCodEmpreendimento->IsBlank())
+                aviso(QString(), vazio);
+            else if (flag("BDCTAUNIDADEIMOB") && edCodUnidImob->IsBlank())
+                aviso(QString(), vazio);
+        }
+    }
+    if (errado(edParticipante))
+        aviso(QStringLiteral("Participante"));
+    if (edDataAnterior->GetData().isValid() && !edDataNova->GetData().isValid())
+        aviso(QStringLiteral("Pela data"));
+    if (empresa && pgAlteracao->currentWidget() == tbCentroCusto &&
+        ((edSubstituirCC->IsBlank() && rbTodosLanctos->isChecked()) || errado(edSubstituirCC)))
+        aviso(QStringLiteral("Substituir centro de custo"));
+    if (wInconsistencia)
+        return;
+
+    CamposLote campos;
+    if (!trataCampos(campos))
+        return;
+    if (FTipoTroca == tpProdutorRural) {
+        alteraProdutorRural();
+        return;
+    }
+    if (campos.vazia())
+        return;
+
+    const EscopoAlteracaoCampos escopo = getEscopo();
+    if (escopo.codigo <= 0) {
+        DlgErrOk(QStringLiteral("Erro no processo de filtragem dos lançamentos. Favor entrar em contato com o suporte."));
+        return;
+    }
+    FFiltroConsulta = escopo.consulta;
+    if (AlteracaoCamposLancamentoDados::PedeSegurancaProcesso(escopo.aplicarEm) &&
+        !TUsuarioMGR::ShowSegurancaProcesso(this, nomeProcesso())) {
+        MessageDlgQZM(QStringLiteral("Processo não foi realizado!"), mtWarning, mbOK);
+        return;
+    }
+
+    Connection &c = conexao();
+    TLancamentoMGR mgr(nullptr);
+    mgr.SetConnection(&c);
+    zorv::AlteracaoLote alteracao;
+    alteracao.campos = campos;
+    OpcoesAlteracaoLote opcoes;
+    opcoes.planilha = !empresa;
+    opcoes.processo = nomeProcesso();
+    std::vector<std::pair<int, qint64>> chaves;
+    ResultadoAlteracaoLote contagem;
+    try {
+        chaves = AlteracaoCamposLancamentoDados::Chaves(c, escopo);
+        OpcoesAlteracaoLote conta = opcoes;
+        conta.somenteContar = true;
+        contagem = mgr.AlterarLote(chaves, alteracao, conta);
+    } catch (const ELancamento &e) {
+        DlgWarOk(e.mensagem());
+        return;
+    } catch (const std::exception &e) {
+        DlgErrOk(QStringLiteral("Erro ao ler os lançamentos a alterar: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    const bool wExecutouTroca = !contagem.chaves.empty();
+    if (!wExecutouTroca) {
+        for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(contagem))
+            setInconsistencia(l);
+        setInconsistencia(QStringLiteral("Não existem registros que satisfaçam as condições para alteração."));
+        MessageDlgQZM(QStringLiteral("Foram encontradas inconsistências."), mtInformation, mbOK);
+        FInconsistencias->Execute();
+        return;
+    }
+    if (DlgConfSimNao(AlteracaoCamposLancamentoDados::Pergunta(contagem)) != mrYes)
+        return;
+    ResultadoAlteracaoLote r;
+    try {
+        auto status = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
+        status->setCaption(QStringLiteral("Executando troca global, aguarde..."));
+        opcoes.esperadas = contagem.chaves;
+        r = mgr.AlterarLote(chaves, alteracao, opcoes);
+        status->Finalize();
+    } catch (const ELancamento &e) {
+        DlgWarOk(e.mensagem());
+        return;
+    } catch (const std::exception &e) {
+        DlgErrOk(QStringLiteral("Erro ao alterar os lançamentos: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(r))
+        setInconsistencia(l);
+    FFechaTela = true;
+    if (auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data()))
+        q->spRepetePesquisaClick(this);
+    MessageDlgQZM(FInconsistencias->Count() > 0 ? QStringLiteral("Processo executado com inconsistências.")
+                                                : QStringLiteral("Processo realizado com sucesso."),
+                  mtInformation, mbOK);
+    if (FInconsistencias->Count() > 0)
+        FInconsistencias->Execute();
+}
+
+} // namespace zorv
