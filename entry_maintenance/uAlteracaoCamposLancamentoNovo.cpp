@@ -568,11 +568,15 @@ void TfrAlteracaoCamposLancamentoNovo::montaAbasProdutorRuralImovelDocumento()
                                QStringLiteral("lbParticipanteAnt"));
     lbParticipanteAtu = rotulo(QStringLiteral("Pelo participante:"), edParticipanteAtu, tsTipoDocumento,
                                QStringLiteral("lbParticipanteAtu"));
-    edCPFMANUALAnt = editTexto(QStringLiteral("edCPFMANUALAnt"), 20, tsTipoDocumento);
-    edCPFMANUALAtu = editTexto(QStringLiteral("edCPFMANUALAtu"), 20, tsTipoDocumento);
+    edCPFMANUALAnt = new TEdit_CNPJ_CPF_QZM(tsTipoDocumento);
+    edCPFMANUALAnt->setObjectName(QStringLiteral("edCPFMANUALAnt"));
+    edCPFMANUALAtu = new TEdit_CNPJ_CPF_QZM(tsTipoDocumento);
+    edCPFMANUALAtu->setObjectName(QStringLiteral("edCPFMANUALAtu"));
     lbCPFAnt = rotulo(QStringLiteral("CPF:"), edCPFMANUALAnt, tsTipoDocumento, QStringLiteral("lbCPFAnt"));
     lbCPFAtu = rotulo(QStringLiteral("CPF:"), edCPFMANUALAtu, tsTipoDocumento, QStringLiteral("lbCPFAtu"));
-    for (TEdit_String_Padrao *ed : {edCPFMANUALAnt, edCPFMANUALAtu}) {
+    for (TEdit_CNPJ_CPF_QZM *ed : {edCPFMANUALAnt, edCPFMANUALAtu}) {
+        // A producer's CPF, or the CNPJ typed in its place.
+        ed->SetTiposAceitos({tdCPF, tdCNPJ});
         ed->setToolTip(QStringLiteral("Digite um CPF|F5 - Muda a máscara (CNPJ/CPF/CEI/CAEPF/Número do processo/Número CCP)"));
         ed->setEnabled(false);
     }

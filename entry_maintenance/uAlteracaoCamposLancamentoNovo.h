@@ -22,6 +22,7 @@
 
 #include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
 #include "entry_maintenance/uConsultaLancamento.h"
+#include "platform/ui/TEdit_CNPJ_CPF_QZM.h"
 #include "platform/ui/TfrSimples_QZM.h"
 
 #include <QPointer>
@@ -37,6 +38,7 @@ class QTabWidget;
 namespace zorv {
 
 class TBloqueioLancamento_QZM;
+struct TValoresProdutorRural;
 class TComboBoolean_QZM;
 class TComboBox_Padrao_QZM;
 class TDBGrid_Padrao_QZM;
@@ -260,8 +262,8 @@ public:
     TEdit_Codigo_Search_QZM *edParticipanteAtu = nullptr;
     QLabel *lbCPFAnt = nullptr;
     QLabel *lbCPFAtu = nullptr;
-    TEdit_String_Padrao *edCPFMANUALAnt = nullptr;
-    TEdit_String_Padrao *edCPFMANUALAtu = nullptr;
+    TEdit_CNPJ_CPF_QZM *edCPFMANUALAnt = nullptr;
+    TEdit_CNPJ_CPF_QZM *edCPFMANUALAtu = nullptr;
     QCheckBox *ckDebitoDocumento = nullptr;
     QCheckBox *ckCreditoDocumento = nullptr;
     QCheckBox *ckPartLancamentoContabil = nullptr;
@@ -312,6 +314,7 @@ private:
     // The rural-producer data of the entries in scope: run by its own
     // engine, wired in here.
     void alteraProdutorRural();
+    TValoresProdutorRural valoresProdutorRural() const;
     TfrConsultaLancamento *consulta() const;
     int linhasSelecionadasOwner() const;
     Connection &conexao() const;

@@ -4,12 +4,15 @@
 
 #include "entry_maintenance/uAlteracaoCamposLancamentoNovo.h"
 
+#include "entry_maintenance/AlteracaoProdutorRural.h"
+
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/rtl/HostGlobals.h"
 #include "platform/services/TInconsistencias_QZM.h"
 #include "platform/ui/Dialogs.h"
@@ -319,11 +322,110 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
     return true;
 }
 
+TValoresProdutorRural TfrAlteracaoCamposLancamentoNovo::valoresProdutorRural() const
+{
+    auto codigo = [](TEdit_Codigo_Search_QZM *ed) { return ed->IsBlank() ? 0 : ed->ValorInteger(); };
+    auto chave = [](TEdit_Codigo_Search_QZM *ed) { return ed->IsBlank() ? qint64(0) : ed->Codigo().trimmed().toLongLong(); };
+    TValoresProdutorRural v;
+    v.ckPermiteTrocaSimultanea = ckPermiteTrocaSimultanea->isChecked();
+    v.edImovelAnt = codigo(edImovelAnt);
+    v.edImovelAtu = codigo(edImovelAtu);
+    v.ckDebitoImovel = ckDebitoImovel->isChecked();
+    v.ckCreditoImovel = ckCreditoImovel->isChecked();
+    v.cbDocumentoAnt = cbDocumentoAnt->currentIndex();
+    v.cbDocumentoAtu = cbDocumentoAtu->currentIndex();
+    v.rgTipoParticipanteAnt = rgTipoParticipanteAnt->ItemIndex();
+    v.rgTipoParticipanteAtu = rgTipoParticipanteAtu->ItemIndex();
+    v.edParticipanteAnt = codigo(edParticipanteAnt);
+    v.edParticipanteAtu = codigo(edParticipanteAtu);
+    v.edCPFMANUALAnt = edCPFMANUALAnt->Digitos().isEmpty() ? QString() : edCPFMANUALAnt->TextoComMascara();
+    v.edCPFMANUALAtu = edCPFMANUALAtu->Digitos().isEmpty() ? QString() : edCPFMANUALAtu->TextoComMascara();
+    v.ckDebitoDocumento = ckDebitoDocumento->isChecked();
+    v.ckCreditoDocumento = ckCreditoDocumento->isChecked();
+    v.ckPartLancamentoContabil = ckPartLancamentoContabil->isChecked();
+    v.cbLancamentoAnt = cbLancamentoAnt->currentIndex();
+    v.cbLancamentoAtu = cbLancamentoAtu->currentIndex();
+    v.ckDebitoTipoLancamento = ckDebitoTipoLancamento->isChecked();
+    v.ckCreditoTipoLancamento = ckCreditoTipoLancamento->isChecked();
+    v.rgContaAnt = rgContaAnt->ItemIndex();
+    v.rgContaAtu = rgContaAtu->ItemIndex();
+    v.edContaBancariaAnt = chave(edContaBancariaAnt);
+    v.edContaBancariaAtu = chave(edContaBancariaAtu);
+    v.ckDebitoBanco = ckDebitoBanco->isChecked();
+    v.ckCreditoBanco = ckCreditoBanco->isChecked();
+    v.rgContaAntTrans = rgContaAntTrans->ItemIndex();
+    v.rgContaAtuTrans = rgContaAtuTrans->ItemIndex();
+    v.edContaBancariaAntTrans = chave(edContaBancariaAntTrans);
+    v.edContaBancariaAtuTrans = chave(edContaBancariaAtuTrans);
+    v.rgTipoOperacaoAnt = rgTipoOperacaoAnt->ItemIndex();
+    v.rgTipoOperacaoAtu = rgTipoOperacaoAtu->ItemIndex();
+    v.ckDebitoOperacao = ckDebitoOperacao->isChecked();
+    v.ckCreditoOperacao = ckCreditoOperacao->isChecked();
+    return v;
+}
+
 void TfrAlteracaoCamposLancamentoNovo::alteraProdutorRural()
 {
-    // The rural-producer data have an engine of their own; until it is wired
-    // in, nothing is written for this kind of change.
-    DlgInfOk(QStringLiteral("A troca global dos dados do produtor rural não está disponível nesta tela."));
+    if (!edParticipanteAtu->IsBlank() && VerificaParticipanteInativo(edParticipanteAtu))
+        return;
+    const TValoresProdutorRural valores = valoresProdutorRural();
+    const EscopoAlteracaoCampos escopo = getEscopo();
+    if (escopo.codigo <= 0) {
+        DlgErrOk(QStringLiteral("Erro no processo de filtragem dos lançamentos. Favor entrar em contato com o suporte."));
+        return;
+    }
+    FFiltroConsulta = escopo.consulta;
+    if (AlteracaoCamposLancamentoDados::PedeSegurancaProcesso(escopo.aplicarEm) &&
+        !TUsuarioMGR::ShowSegurancaProcesso(this, TAlteracaoProdutorRural::NomeProcesso())) {
+        MessageDlgQZM(QStringLiteral("Processo não foi realizado!"), mtWarning, mbOK);
+        return;
+    }
+    Connection &c = conexao();
+    TResultadoProdutorRural r;
+    try {
+        const std::vector<std::pair<int, qint64>> chaves = AlteracaoCamposLancamentoDados::Chaves(c, escopo);
+        auto status = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
+        status->setCaption(QStringLiteral("Executando troca global, aguarde..."));
+        // The rows are written and counted in one transaction, which the
+        // answer to the question keeps or undoes: the count is exactly what
+        // would be kept.
+        Transaction tx(c);
+        TAlteracaoProdutorRural motor(c, FEditMaster ? FEditMaster->ValorInteger() : 0, *FInconsistencias);
+        r = motor.Executa(chaves, valores);
+        status->Finalize();
+        if (!r.wExecutouTroca || r.lancamentosCarimbados == 0) {
+            // Nothing would change: no question, nothing kept.
+            tx.rollback();
+            if (!r.wExecutouTroca)
+                DlgInfOk(TAlteracaoProdutorRural::MensagemSemRegistros());
+            else
+                MessageDlgQZM(QStringLiteral("Foram encontradas inconsistências."), mtInformation, mbOK);
+            if (FInconsistencias->Count() > 0)
+                FInconsistencias->Execute();
+            return;
+        }
+        if (DlgConfSimNao(QStringLiteral("%1 lançamento(s) terão os dados do produtor rural alterados. Confirma?")
+                              .arg(r.lancamentosCarimbados)) != mrYes) {
+            tx.rollback();
+            FInconsistencias->Clear();
+            return;
+        }
+        tx.commit();
+    } catch (const ELancamento &e) {
+        DlgWarOk(e.mensagem());
+        return;
+    } catch (const std::exception &e) {
+        DlgErrOk(QStringLiteral("Erro ao alterar os dados do produtor rural: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    FFechaTela = true;
+    if (auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data()))
+        q->spRepetePesquisaClick(this);
+    MessageDlgQZM(FInconsistencias->Count() > 0 ? QStringLiteral("Processo executado com inconsistências.")
+                                                : QStringLiteral("Processo realizado com sucesso."),
+                  mtInformation, mbOK);
+    if (FInconsistencias->Count() > 0)
+        FInconsistencias->Execute();
 }
 
 void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
