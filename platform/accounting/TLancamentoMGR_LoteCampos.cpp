@@ -115,6 +115,8 @@ struct LinhaCampos {
     bool complementoLongo = false;   // a ZORV_EMPRESAS_TLAN_COMPL row exists
     bool noEscopo = false;
     bool lancarA = false;            // posted to the branch by the run
+    // An account change left the producer's books: its rural-producer row goes.
+    bool apagaRural = false;
     ForaDoLote fora = ForaDoLote::Nenhum;
     ValoresCampos antes, depois;
     bool mudou() const { return lancarA || mudouValores(); }
@@ -251,6 +253,7 @@ public:
         bool existe = false;
         int tipo = 1;
         int grupo = 0;
+        bool rural = false;   // a rural-producer cash or bank account
     };
     const Conta &conta(int plano, int codigo)
     {
@@ -260,13 +263,15 @@ public:
             return it->second;
         Conta ct;
         QSqlQuery q = Sql::query(m_c,
-                                 QStringLiteral("SELECT BDTIPCTA, BDGRUPOCTA FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND "
-                                                "BDCODTPLA = ?"),
+                                 QStringLiteral("SELECT BDTIPCTA, BDGRUPOCTA, CASE WHEN UPPER(COALESCE(BDCTACAIXAPR, 'FALSE')) = "
+                                                "'TRUE' OR UPPER(COALESCE(BDCTABANCOPR, 'FALSE')) = 'TRUE' THEN 1 ELSE 0 "
+                                                "END FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
                                  {plano, codigo});
         if (q.next()) {
             ct.existe = true;
             ct.tipo = q.value(0).toInt();
             ct.grupo = q.value(1).toInt();
+            ct.rural = q.value(2).toInt() == 1;
         }
         return m_contas.emplace(k, ct).first->second;
     }
@@ -537,6 +542,17 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     };
 
     // --- the steps, in their order -----------------------------------------------------
+    std::map<int, bool> empresasRurais;
+    auto produtorRural = [&](int empresa) {
+        auto it = empresasRurais.find(empresa);
+        if (it == empresasRurais.end())
+            it = empresasRurais
+                     .emplace(empresa, Dialect::toBool(Sql::scalar(c, QStringLiteral("SELECT BDPRODUTORRURAL FROM TEMPRESAS "
+                                                                                      "WHERE BDCODEMP = ?"),
+                                                                   {empresa})))
+                     .first;
+        return it->second;
+    };
     auto passoConta = [&](const std::optional<CamposLote::Conta> &x, int lado) {
         if (!x)
             return;
@@ -549,6 +565,20 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
             if (x->para ? outro == *x->para : outro == 0)
                 continue;
             validaConta(*l, x->para.value_or(0), lado);
+            // A producer's entry leaving its rural accounts loses its rural
+            // row, unless the other side still moves a rural cash or bank
+            // account; one entering them is pointed out for the entry screen.
+            if (!planilha && produtorRural(l->empresa)) {
+                const bool eraRural = deste > 0 && contas.conta(l->plano, deste).rural;
+                const bool ficaRural = x->para.value_or(0) > 0 && contas.conta(l->plano, *x->para).rural;
+                if (eraRural && !ficaRural)
+                    l->apagaRural = !(outro > 0 && contas.conta(l->plano, outro).rural);
+                else if (!eraRural && ficaRural)
+                    res.avisos << QStringLiteral("Empresa: %1. Código: %2. Deve ser adicionado/alterado o lançamento de "
+                                                 "produtor rural do lançamento.")
+                                      .arg(l->empresa)
+                                      .arg(l->chave);
+            }
             deste = x->para.value_or(0);
             int &ter = lado == 0 ? v.terD : v.terC;
             if (x->participante)
@@ -968,6 +998,9 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                                              "atualize a consulta e repita a operação.")
                                   .arg(l->chave)
                                   .arg(l->empresa));
+        if (l->apagaRural)
+            Sql::prepared(c, QStringLiteral("DELETE FROM ZORV_EMPRESAS_TLPR WHERE BDCODEMP = ? AND BDCHAVE = ?"))
+                .exec({l->empresa, l->chave});
         if (!planilha && complementos && d.complemento_ != l->antes.complemento_) {
             if (longo)
                 Sql::prepared(c, Dialect::upsert(QStringLiteral("ZORV_EMPRESAS_TLAN_COMPL"),

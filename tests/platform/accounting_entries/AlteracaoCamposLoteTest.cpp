@@ -624,6 +624,57 @@ TEST_P(AlteracaoCamposLoteTest, TemplateEntriesTakeOnlyTheFieldsTyped)
     EXPECT_EQ(count(QStringLiteral("ZORV_SALDOS")), 0);
 }
 
+// A producer's entry whose account change leaves its rural accounts loses
+// its rural-producer row, unless the other side still moves a rural cash or
+// bank account; one entering them is pointed out, nothing created; a company
+// that keeps no producer's books keeps every row.
+TEST_P(AlteracaoCamposLoteTest, RuralRowsFollowAnAccountChangeOfAProducer)
+{
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDCTACAIXAPR = 'TRUE' WHERE BDCODPLAPADRAO = 10 AND BDCODTPLA = ?"),
+              {kCaixa});
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDCTABANCOPR = 'TRUE' WHERE BDCODPLAPADRAO = 10 AND BDCODTPLA = ?"),
+              {kBanco});
+    struct Caso {
+        const char *nome;
+        bool produtor;
+        int deb, cred;
+        bool comLinha;
+        int de, para;
+        bool linhaDepois, aviso;
+    } casos[] = {
+        {"rural cash to an expense: the row goes", true, kCaixa, kVendas, true, kCaixa, kAluguel, false, false},
+        {"the credit still a rural cash: the row stays", true, kBanco, kCaixa, true, kBanco, kAluguel, true, false},
+        {"an expense to rural cash: pointed out, nothing created", true, kAluguel, kVendas, false, kAluguel, kCaixa,
+         false, true},
+        {"no producer's books: the row stays", false, kCaixa, kVendas, true, kCaixa, kAluguel, true, false},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDPRODUTORRURAL = ? WHERE BDCODEMP = 1"),
+                  {k.produtor ? QStringLiteral("TRUE") : QStringLiteral("FALSE")});
+        const qint64 e = posta(1, QDate(2024, 3, 5), k.deb, k.cred, "10,00");
+        if (k.comLinha)
+            Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_EMPRESAS_TLPR (BDCODEMP, BDCHAVE, BDCODIMOVRUR, BDTIPMOV) "
+                                             "VALUES (1, ?, 1, 1)"),
+                      {e});
+        CamposLote c;
+        c.contaDebito = CamposLote::Conta{k.de, k.para, {}, false};
+        const ResultadoAlteracaoLote r = altera({{1, e}}, c);
+        EXPECT_EQ(r.alterados, 1);
+        EXPECT_EQ(col(e, "BDDEBITO").toInt(), k.para);
+        const int linhas = Sql::scalar(conn(), QStringLiteral("SELECT COUNT(*) FROM ZORV_EMPRESAS_TLPR WHERE BDCODEMP = 1 "
+                                                              "AND BDCHAVE = ?"),
+                                       {e})
+                               .toInt();
+        EXPECT_EQ(linhas, k.linhaDepois ? 1 : 0);
+        const QString aviso = QStringLiteral("Empresa: 1. Código: %1. Deve ser adicionado/alterado o lançamento de produtor "
+                                             "rural do lançamento.")
+                                  .arg(e);
+        EXPECT_EQ(r.avisos.contains(aviso), k.aviso) << r.avisos.join(QLatin1Char('|')).toStdString();
+    }
+    balancos();
+}
+
 ZORV_ON_EACH_BACKEND(AlteracaoCamposLoteTest);
 
 } // namespace
