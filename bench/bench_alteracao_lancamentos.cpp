@@ -23,16 +23,13 @@
 #include "bench/support/BenchSessao.h"
 #include "bench/BaseReferencia.h"
 #include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
-#include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -153,27 +150,5 @@ bool prepara(Connection &c)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    zorv::bench::initializeGoogleBenchmark(&argc, argv);
-    QTemporaryDir dir;
-    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(dir));
-    if (!conn)
-        return 1;
-    g_conn = conn.get();
-    Connection::setDefaultConnection(g_conn);
-    bench::sessaoDoBench(kEmpresa);
-    bench::garanteUsuarioBench(*g_conn, false);
-    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
-    if (!prepara(*g_conn)) {
-        std::fprintf(stderr, "não foi possível preparar os 100.000 lançamentos\n");
-        return 1;
-    }
-    bench::executaBenchmarks();
-    // The verify command's check: kept balances against a rebuild from the entries.
-    const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*g_conn, kEmpresa);
-    for (const QString &linha : TSaldosContabeis::TextoVerificacao(kEmpresa, diferencas))
-        std::printf("%s\n", qPrintable(linha));
-    Connection::setDefaultConnection(nullptr);
-    g_conn = nullptr;
-    return diferencas.empty() ? 0 : 1;
+    return bench::mainAlteracaoNaReferencia(argc, argv, kEmpresa, g_conn, prepara, "não foi possível preparar os 100.000 lançamentos");
 }

@@ -19,7 +19,6 @@
 #include "bench/support/BenchSessao.h"
 #include "bench/BaseReferencia.h"
 #include "entry_maintenance/AlteracaoProdutorRural.h"
-#include "platform/accounting/SaldosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -27,9 +26,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/services/TInconsistencias_QZM.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -95,26 +92,5 @@ bool prepara(Connection &c)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    zorv::bench::initializeGoogleBenchmark(&argc, argv);
-    QTemporaryDir dir;
-    const std::unique_ptr<Connection> conn = bench::abreBase(bench::copiaDaReferencia(dir));
-    if (!conn)
-        return 1;
-    g_conn = conn.get();
-    Connection::setDefaultConnection(g_conn);
-    bench::sessaoDoBench(kEmpresa);
-    bench::garanteUsuarioBench(*g_conn, false);
-    std::printf("%lld lançamentos\n", bench::lancamentosNaBase(*g_conn));
-    if (!prepara(*g_conn)) {
-        std::fprintf(stderr, "não foi possível preparar as 100.000 linhas de produtor rural\n");
-        return 1;
-    }
-    bench::executaBenchmarks();
-    const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*g_conn, kEmpresa);
-    for (const QString &linha : TSaldosContabeis::TextoVerificacao(kEmpresa, diferencas))
-        std::printf("%s\n", qPrintable(linha));
-    Connection::setDefaultConnection(nullptr);
-    g_conn = nullptr;
-    return diferencas.empty() ? 0 : 1;
+    return bench::mainAlteracaoNaReferencia(argc, argv, kEmpresa, g_conn, prepara, "não foi possível preparar as 100.000 linhas de produtor rural");
 }

@@ -4,6 +4,7 @@
 #include "bench/support/BenchMachine.h"
 
 #include "platform/accounting/FrameworkDataModules.h"
+#include "platform/accounting/SaldosMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/TfrStatusProcesso.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -145,6 +147,37 @@ QString baseDoTamanho(QTemporaryDir &tmp, long entradas)
         !executa(QStringLiteral("post_entries"), {chart, entries, db}))
         return QString();
     return db;
+}
+
+int mainAlteracaoNaReferencia(int argc, char **argv, int empresa, Connection *&conexao,
+                              const std::function<bool(Connection &)> &prepara, const char *falhaPreparo)
+{
+    QCoreApplication app(argc, argv);
+    initializeGoogleBenchmark(&argc, argv);
+    QTemporaryDir dir;
+    const std::unique_ptr<Connection> conn = abreBase(copiaDaReferencia(dir));
+    if (!conn)
+        return 1;
+    conexao = conn.get();
+    Connection::setDefaultConnection(conexao);
+    sessaoDoBench(empresa);
+    garanteUsuarioBench(*conexao, false);
+    std::printf("%lld lançamentos\n", lancamentosNaBase(*conexao));
+    int rc = 0;
+    if (!prepara(*conexao)) {
+        std::fprintf(stderr, "%s\n", falhaPreparo);
+        rc = 1;
+    } else {
+        executaBenchmarks();
+        // The verify command's check: kept balances against a rebuild from the entries.
+        const std::vector<DiferencaSaldo> diferencas = TSaldosContabeis::Verificar(*conexao, empresa);
+        for (const QString &linha : TSaldosContabeis::TextoVerificacao(empresa, diferencas))
+            std::printf("%s\n", qPrintable(linha));
+        rc = diferencas.empty() ? 0 : 1;
+    }
+    Connection::setDefaultConnection(nullptr);
+    conexao = nullptr;
+    return rc;
 }
 
 std::unique_ptr<Connection> abreImpressaoDoTamanho(QTemporaryDir &tmp, long entradas, QObject &modulos, QString &pdf,

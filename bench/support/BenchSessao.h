@@ -78,6 +78,16 @@ QString baseDoTamanho(QTemporaryDir &tmp, long entradas);
 std::unique_ptr<Connection> abreImpressaoDoTamanho(QTemporaryDir &tmp, long entradas, QObject &modulos, QString &pdf,
                                                    const QString &arquivo);
 
+// The main of a program that alters entries of company `empresa` on a copy
+// of the reference base: the session's bench user in that company, the
+// base's size printed, `prepara` run on it (false: `falhaPreparo` on the
+// error output, exit 1), the benchmarks the command line chose, and at the
+// end the verify command's check of the kept balances against a rebuild
+// from the entries (exit 1 when they differ). `conexao` points at the base
+// while it is open.
+int mainAlteracaoNaReferencia(int argc, char **argv, int empresa, Connection *&conexao,
+                              const std::function<bool(Connection &)> &prepara, const char *falhaPreparo);
+
 // A program that measures each size of base in a child process of its own,
 // so that its peak memory is its own:
 //   programa [entries ...] [--runs N] [--pdf file.pdf]
