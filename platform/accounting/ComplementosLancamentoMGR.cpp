@@ -89,7 +89,7 @@ std::set<int> TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(int prImovel, bool prTip
         codigos.insert(20);
     if (prTipoLancamentoNulo)
         codigos.insert(21);
-    if (TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(prCPF).isEmpty())
+    if (TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(prCPF).isEmpty())
         codigos.insert(22);
     if (prContaBancariaNula)
         codigos.insert(23);

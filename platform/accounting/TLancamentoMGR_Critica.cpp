@@ -758,7 +758,7 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
         plano = Sql::scalar(c, QStringLiteral("SELECT BDCODPLAPADRAO FROM TEMPRESAS WHERE BDCODEMP = ?"),
                             {o.empresas.first()})
                     .toInt();
-    const QString cnpjDigitos = TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(o.cnpj);
+    const QString cnpjDigitos = TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(o.cnpj);
 
     std::optional<Transaction> snapshot;
     if (c.kind() == DatabaseKind::PostgreSQL)
@@ -1026,7 +1026,7 @@ bool TLancamentoMGR::GetCriticaAnalitica(const OpcoesCriticaAnalitica &o, Client
                     } else {
                         for (int codigo : TZORV_EMPRESAS_TLPRMGR::GetInconsistencia(
                                  int(critNumero(it->imovel)), it->tipDoc.isNull(), it->tipLan.isNull(),
-                                 TCNPJ_CPF_CEI_CAEPF_QZM::GetSohNumeros(it->cpf.toString()), it->ctaCor.isNull(), it->tipOpe.isNull()))
+                                 TCNPJ_CPF_CEI_CAEPF_QZM::SemPontuacao(it->cpf.toString()), it->ctaCor.isNull(), it->tipOpe.isNull()))
                             if (codigo >= 0 && codigo <= 31)
                                 insere(linhaBase(), codigo);
                         // A transfer between the producer's own accounts: its

@@ -29,6 +29,8 @@ public:
 
     // Only the digits of a text.
     static QString GetSohNumeros(const QString &texto);
+    // The same digits, as the producer's book compares its documents.
+    static QString SemPontuacao(const QString &texto) { return GetSohNumeros(texto); }
 
     // Whether the number has the kind's length and check digits. A number
     // of one digit repeated is refused where the registry never issues one.
