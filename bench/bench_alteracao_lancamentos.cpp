@@ -25,11 +25,8 @@
 #include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dialect.h"
-#include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
 
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -118,24 +115,8 @@ BENCHMARK(BM_AlteraContaDebitoEHistorico100k)->Unit(benchmark::kMillisecond)->Us
 // Two accounts nobody uses, of the company's chart, and 100,000 entries on the first with history 1.
 bool prepara(Connection &c)
 {
-    const int plano = TSaldosContabeis::PlanoDaEmpresa(c, kEmpresa);
-    for (int conta : {kContaA, kContaB})
-        Sql::exec(c,
-                  QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA, "
-                                 "BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (?, ?, ?, ?, 1, 4, 2, 0)"),
-                  {plano, conta, QStringLiteral("9.%1").arg(conta), QStringLiteral("Conta de alteração %1").arg(conta)});
-    std::vector<std::pair<int, qint64>> chaves;
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCHAVE, BDTIPOLAN, BDDATAEXTEMPORANEO, BDTIPOLANCFILIAL, BDCREDITO FROM "
-                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? ORDER BY BDCHAVE"),
-                             {kEmpresa});
-    while (int(chaves.size()) < kEntradas && q.next())
-        if (TLancamentoMGR::MotivoForaDoLote(q.value(1).toInt(),
-                                             q.value(2).isNull() ? QDate() : Dialect::toDate(q.value(2)),
-                                             q.value(3).toInt()) == ForaDoLote::Nenhum &&
-            q.value(4).toInt() > 0)
-            chaves.emplace_back(kEmpresa, q.value(0).toLongLong());
-    q.finish();
+    bench::contasSemUso(c, kEmpresa, {kContaA, kContaB}, QStringLiteral("Conta de alteração"));
+    const std::vector<std::pair<int, qint64>> chaves = bench::chavesAlteraveis(c, kEmpresa, kEntradas, true);
     if (int(chaves.size()) != kEntradas)
         return false;
     TLancamentoMGR mgr(nullptr);

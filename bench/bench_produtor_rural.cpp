@@ -21,12 +21,10 @@
 #include "entry_maintenance/AlteracaoProdutorRural.h"
 #include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Transaction.h"
 #include "platform/services/TInconsistencias_QZM.h"
 
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -67,16 +65,7 @@ bool prepara(Connection &c)
 {
     const int plano = TSaldosContabeis::PlanoDaEmpresa(c, kEmpresa);
     Sql::exec(c, QStringLiteral("UPDATE PLANOS_TPLA SET BDCTACAIXAPR = 'TRUE' WHERE BDCODPLAPADRAO = ?"), {plano});
-    QSqlQuery q = Sql::query(c,
-                             QStringLiteral("SELECT BDCHAVE, BDTIPOLAN, BDDATAEXTEMPORANEO, BDTIPOLANCFILIAL FROM "
-                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? ORDER BY BDCHAVE"),
-                             {kEmpresa});
-    while (int(g_escopo.size()) < kEntradas && q.next())
-        if (TLancamentoMGR::MotivoForaDoLote(q.value(1).toInt(),
-                                             q.value(2).isNull() ? QDate() : Dialect::toDate(q.value(2)),
-                                             q.value(3).toInt()) == ForaDoLote::Nenhum)
-            g_escopo.emplace_back(kEmpresa, q.value(0).toLongLong());
-    q.finish();
+    g_escopo = bench::chavesAlteraveis(c, kEmpresa, kEntradas);
     if (int(g_escopo.size()) != kEntradas)
         return false;
     Transaction tx(c);

@@ -5,7 +5,9 @@
 
 #include "platform/accounting/FrameworkDataModules.h"
 #include "platform/accounting/SaldosMGR.h"
+#include "platform/accounting/TLancamentoMGR.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Migrations.h"
 #include "platform/db/Sql.h"
 #include "platform/rtl/HostGlobals.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -147,6 +151,32 @@ QString baseDoTamanho(QTemporaryDir &tmp, long entradas)
         !executa(QStringLiteral("post_entries"), {chart, entries, db}))
         return QString();
     return db;
+}
+
+std::vector<std::pair<int, qint64>> chavesAlteraveis(Connection &c, int empresa, int quantas, bool comCredito)
+{
+    std::vector<std::pair<int, qint64>> chaves;
+    QSqlQuery q = Sql::query(c,
+                             QStringLiteral("SELECT BDCHAVE, BDTIPOLAN, BDDATAEXTEMPORANEO, BDTIPOLANCFILIAL, BDCREDITO FROM "
+                                            "ZORV_EMPRESAS_TLAN WHERE BDCODEMP = ? ORDER BY BDCHAVE"),
+                             {empresa});
+    while (int(chaves.size()) < quantas && q.next())
+        if (TLancamentoMGR::MotivoForaDoLote(q.value(1).toInt(),
+                                             q.value(2).isNull() ? QDate() : Dialect::toDate(q.value(2)),
+                                             q.value(3).toInt()) == ForaDoLote::Nenhum &&
+            (!comCredito || q.value(4).toInt() > 0))
+            chaves.emplace_back(empresa, q.value(0).toLongLong());
+    return chaves;
+}
+
+void contasSemUso(Connection &c, int empresa, const std::vector<int> &contas, const QString &nome)
+{
+    const int plano = TSaldosContabeis::PlanoDaEmpresa(c, empresa);
+    for (int conta : contas)
+        Sql::exec(c,
+                  QStringLiteral("INSERT INTO PLANOS_TPLA (BDCODPLAPADRAO, BDCODTPLA, BDCTALON, BDNOMCTA, BDTIPCTA, "
+                                 "BDGRUPOCTA, BDNIVEL, BDPARTICIPANTE) VALUES (?, ?, ?, ?, 1, 4, 2, 0)"),
+                  {plano, conta, QStringLiteral("9.%1").arg(conta), nome + QStringLiteral(" %1").arg(conta)});
 }
 
 int mainAlteracaoNaReferencia(int argc, char **argv, int empresa, Connection *&conexao,

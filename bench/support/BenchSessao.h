@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -77,6 +79,16 @@ QString baseDoTamanho(QTemporaryDir &tmp, long entradas);
 // base could not be had.
 std::unique_ptr<Connection> abreImpressaoDoTamanho(QTemporaryDir &tmp, long entradas, QObject &modulos, QString &pdf,
                                                    const QString &arquivo);
+
+// The first `quantas` entries of `empresa`, by key, that a bulk alteration
+// may change (not late-dated, of no generated type, not posted to a
+// branch), and with a credit account when `comCredito`; fewer when the base
+// has fewer.
+std::vector<std::pair<int, qint64>> chavesAlteraveis(Connection &c, int empresa, int quantas, bool comCredito = false);
+
+// Analytic accounts `contas` that no entry uses, added to the chart of
+// `empresa`: classified "9.<code>" and named `nome` followed by the code.
+void contasSemUso(Connection &c, int empresa, const std::vector<int> &contas, const QString &nome);
 
 // The main of a program that alters entries of company `empresa` on a copy
 // of the reference base: the session's bench user in that company, the
