@@ -961,7 +961,7 @@ void TfrAlteracaoCamposLancamentoNovo::ControlarControlesF4(TWControles prTWCont
         if (dado)
             ed->SetCodigo(valor);
         ed->setEnabled(false);
-        ed->Search();
+        ed->Validar();
     };
     switch (prTWControle) {
     case twcData:
@@ -1014,7 +1014,7 @@ void TfrAlteracaoCamposLancamentoNovo::ControlarControlesF4(TWControles prTWCont
             const int conta = FSegundoVCampoF4.trimmed().toInt(&ok);
             edContaParticipante->SetValorInteger(ok ? conta : 0);
         }
-        edContaParticipante->Search();
+        edContaParticipante->Validar();
         edContaParticipante->setEnabled(false);
         codigo(edPartSubstituir);
         break;
@@ -1068,7 +1068,7 @@ void TfrAlteracaoCamposLancamentoNovo::edContaNovaChange()
 void TfrAlteracaoCamposLancamentoNovo::edContaNovaExit()
 {
     if (sistemaIncorporadora() && edContaNova->ValorInteger() > 0 && FEditMaster && FEditMaster->GetIncorporadoras()) {
-        edContaNova->Search();
+        edContaNova->Validar();
         const bool emp = Dialect::toBool(edContaNova->Campo(QStringLiteral("BDCTAEMPREENDIMENTOSIMOB")));
         const bool uni = Dialect::toBool(edContaNova->Campo(QStringLiteral("BDCTAUNIDADEIMOB")));
         edCodEmpreendimento->setEnabled(emp);

@@ -137,7 +137,7 @@ bool TfrAlteracaoCamposLancamentoNovo::VerificaParticipanteInativo(TEdit_Codigo_
     if (!prParticipante || prParticipante->ValorInteger() <= 0)
         return false;
     if (!prParticipante->Encontrado())
-        prParticipante->Search();
+        prParticipante->Validar();
     if (!Dialect::toBool(prParticipante->Campo(QStringLiteral("BDINATIVO"))))
         return false;
     DlgWarOk(QStringLiteral("O participante ~%1~ está inativo e não pode ser usado.").arg(prParticipante->ValorInteger()));
@@ -245,7 +245,7 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
         campos.historico = TrocaLote<int>{codigoOpcional(edHistoricoAnterior), edHistoricoNova->ValorInteger()};
         if (edHistoricoNova->ValorInteger() > 0) {
             if (!edHistoricoNova->Encontrado())
-                edHistoricoNova->Search();
+                edHistoricoNova->Validar();
             const QString nome = edHistoricoNova->Campo(QStringLiteral("BDNOME")).toString();
             campos.historicoPulaComplemento = Dialect::toBool(edHistoricoNova->Campo(QStringLiteral("BDPULACOMPL")));
             campos.historicoRefazComplemento = !campos.historicoPulaComplemento && nome.contains(QLatin1Char('*'));
@@ -488,6 +488,28 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
     if (empresa && pgAlteracao->currentWidget() == tbCentroCusto &&
         ((edSubstituirCC->IsBlank() && rbTodosLanctos->isChecked()) || errado(edSubstituirCC)))
         aviso(QStringLiteral("Substituir centro de custo"));
+    if (hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora)) {
+        if (pgAlteracao->currentWidget() == tbContas) {
+            if (errado(edCodEmpreendimento))
+                aviso(QStringLiteral("Empreendimento"));
+            if (errado(edCodUnidImob))
+                aviso(QStringLiteral("Unidade imobiliária"));
+        }
+        if (pgAlteracao->currentWidget() == tbEmpreendimentos) {
+            if (errado(edContaEmpreendimentoUnidade))
+                aviso(QStringLiteral("Conta empreendimento/unidade imobiliária"));
+            const int conta = edContaEmpreendimentoUnidade->ValorInteger();
+            auto controla = [&](const char *coluna) {
+                return conta > 0 &&
+                       Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, conta, QString::fromLatin1(coluna)));
+            };
+            auto faltando = [&](TEdit_Codigo_Search_QZM *ed) { return ed->IsBlank() || ed->GetInconsistencia(); };
+            if (controla("BDCTAEMPREENDIMENTOSIMOB") && faltando(edEmpreendimentoNovo))
+                aviso(QStringLiteral("Empreendimento"));
+            else if (controla("BDCTAUNIDADEIMOB") && faltando(edUnidadeImobiliariaNovo))
+                aviso(QStringLiteral("Unidade imobiliária"));
+        }
+    }
     if (wInconsistencia)
         return;
 

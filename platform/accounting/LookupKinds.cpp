@@ -467,6 +467,21 @@ std::map<int, LookupKind> buildTable()
                   "BDCODNATSUBCONTA", "BDDESCRICAO", "BDCODNATSUBCONTA",
                   {{"BDCODNATSUBCONTA", "Código", 70}, {"BDCODEXP", "Código ECD", 80}, {"BDDESCRICAO", "Descrição", 360}}));
 
+    // A developer company's developments, and the units of a development.
+    add(withMaster(withQuery(make(tcEmpImobiliarios, "tcEmpImobiliarios", "Empreendimentos imobiliários"),
+                             "QJF_EMP_TCADEMPREENDIMENTO",
+                             "SELECT BDCODEMP, BDCODEMPREENDIMENTO, BDNOMEEMPRE FROM QJF_EMP_TCADEMPREENDIMENTO WHERE 1 = 1",
+                             "BDCODEMPREENDIMENTO", "BDNOMEEMPRE", "BDCODEMPREENDIMENTO",
+                             {{"BDCODEMPREENDIMENTO", "Código", 70}, {"BDNOMEEMPRE", "Nome", 300}}),
+                   TMasterLookup::CodigoMaster, "BDCODEMP = ?"));
+    add(withMaster(withQuery(make(tcUnidImobiliarias, "tcUnidImobiliarias", "Unidades imobiliárias"),
+                             "QJF_BASE_TCADUNIDIMOBILIARIA",
+                             "SELECT BDCODEMP, BDCODEMPREENDIMENTO, BDCODIGOUNIIMOB, BDDESCRICAO FROM "
+                             "QJF_BASE_TCADUNIDIMOBILIARIA WHERE 1 = 1",
+                             "BDCODIGOUNIIMOB", "BDDESCRICAO", "BDCODIGOUNIIMOB",
+                             {{"BDCODIGOUNIIMOB", "Código", 70}, {"BDDESCRICAO", "Descrição", 300}}),
+                   TMasterLookup::CodigoMasterEMestre, "BDCODEMPREENDIMENTO = ? AND BDCODEMP = ?"));
+
     // Kinds whose tables belong to subsystems not built yet: named, with no
     // statement, so that a search reports them unavailable.
     struct Pending {
@@ -478,10 +493,8 @@ std::map<int, LookupKind> buildTable()
     const Pending pending[] = {
         {tcContador, "tcContador", "Contadores", TMasterLookup::None},
         {tcEscritorioContabil, "tcEscritorioContabil", "Escritórios contábeis", TMasterLookup::None},
-        {tcEmpImobiliarios, "tcEmpImobiliarios", "Empreendimentos imobiliários", TMasterLookup::CodigoMaster},
         {tcEmpImobiliariosDistrato, "tcEmpImobiliariosDistrato", "Empreendimentos imobiliários (distrato)",
          TMasterLookup::CodigoMaster},
-        {tcUnidImobiliarias, "tcUnidImobiliarias", "Unidades imobiliárias", TMasterLookup::CodigoMaster},
         {tcUnidImobiliariasDistrato, "tcUnidImobiliariasDistrato", "Unidades imobiliárias (distrato)",
          TMasterLookup::CodigoMaster},
         {tcFormulaPlanoFormulaTitulo, "tcFormulaPlanoFormulaTitulo", "Fórmulas sintéticas",
@@ -579,8 +592,10 @@ LookupStatement lookupStatement(const LookupKind &kind, const QVariant &masterVa
         } else {
             st.sql += QStringLiteral(" AND ") + kind.masterCondition;
             const int n = Sql::positionalPlaceholders(kind.masterCondition);
+            const QVariantList valores =
+                masterValue.typeId() == QMetaType::QVariantList ? masterValue.toList() : QVariantList{masterValue};
             for (int i = 0; i < n; ++i)
-                st.params << masterValue;
+                st.params << valores.at(i % valores.size());
         }
     }
     if (code.isValid() && !code.isNull()) {

@@ -139,6 +139,9 @@ enum class TMasterLookup {
     PlanoCentroCustos,  // the company's cost-centre plan (or a plan edit's code)
     PlanoHistoricos,    // the company's history plan (or a plan edit's code)
     CodigoMaster,       // the master edit's own code (e.g. the company of a branch)
+    // The master edit's code and its own master's code, bound in that order
+    // (a unit: its development, and the development's company).
+    CodigoMasterEMestre,
 };
 
 struct LookupColumn {
@@ -179,7 +182,8 @@ QVector<TTipoCodigo> allLookupKinds();
 // "tcEmpresas", or the number as text for a kind the table does not name.
 QString lookupKindName(TTipoCodigo kind);
 
-// The statement that lists the rows of a kind, with its bound values:
+// The statement that lists the rows of a kind, with its bound values (a
+// list as master value binds its items to the condition's "?" in order):
 // ordered by the kind's order; with a master value when the kind needs one
 // (a kind that needs a master and has none lists nothing); with a code, only
 // that row. Empty sql when the kind is unavailable.

@@ -36,6 +36,7 @@
 namespace zorv {
 
 class ClientDataSet;
+class Connection;
 class RazaoProdutor;
 struct ComandoRazaoVideo;
 struct ContraRazaoVideo;
@@ -122,6 +123,19 @@ public:
                                            const QString &prComplementoBlob);
     // Whether the chart has consolidated accounts (BDTIPCTA 2).
     static bool getPossuiContasConsolidadas(QObject *owner, int plano);
+
+    // --- real-estate developments (TContasPlanosMGR_Incorporacao.cpp) ---------------
+    // Whether a construction-progress process (the appropriation of revenue
+    // and costs by the percentage of completion) has posted in the company
+    // in the months refInicial..refFinal (yyyymm) on an account of the chart
+    // at or under one of the classifications (a list joined by ","): such
+    // months may not have their development accounts or dates rewritten, or
+    // the process's figures would no longer match the books. The process's
+    // entries are those that carry its run (BDCHAVEPROCEVOLUCOBRA).
+    static bool getMovProcessoIncorp(QObject *owner, int plano, int empresa, int refInicial, int refFinal,
+                                     const QString &classificacoes);
+    static bool getMovProcessoIncorp(Connection &c, int plano, int empresa, int refInicial, int refFinal,
+                                     const QStringList &classificacoes);
 
     // --- general ledger (TContasPlanosMGR_Razao.cpp) -----------------------------
     // Fills this manager's dataset with the ledger rows and answers whether

@@ -11,6 +11,7 @@
 
 #include "platform/accounting/Carimbo.h"
 #include "platform/accounting/PermissoesUsuario.h"
+#include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
 #include "platform/accounting/TSubstituiAsterisco.h"
 #include "platform/accounting/TZORV_EMPRESAS_TLANCARAMGR.h"
@@ -254,6 +255,8 @@ public:
         int tipo = 1;
         int grupo = 0;
         bool rural = false;   // a rural-producer cash or bank account
+        bool empreendimento = false;   // kept by development (BDCTAEMPREENDIMENTOSIMOB)
+        QString classificacao;
     };
     const Conta &conta(int plano, int codigo)
     {
@@ -265,13 +268,16 @@ public:
         QSqlQuery q = Sql::query(m_c,
                                  QStringLiteral("SELECT BDTIPCTA, BDGRUPOCTA, CASE WHEN UPPER(COALESCE(BDCTACAIXAPR, 'FALSE')) = "
                                                 "'TRUE' OR UPPER(COALESCE(BDCTABANCOPR, 'FALSE')) = 'TRUE' THEN 1 ELSE 0 "
-                                                "END FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
+                                                "END, CASE WHEN UPPER(COALESCE(BDCTAEMPREENDIMENTOSIMOB, 'FALSE')) = 'TRUE' THEN 1 ELSE 0 "
+                                                "END, BDCTALON FROM PLANOS_TPLA WHERE BDCODPLAPADRAO = ? AND BDCODTPLA = ?"),
                                  {plano, codigo});
         if (q.next()) {
             ct.existe = true;
             ct.tipo = q.value(0).toInt();
             ct.grupo = q.value(1).toInt();
             ct.rural = q.value(2).toInt() == 1;
+            ct.empreendimento = q.value(3).toInt() == 1;
+            ct.classificacao = q.value(4).toString();
         }
         return m_contas.emplace(k, ct).first->second;
     }
@@ -280,6 +286,119 @@ private:
     Connection &m_c;
     std::map<std::pair<int, int>, Conta> m_contas;
 };
+
+// The classifications of the development accounts the entries use.
+QStringList getContasSelecIncorp(const std::vector<LinhaCampos *> &ls, int plano, ContasCampos &contas)
+{
+    QStringList cls;
+    for (const LinhaCampos *l : ls)
+        for (int conta : {l->antes.debito, l->antes.credito})
+            if (conta && contas.conta(plano, conta).empreendimento &&
+                !cls.contains(contas.conta(plano, conta).classificacao))
+                cls << contas.conta(plano, conta).classificacao;
+    return cls;
+}
+
+// Whether the entries of one company and chart that a run changes fall in
+// months holding a construction-progress process. The months asked: those
+// of the entries' old dates when developments change (by the development
+// tab or with the account), with the tab's account or else the old and
+// then the new account; those of the old and then the new date when only
+// dates change, with the development accounts of the entries.
+bool getExisteBloqueioContaIncorp(Connection &c, const CamposLote &campos, int empresa, int plano,
+                                  const std::vector<LinhaCampos *> &ls, ContasCampos &contas)
+{
+    auto classificacao = [&](const std::optional<int> &conta) {
+        return conta && *conta ? contas.conta(plano, *conta).classificacao : QString();
+    };
+    auto pergunta = [&](int ini, int fim, const QStringList &cls) {
+        QStringList validas;
+        for (const QString &x : cls)
+            if (!x.isEmpty() && !validas.contains(x))
+                validas << x;
+        return !validas.isEmpty() && TContasPlanosMGR::getMovProcessoIncorp(c, plano, empresa, ini, fim, validas);
+    };
+    const bool porAba = campos.empreendimentoDebito || campos.empreendimentoCredito;
+    const bool porConta = (campos.contaDebito && campos.contaDebito->alteraEmpreendimento) ||
+                          (campos.contaCredito && campos.contaCredito->alteraEmpreendimento);
+    if (porAba || porConta) {
+        QDate ini, fim;
+        for (const LinhaCampos *l : ls) {
+            if (!ini.isValid() || l->antes.data < ini)
+                ini = l->antes.data;
+            if (!fim.isValid() || l->antes.data > fim)
+                fim = l->antes.data;
+        }
+        if (porAba) {
+            QStringList cls;
+            for (const auto *e : {&campos.empreendimentoDebito, &campos.empreendimentoCredito})
+                if (*e)
+                    cls << classificacao((*e)->conta);
+            return pergunta(anoMes(ini), anoMes(fim), cls);
+        }
+        QStringList antigas, novas;
+        for (const auto *x : {&campos.contaDebito, &campos.contaCredito})
+            if (*x && (*x)->alteraEmpreendimento) {
+                antigas << classificacao((*x)->de);
+                novas << classificacao((*x)->para);
+            }
+        return pergunta(anoMes(ini), anoMes(fim), antigas) || pergunta(anoMes(ini), anoMes(fim), novas);
+    }
+    if (!campos.data || !campos.data->de)
+        return false;
+    const QStringList cls = getContasSelecIncorp(ls, plano, contas);
+    const int de = anoMes(*campos.data->de), para = anoMes(campos.data->para);
+    return pergunta(de, de, cls) || pergunta(para, para, cls);
+}
+
+// A developer company whose changed entries fall in such months keeps all
+// its entries of the run.
+template <typename Deixa>
+void verificaProcessosIncorp(Connection &c, const CamposLote &campos, std::map<ChaveCampos, LinhaCampos> &linhas,
+                             ContasCampos &contas, Deixa &deixa, ResultadoAlteracaoLote &res)
+{
+    const bool porAba = campos.empreendimentoDebito || campos.empreendimentoCredito;
+    const bool porConta = (campos.contaDebito && campos.contaDebito->alteraEmpreendimento) ||
+                          (campos.contaCredito && campos.contaCredito->alteraEmpreendimento);
+    if (!porAba && !porConta && !(campos.data && campos.data->de))
+        return;
+    std::map<std::pair<int, int>, std::vector<LinhaCampos *>> grupos;   // (company, chart)
+    for (auto &[k, l] : linhas)
+        if (l.mudou())
+            grupos[{l.empresa, l.plano}].push_back(&l);
+    std::map<int, bool> incorporadoras;
+    bool recusouAba = false;
+    for (auto &[k, ls] : grupos) {
+        const auto [empresa, plano] = k;
+        auto it = incorporadoras.find(empresa);
+        if (it == incorporadoras.end())
+            it = incorporadoras
+                     .emplace(empresa, Dialect::toBool(Sql::scalar(c, QStringLiteral("SELECT BDINCORPORADORAS FROM TEMPRESAS "
+                                                                                      "WHERE BDCODEMP = ?"),
+                                                                   {empresa})))
+                     .first;
+        if (!it->second || !getExisteBloqueioContaIncorp(c, campos, empresa, plano, ls, contas))
+            continue;
+        for (LinhaCampos *l : ls)
+            if (l->mudou()) {
+                ++res.bloqueados;
+                deixa(*l);
+            }
+        if (porAba)
+            recusouAba = true;
+        else
+            res.avisos << QStringLiteral("Empresa %1: lançamentos não alterados, pois existem processos de POC no período "
+                                         "selecionado para troca.")
+                              .arg(empresa);
+    }
+    if (recusouAba)
+        for (int lado : {0, 1})
+            if (lado == 0 ? bool(campos.empreendimentoDebito) : bool(campos.empreendimentoCredito))
+                res.avisos << QStringLiteral("Alteração de Empreendimento/Unidade imobiliária %1 >> Não existem registros que "
+                                             "satisfaçam as condições para alteração, pois existem processos de POC no "
+                                             "período selecionado para troca.")
+                                  .arg(nomeLadoCampos(lado));
+}
 
 } // namespace
 
@@ -888,6 +1007,11 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                 }
         }
     }
+    // A developer's months that hold the postings of a construction-progress
+    // process keep their development accounts and dates: rewriting them
+    // would leave the process's figures apart from the books.
+    if (!planilha && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora))
+        verificaProcessosIncorp(c, campos, linhas, contas, deixa, res);
 
     std::vector<LinhaCampos *> mudadas;
     for (auto &[k, l] : linhas)

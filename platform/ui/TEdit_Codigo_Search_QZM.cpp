@@ -379,6 +379,19 @@ bool TEdit_Codigo_Search_QZM::masterValue(QVariant *value)
         *value = v;
         return true;
     }
+    case TMasterLookup::CodigoMasterEMestre: {
+        TEdit_Codigo_Search_QZM *m = EditMaster();
+        TEdit_Codigo_Search_QZM *mm = m ? m->EditMaster() : nullptr;
+        if (!m || !mm || m->IsBlank() || mm->IsBlank() || g_masterDepth > 8)
+            return false;
+        ++g_masterDepth;
+        const QVariant v = m->Valor(), vm = mm->Valor();
+        --g_masterDepth;
+        if (v.isNull() || vm.isNull())
+            return false;
+        *value = QVariantList{v, vm};
+        return true;
+    }
     case TMasterLookup::PlanoContas:
     case TMasterLookup::PlanoCentroCustos:
     case TMasterLookup::PlanoHistoricos: {
