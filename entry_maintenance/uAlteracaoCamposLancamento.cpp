@@ -68,7 +68,8 @@ TfrAlteracaoCamposLancamento::TfrAlteracaoCamposLancamento(QWidget *AOwner, TEdi
     FInconsistencias = new TInconsistencias_QZM(this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
     montaBarra(this);
     connect(spOk, &QPushButton::clicked, this, [this] { spOkClick(); });
     connect(spLimpaCampos, &QPushButton::clicked, this, [this] { spLimpaCamposClick(); });
