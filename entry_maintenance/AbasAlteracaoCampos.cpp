@@ -428,7 +428,7 @@ void TAbasAlteracaoCampos::preencheCampoF4(TWControles prTWControle, const QStri
         if (dado)
             ed->SetCodigo(valor);
         ed->setEnabled(false);
-        ed->Search();
+        ed->Validar();
     };
     switch (prTWControle) {
     case twcData:
@@ -481,7 +481,7 @@ void TAbasAlteracaoCampos::preencheCampoF4(TWControles prTWControle, const QStri
             const int conta = segundo.trimmed().toInt(&ok);
             edContaParticipante->SetValorInteger(ok ? conta : 0);
         }
-        edContaParticipante->Search();
+        edContaParticipante->Validar();
         edContaParticipante->setEnabled(false);
         codigo(edPartSubstituir);
         break;
@@ -603,7 +603,7 @@ void TAbasAlteracaoCampos::edContaNovaExit()
 {
     TEdit_Codigo_Search_QZM *mestre = abasMestre();
     if (sistemaIncorporadora() && edContaNova->ValorInteger() > 0 && mestre && mestre->GetIncorporadoras()) {
-        edContaNova->Search();
+        edContaNova->Validar();
         const bool emp = Dialect::toBool(edContaNova->Campo(QStringLiteral("BDCTAEMPREENDIMENTOSIMOB")));
         const bool uni = Dialect::toBool(edContaNova->Campo(QStringLiteral("BDCTAUNIDADEIMOB")));
         edCodEmpreendimento->setEnabled(emp);

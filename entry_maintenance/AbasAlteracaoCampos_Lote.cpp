@@ -137,7 +137,7 @@ bool TAbasAlteracaoCampos::trataCamposAbas(CamposLote &campos, QWidget *tela, co
         campos.historico = TrocaLote<int>{codigoOpcional(edHistoricoAnterior), edHistoricoNova->ValorInteger()};
         if (edHistoricoNova->ValorInteger() > 0) {
             if (!edHistoricoNova->Encontrado())
-                edHistoricoNova->Search();
+                edHistoricoNova->Validar();
             const QString nome = edHistoricoNova->Campo(QStringLiteral("BDNOME")).toString();
             campos.historicoPulaComplemento = Dialect::toBool(edHistoricoNova->Campo(QStringLiteral("BDPULACOMPL")));
             campos.historicoRefazComplemento = !campos.historicoPulaComplemento && nome.contains(QLatin1Char('*'));

@@ -13,7 +13,6 @@
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TComboBoolean_QZM.h"
 #include "platform/ui/TComboBox_Padrao_QZM.h"
-#include "platform/ui/TDBGrid_Padrao_QZM.h"
 #include "platform/ui/TEdit_Codigo_Search_QZM.h"
 #include "platform/ui/TEdit_Date_Padrao_QZM.h"
 
@@ -123,7 +122,7 @@ protected:
     static void codigo(TEdit_Codigo_Search_QZM *ed, int v)
     {
         ed->SetValorInteger(v);
-        ed->Search();
+        ed->Validar();
     }
     static void seleciona(TfrConsultaLancamento *q, const QList<qint64> &keys)
     {
@@ -396,6 +395,29 @@ TEST_P(AlteracaoCamposLancamentoAntigaTest, ScopesAndSignOff)
                 << i;
         apaga(k);
     }
+}
+
+TEST_P(AlteracaoCamposLancamentoAntigaTest, HistoryPassRewritesOnlyTheEntriesWhoseHistoryChanged)
+{
+    const std::vector<qint64> k = semeiaEscopo();
+    altera(k[3], QStringLiteral("BDCOMPL"), QStringLiteral("manter *"));
+    ScreenDriver d;
+    TfrConsultaLancamento *q = abre(d);
+    TfrAlteracaoCamposLancamento *t = abreAntiga(d, q);
+    ASSERT_NE(t, nullptr);
+    t->rbTodosLanctos->setChecked(true);
+    codigo(t->edHistoricoAnterior, 1);
+    codigo(t->edHistoricoNova, 3);
+    d.dialogs().answerCredentials(QStringLiteral("chefe"), kSenha);
+    d.answer(mrYes);
+    d.click(QStringLiteral("spOk"));
+    EXPECT_EQ(d.takeMessages(), (QStringList{QStringLiteral("4 lançamentos serão alterados. Deseja continuar?"),
+                                             QStringLiteral("Processo realizado com sucesso.")}));
+    for (qint64 c : {k[0], k[1], k[2], k[4]})
+        EXPECT_TRUE(campo(c, QStringLiteral("BDCOMPL")).toString().startsWith(QStringLiteral("Pago conforme documento")))
+            << campo(c, QStringLiteral("BDCOMPL")).toString().toStdString();
+    EXPECT_EQ(campo(k[3], QStringLiteral("BDCOMPL")).toString(), QStringLiteral("manter *"));
+    EXPECT_EQ(campo(k[3], QStringLiteral("BDTIPOLAN")).toInt(), 1) << "an entry of another history is not touched";
 }
 
 TEST_P(AlteracaoCamposLancamentoAntigaTest, ItsOwnChecksStopTheRunBeforeWriting)
