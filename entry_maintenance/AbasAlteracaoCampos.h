@@ -126,6 +126,15 @@ public:
     // The rows the user selected in the owner's grid (0: none; the current
     // row alone does not count) and their (company or plan, key).
     static int linhasSelecionadasGrid(QWidget *dono);
+    // The owner query's connection (the host's when it has none).
+    static Connection &conexaoDono(QWidget *dono);
+    // "Todos lançamentos desta consulta" with no row selected: offered (and
+    // chosen) when the owner's list is narrower than all entries.
+    void escopoSemSelecao(QWidget *dono, const TComandoSql *comandoDono);
+    // ZORV_EMPRESAS_TLAN, or ZORV_PLANILHAS_TLAN for template entries.
+    QString tabelaAlterar() const;
+    // The warning of a field that stops the run (or the message given).
+    static void avisoCampo(const QString &prCampo, const QString &prMensagem);
     static std::vector<std::pair<int, qint64>> chavesSelecionadasGrid(QWidget *dono, bool planilha, int codigo);
 
     QPushButton *spOk = nullptr;

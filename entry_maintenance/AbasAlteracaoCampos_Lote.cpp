@@ -6,6 +6,7 @@
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
+#include "entry_maintenance/uConsultaLancamento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/rtl/HostGlobals.h"
@@ -259,6 +260,40 @@ void TAbasAlteracaoCampos::terminaLote(QWidget *tela, QWidget *dono, TInconsiste
         inconsistencias.Execute();
 }
 
+
+Connection &TAbasAlteracaoCampos::conexaoDono(QWidget *dono)
+{
+    if (auto *q = qobject_cast<TfrConsultaLancamento *>(dono); q && q->FLancamentoDAO)
+        return q->FLancamentoDAO->GetConnection();
+    return *Connection::defaultConnection();
+}
+
+void TAbasAlteracaoCampos::escopoSemSelecao(QWidget *dono, const TComandoSql *comandoDono)
+{
+    auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(dono);
+    const bool filtrada = (q && q->pnRegistrosFiltrados && !q->pnRegistrosFiltrados->isHidden()) ||
+                          (comandoDono && !comandoDono->isEmpty());
+    rbFiltradoLanctos->setEnabled(filtrada);
+    if (filtrada) {
+        rbFiltradoLanctos->setChecked(true);
+        rbFiltradoLanctos->setFocus();
+    } else {
+        rbTodosLanctos->setChecked(true);
+    }
+}
+
+QString TAbasAlteracaoCampos::tabelaAlterar() const
+{
+    return abasPlanilha() ? QStringLiteral("ZORV_PLANILHAS_TLAN") : QStringLiteral("ZORV_EMPRESAS_TLAN");
+}
+
+void TAbasAlteracaoCampos::avisoCampo(const QString &prCampo, const QString &prMensagem)
+{
+    MessageDlgQZM(prMensagem.isEmpty() ? QStringLiteral("Campo \"") + prCampo +
+                                             QStringLiteral("\" está incorreto ou não existe, o processo não será executado.")
+                                       : prMensagem,
+                  mtWarning, mbOK);
+}
 
 int TAbasAlteracaoCampos::linhasSelecionadasGrid(QWidget *dono)
 {

@@ -254,19 +254,9 @@ void TfrAlteracaoCamposLancamento::ajustaEscopo()
         rbSelecionadoLanctos->setFocus();
         return;
     }
-    // The query's own entries differ from the company's when it is filtered.
-    auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data());
-    const bool filtrada = (q && q->pnRegistrosFiltrados && !q->pnRegistrosFiltrados->isHidden()) ||
-                          (FTemComandoOwner && !FComandoOwner.isEmpty());
     rbTodosLanctos->setEnabled(true);
     rbSelecionadoLanctos->setEnabled(false);
-    rbFiltradoLanctos->setEnabled(filtrada);
-    if (filtrada) {
-        rbFiltradoLanctos->setChecked(true);
-        rbFiltradoLanctos->setFocus();
-    } else {
-        rbTodosLanctos->setChecked(true);
-    }
+    escopoSemSelecao(m_dono, FTemComandoOwner ? &FComandoOwner : nullptr);
 }
 
 void TfrAlteracaoCamposLancamento::FormClose()

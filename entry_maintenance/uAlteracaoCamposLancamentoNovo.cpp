@@ -453,16 +453,7 @@ void TfrAlteracaoCamposLancamentoNovo::ajustaEscopo()
     }
     const int selecionadas = linhasSelecionadasOwner();
     if (selecionadas == 0) {
-        auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data());
-        const bool filtrada = (q && q->pnRegistrosFiltrados && !q->pnRegistrosFiltrados->isHidden()) ||
-                              (FTemComandoOwner && !FComandoOwner.isEmpty());
-        rbFiltradoLanctos->setEnabled(filtrada);
-        if (filtrada) {
-            rbFiltradoLanctos->setChecked(true);
-            rbFiltradoLanctos->setFocus();
-        } else {
-            rbTodosLanctos->setChecked(true);
-        }
+        escopoSemSelecao(m_dono, FTemComandoOwner ? &FComandoOwner : nullptr);
         return;
     }
     rbSelecionadoLanctos->setEnabled(true);

@@ -43,17 +43,9 @@ const QString &nomeProcesso()
 
 } // namespace
 
-Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const
-{
-    if (TfrConsultaLancamento *q = consulta(); q && q->FLancamentoDAO)
-        return q->FLancamentoDAO->GetConnection();
-    return *Connection::defaultConnection();
-}
+Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const { return conexaoDono(m_dono); }
 
-QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const
-{
-    return FTipoConsulta == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLAN") : QStringLiteral("ZORV_EMPRESAS_TLAN");
-}
+QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const { return tabelaAlterar(); }
 
 std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamentoNovo::getRegistrosSelecionados() const
 {
@@ -90,10 +82,7 @@ EscopoAlteracaoCampos TfrAlteracaoCamposLancamentoNovo::getEscopo() const
 
 void TfrAlteracaoCamposLancamentoNovo::printMsgWarning(const QString &prCampo, const QString &prMensagem)
 {
-    MessageDlgQZM(prMensagem.isEmpty() ? QStringLiteral("Campo \"") + prCampo +
-                                             QStringLiteral("\" está incorreto ou não existe, o processo não será executado.")
-                                       : prMensagem,
-                  mtWarning, mbOK);
+    avisoCampo(prCampo, prMensagem);
 }
 
 void TfrAlteracaoCamposLancamentoNovo::setInconsistencia(const QString &prMensagem)

@@ -33,17 +33,9 @@ const QString &nomeProcessoAntigo()
 
 } // namespace
 
-Connection &TfrAlteracaoCamposLancamento::conexao() const
-{
-    if (auto *q = qobject_cast<TfrConsultaLancamento *>(m_dono.data()); q && q->FLancamentoDAO)
-        return q->FLancamentoDAO->GetConnection();
-    return *Connection::defaultConnection();
-}
+Connection &TfrAlteracaoCamposLancamento::conexao() const { return conexaoDono(m_dono); }
 
-QString TfrAlteracaoCamposLancamento::getTabelaAlterar() const
-{
-    return FTipoConsulta == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLAN") : QStringLiteral("ZORV_EMPRESAS_TLAN");
-}
+QString TfrAlteracaoCamposLancamento::getTabelaAlterar() const { return tabelaAlterar(); }
 
 std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamento::getRegistrosSelecionados() const
 {
@@ -73,10 +65,7 @@ EscopoAlteracaoCampos TfrAlteracaoCamposLancamento::getFiltroPadrao() const
 
 void TfrAlteracaoCamposLancamento::printMsgWarning(const QString &prCampo, const QString &prMensagem)
 {
-    MessageDlgQZM(prMensagem.isEmpty() ? QStringLiteral("Campo \"") + prCampo +
-                                             QStringLiteral("\" está incorreto ou não existe, o processo não será executado.")
-                                       : prMensagem,
-                  mtWarning, mbOK);
+    avisoCampo(prCampo, prMensagem);
 }
 
 void TfrAlteracaoCamposLancamento::setInconsistencia(const QString &prMensagem) { FInconsistencias->Add_Atencao(prMensagem); }
