@@ -507,7 +507,7 @@ TEST_P(AlteracaoCamposLancamentoAntigaTest, AFailingStatementMidRunLeavesEveryth
                           (GetParam() == "postgresql" ? QStringLiteral(" ON ZORV_EMPRESAS_TLAN") : QString()));
 }
 
-TEST_P(AlteracaoCamposLancamentoAntigaTest, TemplateEntriesStayUnstampedAndShowAlterarF4OpensOneEntry)
+TEST_P(AlteracaoCamposLancamentoAntigaTest, TemplateEntriesAndShowAlterarF4OnOneEntry)
 {
     Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TPLANILHAS (BDCODPLANILHA, BDAPELIDO, BDNOME, BDCODPLANOONLINE, "
                                      "BDCODPLAPADRAO) VALUES (4, 'P4', 'Planilha', 0, 1)"));
