@@ -9,6 +9,7 @@
 
 #include "entry_maintenance/uAlteracaoCamposLancamento.h"
 #include "entry_maintenance/uAlteracaoCamposLancamentoNovo.h"
+#include "entry_maintenance/uConsultaLancPlanilhas.h"
 #include "platform/accounting/TUsuarioMGR.h"
 #include "platform/ui/EditsPadrao.h"
 #include "platform/ui/TComboBoolean_QZM.h"
@@ -509,35 +510,40 @@ TEST_P(AlteracaoCamposLancamentoAntigaTest, AFailingStatementMidRunLeavesEveryth
 
 TEST_P(AlteracaoCamposLancamentoAntigaTest, TemplateEntriesAndShowAlterarF4OnOneEntry)
 {
+    // The template-entry query as owner, its two rows selected: no sign-off.
     Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_BASE_TPLANILHAS (BDCODPLANILHA, BDAPELIDO, BDNOME, BDCODPLANOONLINE, "
-                                     "BDCODPLAPADRAO) VALUES (4, 'P4', 'Planilha', 0, 1)"));
+                                     "BDCODPLAPADRAO) VALUES (1, 'P1', 'Planilha', 0, 1)"));
     for (int k : {1, 2})
         Sql::exec(conn(), QStringLiteral("INSERT INTO ZORV_PLANILHAS_TLAN (BDCODPLANILHA, BDCHAVE, BDDEBITO, BDCREDITO, "
-                                         "BDVALOR, BDCODTPHI, BDCOMPL) VALUES (4, ?, ?, ?, 0, 1, 'Modelo')"),
+                                         "BDVALOR, BDCODTPHI, BDCOMPL) VALUES (1, ?, ?, ?, 0, 1, 'Modelo')"),
                   {k, kCaixa, kReceita});
+    if (!ClassRegistry::instance().isRegistered(QStringLiteral("TfrConsultaLancPlanilhas")))
+        uConsultaLancPlanilhas_Initialization();
     {
         ScreenDriver d;
-        auto *owner = new QWidget;
-        auto *plano = new TEdit_Codigo_Search_QZM(owner);
-        plano->SetTipoCodigo(tcPlanilhas);
-        plano->SetValorInteger(4);
-        auto *t = TfrAlteracaoCamposLancamento::Exibe(
-            new TfrAlteracaoCamposLancamento(owner, plano, tcLancamentosPlanilha, twcNenhum, 0, QString(), 0, nullptr, QString()));
+        auto *qp = d.open<TfrConsultaLancPlanilhas>(QStringLiteral("TfrConsultaLancPlanilhas"));
+        ASSERT_NE(qp, nullptr);
+        qp->grGrid->SetMultiSelecao(true);
+        qp->grGrid->selectAll();
+        auto *t = TfrAlteracaoCamposLancamento::Exibe(new TfrAlteracaoCamposLancamento(
+            qp, qp->EditPlanilha(), tcLancamentosPlanilha, twcNenhum, 0, QString(), 0, nullptr, QString()));
         ASSERT_NE(t, nullptr);
         d.adopt(t);
         EXPECT_FALSE(t->pgAlteracao->isTabVisible(t->pgAlteracao->indexOf(t->tbCentroCusto)));
         EXPECT_EQ(t->edCOMPLNovo, t->edCOMPLNovoPadrao);
+        EXPECT_TRUE(t->rbSelecionadoLanctos->isChecked());
+        EXPECT_FALSE(t->rbTodosLanctos->isEnabled());
         t->edCOMPLAnteriorPadrao->setText(QStringLiteral("modelo"));
         t->edCOMPLNovoPadrao->setText(QStringLiteral("Aluguel do mês"));
-        d.dialogs().answerCredentials(QStringLiteral("chefe"), kSenha);
         d.answer(mrYes);
         d.click(QStringLiteral("spOk"));
         EXPECT_EQ(d.takeMessages(), (QStringList{QStringLiteral("2 lançamentos serão alterados. Deseja continuar?"),
                                                  QStringLiteral("Processo realizado com sucesso.")}));
+        EXPECT_EQ(d.dialogs().prompts().size(), 0u);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ZORV_PLANILHAS_TLAN WHERE BDCOMPL = ?"),
                         {QStringLiteral("Aluguel do mês")}),
                   2);
-        delete owner;
+        EXPECT_TRUE(qp->isEnabled()) << "the screen closed and gave the query back";
     }
     // F4 on the entry query's debit column: that entry only, without sign-off.
     const std::vector<qint64> k = semeiaEscopo();
