@@ -470,6 +470,42 @@ TEST_P(AlteracaoCamposLancamentoAntigaTest, ItsOwnChecksStopTheRunBeforeWriting)
     }
 }
 
+TEST_P(AlteracaoCamposLancamentoAntigaTest, ANewlyRequiredDevelopmentOrUnitMustBeTyped)
+{
+    const std::vector<qint64> k = semeiaEscopo();
+    const QStringList antes = retrato(k);
+    // A developer: rent is kept by development, the bank by development and unit.
+    hostGlobals().WP_SISTEMAS = TSistemas{TTypeSistema::Zorvanta, TTypeSistema::Incorporadora};
+    Sql::exec(conn(), QStringLiteral("UPDATE TEMPRESAS SET BDINCORPORADORAS = 'TRUE' WHERE BDCODEMP = ?"), {kEmpresa});
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDCTAEMPREENDIMENTOSIMOB = 'TRUE' WHERE BDCODTPLA IN (?, ?)"),
+              {kAluguel, kBanco});
+    Sql::exec(conn(), QStringLiteral("UPDATE PLANOS_TPLA SET BDCTAUNIDADEIMOB = 'TRUE' WHERE BDCODTPLA = ?"), {kBanco});
+    const QString vazio =
+        QStringLiteral("Campo \"Empreendimento\" e/ou \"Unidade imobiliária\" está vazio, o processo não será executado.");
+    struct Caso {
+        const char *nome;
+        int de, para;
+    } casos[] = {
+        {"passa a exigir o empreendimento", kCaixa, kAluguel},
+        {"passa a exigir empreendimento e unidade", kCaixa, kBanco},
+        {"passa a exigir a unidade", kAluguel, kBanco},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ScreenDriver d;
+        TfrConsultaLancamento *q = abre(d);
+        TfrAlteracaoCamposLancamento *t = abreAntiga(d, q);
+        ASSERT_NE(t, nullptr);
+        t->rbTodosLanctos->setChecked(true);
+        codigo(t->edContaAnterior, c.de);
+        codigo(t->edContaNova, c.para);
+        d.dialogs().answerCredentials(QStringLiteral("chefe"), kSenha);
+        d.click(QStringLiteral("spOk"));
+        EXPECT_EQ(d.takeMessages(), QStringList{vazio});
+        EXPECT_EQ(retrato(k), antes);
+    }
+}
+
 TEST_P(AlteracaoCamposLancamentoAntigaTest, AFailingStatementMidRunLeavesEverythingAsBefore)
 {
     const std::vector<qint64> k = semeiaEscopo();
