@@ -20,6 +20,7 @@
 // branch-posted entries and locked months and lists them. The core is
 // AlteracaoCamposLancamentoDados and TLancamentoMGR::AlterarLote.
 
+#include "entry_maintenance/AbasAlteracaoCampos.h"
 #include "entry_maintenance/AlteracaoCamposLancamentoDados.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "platform/ui/TEdit_CNPJ_CPF_QZM.h"
@@ -52,28 +53,7 @@ class TSelecionaFiliais_QZM;
 // The kinds of candidate rows a step looks at.
 enum TTipoVerificacao { tvNormal = 0, tvCentroCusto = 1, tvComplementoExtenso = 2, tvIncorporadoras = 3 };
 
-// The field the screen is opened for (the grid column under F4).
-enum TWControles {
-    twcNenhum = 0,
-    twcData = 1,
-    twcLote = 2,
-    twcContaDebito = 3,
-    twcContaCredito = 4,
-    twcHistorico = 5,
-    twcComplemento = 6,
-    twcTipoFCont = 7,
-    twcContabilizacao = 8,
-    twcFormulasRel = 9,
-    twcParticipanteDebito = 10,
-    twcParticipanteCredito = 11,
-    twcCentroCustoDebito = 12,
-    twcCentroCustoCredito = 13,
-    twcDocumentos = 14,
-    twcEmpreendOuUnidadesImobDebito = 15,
-    twcEmpreendOuUnidadesImobCredito = 16,
-};
-
-class TfrAlteracaoCamposLancamentoNovo : public TfrSimples_QZM {
+class TfrAlteracaoCamposLancamentoNovo : public TfrSimples_QZM, public TAbasAlteracaoCampos {
     Q_OBJECT
 public:
     explicit TfrAlteracaoCamposLancamentoNovo(QWidget *owner = nullptr);
@@ -115,19 +95,14 @@ public:
     void printMsgWarning(const QString &prCampo, const QString &prMensagem = QString());
     void setInconsistencia(const QString &prMensagem);
     bool VerificaParticipanteInativo(TEdit_Codigo_Search_QZM *prParticipante);
-    void SelecionaCampos();
     void ControlarControlesF4(TWControles prTWControle);
-    static void GetCopiaTexto(QWidget *prDe, QWidget *prPara);
     void HabilitaPartLancamentoContabil();
 
     // --- handlers ---------------------------------------------------------------------
     void spOkClick();
     void spLimpaCamposClick();
     void spCancelarClick();
-    void spCopiaComplementoClick();
     void ckPermiteTrocaSimultaneaClick();
-    void edContaNovaChange();
-    void edContaNovaExit();
     void edContaEmpreendimentoUnidadeAfterSearch();
     void edEmpreendimentoAnteriorExit();
     void edEmpreendimentoNovoExit();
@@ -147,8 +122,6 @@ public:
     qint64 FChaveLan_Atual = 0;
     QPointer<TSelecionaFiliais_QZM> FSelecaoFiliais;
     TInconsistencias_QZM *FInconsistencias = nullptr;
-    QWidget *edCOMPLAnterior = nullptr;
-    QWidget *edCOMPLNovo = nullptr;
     TTipoTroca FTipoTroca = tpLancamento;
     int FDebito = 0;
     int FCredito = 0;
@@ -158,76 +131,12 @@ public:
     TBloqueioLancamento_QZM *BloqueioLancamento_QZM = nullptr;
 
     // --- controls ---------------------------------------------------------------------
-    QPushButton *spOk = nullptr;
-    QPushButton *spLimpaCampos = nullptr;
-    QPushButton *spCancelar = nullptr;
-    QGroupBox *rgDadosGerais = nullptr;
-    QRadioButton *rbTodosLanctos = nullptr;
-    QRadioButton *rbFiltradoLanctos = nullptr;
-    QRadioButton *rbSelecionadoLanctos = nullptr;
     QCheckBox *ckPermiteTrocaSimultanea = nullptr;
     QTabWidget *pgDadosGerais = nullptr;
     QWidget *tsLancamentos = nullptr;
     QWidget *tsProdutorRural = nullptr;
-    QTabWidget *pgAlteracao = nullptr;
     QTabWidget *pgProdutorRural = nullptr;
 
-    QWidget *tbDatas = nullptr;
-    TEdit_Date_Padrao_QZM *edDataAnterior = nullptr;
-    TEdit_Date_Padrao_QZM *edDataNova = nullptr;
-    QWidget *tbLotes = nullptr;
-    TEdit_String_Padrao *edLoteAnterior = nullptr;
-    TEdit_String_Padrao *edLoteNova = nullptr;
-    QWidget *tbContas = nullptr;
-    TEdit_Codigo_Search_QZM *edContaAnterior = nullptr;
-    TEdit_Codigo_Search_QZM *edContaNova = nullptr;
-    QCheckBox *ckDebito = nullptr;
-    QCheckBox *ckCredito = nullptr;
-    QLabel *lbParticipante = nullptr;
-    QLabel *pnParticipante = nullptr;
-    TEdit_Codigo_Search_QZM *edParticipante = nullptr;
-    TEdit_Codigo_Search_QZM *edCodEmpreendimento = nullptr;
-    TEdit_Codigo_Search_QZM *edCodUnidImob = nullptr;
-    QWidget *tbParticipantes = nullptr;
-    TEdit_Codigo_Search_QZM *edPartSubstituir = nullptr;
-    TEdit_Codigo_Search_QZM *edPeloParticipante = nullptr;
-    TEdit_Codigo_Search_QZM *edContaParticipante = nullptr;
-    QCheckBox *ckDebitoPart = nullptr;
-    QCheckBox *ckCreditoParticipante = nullptr;
-    QWidget *tbHistoricos = nullptr;
-    TEdit_Codigo_Search_QZM *edHistoricoAnterior = nullptr;
-    TEdit_Codigo_Search_QZM *edHistoricoNova = nullptr;
-    QWidget *tbComplemento = nullptr;
-    QPlainTextEdit *edCOMPLAnteriorBlob = nullptr;
-    QPlainTextEdit *edCOMPLNovoBlob = nullptr;
-    TEdit_String_Padrao *edCOMPLAnteriorPadrao = nullptr;
-    TEdit_String_Padrao *edCOMPLNovoPadrao = nullptr;
-    QPushButton *spCopiaComplemento = nullptr;
-    QCheckBox *ckTrocaMeioCompl = nullptr;
-    QWidget *tbTipoFCont = nullptr;
-    TComboBox_Padrao_QZM *cbSubstituirTipoFCont = nullptr;
-    TComboBox_Padrao_QZM *cbPeloTipoFCont = nullptr;
-    QWidget *tbContabilizacao = nullptr;
-    TComboBox_Padrao_QZM *cbSubstituirContabilizacao = nullptr;
-    TComboBox_Padrao_QZM *cbPeloContabilizacao = nullptr;
-    QWidget *tbFormulasRel = nullptr;
-    TComboBoolean_QZM *cbSubstituirDLPA = nullptr, *cbParaDLPA = nullptr;
-    TComboBoolean_QZM *cbSubstituirDMPL = nullptr, *cbParaDMPL = nullptr;
-    TComboBoolean_QZM *cbSubstituirDoar = nullptr, *cbParaDoar = nullptr;
-    TComboBoolean_QZM *cbSubstituirDFC = nullptr, *cbParaDFC = nullptr;
-    TComboBoolean_QZM *cbSubstituirDVA = nullptr, *cbParaDVA = nullptr;
-    TComboBoolean_QZM *cbSubstituirBRE = nullptr, *cbParaBRE = nullptr;
-    TComboBoolean_QZM *cbSubstituirLalur = nullptr, *cbParaLalur = nullptr;
-    QWidget *tbDocumento = nullptr;
-    TEdit_String_Padrao *edSubstituirDoc = nullptr;
-    TEdit_String_Padrao *edPeloDoc = nullptr;
-    QCheckBox *ckTrocarMeioDoc = nullptr;
-    QWidget *tbCentroCusto = nullptr;
-    TEdit_Codigo_Search_QZM *edSubstituirCC = nullptr;
-    TEdit_Codigo_Search_QZM *edPeloCC = nullptr;
-    QCheckBox *ckDebitoCC = nullptr;
-    QCheckBox *ckCreditoCC = nullptr;
-    QLabel *imSubstituirCentroCusto = nullptr;
     QWidget *tbEmpreendimentos = nullptr;
     TEdit_Codigo_Search_QZM *edContaEmpreendimentoUnidade = nullptr;
     TEdit_Codigo_Search_QZM *edEmpreendimentoAnterior = nullptr;
@@ -297,15 +206,9 @@ protected:
     void FormKeyDown(QKeyEvent *event) override;
 
 private:
-    void montaBarra();
-    void montaEscopo();
-    void montaAbaDatasLotes();
-    void montaAbaContas();
-    void montaAbaParticipantes();
-    void montaAbaHistoricosComplemento();
-    void montaAbasCombos();
-    void montaAbaFormulas();
-    void montaAbaDocumentoCentro();
+    bool abasPlanilha() const override { return FTipoConsulta == tcLancamentosPlanilha; }
+    TEdit_Codigo_Search_QZM *abasMestre() const override { return FEditMaster.data(); }
+    void montaBotoesEscopo();
     void montaAbaEmpreendimentosLancarA();
     void montaAbasProdutorRuralImovelDocumento();
     void montaAbasProdutorRuralContas();
@@ -318,7 +221,6 @@ private:
     TfrConsultaLancamento *consulta() const;
     int linhasSelecionadasOwner() const;
     Connection &conexao() const;
-    QString textoComplemento(QWidget *edit) const;
 
     QPointer<QWidget> m_dono;
     TComandoSql FComandoOwner;

@@ -41,34 +41,11 @@ const QString &nomeProcesso()
     return n;
 }
 
-std::optional<int> codigoOpcional(const TEdit_Codigo_Search_QZM *ed)
-{
-    const int v = ed->ValorInteger();
-    return v > 0 ? std::optional<int>(v) : std::nullopt;
-}
-
 } // namespace
 
-Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const
-{
-    if (TfrConsultaLancamento *q = consulta(); q && q->FLancamentoDAO)
-        return q->FLancamentoDAO->GetConnection();
-    return *Connection::defaultConnection();
-}
+Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const { return conexaoDono(m_dono); }
 
-QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const
-{
-    return FTipoConsulta == tcLancamentosPlanilha ? QStringLiteral("ZORV_PLANILHAS_TLAN") : QStringLiteral("ZORV_EMPRESAS_TLAN");
-}
-
-QString TfrAlteracaoCamposLancamentoNovo::textoComplemento(QWidget *edit) const
-{
-    if (auto *m = qobject_cast<QPlainTextEdit *>(edit))
-        return m->toPlainText().trimmed();
-    if (auto *e = qobject_cast<QLineEdit *>(edit))
-        return e->text().trimmed();
-    return QString();
-}
+QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const { return tabelaAlterar(); }
 
 std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamentoNovo::getRegistrosSelecionados() const
 {
@@ -81,23 +58,7 @@ std::vector<std::pair<int, qint64>> TfrAlteracaoCamposLancamentoNovo::getRegistr
     }
     if (FTemChavesOwner)
         return FChavesOwner;
-    auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data());
-    if (!q || !q->grGrid || !q->grGrid->DataSet() || !q->grGrid->selectionModel())
-        return out;
-    ClientDataSet &ds = *q->grGrid->DataSet();
-    const int iChave = ds.FieldIndex(u"BDCHAVE");
-    const int iEmpresa = ds.FieldIndex(planilha ? u"BDCODPLANILHA" : u"BDCODEMP");
-    if (iChave < 0)
-        return out;
-    if (linhasSelecionadasOwner() == 0)
-        return out;
-    for (const QModelIndex &ix : q->grGrid->selectionModel()->selectedRows()) {
-        const QVariant chave = ds.ValueAt(ix.row(), iChave);
-        if (chave.isNull())
-            continue;   // a group row
-        out.emplace_back(iEmpresa >= 0 ? ds.ValueAt(ix.row(), iEmpresa).toInt() : codigo, chave.toLongLong());
-    }
-    return out;
+    return chavesSelecionadasGrid(m_dono, planilha, codigo);
 }
 
 EscopoAlteracaoCampos TfrAlteracaoCamposLancamentoNovo::getEscopo() const
@@ -121,10 +82,7 @@ EscopoAlteracaoCampos TfrAlteracaoCamposLancamentoNovo::getEscopo() const
 
 void TfrAlteracaoCamposLancamentoNovo::printMsgWarning(const QString &prCampo, const QString &prMensagem)
 {
-    MessageDlgQZM(prMensagem.isEmpty() ? QStringLiteral("Campo \"") + prCampo +
-                                             QStringLiteral("\" está incorreto ou não existe, o processo não será executado.")
-                                       : prMensagem,
-                  mtWarning, mbOK);
+    avisoCampo(prCampo, prMensagem);
 }
 
 void TfrAlteracaoCamposLancamentoNovo::setInconsistencia(const QString &prMensagem)
@@ -148,151 +106,11 @@ bool TfrAlteracaoCamposLancamentoNovo::VerificaParticipanteInativo(TEdit_Codigo_
 
 bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
 {
+    TContextoCamposAbas ctx{conexao(), FCodEmp_Atual, FSelecaoFiliais.data()};
+    ctx.participanteInativo = [this](TEdit_Codigo_Search_QZM *ed) { return VerificaParticipanteInativo(ed); };
+    if (!trataCamposAbas(campos, this, ctx))
+        return false;
     const bool empresa = FTipoConsulta == tcLancamentos;
-    const int codigo = FEditMaster ? FEditMaster->ValorInteger() : 0;
-    const int plano = FEditMaster ? FEditMaster->GetCodigoPlanoContas() : 0;
-    auto participanteDaConta = [&](int conta) {
-        return conta > 0 &&
-               TContasPlanosMGR::GetCampoConta(this, plano, conta, QStringLiteral("BDPARTICIPANTE")).toInt() > 0;
-    };
-
-    // Accounts.
-    if (!edContaAnterior->IsBlank() || !edContaNova->IsBlank()) {
-        bool wAlteraContas = true;
-        const std::optional<int> de = codigoOpcional(edContaAnterior), para = codigoOpcional(edContaNova);
-        if (empresa && FEditMaster && FEditMaster->getProdutorRural()) {
-            auto rural = [&](const std::optional<int> &c) {
-                return c && (Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *c, QStringLiteral("BDCTACAIXAPR"))) ||
-                             Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *c, QStringLiteral("BDCTABANCOPR"))));
-            };
-            if (rural(de) && !rural(para) &&
-                DlgConfSimNao(QStringLiteral("Para lançamentos de produtor rural os vínculos serão removidos. Deseja "
-                                             "continuar com a troca de contas?")) != mrYes)
-                wAlteraContas = false;
-        }
-        // The participant of the side is cleared when the old account takes
-        // participants and the new one does not.
-        bool wParticipanteD = false;
-        if (wAlteraContas && de && participanteDaConta(*de) && !(para && participanteDaConta(*para))) {
-            wParticipanteD = true;
-            const QString pergunta =
-                para ? QStringLiteral("A conta anterior é do tipo participante e você está alterando para uma conta que não "
-                                      "é de participante. Ao efetuar a troca desta conta o participante do(s) "
-                                      "lançamento(s) será apagado. Deseja realmente efetuar a troca da conta?")
-                     : QStringLiteral("A conta anterior é do tipo participante. Ao efetuar a troca desta conta o "
-                                      "participante do(s) lançamento(s) será apagado. Deseja realmente efetuar a troca "
-                                      "da conta?");
-            if (MessageDlgQZM(pergunta, mtInformation, mbYesNo) != mrYes)
-                wAlteraContas = false;
-        }
-        // The development and unit of the sides follow the account.
-        const bool incorporadora = empresa && FEditMaster &&
-                                   hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
-                                   FEditMaster->GetIncorporadoras();
-        const bool wAlteraEmpreendimento =
-            wAlteraContas && incorporadora &&
-            (!edCodEmpreendimento->IsBlank() ||
-             (de && Dialect::toBool(TContasPlanosMGR::GetCampoConta(this, plano, *de,
-                                                                    QStringLiteral("BDCTAEMPREENDIMENTOSIMOB")))));
-        const bool wAlteraUnidImob = wAlteraEmpreendimento && !edCodUnidImob->IsBlank();
-        if (wAlteraEmpreendimento && edCodEmpreendimento->IsBlank() && !wAlteraUnidImob &&
-            MessageDlgQZM(QStringLiteral("A conta anterior é do tipo empreendimento imobiliário. Ao efetuar a troca desta "
-                                         "conta o empreendimento e/ou unidade imobiliária do(s) lançamento(s) será apagado. "
-                                         "Deseja realmente efetuar a troca da conta?"),
-                          mtInformation, mbYesNo) != mrYes)
-            wAlteraContas = false;
-        if (wAlteraContas) {
-            CamposLote::Conta c{de,
-                                para,
-                                codigoOpcional(edParticipante),
-                                wParticipanteD,
-                                wAlteraEmpreendimento,
-                                edCodEmpreendimento->ValorInteger(),
-                                wAlteraUnidImob ? edCodUnidImob->ValorInteger() : 0};
-            if (ckDebito->isChecked())
-                campos.contaDebito = c;
-            if (ckCredito->isChecked())
-                campos.contaCredito = c;
-        }
-    }
-    // Participants.
-    if (const bool wAlteraParti = !edContaParticipante->IsBlank(); wAlteraParti) {
-        if (!edPeloParticipante->IsBlank() && VerificaParticipanteInativo(edPeloParticipante))
-            return false;
-        CamposLote::Participante p{edContaParticipante->ValorInteger(), codigoOpcional(edPartSubstituir),
-                                   codigoOpcional(edPeloParticipante)};
-        if (ckDebitoPart->isChecked())
-            campos.participanteDebito = p;
-        if (ckCreditoParticipante->isChecked())
-            campos.participanteCredito = p;
-    }
-    // Dates.
-    if (const bool wAlteraDatas = edDataNova->GetData().isValid(); wAlteraDatas)
-        campos.data = TrocaLote<QDate>{edDataAnterior->GetData().isValid() ? std::optional<QDate>(edDataAnterior->GetData())
-                                                                           : std::nullopt,
-                                       edDataNova->GetData()};
-    // Batches, complements, documents.
-    if (const bool wAlteraLotes = !edLoteAnterior->text().isEmpty() || !edLoteNova->text().isEmpty(); wAlteraLotes)
-        campos.lote = CamposLote::Texto{edLoteAnterior->text(), edLoteNova->text()};
-    if (const bool wAlteraCompl = !textoComplemento(edCOMPLAnterior).isEmpty() || !textoComplemento(edCOMPLNovo).isEmpty();
-        wAlteraCompl)
-        campos.complemento = CamposLote::Texto{textoComplemento(edCOMPLAnterior), textoComplemento(edCOMPLNovo),
-                                               ckTrocaMeioCompl->isChecked()};
-    if (const bool wAlteraDoc = !edSubstituirDoc->text().isEmpty() || !edPeloDoc->text().isEmpty(); wAlteraDoc)
-        campos.documento = CamposLote::Texto{edSubstituirDoc->text(), edPeloDoc->text(), ckTrocarMeioDoc->isChecked()};
-    // Histories; a history with "*" or one that skips the complement fills the complement again.
-    if (const bool wAlteraHistoricos = !edHistoricoAnterior->IsBlank() || !edHistoricoNova->IsBlank(); wAlteraHistoricos) {
-        campos.historico = TrocaLote<int>{codigoOpcional(edHistoricoAnterior), edHistoricoNova->ValorInteger()};
-        if (edHistoricoNova->ValorInteger() > 0) {
-            if (!edHistoricoNova->Encontrado())
-                edHistoricoNova->Validar();
-            const QString nome = edHistoricoNova->Campo(QStringLiteral("BDNOME")).toString();
-            campos.historicoPulaComplemento = Dialect::toBool(edHistoricoNova->Campo(QStringLiteral("BDPULACOMPL")));
-            campos.historicoRefazComplemento = !campos.historicoPulaComplemento && nome.contains(QLatin1Char('*'));
-            campos.historicoTexto = nome;
-        }
-    }
-    // Cost centres (company entries).
-    if (const bool wAlteraCC = empresa && (!edSubstituirCC->IsBlank() || !edPeloCC->IsBlank()); wAlteraCC) {
-        bool wNaoPermiteRateio = false;
-        try {
-            const int matriz = TEmpresasMGR::GetCodigoMatriz(this, FCodEmp_Atual > 0 ? FCodEmp_Atual : codigo);
-            wNaoPermiteRateio = Dialect::toBool(
-                TEmpresasMGR::GetRetornaCampoEmpresaRef(this, matriz > 0 ? matriz : codigo,
-                                                        QStringLiteral("BDNAOPERMITERATEIOGRUPO")));
-        } catch (const std::exception &) {
-            wNaoPermiteRateio = false;   // unreadable: no restriction, as the flag defaults
-        }
-        const int wCentroCustoAnt = edSubstituirCC->ValorInteger(), wCentroCustoNovo = edPeloCC->ValorInteger();
-        CamposLote::CentroCusto cc{FEditMaster ? FEditMaster->GetCodigoPlanoCentroCustos() : 0, wCentroCustoAnt,
-                                   wCentroCustoNovo, wNaoPermiteRateio};
-        if (ckDebitoCC->isChecked())
-            campos.centroDebito = cc;
-        if (ckCreditoCC->isChecked())
-            campos.centroCredito = cc;
-    }
-    // FCont, book, report formulas.
-    if (const bool wAlteraTipoFCont = empresa && cbSubstituirTipoFCont->currentIndex() != cbPeloTipoFCont->currentIndex();
-        wAlteraTipoFCont) {
-        if (!AlteracaoCamposLancamentoDados::EmpresaExportaFCont(conexao(), codigo)) {
-            DlgWarOk(QStringLiteral("A empresa não está habilitada para exportar FCont, processo não será executado."));
-            return false;
-        }
-        campos.tipoFCont = TrocaLote<int>{cbSubstituirTipoFCont->currentIndex(), cbPeloTipoFCont->currentIndex()};
-    }
-    if (const bool wAlteraContabilizacao = cbSubstituirContabilizacao->currentIndex() != cbPeloContabilizacao->currentIndex();
-        wAlteraContabilizacao)
-        campos.contabilizacao =
-            TrocaLote<int>{cbSubstituirContabilizacao->currentIndex() == 3 ? -1 : cbSubstituirContabilizacao->currentIndex(),
-                           cbPeloContabilizacao->currentIndex()};
-    const std::pair<TComboBoolean_QZM *, TComboBoolean_QZM *> formulas[] = {
-        {cbSubstituirDLPA, cbParaDLPA}, {cbSubstituirDMPL, cbParaDMPL}, {cbSubstituirDoar, cbParaDoar},
-        {cbSubstituirDFC, cbParaDFC},   {cbSubstituirDVA, cbParaDVA},   {cbSubstituirBRE, cbParaBRE},
-        {cbSubstituirLalur, cbParaLalur}};
-    for (std::size_t i = 0; i < std::size(formulas); ++i)
-        if (formulas[i].first->currentIndex() != formulas[i].second->currentIndex())
-            campos.formulas.push_back(
-                {CamposLote::ColunasFormula().at(qsizetype(i)), formulas[i].first->Valor(), formulas[i].second->Valor()});
     // The development and unit tab.
     if (empresa && FEditMaster && hostGlobals().WP_SISTEMAS.Contem(TTypeSistema::Incorporadora) &&
         FEditMaster->GetIncorporadoras() && edContaEmpreendimentoUnidade->ValorInteger() > 0) {
@@ -311,14 +129,6 @@ bool TfrAlteracaoCamposLancamentoNovo::trataCampos(CamposLote &campos)
     // "Lançar a" (company entries).
     if (const bool wLancarA = empresa && edFILIAL->ValorInteger() > 0; wLancarA)
         campos.lancarA = CamposLote::LancarA{edFILIAL->ValorInteger(), cbTipoLancFilial->currentIndex() == 1 ? 1 : 0};
-    // The companies a transaction spans.
-    if (FSelecaoFiliais) {
-        for (const QString &s : FSelecaoFiliais->getCheckedItens().split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (const int e = s.trimmed().toInt(); e > 0)
-                campos.empresasTransacao << e;
-    }
-    if (campos.empresasTransacao.isEmpty() && codigo > 0 && empresa)
-        campos.empresasTransacao << codigo;
     return true;
 }
 
@@ -535,63 +345,12 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
         return;
     }
 
-    Connection &c = conexao();
     TLancamentoMGR mgr(nullptr);
-    mgr.SetConnection(&c);
-    zorv::AlteracaoLote alteracao;
-    alteracao.campos = campos;
-    OpcoesAlteracaoLote opcoes;
-    opcoes.planilha = !empresa;
-    opcoes.processo = nomeProcesso();
-    std::vector<std::pair<int, qint64>> chaves;
-    ResultadoAlteracaoLote contagem;
-    try {
-        chaves = AlteracaoCamposLancamentoDados::Chaves(c, escopo);
-        OpcoesAlteracaoLote conta = opcoes;
-        conta.somenteContar = true;
-        contagem = mgr.AlterarLote(chaves, alteracao, conta);
-    } catch (const ELancamento &e) {
-        DlgWarOk(e.mensagem());
-        return;
-    } catch (const std::exception &e) {
-        DlgErrOk(QStringLiteral("Erro ao ler os lançamentos a alterar: ") + QString::fromUtf8(e.what()));
-        return;
+    mgr.SetConnection(&conexao());
+    if (executaLote(this, mgr, escopo, campos, nomeProcesso(), *FInconsistencias)) {
+        FFechaTela = true;
+        terminaLote(this, m_dono, *FInconsistencias);
     }
-    const bool wExecutouTroca = !contagem.chaves.empty();
-    if (!wExecutouTroca) {
-        for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(contagem))
-            setInconsistencia(l);
-        setInconsistencia(QStringLiteral("Não existem registros que satisfaçam as condições para alteração."));
-        MessageDlgQZM(QStringLiteral("Foram encontradas inconsistências."), mtInformation, mbOK);
-        FInconsistencias->Execute();
-        return;
-    }
-    if (DlgConfSimNao(AlteracaoCamposLancamentoDados::Pergunta(contagem)) != mrYes)
-        return;
-    ResultadoAlteracaoLote r;
-    try {
-        auto status = TfrStatusProcesso::createStatusProcess(this, TfrStatusProcesso::kTexto);
-        status->setCaption(QStringLiteral("Executando troca global, aguarde..."));
-        opcoes.esperadas = contagem.chaves;
-        r = mgr.AlterarLote(chaves, alteracao, opcoes);
-        status->Finalize();
-    } catch (const ELancamento &e) {
-        DlgWarOk(e.mensagem());
-        return;
-    } catch (const std::exception &e) {
-        DlgErrOk(QStringLiteral("Erro ao alterar os lançamentos: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(r))
-        setInconsistencia(l);
-    FFechaTela = true;
-    if (auto *q = qobject_cast<TfrConsulta_Padrao_QZM *>(m_dono.data()))
-        q->spRepetePesquisaClick(this);
-    MessageDlgQZM(FInconsistencias->Count() > 0 ? QStringLiteral("Processo executado com inconsistências.")
-                                                : QStringLiteral("Processo realizado com sucesso."),
-                  mtInformation, mbOK);
-    if (FInconsistencias->Count() > 0)
-        FInconsistencias->Execute();
 }
 
 } // namespace zorv

@@ -41,6 +41,7 @@
 #include "entry_maintenance/uConsultaLancPlanilhas.h"
 #include "entry_maintenance/uRecuperarLancamentos.h"
 #include "entry_maintenance/uSubistituirLancamentos.h"
+#include "entry_maintenance/uAlteracaoCamposLancamento.h"
 #include "entry_maintenance/uAlteracaoCamposLancamentoNovo.h"
 #include "entry_maintenance/uControleContasObrigatoria.h"
 #include "entry_maintenance/uConsultaControleContasObrigatoria.h"
@@ -231,6 +232,7 @@ PackageUnits &moduleUnits()
                                   ZORV_UNIT(uCopiaLancamentoContabil, grupo::ManutencaoLancamentos, SO(TfrCopiaLancamentoContabil)),
                                   ZORV_UNIT(uSelecionaEmpresaCopiaLanc, grupo::ManutencaoLancamentos, SO(TfrSelecionaEmpresaCopiaLanc)),
                                   ZORV_UNIT(uSubistituirLancamentos, grupo::ManutencaoLancamentos, SO(TfrSubistituirLancamentos)),
+                                  ZORV_UNIT(uAlteracaoCamposLancamento, grupo::ManutencaoLancamentos, SO(TfrAlteracaoCamposLancamento)),
                                   ZORV_UNIT(uAlteracaoCamposLancamentoNovo, grupo::ManutencaoLancamentos, SO(TfrAlteracaoCamposLancamentoNovo)),
                                   ZORV_UNIT(uControleContasObrigatoria, grupo::ManutencaoLancamentos, MENU(TfrControleContasObrigatoria, "Controle de contas obrigatórias")),
                                   ZORV_UNIT(uConsultaControleContasObrigatoria, grupo::ManutencaoLancamentos, SO(TfrConsultaControleContasObrigatoria)),

@@ -345,6 +345,9 @@ struct ResultadoAlteracaoLote {
     int bloqueados = 0;        // left: a locked or archived month
     int alteradosPorOutro = 0; // left: no longer as counted
     int lancadosFilial = 0;    // "Lançar a": entries posted to the branch
+    // Cost centre, per side (0 debit, 1 credit): entries that held the old
+    // centre and already the new one on that side, left as they were.
+    int conflitosCentro[2] = {0, 0};
     QStringList avisos;
     int foraDoLote() const { return extemporaneos + tiposGerados + filiais; }
 };

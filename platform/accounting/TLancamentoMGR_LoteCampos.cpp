@@ -726,8 +726,11 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
                     return r.debCre == lado && r.centro == x->plano && (tpcc < 0 || r.tpcc == tpcc);
                 });
             };
-            if (x->para > 0 && doLado(x->para) != v.rateios.end())
+            if (x->para > 0 && doLado(x->para) != v.rateios.end()) {
+                if (x->de > 0 && doLado(x->de) != v.rateios.end())
+                    ++res.conflitosCentro[lado];
                 continue;   // already there
+            }
             if (x->de == 0) {
                 if (doLado(-1) != v.rateios.end())
                     continue;

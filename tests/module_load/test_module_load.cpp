@@ -110,6 +110,7 @@ const std::vector<ExpectedUnit> &expectedUnits()
         {"uCopiaLancamentoContabil", {"TfrCopiaLancamentoContabil"}},
         {"uSelecionaEmpresaCopiaLanc", {"TfrSelecionaEmpresaCopiaLanc"}},
         {"uSubistituirLancamentos", {"TfrSubistituirLancamentos"}},
+        {"uAlteracaoCamposLancamento", {"TfrAlteracaoCamposLancamento"}},
         {"uAlteracaoCamposLancamentoNovo", {"TfrAlteracaoCamposLancamentoNovo"}},
         {"uControleContasObrigatoria", {"TfrControleContasObrigatoria"}},
         {"uConsultaControleContasObrigatoria", {"TfrConsultaControleContasObrigatoria"}},
