@@ -91,16 +91,18 @@ void postagemPendenciasLinha(const ClientDataSet &ds, const PostagemColunas &k, 
 {
     auto v = [&](int campo) { return ds.ValueAt(r, campo); };
     auto texto = [&](int campo) { return v(campo).toString().trimmed(); };
-    const qint64 linha = postagemInteiro(v(k.linha));
     auto falta = [&](const QString &oque, const QString &arq) {
+        const qint64 linha = postagemInteiro(v(k.linha));
         saida << EImportacao::Na(linha, QString(), QStringLiteral("%1 \"%2\" não encontrad%3.").arg(oque, arq,
                                                                      oque.startsWith(QLatin1String("conta")) ? QStringLiteral("a")
                                                                                                               : QStringLiteral("o")))
                      .message();
     };
+    // The account's kind of participant first: most rows have none, and
+    // every row of a large import passes here.
     auto participanteFalta = [&](int codigo, int alt, int altCodigo, int tipo) {
-        return v(codigo).isNull() && postagemInteiro(v(altCodigo)) <= 0 && postagemInteiro(v(alt)) != 1 &&
-               postagemInteiro(v(tipo)) > 0;
+        return postagemInteiro(v(tipo)) > 0 && v(codigo).isNull() && postagemInteiro(v(altCodigo)) <= 0 &&
+               postagemInteiro(v(alt)) != 1;
     };
     if (v(k.debito).isNull() && !texto(k.debitoArq).isEmpty())
         falta(QStringLiteral("conta débito"), texto(k.debitoArq));
