@@ -1470,8 +1470,7 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
             return a->data < b->data;
         return a->chave < b->chave;
     };
-    // A batch handed over in that order already (an import keyed by date)
-    // is not sorted again.
+    // A batch handed over in that order already is not sorted again.
     if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
         std::stable_sort(ordem.begin(), ordem.end(), antes);
     for (Lancamento *p : ordem) {
