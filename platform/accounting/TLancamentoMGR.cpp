@@ -1459,20 +1459,40 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     for (Lancamento &l : lancamentos)
         if (l.chave == 0)
             l.chave = proxima[l.empresa]++;
+    // Sorted on the keys copied out beside each entry's position: a large
+    // batch's entries lie far apart in memory, and comparing through them
+    // cost more than the comparisons. The position breaks the last ties, so
+    // the order is the one a stable sort of the entries gives.
+    struct PosicaoLote {
+        int empresa;
+        qint64 dia;
+        qint64 chave;
+        std::size_t i;
+        bool operator<(const PosicaoLote &o) const
+        {
+            if (empresa != o.empresa)
+                return empresa < o.empresa;
+            if (dia != o.dia)
+                return dia < o.dia;
+            if (chave != o.chave)
+                return chave < o.chave;
+            return i < o.i;
+        }
+    };
+    std::vector<PosicaoLote> posicoes;
+    posicoes.reserve(lancamentos.size());
+    for (std::size_t i = 0; i < lancamentos.size(); ++i) {
+        const Lancamento &l = lancamentos[i];
+        posicoes.push_back(PosicaoLote{l.empresa, l.data.toJulianDay(), l.chave, i});
+    }
+    // A batch handed over in that order already is not sorted again.
+    if (!std::is_sorted(posicoes.begin(), posicoes.end()))
+        std::sort(posicoes.begin(), posicoes.end());
     std::vector<Lancamento *> ordem;
     ordem.reserve(lancamentos.size());
-    for (Lancamento &l : lancamentos)
-        ordem.push_back(&l);
-    const auto antes = [](const Lancamento *a, const Lancamento *b) {
-        if (a->empresa != b->empresa)
-            return a->empresa < b->empresa;
-        if (a->data != b->data)
-            return a->data < b->data;
-        return a->chave < b->chave;
-    };
-    // A batch handed over in that order already is not sorted again.
-    if (!std::is_sorted(ordem.begin(), ordem.end(), antes))
-        std::stable_sort(ordem.begin(), ordem.end(), antes);
+    for (const PosicaoLote &p : posicoes)
+        ordem.push_back(&lancamentos[p.i]);
+    posicoes = {};
     for (Lancamento *p : ordem) {
         Lancamento &l = *p;
         escritor.lancamento(l);

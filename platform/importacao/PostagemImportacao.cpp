@@ -461,15 +461,31 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
         const int principal = porEmpresa.count(opcoes.empresa) ? opcoes.empresa : porEmpresa.begin()->first;
         res.primeiraChave = proxima[principal];
         if (opcoes.chavesPorData) {
-            std::vector<Lancamento *> ordem;
+            // Sorted on company, day and row copied out of the entries (a
+            // large import's entries lie far apart in memory): the row breaks
+            // the ties, as a stable sort of the entries would.
+            struct PosicaoData {
+                int empresa;
+                qint64 dia;
+                std::size_t i;
+                bool operator<(const PosicaoData &o) const
+                {
+                    if (empresa != o.empresa)
+                        return empresa < o.empresa;
+                    if (dia != o.dia)
+                        return dia < o.dia;
+                    return i < o.i;
+                }
+            };
+            std::vector<PosicaoData> ordem;
             ordem.reserve(lotes.size());
-            for (Lancamento &l : lotes)
-                ordem.push_back(&l);
-            std::stable_sort(ordem.begin(), ordem.end(), [](const Lancamento *a, const Lancamento *b) {
-                return a->empresa != b->empresa ? a->empresa < b->empresa : a->data < b->data;
-            });
-            for (Lancamento *l : ordem)
-                l->chave = proxima[l->empresa]++;
+            for (std::size_t i = 0; i < lotes.size(); ++i)
+                ordem.push_back(PosicaoData{lotes[i].empresa, lotes[i].data.toJulianDay(), i});
+            std::sort(ordem.begin(), ordem.end());
+            for (const PosicaoData &p : ordem) {
+                Lancamento &l = lotes[p.i];
+                l.chave = proxima[l.empresa]++;
+            }
         } else {
             for (Lancamento &l : lotes)
                 l.chave = proxima[l.empresa]++;
