@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -567,7 +568,6 @@ public:
         sqlite3_finalize(m_sVarios);
         sqlite3_finalize(m_sLan);
         sqlite3_finalize(m_sRat);
-        sqlite3_finalize(m_sTexto);
     }
     EscritorLote(const EscritorLote &) = delete;
     EscritorLote &operator=(const EscritorLote &) = delete;
@@ -621,21 +621,39 @@ public:
         }
         escreveRateios();
         if (!m_gatilhosTexto.isEmpty()) {
-            // The batch's complements into the index in one statement, then
-            // the triggers back, all inside the batch's transaction.
+            // The batch's complements into the index, then the triggers
+            // back, all inside the batch's transaction. The texts waited in
+            // memory (nothing written and read back) and go in through one
+            // statement stepped once per text: outside a trigger no
+            // statement journal is kept, so the index keeps gathering its
+            // pending postings across the steps.
             // In key order: the index appends to its pending postings only
             // while keys rise, and writes them out as a segment of their own
             // at each key lower than the last, so rows in date order of a
             // batch typed out of order would leave it thousands of segments
-            // to merge.
-            // A batch whose keys rose with its rows (a migration) gathered
-            // them in key order already: a table scan reads them back in
-            // the order they went in, without sorting them again.
-            executaTexto(m_textoEmOrdem ? "INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
-                                          "temp.ZORV_TMP_TLAN_TEXTO"
-                                        : "INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) SELECT BDCHAVETEXTO, BDCOMPL FROM "
-                                          "temp.ZORV_TMP_TLAN_TEXTO ORDER BY BDCHAVETEXTO");
-            executaTexto("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO");
+            // to merge. A batch whose keys rose with its rows (a migration)
+            // gathered them in key order already.
+            std::vector<std::size_t> ordem(m_textos.size());
+            for (std::size_t i = 0; i < ordem.size(); ++i)
+                ordem[i] = i;
+            if (!m_textoEmOrdem)
+                std::stable_sort(ordem.begin(), ordem.end(),
+                                 [&](std::size_t a, std::size_t b) { return m_textos[a].chave < m_textos[b].chave; });
+            sqlite3_stmt *s = prepara(QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) VALUES (?, ?)"));
+            try {
+                for (const std::size_t i : ordem) {
+                    const TextoPendente &t = m_textos[i];
+                    sqlite3_bind_int64(s, 1, t.chave);
+                    sqlite3_bind_text(s, 2, m_textosUtf8.data() + t.inicio, int(t.tamanho), SQLITE_STATIC);
+                    executa(s, QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO"));
+                }
+            } catch (...) {
+                sqlite3_finalize(s);
+                throw;
+            }
+            sqlite3_finalize(s);
+            m_textos = {};
+            m_textosUtf8 = {};
             const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
             for (const QString &sql : gatilhos)
                 Sql::exec(m_c, sql);
@@ -665,15 +683,11 @@ private:
         q.finish();
         if (nomes.isEmpty())
             return;
-        Sql::exec(m_c, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ZORV_TMP_TLAN_TEXTO (BDCHAVETEXTO INTEGER, "
-                                      "BDCOMPL TEXT)"));
-        Sql::exec(m_c, QStringLiteral("DELETE FROM temp.ZORV_TMP_TLAN_TEXTO"));
         for (const QString &nome : nomes) {
             // The names come from the catalogue and match the pattern above.
             Sql::exec(m_c, QStringLiteral("DROP TRIGGER \"%1\"").arg(nome));
         }
         m_gatilhosTexto = textos;
-        m_sTexto = prepara(QStringLiteral("INSERT INTO temp.ZORV_TMP_TLAN_TEXTO (BDCHAVETEXTO, BDCOMPL) VALUES (?, ?)"));
     }
     void guardaTexto(const Lancamento &l)
     {
@@ -685,20 +699,10 @@ private:
         if (chaveTexto <= m_ultimaChaveTexto)
             m_textoEmOrdem = false;
         m_ultimaChaveTexto = chaveTexto;
-        sqlite3_bind_int64(m_sTexto, 1, chaveTexto);
-        EscritorLote::texto(m_sTexto, 2, texto);
-        executa(m_sTexto, QStringLiteral("INSERT INTO temp.ZORV_TMP_TLAN_TEXTO"));
+        const QByteArray utf8 = texto.toUtf8();
+        m_textos.push_back(TextoPendente{chaveTexto, m_textosUtf8.size(), std::size_t(utf8.size())});
+        m_textosUtf8.append(utf8.constData(), std::size_t(utf8.size()));
     }
-    void executaTexto(const char *sql)
-    {
-        char *erro = nullptr;
-        if (sqlite3_exec(m_h, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(erro ? erro : "");
-            sqlite3_free(erro);
-            throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, QString::fromUtf8(sql)));
-        }
-    }
-
     static QString sqlVarios(int linhas)
     {
         QString um = sqlInsereLancamento();
@@ -841,7 +845,13 @@ private:
     std::vector<const Lancamento *> m_pendentes;
     std::vector<std::pair<const Lancamento *, const RateioCentroCusto *>> m_rateios;
     QStringList m_gatilhosTexto; // the suspended triggers' statements
-    sqlite3_stmt *m_sTexto = nullptr;
+    // The complements the suspended triggers would have indexed, by their key in the index.
+    struct TextoPendente {
+        qint64 chave;
+        std::size_t inicio, tamanho; // in m_textosUtf8
+    };
+    std::vector<TextoPendente> m_textos;
+    std::string m_textosUtf8;
     qint64 m_ultimaChaveTexto = std::numeric_limits<qint64>::min();
     bool m_textoEmOrdem = true; // the gathered complements' keys rose row by row
 };
@@ -1449,17 +1459,40 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     for (Lancamento &l : lancamentos)
         if (l.chave == 0)
             l.chave = proxima[l.empresa]++;
+    // Sorted on the keys copied out beside each entry's position: a large
+    // batch's entries lie far apart in memory, and comparing through them
+    // cost more than the comparisons. The position breaks the last ties, so
+    // the order is the one a stable sort of the entries gives.
+    struct PosicaoLote {
+        int empresa;
+        qint64 dia;
+        qint64 chave;
+        std::size_t i;
+        bool operator<(const PosicaoLote &o) const
+        {
+            if (empresa != o.empresa)
+                return empresa < o.empresa;
+            if (dia != o.dia)
+                return dia < o.dia;
+            if (chave != o.chave)
+                return chave < o.chave;
+            return i < o.i;
+        }
+    };
+    std::vector<PosicaoLote> posicoes;
+    posicoes.reserve(lancamentos.size());
+    for (std::size_t i = 0; i < lancamentos.size(); ++i) {
+        const Lancamento &l = lancamentos[i];
+        posicoes.push_back(PosicaoLote{l.empresa, l.data.toJulianDay(), l.chave, i});
+    }
+    // A batch handed over in that order already is not sorted again.
+    if (!std::is_sorted(posicoes.begin(), posicoes.end()))
+        std::sort(posicoes.begin(), posicoes.end());
     std::vector<Lancamento *> ordem;
     ordem.reserve(lancamentos.size());
-    for (Lancamento &l : lancamentos)
-        ordem.push_back(&l);
-    std::stable_sort(ordem.begin(), ordem.end(), [](const Lancamento *a, const Lancamento *b) {
-        if (a->empresa != b->empresa)
-            return a->empresa < b->empresa;
-        if (a->data != b->data)
-            return a->data < b->data;
-        return a->chave < b->chave;
-    });
+    for (const PosicaoLote &p : posicoes)
+        ordem.push_back(&lancamentos[p.i]);
+    posicoes = {};
     for (Lancamento *p : ordem) {
         Lancamento &l = *p;
         escritor.lancamento(l);

@@ -91,16 +91,18 @@ void postagemPendenciasLinha(const ClientDataSet &ds, const PostagemColunas &k, 
 {
     auto v = [&](int campo) { return ds.ValueAt(r, campo); };
     auto texto = [&](int campo) { return v(campo).toString().trimmed(); };
-    const qint64 linha = postagemInteiro(v(k.linha));
     auto falta = [&](const QString &oque, const QString &arq) {
+        const qint64 linha = postagemInteiro(v(k.linha));
         saida << EImportacao::Na(linha, QString(), QStringLiteral("%1 \"%2\" não encontrad%3.").arg(oque, arq,
                                                                      oque.startsWith(QLatin1String("conta")) ? QStringLiteral("a")
                                                                                                               : QStringLiteral("o")))
                      .message();
     };
+    // The account's kind of participant first: most rows have none, and
+    // every row of a large import passes here.
     auto participanteFalta = [&](int codigo, int alt, int altCodigo, int tipo) {
-        return v(codigo).isNull() && postagemInteiro(v(altCodigo)) <= 0 && postagemInteiro(v(alt)) != 1 &&
-               postagemInteiro(v(tipo)) > 0;
+        return postagemInteiro(v(tipo)) > 0 && v(codigo).isNull() && postagemInteiro(v(altCodigo)) <= 0 &&
+               postagemInteiro(v(alt)) != 1;
     };
     if (v(k.debito).isNull() && !texto(k.debitoArq).isEmpty())
         falta(QStringLiteral("conta débito"), texto(k.debitoArq));
@@ -459,15 +461,31 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
         const int principal = porEmpresa.count(opcoes.empresa) ? opcoes.empresa : porEmpresa.begin()->first;
         res.primeiraChave = proxima[principal];
         if (opcoes.chavesPorData) {
-            std::vector<Lancamento *> ordem;
+            // Sorted on company, day and row copied out of the entries (a
+            // large import's entries lie far apart in memory): the row breaks
+            // the ties, as a stable sort of the entries would.
+            struct PosicaoData {
+                int empresa;
+                qint64 dia;
+                std::size_t i;
+                bool operator<(const PosicaoData &o) const
+                {
+                    if (empresa != o.empresa)
+                        return empresa < o.empresa;
+                    if (dia != o.dia)
+                        return dia < o.dia;
+                    return i < o.i;
+                }
+            };
+            std::vector<PosicaoData> ordem;
             ordem.reserve(lotes.size());
-            for (Lancamento &l : lotes)
-                ordem.push_back(&l);
-            std::stable_sort(ordem.begin(), ordem.end(), [](const Lancamento *a, const Lancamento *b) {
-                return a->empresa != b->empresa ? a->empresa < b->empresa : a->data < b->data;
-            });
-            for (Lancamento *l : ordem)
-                l->chave = proxima[l->empresa]++;
+            for (std::size_t i = 0; i < lotes.size(); ++i)
+                ordem.push_back(PosicaoData{lotes[i].empresa, lotes[i].data.toJulianDay(), i});
+            std::sort(ordem.begin(), ordem.end());
+            for (const PosicaoData &p : ordem) {
+                Lancamento &l = lotes[p.i];
+                l.chave = proxima[l.empresa]++;
+            }
         } else {
             for (Lancamento &l : lotes)
                 l.chave = proxima[l.empresa]++;

@@ -90,6 +90,9 @@ struct RegistroImportado {
     QString valoresAdicionais[5];
     // Splits of this entry (cost-centre lines after it, or its own columns).
     std::vector<RateioImportado> rateios;
+    // A migration's summary of the line, worked out on the reading thread
+    // ahead of its use (empty when not; then it is worked out when needed).
+    QByteArray resumoMigracao;
 };
 
 // A source of entry lines. Proximo gives the next entry with its splits

@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <functional>
+
 namespace zorv {
 
 
@@ -64,8 +66,10 @@ QDate importacaoMgrData(QObject *o)
 // stood at each record, and its final ones at the end.
 class ImportacaoLeitorAntecipado : public ILeitorRegistros {
 public:
-    explicit ImportacaoLeitorAntecipado(std::unique_ptr<ILeitorRegistros> fonte)
-        : m_fonte(abertura(std::move(fonte))), m_leitura([this](Lido &l) { return le(l); })
+    // preparo, when given, runs on the reading thread for every line read.
+    explicit ImportacaoLeitorAntecipado(std::unique_ptr<ILeitorRegistros> fonte,
+                                        std::function<void(RegistroImportado &)> preparo = {})
+        : m_fonte(abertura(std::move(fonte))), m_preparo(std::move(preparo)), m_leitura([this](Lido &l) { return le(l); })
     {
     }
 
@@ -107,6 +111,8 @@ private:
             return false;
         }
         l.registro = std::move(*r);
+        if (m_preparo)
+            m_preparo(l.registro);
         l.lidas = m_fonte->LinhasLidas();
         l.total = m_fonte->TotalLinhas();
         return true;
@@ -117,6 +123,7 @@ private:
     qint64 m_lidasFim = 0;
     qint64 m_totalFim = -1;
     std::unique_ptr<ILeitorRegistros> m_fonte; // the reading thread's once reading starts
+    std::function<void(RegistroImportado &)> m_preparo;
     LeituraAntecipada<Lido> m_leitura;
 };
 
@@ -327,7 +334,13 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
                     arquivo, layoutTexto == 0 && m_delimitadorPadrao ? LayoutTextoLancamento::Padrao(*m_delimitadorPadrao)
                                                                      : LayoutTextoLancamento::Le(c, layoutTexto));
             }
-            leitor = std::make_unique<ImportacaoLeitorAntecipado>(std::move(leitor));
+            // A migration's handler works out what of each line it can on
+            // the reading thread, alongside the main one.
+            std::function<void(RegistroImportado &)> preparo;
+            if (FIsMigracao)
+                if (const auto *t = dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao))
+                    preparo = [t](RegistroImportado &r) { t->PreparaNaLeitura(r); };
+            leitor = std::make_unique<ImportacaoLeitorAntecipado>(std::move(leitor), std::move(preparo));
         }
         p.planilha = planilha;
         TResolucaoImportacao resolucao(c, p, *m_lancamentos, *m_rateios);

@@ -106,6 +106,10 @@ public:
         (void)traducao;
         return DecisaoMigracao::Importa;
     }
+    // Runs on the reading thread for every line read, ahead of
+    // PreparaRegistro: it may fill what of the line alone it needs later,
+    // and must touch nothing of the handler's own.
+    virtual void PreparaNaLeitura(RegistroImportado &registro) const { (void)registro; }
     virtual void LancamentoPostado(const LancamentoPostadoMigracao &lancamento) { (void)lancamento; }
     virtual void FalhaPostagem(const QString &motivo) { (void)motivo; }
     virtual Connection *ConexaoMigracao() { return nullptr; }

@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <unordered_map>
+#include <utility>
 
 namespace zorv {
 
@@ -180,6 +182,226 @@ private:
     sqlite3_stmt *m_sBloco = nullptr;
 };
 
+// The migrated-entry rows of a run (ZORV_TLAN_MIGRACAO), one per source
+// line: a million in a large migration. On SQLite they wait as they came and
+// their values go straight to SQLite's own interface, a block of rows per
+// statement prepared once (no list of generic values built per row and
+// taken apart again); elsewhere they go through the generic blocks.
+class TrataDeParaLoteMigrados {
+public:
+    static constexpr int kPorBloco = 100;
+    static constexpr int kColunas = 22;
+
+    TrataDeParaLoteMigrados()
+    {
+        m_linhas.reserve(kPorBloco);
+    }
+    ~TrataDeParaLoteMigrados() { finaliza(); }
+    TrataDeParaLoteMigrados(const TrataDeParaLoteMigrados &) = delete;
+    TrataDeParaLoteMigrados &operator=(const TrataDeParaLoteMigrados &) = delete;
+
+    struct Linha {
+        int planoOnline = 0, codigo = 0, empresa = 0, ordem = 0;
+        LancamentoMigrado l; // chave already given
+    };
+
+    void adiciona(Connection &c, Linha linha)
+    {
+        if (!c.sqliteHandle()) {
+            m_generico.adiciona(c, valores(linha));
+            return;
+        }
+        m_linhas.push_back(std::move(linha));
+        if (int(m_linhas.size()) == kPorBloco)
+            descarrega(c);
+    }
+
+    void descarrega(Connection &c)
+    {
+        m_generico.descarrega(c);
+        if (m_linhas.empty())
+            return;
+        sqlite3 *h = c.sqliteHandle();
+        if (h != m_h) {
+            finaliza();
+            m_h = h;
+        }
+        if (int(m_linhas.size()) == kPorBloco) {
+            if (!m_sBloco)
+                m_sBloco = prepara(c, sql(kPorBloco));
+            for (int r = 0; r < kPorBloco; ++r)
+                vincula(m_sBloco, r * kColunas, m_linhas[std::size_t(r)]);
+            executa(c, m_sBloco);
+        } else {
+            if (!m_sUma)
+                m_sUma = prepara(c, sql(1));
+            for (const Linha &l : m_linhas) {
+                vincula(m_sUma, 0, l);
+                executa(c, m_sUma);
+            }
+        }
+        m_linhas.clear();
+    }
+
+    void esquece()
+    {
+        m_linhas.clear();
+        m_generico.esquece();
+    }
+
+private:
+    static const QStringList &colunas()
+    {
+        static const QStringList c = {
+            QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGO"),      QStringLiteral("BDCODEMP"),
+            QStringLiteral("BDORDEM"),          QStringLiteral("BDCHAVE"),       QStringLiteral("BDEDITCHAVE"),
+            QStringLiteral("BDDATA"),           QStringLiteral("BDDEBITO"),      QStringLiteral("BDDEBITOARQ"),
+            QStringLiteral("BDCODTERCEIROD"),   QStringLiteral("BDCREDITO"),     QStringLiteral("BDCREDITOARQ"),
+            QStringLiteral("BDCODTERCEIROC"),   QStringLiteral("BDVALOR"),       QStringLiteral("BDCODTPHI"),
+            QStringLiteral("BDHISTARQ"),        QStringLiteral("BDCOMPL"),       QStringLiteral("BDLOTE"),
+            QStringLiteral("BDSTATUS"),         QStringLiteral("BDIMPSALDO"),    QStringLiteral("BDCHAVELANC"),
+            QStringLiteral("BDCHAVEORIGEM")};
+        return c;
+    }
+
+    // The row as the generic blocks take it (the statement's columns' order).
+    static QVariantList valores(const Linha &x)
+    {
+        const LancamentoMigrado &l = x.l;
+        return {x.planoOnline, x.codigo, x.empresa, x.ordem, l.chave, trataDeParaTexto(l.editChave, 40),
+                l.data.isValid() ? Dialect::dateValue(l.data) : QVariant(), trataDeParaNulo(l.debito),
+                trataDeParaTexto(l.debitoArq, 100), trataDeParaNulo(l.terceiroD), trataDeParaNulo(l.credito),
+                trataDeParaTexto(l.creditoArq, 100), trataDeParaNulo(l.terceiroC), l.valor.raw(),
+                trataDeParaNulo(l.historico), trataDeParaTexto(l.historicoArq, 100),
+                l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento), trataDeParaNulo(l.lote), l.status,
+                l.impSaldo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                l.chaveLancamento ? QVariant(*l.chaveLancamento) : QVariant(), trataDeParaTexto(l.chaveOrigem, 80)};
+    }
+
+    static QString sql(int linhas)
+    {
+        const QString umaLinha = QLatin1Char('(') + Sql::marcadores(kColunas) + QLatin1Char(')');
+        QStringList linhasSql;
+        for (int i = 0; i < linhas; ++i)
+            linhasSql.append(umaLinha);
+        // OR ROLLBACK: as in the generic blocks, a failure ends the whole
+        // transaction instead of keeping a journal of every page a
+        // multi-row statement touches.
+        return QStringLiteral("INSERT OR ROLLBACK INTO ZORV_TLAN_MIGRACAO (%1) VALUES %2")
+            .arg(colunas().join(QStringLiteral(", ")), linhasSql.join(QStringLiteral(", ")));
+    }
+
+    sqlite3_stmt *prepara(Connection &c, const QString &comando)
+    {
+        const QByteArray texto = comando.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+            SQLITE_OK)
+            falha(c, comando);
+        return s;
+    }
+
+    static void inteiro(sqlite3_stmt *s, int i, const std::optional<int> &v)
+    {
+        if (v)
+            sqlite3_bind_int64(s, i, *v);
+        else
+            sqlite3_bind_null(s, i);
+    }
+    // Text cut to the column's size (whole when tamanho is 0), NULL when empty.
+    static void texto(sqlite3_stmt *s, int i, const QString &t, int tamanho)
+    {
+        if (t.isEmpty()) {
+            sqlite3_bind_null(s, i);
+            return;
+        }
+        const QByteArray u = (tamanho > 0 ? QStringView(t).left(tamanho) : QStringView(t)).toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+
+    static void vincula(sqlite3_stmt *s, int base, const Linha &x)
+    {
+        const LancamentoMigrado &l = x.l;
+        int i = base;
+        sqlite3_bind_int64(s, ++i, x.planoOnline);
+        sqlite3_bind_int64(s, ++i, x.codigo);
+        sqlite3_bind_int64(s, ++i, x.empresa);
+        sqlite3_bind_int64(s, ++i, x.ordem);
+        sqlite3_bind_int64(s, ++i, l.chave);
+        texto(s, ++i, l.editChave, 40);
+        if (l.data.isValid()) {
+            char data[16];
+            int y = 0, m = 0, d = 0;
+            l.data.getDate(&y, &m, &d);
+            // What the ISO text of the date gives for the years a date edit takes.
+            if (y >= 0 && y <= 9999) {
+                const int n = std::snprintf(data, sizeof data, "%04d-%02d-%02d", y, m, d);
+                sqlite3_bind_text(s, ++i, data, n, SQLITE_TRANSIENT);
+            } else {
+                const QByteArray u = l.data.toString(Qt::ISODate).toUtf8();
+                sqlite3_bind_text(s, ++i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            }
+        } else {
+            sqlite3_bind_null(s, ++i);
+        }
+        inteiro(s, ++i, l.debito);
+        texto(s, ++i, l.debitoArq, 100);
+        inteiro(s, ++i, l.terceiroD);
+        inteiro(s, ++i, l.credito);
+        texto(s, ++i, l.creditoArq, 100);
+        inteiro(s, ++i, l.terceiroC);
+        sqlite3_bind_int64(s, ++i, l.valor.raw());
+        inteiro(s, ++i, l.historico);
+        texto(s, ++i, l.historicoArq, 100);
+        texto(s, ++i, l.complemento, 0);
+        inteiro(s, ++i, l.lote);
+        sqlite3_bind_int64(s, ++i, l.status);
+        static const char kSim[] = "TRUE", kNao[] = "FALSE";
+        if (l.impSaldo)
+            sqlite3_bind_text(s, ++i, kSim, 4, SQLITE_STATIC);
+        else
+            sqlite3_bind_text(s, ++i, kNao, 5, SQLITE_STATIC);
+        if (l.chaveLancamento)
+            sqlite3_bind_int64(s, ++i, *l.chaveLancamento);
+        else
+            sqlite3_bind_null(s, ++i);
+        texto(s, ++i, l.chaveOrigem, 80);
+    }
+
+    void executa(Connection &c, sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            falha(c, QStringLiteral("INSERT INTO ZORV_TLAN_MIGRACAO"));
+    }
+
+    // As the generic blocks: the statement as written, never the values;
+    // OR ROLLBACK ended the transaction, so one is begun again for the
+    // guards to undo, and it is marked failed.
+    [[noreturn]] void falha(Connection &c, const QString &comando)
+    {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_h));
+        if (sqlite3_get_autocommit(m_h))
+            sqlite3_exec(m_h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        Sql::markTransactionFailed(c);
+        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, comando.left(300)));
+    }
+
+    void finaliza()
+    {
+        sqlite3_finalize(m_sBloco);
+        sqlite3_finalize(m_sUma);
+        m_sBloco = m_sUma = nullptr;
+    }
+
+    std::vector<Linha> m_linhas;
+    TrataDeParaLoteInsercao m_generico{QStringLiteral("ZORV_TLAN_MIGRACAO"), colunas(), kPorBloco};
+    sqlite3 *m_h = nullptr;
+    sqlite3_stmt *m_sBloco = nullptr;
+    sqlite3_stmt *m_sUma = nullptr;
+};
+
 using TrataDeParaResumo = std::array<unsigned char, 20>;
 
 struct TrataDeParaHashResumo {
@@ -287,16 +509,7 @@ struct TTrataDeParaMigracaoLancamentos::Impl {
     std::vector<TrataDeParaPendente> pendentes;
     size_t cursorPendente = 0;
 
-    TrataDeParaLoteInsercao lancamentos{
-        QStringLiteral("ZORV_TLAN_MIGRACAO"),
-        {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGO"), QStringLiteral("BDCODEMP"),
-         QStringLiteral("BDORDEM"), QStringLiteral("BDCHAVE"), QStringLiteral("BDEDITCHAVE"), QStringLiteral("BDDATA"),
-         QStringLiteral("BDDEBITO"), QStringLiteral("BDDEBITOARQ"), QStringLiteral("BDCODTERCEIROD"),
-         QStringLiteral("BDCREDITO"), QStringLiteral("BDCREDITOARQ"), QStringLiteral("BDCODTERCEIROC"),
-         QStringLiteral("BDVALOR"), QStringLiteral("BDCODTPHI"), QStringLiteral("BDHISTARQ"), QStringLiteral("BDCOMPL"),
-         QStringLiteral("BDLOTE"), QStringLiteral("BDSTATUS"), QStringLiteral("BDIMPSALDO"),
-         QStringLiteral("BDCHAVELANC"), QStringLiteral("BDCHAVEORIGEM")},
-        100};
+    TrataDeParaLoteMigrados lancamentos;
     TrataDeParaLoteInsercao inconsistencias{
         QStringLiteral("ZORV_MIGRACAO_INCONSISTENCIAS"),
         {QStringLiteral("BDCODPLANOONLINE"), QStringLiteral("BDCODIGOMIGRACAO"), QStringLiteral("BDCODEMP"),
@@ -533,16 +746,9 @@ qint64 TTrataDeParaMigracaoLancamentos::RegistraLancamento(const LancamentoMigra
     if (m->falhou)
         return chave;
     try {
-        m->lancamentos.adiciona(
-            Conexao(),
-            {m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, chave, trataDeParaTexto(l.editChave, 40),
-             l.data.isValid() ? Dialect::dateValue(l.data) : QVariant(), trataDeParaNulo(l.debito),
-             trataDeParaTexto(l.debitoArq, 100), trataDeParaNulo(l.terceiroD), trataDeParaNulo(l.credito),
-             trataDeParaTexto(l.creditoArq, 100), trataDeParaNulo(l.terceiroC), l.valor.raw(),
-             trataDeParaNulo(l.historico), trataDeParaTexto(l.historicoArq, 100),
-             l.complemento.isEmpty() ? QVariant() : QVariant(l.complemento), trataDeParaNulo(l.lote), l.status,
-             l.impSaldo ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
-             l.chaveLancamento ? QVariant(*l.chaveLancamento) : QVariant(), trataDeParaTexto(l.chaveOrigem, 80)});
+        TrataDeParaLoteMigrados::Linha linha{m_param.CodPlanoOnline, m_param.CodMigracao, m_empresa, m_ordem, l};
+        linha.l.chave = chave;
+        m->lancamentos.adiciona(Conexao(), std::move(linha));
     } catch (const std::exception &e) {
         Falhou(trataDeParaMensagem(e));
     }
@@ -729,10 +935,16 @@ QString TTrataDeParaMigracaoLancamentos::ChaveOrigemPlanilha(const RegistroImpor
     return trataDeParaChaveOrigem(ResumoRegistro(r), ocorrencia);
 }
 
+void TTrataDeParaMigracaoLancamentos::PreparaNaLeitura(RegistroImportado &registro) const
+{
+    registro.resumoMigracao = ResumoRegistro(registro);
+}
+
 DecisaoMigracao TTrataDeParaMigracaoLancamentos::PreparaRegistro(RegistroImportado &registro,
                                                                   TraducaoMigracao &traducao)
 {
-    const QByteArray resumo = ResumoRegistro(registro);
+    const QByteArray resumo =
+        registro.resumoMigracao.isEmpty() ? ResumoRegistro(registro) : std::exchange(registro.resumoMigracao, {});
     TrataDeParaResumo chaveResumo{};
     std::memcpy(chaveResumo.data(), resumo.constData(), std::min<std::size_t>(chaveResumo.size(), std::size_t(resumo.size())));
     const int ocorrencia = ++m->ocorrencias[chaveResumo];

@@ -204,6 +204,8 @@ public:
     static QByteArray ResumoRegistro(const RegistroImportado &r);
 
     // --- ITrataMigracaoImportacao (the worker in migration mode) ------------------
+    // The line's summary, on the reading thread (ResumoRegistro: nothing of the handler).
+    void PreparaNaLeitura(RegistroImportado &registro) const override;
     DecisaoMigracao PreparaRegistro(RegistroImportado &registro, TraducaoMigracao &traducao) override;
     bool TrataLinhaNaoImportada(const RegistroImportado &registro, const QString &motivo) override;
     void LancamentoPostado(const LancamentoPostadoMigracao &lancamento) override;
