@@ -287,6 +287,37 @@ private:
     std::map<std::pair<int, int>, Conta> m_contas;
 };
 
+// A flag of the companies of a run (BDPRODUTORRURAL, BDINCORPORADORAS), read
+// once per company.
+class FlagEmpresaCampos {
+public:
+    enum Coluna { ProdutorRural, Incorporadora };
+    FlagEmpresaCampos(Connection &c, Coluna coluna) : m_c(c), m_coluna(coluna) {}
+    bool operator()(int empresa)
+    {
+        auto it = m_valores.find(empresa);
+        if (it == m_valores.end()) {
+            const QString sql = m_coluna == ProdutorRural
+                                    ? QStringLiteral("SELECT BDPRODUTORRURAL FROM TEMPRESAS WHERE BDCODEMP = ?")
+                                    : QStringLiteral("SELECT BDINCORPORADORAS FROM TEMPRESAS WHERE BDCODEMP = ?");
+            it = m_valores.emplace(empresa, Dialect::toBool(Sql::scalar(m_c, sql, {empresa}))).first;
+        }
+        return it->second;
+    }
+
+private:
+    Connection &m_c;
+    Coluna m_coluna;
+    std::map<int, bool> m_valores;
+};
+
+// The run changes developments on their own tab, or with the account.
+bool empreendimentosPorAba(const CamposLote &c) { return c.empreendimentoDebito || c.empreendimentoCredito; }
+bool empreendimentosPorConta(const CamposLote &c)
+{
+    return (c.contaDebito && c.contaDebito->alteraEmpreendimento) || (c.contaCredito && c.contaCredito->alteraEmpreendimento);
+}
+
 // The classifications of the development accounts the entries use.
 QStringList getContasSelecIncorp(const std::vector<LinhaCampos *> &ls, int plano, ContasCampos &contas)
 {
@@ -318,9 +349,7 @@ bool getExisteBloqueioContaIncorp(Connection &c, const CamposLote &campos, int e
                 validas << x;
         return !validas.isEmpty() && TContasPlanosMGR::getMovProcessoIncorp(c, plano, empresa, ini, fim, validas);
     };
-    const bool porAba = campos.empreendimentoDebito || campos.empreendimentoCredito;
-    const bool porConta = (campos.contaDebito && campos.contaDebito->alteraEmpreendimento) ||
-                          (campos.contaCredito && campos.contaCredito->alteraEmpreendimento);
+    const bool porAba = empreendimentosPorAba(campos), porConta = empreendimentosPorConta(campos);
     if (porAba || porConta) {
         QDate ini, fim;
         for (const LinhaCampos *l : ls) {
@@ -357,27 +386,18 @@ template <typename Deixa>
 void verificaProcessosIncorp(Connection &c, const CamposLote &campos, std::map<ChaveCampos, LinhaCampos> &linhas,
                              ContasCampos &contas, Deixa &deixa, ResultadoAlteracaoLote &res)
 {
-    const bool porAba = campos.empreendimentoDebito || campos.empreendimentoCredito;
-    const bool porConta = (campos.contaDebito && campos.contaDebito->alteraEmpreendimento) ||
-                          (campos.contaCredito && campos.contaCredito->alteraEmpreendimento);
+    const bool porAba = empreendimentosPorAba(campos), porConta = empreendimentosPorConta(campos);
     if (!porAba && !porConta && !(campos.data && campos.data->de))
         return;
     std::map<std::pair<int, int>, std::vector<LinhaCampos *>> grupos;   // (company, chart)
     for (auto &[k, l] : linhas)
         if (l.mudou())
             grupos[{l.empresa, l.plano}].push_back(&l);
-    std::map<int, bool> incorporadoras;
+    FlagEmpresaCampos incorporadora(c, FlagEmpresaCampos::Incorporadora);
     bool recusouAba = false;
     for (auto &[k, ls] : grupos) {
         const auto [empresa, plano] = k;
-        auto it = incorporadoras.find(empresa);
-        if (it == incorporadoras.end())
-            it = incorporadoras
-                     .emplace(empresa, Dialect::toBool(Sql::scalar(c, QStringLiteral("SELECT BDINCORPORADORAS FROM TEMPRESAS "
-                                                                                      "WHERE BDCODEMP = ?"),
-                                                                   {empresa})))
-                     .first;
-        if (!it->second || !getExisteBloqueioContaIncorp(c, campos, empresa, plano, ls, contas))
+        if (!incorporadora(empresa) || !getExisteBloqueioContaIncorp(c, campos, empresa, plano, ls, contas))
             continue;
         for (LinhaCampos *l : ls)
             if (l->mudou()) {
@@ -661,17 +681,7 @@ ResultadoAlteracaoLote TLancamentoMGR::alterarCamposLote(const std::vector<std::
     };
 
     // --- the steps, in their order -----------------------------------------------------
-    std::map<int, bool> empresasRurais;
-    auto produtorRural = [&](int empresa) {
-        auto it = empresasRurais.find(empresa);
-        if (it == empresasRurais.end())
-            it = empresasRurais
-                     .emplace(empresa, Dialect::toBool(Sql::scalar(c, QStringLiteral("SELECT BDPRODUTORRURAL FROM TEMPRESAS "
-                                                                                      "WHERE BDCODEMP = ?"),
-                                                                   {empresa})))
-                     .first;
-        return it->second;
-    };
+    FlagEmpresaCampos produtorRural(c, FlagEmpresaCampos::ProdutorRural);
     auto passoConta = [&](const std::optional<CamposLote::Conta> &x, int lado) {
         if (!x)
             return;
