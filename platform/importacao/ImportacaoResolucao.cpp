@@ -118,6 +118,7 @@ struct TResolucaoImportacao::Impl {
     int tamLote = 0, tamDcto = 0;
     std::vector<QVariant> blocoLanc, blocoRat;
     qint64 chave = 0;
+    LancamentosImportacaoResolvidos *direto = nullptr;
 
     ResultadoResolucao res;
 
@@ -412,9 +413,56 @@ struct TResolucaoImportacao::Impl {
         return s.isEmpty() ? QVariant() : QVariant(s);
     }
 
+    // The row as the entry store takes it: what the posting would read back
+    // from the datasets.
+    void adicionaLinhaDireta(const Linha &l, const std::vector<RateioPronto> &rats)
+    {
+        Lancamento &e = direto->lancamentos.emplace_back();
+        e.empresa = l.emp->codigo;
+        e.data = l.data;
+        e.debito = l.deb.conta.value_or(0);
+        e.credito = l.cre.conta.value_or(0);
+        // A side whose account takes no participant posts none.
+        e.terceiroDebito = l.deb.info && l.deb.info->participante <= 0 ? 0 : l.deb.participante.value_or(0);
+        e.terceiroCredito = l.cre.info && l.cre.info->participante <= 0 ? 0 : l.cre.participante.value_or(0);
+        e.valor = l.valor;
+        e.contabilizacao = l.contabilizacao;
+        e.plano = l.emp->plano;
+        e.planoHistorico = l.emp->historico;
+        e.historico = l.historico.value_or(0);
+        e.complemento = l.complemento;
+        e.documento = l.documento;
+        e.loteTexto = l.lote.trimmed();
+        e.conciliadoDebito = (l.conciliado & 1) != 0;
+        e.conciliadoCredito = (l.conciliado & 2) != 0;
+        e.notaExplicativa = l.notaExp;
+        e.empreendimentoDebito = l.empreeD;
+        e.unidadeDebito = l.uniD;
+        e.empreendimentoCredito = l.empreeC;
+        e.unidadeCredito = l.uniC;
+        e.rateios.reserve(rats.size());
+        for (const RateioPronto &r : rats)
+            e.rateios.push_back(RateioCentroCusto{r.debCre, r.centro, r.codigo, r.valor, r.percentual});
+        LinhaImportacaoResolvida &i = direto->linhas.emplace_back();
+        i.linha = l.linha;
+        i.debitoArq = l.deb.texto;
+        i.creditoArq = l.cre.texto;
+        i.terceiroDArq = l.deb.participanteTexto;
+        i.terceiroCArq = l.cre.participanteTexto;
+        i.historicoArq = l.historicoTexto;
+        i.tipoTerceiroD = l.deb.info ? l.deb.info->participante : -1;
+        i.tipoTerceiroC = l.cre.info ? l.cre.info->participante : -1;
+    }
+
     void adicionaLinha(const Linha &l, const std::vector<RateioPronto> &rats)
     {
         ++chave;
+        if (direto) {
+            adicionaLinhaDireta(l, rats);
+            meses[{l.emp->codigo, l.data.year() * 100 + l.data.month()}] = true;
+            ++res.lancamentos;
+            return;
+        }
         const size_t base = blocoLanc.size();
         blocoLanc.resize(base + size_t(nl));
         QVariant *v = blocoLanc.data() + base;
@@ -842,6 +890,13 @@ TResolucaoImportacao::TResolucaoImportacao(Connection &c, const ParametrosResolu
 }
 
 TResolucaoImportacao::~TResolucaoImportacao() = default;
+
+void TResolucaoImportacao::SetSaidaDireta(LancamentosImportacaoResolvidos *resolvidos)
+{
+    m->direto = resolvidos;
+    if (resolvidos)
+        resolvidos->clear();
+}
 
 ResultadoResolucao TResolucaoImportacao::Executa(ILeitorRegistros &leitor, TITrataMigracao trata)
 {

@@ -12,7 +12,12 @@
 // unknown or synthetic account, an unknown participant on an account that
 // takes one, an unknown history. A date outside the period: the line is
 // left out with an information finding.
+//
+// A run posted without review (a migration) may take the rows as entries
+// instead (SetSaidaDireta): the same rows, in the same order, with what the
+// review datasets would hold of them.
 
+#include "platform/importacao/PostagemImportacao.h"
 #include "platform/importacao/TImportacaoLancamentoContabilTxtMgr.h"
 
 #include <QDate>
@@ -59,6 +64,10 @@ public:
     TResolucaoImportacao(Connection &c, const ParametrosResolucao &p, ClientDataSet &lancamentos,
                          ClientDataSet &rateios);
     ~TResolucaoImportacao();
+
+    // The rows go to resolvidos (emptied first) instead of the datasets:
+    // for a run posted without review, which then needs neither.
+    void SetSaidaDireta(LancamentosImportacaoResolvidos *resolvidos);
 
     // Reads every record; EImportacao on the first fault that stops the run
     // (in migration mode a fault of one record is offered to trata first).

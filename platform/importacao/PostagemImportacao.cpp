@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -87,17 +88,20 @@ bool postagemSim(const QVariant &v) { return v.toString().trimmed().compare(QLat
 // The unresolved codes of one row (the file named a code that the row does
 // not have), in the order account debit, participant debit, account credit,
 // participant credit, history.
+QString postagemFalta(qint64 linha, const QString &oque, const QString &arq)
+{
+    return EImportacao::Na(linha, QString(),
+                           QStringLiteral("%1 \"%2\" não encontrad%3.")
+                               .arg(oque, arq,
+                                    oque.startsWith(QLatin1String("conta")) ? QStringLiteral("a") : QStringLiteral("o")))
+        .message();
+}
+
 void postagemPendenciasLinha(const ClientDataSet &ds, const PostagemColunas &k, int r, QStringList &saida)
 {
     auto v = [&](int campo) { return ds.ValueAt(r, campo); };
     auto texto = [&](int campo) { return v(campo).toString().trimmed(); };
-    auto falta = [&](const QString &oque, const QString &arq) {
-        const qint64 linha = postagemInteiro(v(k.linha));
-        saida << EImportacao::Na(linha, QString(), QStringLiteral("%1 \"%2\" não encontrad%3.").arg(oque, arq,
-                                                                     oque.startsWith(QLatin1String("conta")) ? QStringLiteral("a")
-                                                                                                              : QStringLiteral("o")))
-                     .message();
-    };
+    auto falta = [&](const QString &oque, const QString &arq) { saida << postagemFalta(postagemInteiro(v(k.linha)), oque, arq); };
     // The account's kind of participant first: most rows have none, and
     // every row of a large import passes here.
     auto participanteFalta = [&](int codigo, int alt, int altCodigo, int tipo) {
@@ -116,23 +120,60 @@ void postagemPendenciasLinha(const ClientDataSet &ds, const PostagemColunas &k, 
         falta(QStringLiteral("histórico"), texto(k.historicoArq));
 }
 
-QStringList postagemPendencias(ClientDataSet &ds, const PostagemColunas &k, int limite, int *total)
+// The first finding of every unresolved row.
+QStringList postagemPendencias(ClientDataSet &ds, const PostagemColunas &k)
 {
     QStringList todas;
-    int n = 0;
     const int linhas = ds.RecordCount();
     for (int r = 0; r < linhas; ++r) {
         QStringList daLinha;
         postagemPendenciasLinha(ds, k, r, daLinha);
-        if (daLinha.isEmpty())
-            continue;
-        ++n;
-        if (limite < 0 || todas.size() < limite)
+        if (!daLinha.isEmpty())
             todas << daLinha.first();
     }
-    if (total)
-        *total = n;
     return todas;
+}
+
+// The same findings for resolved entries: a code the file named and the
+// entry does not have.
+void postagemPendenciasResolvida(const Lancamento &l, const LinhaImportacaoResolvida &i, QStringList &saida)
+{
+    auto falta = [&](const QString &oque, const QString &arq) { saida << postagemFalta(i.linha, oque, arq); };
+    if (l.debito <= 0 && !i.debitoArq.trimmed().isEmpty())
+        falta(QStringLiteral("conta débito"), i.debitoArq.trimmed());
+    if (i.tipoTerceiroD > 0 && l.terceiroDebito <= 0 && !i.terceiroDArq.trimmed().isEmpty())
+        falta(QStringLiteral("participante débito"), i.terceiroDArq.trimmed());
+    if (l.credito <= 0 && !i.creditoArq.trimmed().isEmpty())
+        falta(QStringLiteral("conta crédito"), i.creditoArq.trimmed());
+    if (i.tipoTerceiroC > 0 && l.terceiroCredito <= 0 && !i.terceiroCArq.trimmed().isEmpty())
+        falta(QStringLiteral("participante crédito"), i.terceiroCArq.trimmed());
+    if (l.historico <= 0 && !i.historicoArq.trimmed().isEmpty())
+        falta(QStringLiteral("histórico"), i.historicoArq.trimmed());
+}
+
+// Refuses the posting while any row is still unresolved.
+template <class Pendencias>
+void postagemRecusaPendencias(int linhas, Pendencias &&daLinha)
+{
+    QStringList nomeadas;
+    int total = 0;
+    for (int r = 0; r < linhas; ++r) {
+        QStringList achados;
+        daLinha(r, achados);
+        if (achados.isEmpty())
+            continue;
+        ++total;
+        if (nomeadas.size() < kPostagemPendenciasNomeadas)
+            nomeadas << achados.first();
+    }
+    if (total == 0)
+        return;
+    QString m = QStringLiteral("Há %1 linha(s) com códigos não encontrados; corrija-as antes de gravar a importação:\n")
+                    .arg(total) +
+                nomeadas.join(QLatin1Char('\n'));
+    if (total > nomeadas.size())
+        m += QStringLiteral("\n… e mais %1 linha(s).").arg(total - nomeadas.size());
+    throw EImportacao(m);
 }
 
 // One participant the import creates.
@@ -196,6 +237,182 @@ void postagemRenumera(ClientDataSet &ds, Muda &&muda)
     ds.SetLogChanges(registrar);
 }
 
+// Steps 2 to 6 in one transaction: the participants the import creates,
+// the entries' keys, the batch, the SPED transactions and the audit record.
+// Every reference to a participant was checked before. sequencia gives the
+// import's key of an entry (for keys the caller reserved).
+void postagemGrava(Connection &c, std::vector<Lancamento> &lotes, std::vector<PostagemParticipante> &novos,
+                   const std::unordered_map<qint64, std::size_t> &participantePorSequencia,
+                   const std::vector<std::pair<std::size_t, qint64>> &refD,
+                   const std::vector<std::pair<std::size_t, qint64>> &refC,
+                   const std::function<qint64(std::size_t)> &sequencia, const OpcoesGravacaoImportacao &opcoes,
+                   ResultadoGravacaoImportacao &res)
+{
+    Transaction tx(c);
+
+    // 2. Participants: keys of the server, after every code already in use.
+    if (!novos.empty()) {
+        if (opcoes.chavesParticipantes) {
+            for (PostagemParticipante &p : novos) {
+                p.chave = opcoes.chavesParticipantes->value(p.sequencia);
+                if (p.chave <= 0)
+                    throw EImportacao(QStringLiteral("O participante %1 da importação não recebeu código.").arg(p.sequencia));
+            }
+        } else {
+            qint64 chave = ReservaChavesParticipantes(c, int(novos.size()));
+            for (PostagemParticipante &p : novos)
+                p.chave = chave++;
+        }
+        // The month a participant is known from: that of its first entry of
+        // the import, else its registration.
+        std::unordered_map<qint64, QDate> primeiraData;
+        auto marca = [&](const std::pair<std::size_t, qint64> &ref) {
+            const QDate d = lotes[ref.first].data;
+            QDate &atual = primeiraData[ref.second];
+            if (!atual.isValid() || (d.isValid() && d < atual))
+                atual = d;
+        };
+        for (const auto &ref : refD)
+            marca(ref);
+        for (const auto &ref : refC)
+            marca(ref);
+
+        QString colunas = QStringLiteral("BDCODTER");
+        QString marcas = QStringLiteral("?");
+        for (const QString &col : postagemColunasParticipante()) {
+            colunas += QStringLiteral(", ") + col;
+            marcas += QStringLiteral(", ?");
+        }
+        Sql::Statement ter(c, QStringLiteral("INSERT INTO TTERCEIRO (%1) VALUES (%2)").arg(colunas, marcas));
+        Sql::Statement ref(c, QStringLiteral("INSERT INTO TTERCEIRO_REF (BDCODTER, BDREFTER, BDNOMETER, BDAPELIDOTER) "
+                                             "VALUES (?, ?, ?, ?)"));
+        const int iCadastro = int(postagemColunasParticipante().indexOf(QStringLiteral("BDDATACADTER")));
+        const int iPais = int(postagemColunasParticipante().indexOf(QStringLiteral("BDCODPAIS")));
+        for (PostagemParticipante &p : novos) {
+            if (!p.cadastro.isValid())
+                p.cadastro = QDate::currentDate();
+            QVariantList valores{p.chave};
+            for (int i = 0; i < p.valores.size(); ++i) {
+                QVariant val = p.valores[i];
+                if (i == iCadastro)
+                    val = Dialect::dateValue(p.cadastro);
+                else if (i == iPais && val.isNull())
+                    val = 30; // Brazil, the register's default
+                else if (val.typeId() == QMetaType::QString && val.toString().isEmpty())
+                    val = QVariant();
+                valores << val;
+            }
+            ter.exec(valores);
+            const auto d = primeiraData.find(p.sequencia);
+            const QDate mes = d != primeiraData.end() && d->second.isValid() ? std::min(d->second, p.cadastro) : p.cadastro;
+            ref.exec({p.chave, mes.year() * 100 + mes.month(), p.valores[1], p.valores[0]});
+        }
+        for (const auto &r : refD)
+            lotes[r.first].terceiroDebito = int(novos[participantePorSequencia.at(r.second)].chave);
+        for (const auto &r : refC)
+            lotes[r.first].terceiroCredito = int(novos[participantePorSequencia.at(r.second)].chave);
+        res.participantes = int(novos.size());
+    }
+
+    // 3. Entry keys, consecutive per company, in the rows' order (or their dates').
+    if (opcoes.chavesLancamentos) {
+        for (std::size_t i = 0; i < lotes.size(); ++i) {
+            const qint64 seq = sequencia(i);
+            lotes[i].chave = opcoes.chavesLancamentos->value(seq);
+            if (lotes[i].chave <= 0)
+                throw EImportacao(QStringLiteral("O lançamento %1 da importação não recebeu chave.").arg(seq));
+            if (lotes[i].empresa == opcoes.empresa && (res.primeiraChave == 0 || lotes[i].chave < res.primeiraChave))
+                res.primeiraChave = lotes[i].chave;
+        }
+    } else {
+        std::map<int, int> porEmpresa;
+        for (const Lancamento &l : lotes)
+            ++porEmpresa[l.empresa];
+        std::map<int, qint64> proxima;
+        for (const auto &[empresa, n] : porEmpresa)
+            proxima[empresa] = TContabilizacaoMGR::GetChaveLancamento(c, empresa, n, true);
+        const int principal = porEmpresa.count(opcoes.empresa) ? opcoes.empresa : porEmpresa.begin()->first;
+        res.primeiraChave = proxima[principal];
+        if (opcoes.chavesPorData) {
+            // Sorted on company, day and row copied out of the entries (a
+            // large import's entries lie far apart in memory): the row breaks
+            // the ties, as a stable sort of the entries would.
+            struct PosicaoData {
+                int empresa;
+                qint64 dia;
+                std::size_t i;
+                bool operator<(const PosicaoData &o) const
+                {
+                    if (empresa != o.empresa)
+                        return empresa < o.empresa;
+                    if (dia != o.dia)
+                        return dia < o.dia;
+                    return i < o.i;
+                }
+            };
+            std::vector<PosicaoData> ordem;
+            ordem.reserve(lotes.size());
+            for (std::size_t i = 0; i < lotes.size(); ++i)
+                ordem.push_back(PosicaoData{lotes[i].empresa, lotes[i].data.toJulianDay(), i});
+            std::sort(ordem.begin(), ordem.end());
+            for (const PosicaoData &p : ordem) {
+                Lancamento &l = lotes[p.i];
+                l.chave = proxima[l.empresa]++;
+            }
+        } else {
+            for (Lancamento &l : lotes)
+                l.chave = proxima[l.empresa]++;
+        }
+    }
+
+    // 4. The entries, through the entry store.
+    {
+        TLancamentoMGR mgr(nullptr);
+        mgr.SetConnection(&c);
+        OpcoesLote ol;
+        ol.registrarLog = false; // the import's own record below
+        const ResultadoLote rl = mgr.LancarLote(lotes, ol);
+        res.lancamentos = rl.lancamentos;
+        res.rateios = rl.rateios;
+    }
+
+    // 5. SPED transactions of the posted period, company by company.
+    if (opcoes.transacaoAutomatica) {
+        std::map<int, std::pair<QDate, QDate>> periodos;
+        for (const Lancamento &l : lotes) {
+            auto [it, novo] = periodos.try_emplace(l.empresa, l.data, l.data);
+            if (!novo) {
+                it->second.first = std::min(it->second.first, l.data);
+                it->second.second = std::max(it->second.second, l.data);
+            }
+        }
+        TZORV_EMPRESAS_TVINCTRANSACAOMGR vinc(nullptr, QString(), QString());
+        vinc.SetConnection(&c);
+        for (const auto &[empresa, p] : periodos)
+            res.transacoes += vinc.GerarTransacoes(nullptr, empresa, p.first, p.second, 0, false, true, false, nullptr, 0);
+    }
+
+    // 6. The audit record.
+    if (opcoes.registrarLog) {
+        TLogEvent log(TAcaoLog::Processo, TLancamentoMGR::Tabela(), opcoes.empresa > 0 ? opcoes.empresa : lotes.front().empresa);
+        log.Add(QStringLiteral("Importação de lançamentos do arquivo: %1").arg(QFileInfo(opcoes.arquivo).fileName()));
+        if (opcoes.dataInicial.isValid() || opcoes.dataFinal.isValid())
+            log.Add(QStringLiteral("Período: %1 a %2")
+                        .arg(opcoes.dataInicial.toString(QStringLiteral("dd/MM/yyyy")),
+                             opcoes.dataFinal.toString(QStringLiteral("dd/MM/yyyy"))));
+        log.Add(QStringLiteral("Lançamentos: %1").arg(res.lancamentos));
+        log.Add(QStringLiteral("Rateios: %1").arg(res.rateios));
+        log.Add(QStringLiteral("Participantes criados: %1").arg(res.participantes));
+        if (opcoes.transacaoAutomatica)
+            log.Add(QStringLiteral("Transações Sped geradas: %1").arg(res.transacoes));
+        log.Gravar(c);
+    }
+    tx.commit();
+    res.chaves.reserve(lotes.size());
+    for (const Lancamento &l : lotes)
+        res.chaves.push_back(l.chave);
+}
+
 } // namespace
 
 qint64 ReservaChavesParticipantes(Connection &c, int n)
@@ -214,7 +431,7 @@ qint64 ReservaChavesParticipantes(Connection &c, int n)
 QStringList PendenciasImportacao(ClientDataSet &lancamentos)
 {
     const PostagemColunas k(lancamentos);
-    return postagemPendencias(lancamentos, k, -1, nullptr);
+    return postagemPendencias(lancamentos, k);
 }
 
 ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
@@ -227,18 +444,8 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
     const PostagemColunas k(lancamentos);
 
     // 1. Nothing is written while a code the file named is still unknown.
-    {
-        int total = 0;
-        const QStringList nomeadas = postagemPendencias(lancamentos, k, kPostagemPendenciasNomeadas, &total);
-        if (total > 0) {
-            QString m = QStringLiteral("Há %1 linha(s) com códigos não encontrados; corrija-as antes de gravar a importação:\n")
-                            .arg(total) +
-                        nomeadas.join(QLatin1Char('\n'));
-            if (total > nomeadas.size())
-                m += QStringLiteral("\n… e mais %1 linha(s).").arg(total - nomeadas.size());
-            throw EImportacao(m);
-        }
-    }
+    postagemRecusaPendencias(lancamentos.RecordCount(),
+                             [&](int r, QStringList &saida) { postagemPendenciasLinha(lancamentos, k, r, saida); });
 
     const int nLinhas = lancamentos.RecordCount();
     if (nLinhas == 0)
@@ -375,169 +582,8 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
     for (const auto &ref : refC)
         participanteCriado(ref, "do crédito");
 
-    Transaction tx(c);
-
-    // 2. Participants: keys of the server, after every code already in use.
-    if (!novos.empty()) {
-        if (opcoes.chavesParticipantes) {
-            for (PostagemParticipante &p : novos) {
-                p.chave = opcoes.chavesParticipantes->value(p.sequencia);
-                if (p.chave <= 0)
-                    throw EImportacao(QStringLiteral("O participante %1 da importação não recebeu código.").arg(p.sequencia));
-            }
-        } else {
-            qint64 chave = ReservaChavesParticipantes(c, int(novos.size()));
-            for (PostagemParticipante &p : novos)
-                p.chave = chave++;
-        }
-        // The month a participant is known from: that of its first entry of
-        // the import, else its registration.
-        std::unordered_map<qint64, QDate> primeiraData;
-        auto marca = [&](const std::pair<std::size_t, qint64> &ref) {
-            const QDate d = lotes[ref.first].data;
-            QDate &atual = primeiraData[ref.second];
-            if (!atual.isValid() || (d.isValid() && d < atual))
-                atual = d;
-        };
-        for (const auto &ref : refD)
-            marca(ref);
-        for (const auto &ref : refC)
-            marca(ref);
-
-        QString colunas = QStringLiteral("BDCODTER");
-        QString marcas = QStringLiteral("?");
-        for (const QString &col : postagemColunasParticipante()) {
-            colunas += QStringLiteral(", ") + col;
-            marcas += QStringLiteral(", ?");
-        }
-        Sql::Statement ter(c, QStringLiteral("INSERT INTO TTERCEIRO (%1) VALUES (%2)").arg(colunas, marcas));
-        Sql::Statement ref(c, QStringLiteral("INSERT INTO TTERCEIRO_REF (BDCODTER, BDREFTER, BDNOMETER, BDAPELIDOTER) "
-                                             "VALUES (?, ?, ?, ?)"));
-        const int iCadastro = int(postagemColunasParticipante().indexOf(QStringLiteral("BDDATACADTER")));
-        const int iPais = int(postagemColunasParticipante().indexOf(QStringLiteral("BDCODPAIS")));
-        for (PostagemParticipante &p : novos) {
-            if (!p.cadastro.isValid())
-                p.cadastro = QDate::currentDate();
-            QVariantList valores{p.chave};
-            for (int i = 0; i < p.valores.size(); ++i) {
-                QVariant val = p.valores[i];
-                if (i == iCadastro)
-                    val = Dialect::dateValue(p.cadastro);
-                else if (i == iPais && val.isNull())
-                    val = 30; // Brazil, the register's default
-                else if (val.typeId() == QMetaType::QString && val.toString().isEmpty())
-                    val = QVariant();
-                valores << val;
-            }
-            ter.exec(valores);
-            const auto d = primeiraData.find(p.sequencia);
-            const QDate mes = d != primeiraData.end() && d->second.isValid() ? std::min(d->second, p.cadastro) : p.cadastro;
-            ref.exec({p.chave, mes.year() * 100 + mes.month(), p.valores[1], p.valores[0]});
-        }
-        for (const auto &r : refD)
-            lotes[r.first].terceiroDebito = int(participanteCriado(r, "do débito").chave);
-        for (const auto &r : refC)
-            lotes[r.first].terceiroCredito = int(participanteCriado(r, "do crédito").chave);
-        res.participantes = int(novos.size());
-    }
-
-    // 3. Entry keys, consecutive per company, in the rows' order (or their dates').
-    if (opcoes.chavesLancamentos) {
-        for (std::size_t i = 0; i < lotes.size(); ++i) {
-            const qint64 seq = postagemInteiro(lancamentos.ValueAt(int(i), k.chave));
-            lotes[i].chave = opcoes.chavesLancamentos->value(seq);
-            if (lotes[i].chave <= 0)
-                throw EImportacao(QStringLiteral("O lançamento %1 da importação não recebeu chave.").arg(seq));
-            if (lotes[i].empresa == opcoes.empresa && (res.primeiraChave == 0 || lotes[i].chave < res.primeiraChave))
-                res.primeiraChave = lotes[i].chave;
-        }
-    } else {
-        std::map<int, int> porEmpresa;
-        for (const Lancamento &l : lotes)
-            ++porEmpresa[l.empresa];
-        std::map<int, qint64> proxima;
-        for (const auto &[empresa, n] : porEmpresa)
-            proxima[empresa] = TContabilizacaoMGR::GetChaveLancamento(c, empresa, n, true);
-        const int principal = porEmpresa.count(opcoes.empresa) ? opcoes.empresa : porEmpresa.begin()->first;
-        res.primeiraChave = proxima[principal];
-        if (opcoes.chavesPorData) {
-            // Sorted on company, day and row copied out of the entries (a
-            // large import's entries lie far apart in memory): the row breaks
-            // the ties, as a stable sort of the entries would.
-            struct PosicaoData {
-                int empresa;
-                qint64 dia;
-                std::size_t i;
-                bool operator<(const PosicaoData &o) const
-                {
-                    if (empresa != o.empresa)
-                        return empresa < o.empresa;
-                    if (dia != o.dia)
-                        return dia < o.dia;
-                    return i < o.i;
-                }
-            };
-            std::vector<PosicaoData> ordem;
-            ordem.reserve(lotes.size());
-            for (std::size_t i = 0; i < lotes.size(); ++i)
-                ordem.push_back(PosicaoData{lotes[i].empresa, lotes[i].data.toJulianDay(), i});
-            std::sort(ordem.begin(), ordem.end());
-            for (const PosicaoData &p : ordem) {
-                Lancamento &l = lotes[p.i];
-                l.chave = proxima[l.empresa]++;
-            }
-        } else {
-            for (Lancamento &l : lotes)
-                l.chave = proxima[l.empresa]++;
-        }
-    }
-
-    // 4. The entries, through the entry store.
-    {
-        TLancamentoMGR mgr(nullptr);
-        mgr.SetConnection(&c);
-        OpcoesLote ol;
-        ol.registrarLog = false; // the import's own record below
-        const ResultadoLote rl = mgr.LancarLote(lotes, ol);
-        res.lancamentos = rl.lancamentos;
-        res.rateios = rl.rateios;
-    }
-
-    // 5. SPED transactions of the posted period, company by company.
-    if (opcoes.transacaoAutomatica) {
-        std::map<int, std::pair<QDate, QDate>> periodos;
-        for (const Lancamento &l : lotes) {
-            auto [it, novo] = periodos.try_emplace(l.empresa, l.data, l.data);
-            if (!novo) {
-                it->second.first = std::min(it->second.first, l.data);
-                it->second.second = std::max(it->second.second, l.data);
-            }
-        }
-        TZORV_EMPRESAS_TVINCTRANSACAOMGR vinc(nullptr, QString(), QString());
-        vinc.SetConnection(&c);
-        for (const auto &[empresa, p] : periodos)
-            res.transacoes += vinc.GerarTransacoes(nullptr, empresa, p.first, p.second, 0, false, true, false, nullptr, 0);
-    }
-
-    // 6. The audit record.
-    if (opcoes.registrarLog) {
-        TLogEvent log(TAcaoLog::Processo, TLancamentoMGR::Tabela(), opcoes.empresa > 0 ? opcoes.empresa : lotes.front().empresa);
-        log.Add(QStringLiteral("Importação de lançamentos do arquivo: %1").arg(QFileInfo(opcoes.arquivo).fileName()));
-        if (opcoes.dataInicial.isValid() || opcoes.dataFinal.isValid())
-            log.Add(QStringLiteral("Período: %1 a %2")
-                        .arg(opcoes.dataInicial.toString(QStringLiteral("dd/MM/yyyy")),
-                             opcoes.dataFinal.toString(QStringLiteral("dd/MM/yyyy"))));
-        log.Add(QStringLiteral("Lançamentos: %1").arg(res.lancamentos));
-        log.Add(QStringLiteral("Rateios: %1").arg(res.rateios));
-        log.Add(QStringLiteral("Participantes criados: %1").arg(res.participantes));
-        if (opcoes.transacaoAutomatica)
-            log.Add(QStringLiteral("Transações Sped geradas: %1").arg(res.transacoes));
-        log.Gravar(c);
-    }
-    tx.commit();
-    res.chaves.reserve(lotes.size());
-    for (const Lancamento &l : lotes)
-        res.chaves.push_back(l.chave);
+    postagemGrava(c, lotes, novos, participantePorSequencia, refD, refC,
+                  [&](std::size_t i) { return postagemInteiro(lancamentos.ValueAt(int(i), k.chave)); }, opcoes, res);
     if (opcoes.chavesLancamentos || opcoes.chavesParticipantes)
         return res;
     if (!opcoes.renumerarConjuntos && refD.empty() && refC.empty() && novos.empty())
@@ -570,6 +616,28 @@ ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientData
         postagemRenumera(*participantes,
                          [&](ClientDataSet &ds, std::size_t i) { ds.Fields(fCod).SetAsInteger(novos[i].chave); });
     }
+    return res;
+}
+
+ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, LancamentosImportacaoResolvidos &resolvidos,
+                                                      const OpcoesGravacaoImportacao &opcoes)
+{
+    ResultadoGravacaoImportacao res;
+    std::vector<Lancamento> &lotes = resolvidos.lancamentos;
+    if (resolvidos.linhas.size() != lotes.size())
+        throw EImportacao(QStringLiteral("As linhas da importação não correspondem aos seus lançamentos."));
+    postagemRecusaPendencias(int(lotes.size()), [&](int r, QStringList &saida) {
+        postagemPendenciasResolvida(lotes[std::size_t(r)], resolvidos.linhas[std::size_t(r)], saida);
+    });
+    if (lotes.empty())
+        return res;
+    for (Lancamento &l : lotes) {
+        if (l.empresa <= 0)
+            l.empresa = opcoes.empresa;
+        l.tipoLancamento = opcoes.tipoLancamento;
+    }
+    std::vector<PostagemParticipante> nenhum;
+    postagemGrava(c, lotes, nenhum, {}, {}, {}, [](std::size_t i) { return qint64(i) + 1; }, opcoes, res);
     return res;
 }
 

@@ -22,6 +22,7 @@
 //     period of the posted entries (company and branches);
 //  6. one audit record naming the file and the counts.
 
+#include "platform/accounting/TLancamentoMGR.h"
 #include "platform/importacao/RegistroImportado.h"
 
 #include <QDate>
@@ -77,6 +78,35 @@ struct ResultadoGravacaoImportacao {
 // renumerarConjuntos).
 ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, ClientDataSet &lancamentos, ClientDataSet *rateios,
                                                       ClientDataSet *participantes,
+                                                      const OpcoesGravacaoImportacao &opcoes);
+
+// An import posted straight from its resolution, without the review
+// datasets between (a migration, which is never reviewed): the entries as
+// the entry store takes them and, in the same order, what the file said of
+// each. The import's sequence of an entry is its position + 1.
+struct LinhaImportacaoResolvida {
+    qint64 linha = 0;       // the line of the file (spreadsheet: its row)
+    // The file's texts of the codes (empty when it gave none).
+    QString debitoArq, creditoArq, terceiroDArq, terceiroCArq, historicoArq;
+    // The kind of participant of each side's account (-1: no account).
+    int tipoTerceiroD = -1, tipoTerceiroC = -1;
+};
+
+struct LancamentosImportacaoResolvidos {
+    std::vector<Lancamento> lancamentos;
+    std::vector<LinhaImportacaoResolvida> linhas;
+    void clear()
+    {
+        lancamentos = {};
+        linhas = {};
+    }
+};
+
+// The same posting from resolved entries: the same refusal of unresolved
+// codes, keys, batch path, transactions and audit record. The entries take
+// their keys (and opcoes.tipoLancamento) in place; no participant is
+// created. renumerarConjuntos does not apply.
+ResultadoGravacaoImportacao GravaImportacaoLancamentos(Connection &c, LancamentosImportacaoResolvidos &resolvidos,
                                                       const OpcoesGravacaoImportacao &opcoes);
 
 // Reserves n consecutive participant codes (TTERCEIRO) and returns the

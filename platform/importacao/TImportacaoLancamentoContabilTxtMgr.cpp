@@ -217,6 +217,8 @@ void TImportacaoLancamentoContabilTxtMgr::Inicializa()
     m_rateios->EmptyDataSet();
     m_participantes->EmptyDataSet();
     m_naoImportadas.clear();
+    m_resolvidos.clear();
+    m_direto = false;
     m_gravacao = ResultadoGravacaoImportacao();
     m_linhasLidas = 0;
     m_postou = false;
@@ -347,11 +349,17 @@ bool TImportacaoLancamentoContabilTxtMgr::executa()
         TITrataMigracao trata = nullptr;
         if (FIsMigracao)
             trata = dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao);
+        // A migration is never reviewed: its rows need not pass through the
+        // datasets on their way to the posting.
+        m_direto = trata != nullptr;
+        if (m_direto)
+            resolucao.SetSaidaDireta(&m_resolvidos);
         r = resolucao.Executa(*leitor, trata);
         m_linhasLidas = leitor->LinhasLidas();
     } catch (const EImportacao &e) {
         m_lancamentos->EmptyDataSet();
         m_rateios->EmptyDataSet();
+        m_resolvidos.clear();
         lista.Add_Erro(e.message());
         return false;
     }
@@ -399,7 +407,10 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
         o.chavesPorData = true;
     }
     try {
-        res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
+        if (m_direto)
+            res = GravaImportacaoLancamentos(conexao(), m_resolvidos, o);
+        else
+            res = GravaImportacaoLancamentos(conexao(), *m_lancamentos, m_rateios, m_participantes, o);
     } catch (const EZorvanta &e) {
         // Refused as a whole (a pending code, a locked period): nothing was
         // written, the reason is the finding. A migration's transaction is
@@ -407,10 +418,16 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
         Inconsistencias()->Add_Erro(e.message());
         if (trata)
             trata->FalhaPostagem(e.message());
+        m_resolvidos.clear();
         return;
     }
-    if (trata)
-        informaPostados(*trata, res.chaves);
+    if (trata) {
+        if (m_direto)
+            informaPostadosDiretos(*trata);
+        else
+            informaPostados(*trata, res.chaves);
+    }
+    m_resolvidos.clear();
     AposGravar(res);
 }
 
@@ -448,6 +465,32 @@ void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportac
         p.debitoArq = d.ValueAt(row, iDebArq).toString();
         p.creditoArq = d.ValueAt(row, iCreArq).toString();
         p.historicoArq = d.ValueAt(row, iHistArq).toString();
+        trata.LancamentoPostado(p);
+    }
+}
+
+void TImportacaoLancamentoContabilTxtMgr::informaPostadosDiretos(ITrataMigracaoImportacao &trata)
+{
+    auto codigo = [](int v) { return v > 0 ? std::optional<int>(v) : std::nullopt; };
+    const std::vector<Lancamento> &lancs = m_resolvidos.lancamentos;
+    for (std::size_t i = 0; i < lancs.size(); ++i) {
+        const Lancamento &l = lancs[i];
+        const LinhaImportacaoResolvida &r = m_resolvidos.linhas[i];
+        LancamentoPostadoMigracao p;
+        p.linha = r.linha;
+        p.chave = l.chave;
+        p.data = l.data;
+        p.debito = codigo(l.debito);
+        p.credito = codigo(l.credito);
+        p.terceiroD = codigo(l.terceiroDebito);
+        p.terceiroC = codigo(l.terceiroCredito);
+        p.historico = codigo(l.historico);
+        p.valor = l.valor;
+        p.lote = l.loteTexto;
+        p.complemento = l.complemento;
+        p.debitoArq = r.debitoArq;
+        p.creditoArq = r.creditoArq;
+        p.historicoArq = r.historicoArq;
         trata.LancamentoPostado(p);
     }
 }

@@ -231,6 +231,8 @@ private:
     void posta();
     // chaves: the key of each row of "Lançamentos" as posted (else read from the rows).
     void informaPostados(ITrataMigracaoImportacao &trata, const std::vector<qint64> &chaves);
+    // The same from the rows a migration posted without the datasets.
+    void informaPostadosDiretos(ITrataMigracaoImportacao &trata);
 
     int m_sistema = 4;
     int m_tipoLancamento = 8;
@@ -257,6 +259,10 @@ private:
     ClientDataSet *m_rateios = nullptr;
     ClientDataSet *m_participantes = nullptr;
     std::vector<LinhaNaoImportada> m_naoImportadas;
+    // A migration's rows: it has no review, so they go straight from the
+    // resolution to the posting (the datasets stay empty).
+    LancamentosImportacaoResolvidos m_resolvidos;
+    bool m_direto = false;
     ResultadoGravacaoImportacao m_gravacao;
     qint64 m_linhasLidas = 0;
     bool m_postou = false;
