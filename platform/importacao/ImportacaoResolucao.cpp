@@ -422,9 +422,9 @@ struct TResolucaoImportacao::Impl {
         e.data = l.data;
         e.debito = l.deb.conta.value_or(0);
         e.credito = l.cre.conta.value_or(0);
-        // A side whose account takes no participant posts none.
-        e.terceiroDebito = l.deb.info && l.deb.info->participante <= 0 ? 0 : l.deb.participante.value_or(0);
-        e.terceiroCredito = l.cre.info && l.cre.info->participante <= 0 ? 0 : l.cre.participante.value_or(0);
+        // Only a side whose account takes participants has one (resolveParticipante).
+        e.terceiroDebito = l.deb.participante.value_or(0);
+        e.terceiroCredito = l.cre.participante.value_or(0);
         e.valor = l.valor;
         e.contabilizacao = l.contabilizacao;
         e.plano = l.emp->plano;

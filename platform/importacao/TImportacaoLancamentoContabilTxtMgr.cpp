@@ -400,12 +400,10 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
     ResultadoGravacaoImportacao res;
     ITrataMigracaoImportacao *trata =
         FIsMigracao ? dynamic_cast<ITrataMigracaoImportacao *>(FDAOTrataMigracao) : nullptr;
-    // The handler learns the keys from the result: no row of the datasets
-    // has to be rewritten for it.
-    if (trata) {
-        o.renumerarConjuntos = false;
+    // A migration's keys follow its entries' dates (a large file in no date
+    // order would otherwise scatter them over the key indexes).
+    if (trata)
         o.chavesPorData = true;
-    }
     try {
         if (m_direto)
             res = GravaImportacaoLancamentos(conexao(), m_resolvidos, o);
@@ -421,55 +419,13 @@ void TImportacaoLancamentoContabilTxtMgr::posta()
         m_resolvidos.clear();
         return;
     }
-    if (trata) {
-        if (m_direto)
-            informaPostadosDiretos(*trata);
-        else
-            informaPostados(*trata, res.chaves);
-    }
+    if (trata && m_direto)
+        informaPostados(*trata);
     m_resolvidos.clear();
     AposGravar(res);
 }
 
-void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportacao &trata,
-                                                          const std::vector<qint64> &chaves)
-{
-    ClientDataSet &d = *m_lancamentos;
-    const int iChave = d.FieldIndex(u"bdCHAVE"), iLinha = d.FieldIndex(u"BDLINHA"), iData = d.FieldIndex(u"bdDATA"),
-              iDeb = d.FieldIndex(u"bdDEBITO"), iCre = d.FieldIndex(u"bdCREDITO"),
-              iTerD = d.FieldIndex(u"bdCODTERCEIROD"), iTerC = d.FieldIndex(u"bdCODTERCEIROC"),
-              iValor = d.FieldIndex(u"bdVALOR"), iHist = d.FieldIndex(u"bdCODTPHI"), iLote = d.FieldIndex(u"bdLOTE"),
-              iCompl = d.FieldIndex(u"bdCOMPL"), iDebArq = d.FieldIndex(u"BDDEBITOARQ"),
-              iCreArq = d.FieldIndex(u"BDCREDITOARQ"), iHistArq = d.FieldIndex(u"BDHISTORICOARQ");
-    auto codigo = [&](int row, int field) -> std::optional<int> {
-        const QVariant v = d.ValueAt(row, field);
-        if (v.isNull() || !v.isValid())
-            return std::nullopt;
-        return v.toInt();
-    };
-    const int n = d.RecordCount();
-    const bool chavesDadas = chaves.size() == std::size_t(n);
-    for (int row = 0; row < n; ++row) {
-        LancamentoPostadoMigracao p;
-        p.linha = d.ValueAt(row, iLinha).toLongLong();
-        p.chave = chavesDadas ? chaves[std::size_t(row)] : d.ValueAt(row, iChave).toLongLong();
-        p.data = d.ValueAt(row, iData).toDate();
-        p.debito = codigo(row, iDeb);
-        p.credito = codigo(row, iCre);
-        p.terceiroD = codigo(row, iTerD);
-        p.terceiroC = codigo(row, iTerC);
-        p.historico = codigo(row, iHist);
-        p.valor = moedaDaColuna(d.ValueAt(row, iValor));
-        p.lote = d.ValueAt(row, iLote).toString();
-        p.complemento = d.ValueAt(row, iCompl).toString();
-        p.debitoArq = d.ValueAt(row, iDebArq).toString();
-        p.creditoArq = d.ValueAt(row, iCreArq).toString();
-        p.historicoArq = d.ValueAt(row, iHistArq).toString();
-        trata.LancamentoPostado(p);
-    }
-}
-
-void TImportacaoLancamentoContabilTxtMgr::informaPostadosDiretos(ITrataMigracaoImportacao &trata)
+void TImportacaoLancamentoContabilTxtMgr::informaPostados(ITrataMigracaoImportacao &trata)
 {
     auto codigo = [](int v) { return v > 0 ? std::optional<int>(v) : std::nullopt; };
     const std::vector<Lancamento> &lancs = m_resolvidos.lancamentos;

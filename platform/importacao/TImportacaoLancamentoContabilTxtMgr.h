@@ -229,10 +229,8 @@ private:
     Connection &conexao() const;
     bool executa();
     void posta();
-    // chaves: the key of each row of "Lançamentos" as posted (else read from the rows).
-    void informaPostados(ITrataMigracaoImportacao &trata, const std::vector<qint64> &chaves);
-    // The same from the rows a migration posted without the datasets.
-    void informaPostadosDiretos(ITrataMigracaoImportacao &trata);
+    // The handler learns each posted row's key and what it came from.
+    void informaPostados(ITrataMigracaoImportacao &trata);
 
     int m_sistema = 4;
     int m_tipoLancamento = 8;
