@@ -545,6 +545,8 @@ class EscritorLote {
 public:
     static constexpr int kLinhas = 64;
     static constexpr int kColunas = 31; // of sqlInsereLancamento
+    static constexpr int kRateiosPorComando = 64;
+    static constexpr int kColunasRateio = 7; // of sqlInsereRateio
 
     // grande: a batch large enough to index its complements itself (below).
     EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
@@ -568,6 +570,7 @@ public:
         sqlite3_finalize(m_sVarios);
         sqlite3_finalize(m_sLan);
         sqlite3_finalize(m_sRat);
+        sqlite3_finalize(m_sRatVarios);
     }
     EscritorLote(const EscritorLote &) = delete;
     EscritorLote &operator=(const EscritorLote &) = delete;
@@ -590,7 +593,7 @@ public:
             vincula(m_sVarios, r * kColunas, *m_pendentes[std::size_t(r)]);
         executa(m_sVarios, sqlInsereLancamento());
         m_pendentes.clear();
-        escreveRateios();
+        escreveRateios(false);
     }
 
     void rateio(const Lancamento &l, const RateioCentroCusto &r)
@@ -619,7 +622,7 @@ public:
             }
             m_pendentes.clear();
         }
-        escreveRateios();
+        escreveRateios(true);
         if (!m_gatilhosTexto.isEmpty()) {
             // The batch's complements into the index, then the triggers
             // back, all inside the batch's transaction. The texts waited in
@@ -639,6 +642,7 @@ public:
             if (!m_textoEmOrdem)
                 std::stable_sort(ordem.begin(), ordem.end(),
                                  [&](std::size_t a, std::size_t b) { return m_textos[a].chave < m_textos[b].chave; });
+            const std::optional<HashIndiceTexto> hash = ampliaHashTexto();
             sqlite3_stmt *s = prepara(QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) VALUES (?, ?)"));
             try {
                 for (const std::size_t i : ordem) {
@@ -652,6 +656,8 @@ public:
                 throw;
             }
             sqlite3_finalize(s);
+            if (hash)
+                restauraHashTexto(*hash);
             m_textos = {};
             m_textosUtf8 = {};
             const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
@@ -689,6 +695,49 @@ private:
         }
         m_gatilhosTexto = textos;
     }
+    // The index gathers the postings of the texts given in memory and
+    // writes them out as a segment whenever they pass its 'hashsize' (1 MiB
+    // unless set), to be merged again later; a large batch lets them pass
+    // far more before that, for fewer and larger segments (no worse for the
+    // searches than what automerge makes of the small ones). The option
+    // lives in the index's config table: set inside the batch's
+    // transaction and put back right after the texts went in (restauraHashTexto),
+    // so neither a commit nor a rollback leaves it changed.
+    struct HashIndiceTexto {
+        std::optional<qint64> anterior; // the config row there was; none: the default
+    };
+    static constexpr qint64 kHashPadrao = 1048576;
+    static constexpr qint64 kHashLote = 64 * 1048576;
+    static constexpr std::size_t kTextoParaHash = 64 * 1024; // bytes of text whose postings near the default
+
+    std::optional<HashIndiceTexto> ampliaHashTexto()
+    {
+        if (m_textosUtf8.size() < kTextoParaHash)
+            return std::nullopt;
+        HashIndiceTexto h;
+        QSqlQuery q = Sql::query(m_c, QStringLiteral("SELECT v FROM ZORV_TLAN_TEXTO_config WHERE k = 'hashsize'"));
+        if (q.next())
+            h.anterior = q.value(0).toLongLong();
+        q.finish();
+        if (h.anterior && *h.anterior >= kHashLote)
+            return std::nullopt;
+        defineHashTexto(kHashLote);
+        return h;
+    }
+    void restauraHashTexto(const HashIndiceTexto &h)
+    {
+        defineHashTexto(h.anterior.value_or(kHashPadrao));
+        // The option through the index (which reloads it), then no row where
+        // there was none: the table as it was before the batch.
+        if (!h.anterior)
+            Sql::exec(m_c, QStringLiteral("DELETE FROM ZORV_TLAN_TEXTO_config WHERE k = 'hashsize'"));
+    }
+    void defineHashTexto(qint64 bytes)
+    {
+        Sql::exec(m_c, QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO (ZORV_TLAN_TEXTO, rank) VALUES ('hashsize', ?)"),
+                  {bytes});
+    }
+
     void guardaTexto(const Lancamento &l)
     {
         // What the insert trigger would index: the row's BDCOMPL when not empty.
@@ -703,9 +752,12 @@ private:
         m_textos.push_back(TextoPendente{chaveTexto, m_textosUtf8.size(), std::size_t(utf8.size())});
         m_textosUtf8.append(utf8.constData(), std::size_t(utf8.size()));
     }
-    static QString sqlVarios(int linhas)
+    static QString sqlVarios(int linhas) { return variasLinhas(sqlInsereLancamento(), linhas); }
+    static QString sqlVariosRateios(int linhas) { return variasLinhas(sqlInsereRateio(), linhas); }
+    // The INSERT of one row as an INSERT OR ROLLBACK of so many rows.
+    static QString variasLinhas(const QString &sqlUm, int linhas)
     {
-        QString um = sqlInsereLancamento();
+        QString um = sqlUm;
         um.replace(QLatin1String("INSERT INTO"), QLatin1String("INSERT OR ROLLBACK INTO"));
         const qsizetype v = um.indexOf(QLatin1String("VALUES "));
         const QString tupla = um.mid(v + 7);
@@ -715,24 +767,42 @@ private:
         return sql;
     }
 
-    void escreveRateios()
+    // The splits of the entries written so far, kRateiosPorComando to an
+    // INSERT as the entries go (and for the same reasons); tudo: the rest
+    // too, one by one. Always after their entries, in the order given.
+    void escreveRateios(bool tudo)
     {
-        if (m_rateios.empty())
-            return;
-        if (!m_sRat)
-            m_sRat = prepara(sqlInsereRateio());
-        for (const auto &[l, r] : m_rateios) {
-            sqlite3_stmt *s = m_sRat;
-            sqlite3_bind_int64(s, 1, l->empresa);
-            sqlite3_bind_int64(s, 2, r->centro);
-            sqlite3_bind_int64(s, 3, l->chave);
-            sqlite3_bind_int64(s, 4, r->debCre);
-            sqlite3_bind_int64(s, 5, r->tpcc);
-            sqlite3_bind_int64(s, 6, r->valor.raw());
-            sqlite3_bind_double(s, 7, r->percentual);
-            executa(s, sqlInsereRateio());
+        const std::size_t n = m_rateios.size();
+        std::size_t i = 0;
+        if (n >= std::size_t(kRateiosPorComando) && !m_sRatVarios)
+            m_sRatVarios = prepara(sqlVariosRateios(kRateiosPorComando));
+        for (; n - i >= std::size_t(kRateiosPorComando); i += kRateiosPorComando) {
+            for (int r = 0; r < kRateiosPorComando; ++r)
+                vinculaRateio(m_sRatVarios, r * kColunasRateio, m_rateios[i + std::size_t(r)]);
+            executa(m_sRatVarios, sqlInsereRateio());
         }
-        m_rateios.clear();
+        if (tudo && i < n) {
+            if (!m_sRat)
+                m_sRat = prepara(sqlVariosRateios(1));
+            for (; i < n; ++i) {
+                vinculaRateio(m_sRat, 0, m_rateios[i]);
+                executa(m_sRat, sqlInsereRateio());
+            }
+        }
+        m_rateios.erase(m_rateios.begin(), m_rateios.begin() + std::ptrdiff_t(i));
+    }
+    static void vinculaRateio(sqlite3_stmt *s, int base,
+                              const std::pair<const Lancamento *, const RateioCentroCusto *> &lr)
+    {
+        const Lancamento &l = *lr.first;
+        const RateioCentroCusto &r = *lr.second;
+        sqlite3_bind_int64(s, base + 1, l.empresa);
+        sqlite3_bind_int64(s, base + 2, r.centro);
+        sqlite3_bind_int64(s, base + 3, l.chave);
+        sqlite3_bind_int64(s, base + 4, r.debCre);
+        sqlite3_bind_int64(s, base + 5, r.tpcc);
+        sqlite3_bind_int64(s, base + 6, r.valor.raw());
+        sqlite3_bind_double(s, base + 7, r.percentual);
     }
 
     void vincula(sqlite3_stmt *s, int base, const Lancamento &l)
@@ -838,6 +908,7 @@ private:
     sqlite3_stmt *m_sVarios = nullptr;
     sqlite3_stmt *m_sLan = nullptr;
     sqlite3_stmt *m_sRat = nullptr;
+    sqlite3_stmt *m_sRatVarios = nullptr;
     std::unique_ptr<Sql::Statement> m_lan;
     std::unique_ptr<Sql::Statement> m_rat;
     QByteArray m_dataCarimbo;
