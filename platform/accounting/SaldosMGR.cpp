@@ -280,9 +280,20 @@ std::size_t HashChaveSaldo::operator()(const ChaveSaldoCC &k) const noexcept
 
 // --- DeltaSaldos --------------------------------------------------------------------
 
+int DeltaSaldos::mesDe(const QDate &d)
+{
+    const qint64 dia = d.toJulianDay();
+    if (!m_temDia || dia != m_dia) {
+        m_mes = anoMes(d);
+        m_dia = dia;
+        m_temDia = true;
+    }
+    return m_mes;
+}
+
 void DeltaSaldos::addLancamento(const ImagemLancamento &l, int sinal)
 {
-    const int mes = anoMes(l.data);
+    const int mes = mesDe(l.data);
     if (mes == 0)
         return;
     const Currency v = sinal < 0 ? -l.valor : l.valor;
@@ -294,7 +305,7 @@ void DeltaSaldos::addLancamento(const ImagemLancamento &l, int sinal)
 
 void DeltaSaldos::addRateio(const ImagemLancamento &l, const ImagemRateio &r, int sinal)
 {
-    const int mes = anoMes(l.data);
+    const int mes = mesDe(l.data);
     if (mes == 0 || (r.debCre != 0 && r.debCre != 1))
         return;
     const int conta = r.debCre == 0 ? l.debito : l.credito;
