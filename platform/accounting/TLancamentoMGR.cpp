@@ -667,10 +667,6 @@ public:
             return;
         }
         m_pendentes.push_back(&l);
-        // The characters of the texts live apart from the entries: asked for
-        // now, they are at hand when the row is bound with the others.
-        __builtin_prefetch(l.complemento.constData());
-        __builtin_prefetch(l.documento.constData());
         if (int(m_pendentes.size()) < kLinhas)
             return;
         if (!m_sVarios)
@@ -1601,6 +1597,8 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
 
 // From this many entries a batch on SQLite indexes its complements itself.
 constexpr std::size_t kLoteGrande = 1000;
+// How many entries ahead the batch's loop asks for the next ones' memory.
+constexpr std::size_t kAdiante = 8;
 
 ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, const OpcoesLote &opcoes)
 {
@@ -1685,8 +1683,22 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     for (const PosicaoLote &p : posicoes)
         ordem.push_back(&lancamentos[p.i]);
     posicoes = {};
-    for (Lancamento *p : ordem) {
-        Lancamento &l = *p;
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        // In date order the entries of a batch given in another one lie all
+        // over memory: each is asked for a few rows ahead, and its splits
+        // and texts once it is at hand.
+        if (k + kAdiante < ordem.size()) {
+            const char *adiante = reinterpret_cast<const char *>(ordem[k + kAdiante]);
+            for (std::size_t b = 0; b < sizeof(Lancamento); b += 64)
+                __builtin_prefetch(adiante + b);
+        }
+        if (k + kAdiante / 2 < ordem.size()) {
+            const Lancamento &perto = *ordem[k + kAdiante / 2];
+            __builtin_prefetch(perto.rateios.data());
+            __builtin_prefetch(perto.complemento.constData());
+            __builtin_prefetch(perto.documento.constData());
+        }
+        Lancamento &l = *ordem[k];
         escritor.lancamento(l);
         const ImagemLancamento img = imagemDe(l);
         delta.addLancamento(img, +1);

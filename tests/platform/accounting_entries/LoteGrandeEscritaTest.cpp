@@ -6,6 +6,8 @@
 
 #include "EntriesFixture.h"
 
+#include "platform/accounting/TZORV_EMPRESAS_TLAN_COMPLMGR.h"
+
 #include <map>
 
 using namespace zorv;
@@ -193,6 +195,61 @@ TEST_P(LoteGrandeEscrita, AFailureAtAnyStepLeavesNothingOfTheBatch)
     EXPECT_EQ(rateios(1).size(), 1003);
     EXPECT_EQ(achados(QStringLiteral("Lote grande")), kEntradas);
     expectBalancesMatchEntries(1);
+}
+
+// Texts of every width go into the rows of a large batch byte for byte as
+// the single path writes them (through the driver), and are found alike.
+TEST_P(LoteGrandeEscrita, TextsOfALargeBatchAreWrittenAsTheSinglePathWritesThem)
+{
+    const QString textos[] = {
+        QStringLiteral("Pedido simples"),
+        QString::fromUtf8("Migração de teste: ação, média, pé"),
+        QString::fromUtf8("Preço 10 € — 3 × 4 ≠ 11"),
+        QString::fromUtf8("Emoji 😀 no meio"),
+        QString(QChar(0xD800)) + QStringLiteral(" meio par solto ") + QString(QChar(0xDC00)), // 4: see below
+        QString(C_TAMANHO_COMPL_LANCAMENTO, QChar(0x00E7)),     // the longest the row takes
+        QString(C_TAMANHO_COMPL_LANCAMENTO + 1, QLatin1Char('y')), // to its own table
+        QString(),
+    };
+    const int n = int(std::size(textos));
+    std::vector<Lancamento> ls = lote(1);
+    for (int i = 0; i < kEntradas; ++i) {
+        ls[std::size_t(i)].complemento = textos[i % n];
+        ls[std::size_t(i)].documento = i % 2 ? textos[i % n].left(20) : QString();
+    }
+    mgr->LancarLote(ls);
+    for (int i = 0; i < n; ++i) {
+        Lancamento l = ls[std::size_t(i)];
+        l.empresa = 2;
+        l.chave = 0;
+        mgr->Lancar(l);
+    }
+    const auto linha = [&](int empresa, qint64 chave) {
+        QSqlQuery q = Sql::query(conn(),
+                                 QStringLiteral("SELECT CAST(BDCOMPL AS %1), CAST(BDDCTO AS %1), BDDATA FROM ZORV_EMPRESAS_TLAN "
+                                                "WHERE BDCODEMP = ? AND BDCHAVE = ?")
+                                     .arg(isPostgreSQL() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")),
+                                 {empresa, chave});
+        EXPECT_TRUE(q.next());
+        return QStringList{q.value(0).isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(q.value(0).toByteArray().toHex()),
+                           q.value(1).isNull() ? QStringLiteral("<nulo>") : QString::fromLatin1(q.value(1).toByteArray().toHex()),
+                           q.value(2).toString()};
+    };
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        const QString &t = textos[i];
+        // What the batch writes: the text as Qt's UTF-8 has it.
+        const bool naLinha = !t.isEmpty() && t.size() <= C_TAMANHO_COMPL_LANCAMENTO;
+        EXPECT_EQ(linha(1, i + 1).first(), naLinha ? QString::fromLatin1(t.toUtf8().toHex()) : QStringLiteral("<nulo>"));
+        // The same as the entry posted by itself (key i + 1 of company 2),
+        // but for unpaired surrogates, which the driver hands SQLite as
+        // UTF-16 and SQLite writes in a way of its own.
+        if (i != 4) {
+            EXPECT_EQ(linha(1, i + 1), linha(2, i + 1));
+        }
+    }
+    // Entries 2, 2 + n, ... of the batch, and the one posted by itself.
+    EXPECT_EQ(achados(QString::fromUtf8("Preço 10 €")), (kEntradas - 2 + n - 1) / n + 1);
 }
 
 // The index's option for gathering postings is raised only for the batch:
