@@ -7,7 +7,12 @@
 #include "platform/db/Transaction.h"
 #include "platform/rtl/Periods.h"
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_set>
@@ -275,9 +280,20 @@ std::size_t HashChaveSaldo::operator()(const ChaveSaldoCC &k) const noexcept
 
 // --- DeltaSaldos --------------------------------------------------------------------
 
+int DeltaSaldos::mesDe(const QDate &d)
+{
+    const qint64 dia = d.toJulianDay();
+    if (!m_temDia || dia != m_dia) {
+        m_mes = anoMes(d);
+        m_dia = dia;
+        m_temDia = true;
+    }
+    return m_mes;
+}
+
 void DeltaSaldos::addLancamento(const ImagemLancamento &l, int sinal)
 {
-    const int mes = anoMes(l.data);
+    const int mes = mesDe(l.data);
     if (mes == 0)
         return;
     const Currency v = sinal < 0 ? -l.valor : l.valor;
@@ -289,7 +305,7 @@ void DeltaSaldos::addLancamento(const ImagemLancamento &l, int sinal)
 
 void DeltaSaldos::addRateio(const ImagemLancamento &l, const ImagemRateio &r, int sinal)
 {
-    const int mes = anoMes(l.data);
+    const int mes = mesDe(l.data);
     if (mes == 0 || (r.debCre != 0 && r.debCre != 1))
         return;
     const int conta = r.debCre == 0 ? l.debito : l.credito;
@@ -312,65 +328,217 @@ void DeltaSaldos::clear()
     m_cc.clear();
 }
 
+namespace {
+
+// The kept rows a DeltaSaldos writes into one table: colunas integers each
+// (the key, then the debit and credit changes), in key order.
+struct LinhasSaldo {
+    int colunas = 0;
+    std::vector<qint64> valores;
+    std::size_t size() const { return valores.size() / std::size_t(colunas); }
+    const qint64 *linha(std::size_t i) const { return valores.data() + i * std::size_t(colunas); }
+    // A negative change may leave the row at zero, to be removed.
+    bool negativa(std::size_t i) const { return linha(i)[colunas - 2] < 0 || linha(i)[colunas - 1] < 0; }
+};
+
+template <typename Key, typename Put>
+LinhasSaldo ordenadas(const std::unordered_map<Key, MovimentoSaldo, HashChaveSaldo> &m, int colunas, Put put)
+{
+    // Unchanged keys write nothing.
+    std::vector<std::pair<std::array<qint64, 6>, const MovimentoSaldo *>> v;
+    v.reserve(m.size());
+    for (const auto &[k, mv] : m) {
+        if (mv.debito.isZero() && mv.credito.isZero())
+            continue;
+        std::array<qint64, 6> chave{};
+        put(k, chave);
+        v.emplace_back(chave, &mv);
+    }
+    std::sort(v.begin(), v.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    LinhasSaldo out;
+    out.colunas = colunas;
+    out.valores.reserve(v.size() * std::size_t(colunas));
+    for (const auto &[chave, mv] : v) {
+        out.valores.insert(out.valores.end(), chave.begin(), chave.begin() + (colunas - 2));
+        out.valores.push_back(mv->debito.raw());
+        out.valores.push_back(mv->credito.raw());
+    }
+    return out;
+}
+
+// From this many rows SQLite takes them straight through its own interface,
+// kMultiLinhas to an upsert: the rows of a large batch cost less than the
+// statements around them otherwise. Fewer go through the cached statements.
+constexpr std::size_t kDiretoSQLite = 64;
+constexpr int kMultiLinhas = 32;
+
+class UpsertDireto {
+public:
+    UpsertDireto(Connection &c, sqlite3 *h) : m_c(c), m_h(h) {}
+    ~UpsertDireto()
+    {
+        for (sqlite3_stmt *s : m_stmts)
+            sqlite3_finalize(s);
+    }
+    UpsertDireto(const UpsertDireto &) = delete;
+    UpsertDireto &operator=(const UpsertDireto &) = delete;
+
+    void grava(const QString &upsert, const QString &apagaZerado, const LinhasSaldo &l)
+    {
+        const int cols = l.colunas;
+        const std::size_t n = l.size();
+        std::size_t i = 0;
+        if (n >= std::size_t(kMultiLinhas)) {
+            sqlite3_stmt *s = prepara(variasLinhas(upsert, kMultiLinhas), upsert);
+            for (; n - i >= std::size_t(kMultiLinhas); i += kMultiLinhas) {
+                const qint64 *v = l.linha(i);
+                for (int k = 0; k < kMultiLinhas * cols; ++k)
+                    sqlite3_bind_int64(s, k + 1, v[k]);
+                executa(s, upsert);
+            }
+        }
+        if (i < n) {
+            sqlite3_stmt *s = prepara(upsert, upsert);
+            for (; i < n; ++i) {
+                const qint64 *v = l.linha(i);
+                for (int k = 0; k < cols; ++k)
+                    sqlite3_bind_int64(s, k + 1, v[k]);
+                executa(s, upsert);
+            }
+        }
+        // Each key once per table: its removal may wait for the other upserts.
+        sqlite3_stmt *zero = nullptr;
+        for (std::size_t r = 0; r < n; ++r) {
+            if (!l.negativa(r))
+                continue;
+            if (!zero)
+                zero = prepara(apagaZerado, apagaZerado);
+            const qint64 *v = l.linha(r);
+            for (int k = 0; k < cols - 2; ++k)
+                sqlite3_bind_int64(zero, k + 1, v[k]);
+            executa(zero, apagaZerado);
+        }
+    }
+
+private:
+    // The upsert of one row as the same upsert of so many rows.
+    static QString variasLinhas(const QString &um, int linhas)
+    {
+        const qsizetype v = um.indexOf(QLatin1String("VALUES ("));
+        const qsizetype fim = um.indexOf(QLatin1Char(')'), v);
+        if (v < 0 || fim < 0)
+            throw EDatabase(QStringLiteral("Comando de saldos inesperado: %1").arg(um));
+        const QString tupla = um.mid(v + 7, fim - v - 6);
+        QString sql = um.left(v + 7);
+        for (int r = 0; r < linhas; ++r)
+            sql += (r ? QStringLiteral(", ") : QString()) + tupla;
+        return sql + um.mid(fim + 1);
+    }
+    sqlite3_stmt *prepara(const QString &sql, const QString &nome)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_h, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+            falha(nome);
+        m_stmts.push_back(s);
+        return s;
+    }
+    void executa(sqlite3_stmt *s, const QString &sql)
+    {
+        if (sqlite3_step(s) == SQLITE_DONE) {
+            sqlite3_reset(s);
+            return;
+        }
+        const QString erro = QString::fromUtf8(sqlite3_errmsg(m_h));
+        sqlite3_reset(s);
+        falha(sql, erro);
+    }
+    [[noreturn]] void falha(const QString &sql, const QString &erro = QString())
+    {
+        // The statement as written, never the values.
+        Sql::markTransactionFailed(m_c);
+        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
+                            .arg(erro.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_h)) : erro, sql));
+    }
+
+    Connection &m_c;
+    sqlite3 *m_h;
+    std::vector<sqlite3_stmt *> m_stmts;
+};
+
+sqlite3 *handleSQLite(Connection &c)
+{
+    if (c.kind() != DatabaseKind::SQLite)
+        return nullptr;
+    const QVariant v = c.db().driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// Writes the rows through the connection's cached statements.
+void gravaPorComando(Connection &c, const QString &upsert, const QString &apagaZerado, const LinhasSaldo &l)
+{
+    const int cols = l.colunas;
+    Sql::Statement &up = Sql::prepared(c, upsert);
+    Sql::Statement *zero = nullptr;
+    QVariantList vals;
+    for (std::size_t r = 0; r < l.size(); ++r) {
+        const qint64 *v = l.linha(r);
+        vals.clear();
+        for (int k = 0; k < cols; ++k)
+            vals << v[k];
+        up.exec(vals);
+        if (l.negativa(r)) {
+            if (!zero)
+                zero = &Sql::prepared(c, apagaZerado);
+            vals.resize(cols - 2);
+            zero->exec(vals);
+        }
+    }
+}
+
+} // namespace
+
 int DeltaSaldos::aplicar(Connection &c) const
 {
     if (empty())
         return 0;
-    int escritas = 0;
-    Transaction tx(c);
-    {
-        Sql::Statement &up = Sql::prepared(c, kUpsertSaldo());
-        Sql::Statement *zero = nullptr;
-        for (const auto &[k, mv] : m_saldos) {
-            if (mv.debito.isZero() && mv.credito.isZero())
-                continue;
-            up.exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao, mv.debito.raw(), mv.credito.raw()});
-            ++escritas;
-            if (mv.debito.isNegative() || mv.credito.isNegative()) {
-                if (!zero)
-                    zero = &Sql::prepared(c, kApagaZeradoSaldo);
-                zero->exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao});
-            }
-        }
-    }
+    // Each table's rows in the order of its key, so consecutive upserts
+    // touch the same pages of it.
+    const auto chave = [](const ChaveSaldo &k, std::array<qint64, 6> &a) {
+        a = {k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao, 0};
+    };
+    const LinhasSaldo saldos = ordenadas(m_saldos, 7, chave);
+    LinhasSaldo anos;
     {
         // The same changes folded per year.
-        std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> anos;
+        std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> porAno;
         for (const auto &[k, mv] : m_saldos) {
             ChaveSaldo a = k;
             a.anoMes = k.anoMes / 100;
-            acumula(anos, a, mv.debito, mv.credito);
+            acumula(porAno, a, mv.debito, mv.credito);
         }
-        Sql::Statement *up = anos.empty() ? nullptr : &Sql::prepared(c, kUpsertSaldoAno());
-        Sql::Statement *zero = nullptr;
-        for (const auto &[k, mv] : anos) {
-            if (mv.debito.isZero() && mv.credito.isZero())
-                continue;
-            up->exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao, mv.debito.raw(), mv.credito.raw()});
-            if (mv.debito.isNegative() || mv.credito.isNegative()) {
-                if (!zero)
-                    zero = &Sql::prepared(c, kApagaZeradoSaldoAno);
-                zero->exec({k.empresa, k.conta, k.terceiro, k.anoMes, k.contabilizacao});
-            }
-        }
+        anos = ordenadas(porAno, 7, chave);
     }
-    {
-        Sql::Statement *up = m_cc.empty() ? nullptr : &Sql::prepared(c, kUpsertSaldoCC());
-        Sql::Statement *zero = nullptr;
-        for (const auto &[k, mv] : m_cc) {
-            if (mv.debito.isZero() && mv.credito.isZero())
-                continue;
-            up->exec({k.empresa, k.conta, k.centro, k.tpcc, k.anoMes, k.contabilizacao, mv.debito.raw(), mv.credito.raw()});
-            ++escritas;
-            if (mv.debito.isNegative() || mv.credito.isNegative()) {
-                if (!zero)
-                    zero = &Sql::prepared(c, kApagaZeradoSaldoCC);
-                zero->exec({k.empresa, k.conta, k.centro, k.tpcc, k.anoMes, k.contabilizacao});
-            }
-        }
+    const LinhasSaldo cc = ordenadas(m_cc, 8, [](const ChaveSaldoCC &k, std::array<qint64, 6> &a) {
+        a = {k.empresa, k.conta, k.centro, k.tpcc, k.anoMes, k.contabilizacao};
+    });
+
+    Transaction tx(c);
+    sqlite3 *h = saldos.size() + anos.size() + cc.size() >= kDiretoSQLite ? handleSQLite(c) : nullptr;
+    if (h) {
+        UpsertDireto d(c, h);
+        d.grava(kUpsertSaldo(), kApagaZeradoSaldo, saldos);
+        d.grava(kUpsertSaldoAno(), kApagaZeradoSaldoAno, anos);
+        d.grava(kUpsertSaldoCC(), kApagaZeradoSaldoCC, cc);
+    } else {
+        gravaPorComando(c, kUpsertSaldo(), kApagaZeradoSaldo, saldos);
+        gravaPorComando(c, kUpsertSaldoAno(), kApagaZeradoSaldoAno, anos);
+        gravaPorComando(c, kUpsertSaldoCC(), kApagaZeradoSaldoCC, cc);
     }
     tx.commit();
-    return escritas;
+    return int(saldos.size() + cc.size());
 }
 
 // --- reading --------------------------------------------------------------------------

@@ -121,8 +121,14 @@ public:
     int aplicar(Connection &c) const;
 
 private:
+    // anoMes of the last day asked: the entries of a batch come in date order.
+    int mesDe(const QDate &d);
+
     std::unordered_map<ChaveSaldo, MovimentoSaldo, HashChaveSaldo> m_saldos;
     std::unordered_map<ChaveSaldoCC, MovimentoSaldo, HashChaveSaldo> m_cc;
+    bool m_temDia = false;
+    qint64 m_dia = 0;
+    int m_mes = 0;
 };
 
 // --- reading -------------------------------------------------------------------

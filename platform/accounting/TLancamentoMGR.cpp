@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -541,10 +542,99 @@ Linha linhaDe(const Indices &ix, const std::vector<QVariant> &v, const Linha *ba
 // failure ends the whole transaction instead, which a batch wants anyway.
 // Since the guards of the callers still count on an open transaction, a
 // new one is begun at once and their rollback undoes it.
+// A statement of the batch and what each of its parameters holds: what a
+// row leaves there for the next one (the company, the book, the nulls, the
+// day of rows in date order, the stamp) is not bound again, and texts are
+// bound from buffers of the parameter's own, which SQLite reads in place.
+class Comando {
+public:
+    Comando() = default;
+    ~Comando() { sqlite3_finalize(m_s); }
+    Comando(const Comando &) = delete;
+    Comando &operator=(const Comando &) = delete;
+
+    void abre(sqlite3_stmt *s)
+    {
+        sqlite3_finalize(m_s);
+        m_s = s;
+        const auto n = std::size_t(sqlite3_bind_parameter_count(s)) + 1;
+        m_params.assign(n, Param{});
+        m_textos.assign(n, std::string());
+    }
+    explicit operator bool() const { return m_s != nullptr; }
+    sqlite3_stmt *stmt() const { return m_s; }
+
+    void inteiro(int i, qint64 v)
+    {
+        Param &p = m_params[std::size_t(i)];
+        if (p.tipo == Tipo::Inteiro && p.v == v)
+            return;
+        sqlite3_bind_int64(m_s, i, v);
+        p = Param{Tipo::Inteiro, v, nullptr};
+    }
+    void nulo(int i)
+    {
+        Param &p = m_params[std::size_t(i)];
+        if (p.tipo == Tipo::Nulo)
+            return;
+        sqlite3_bind_null(m_s, i);
+        p = Param{Tipo::Nulo, 0, nullptr};
+    }
+    void inteiroOuNulo(int i, qint64 v)
+    {
+        if (v == 0)
+            nulo(i);
+        else
+            inteiro(i, v);
+    }
+    void real(int i, double v)
+    {
+        Param &p = m_params[std::size_t(i)];
+        const auto bits = std::bit_cast<qint64>(v);
+        if (p.tipo == Tipo::Real && p.v == bits)
+            return;
+        sqlite3_bind_double(m_s, i, v);
+        p = Param{Tipo::Real, bits, nullptr};
+    }
+    // Text that stays where it is while the statement lives (n bytes).
+    void literal(int i, const char *t, int n)
+    {
+        Param &p = m_params[std::size_t(i)];
+        if (p.tipo == Tipo::Literal && p.p == t && p.v == n)
+            return;
+        sqlite3_bind_text(m_s, i, t, n, SQLITE_STATIC);
+        p = Param{Tipo::Literal, n, t};
+    }
+    // UTF-8 text, copied into the parameter's buffer unless it holds it already.
+    void texto(int i, const std::string &utf8)
+    {
+        Param &p = m_params[std::size_t(i)];
+        std::string &b = m_textos[std::size_t(i)];
+        if (p.tipo == Tipo::Texto && b == utf8)
+            return;
+        b = utf8;
+        sqlite3_bind_text(m_s, i, b.data(), int(b.size()), SQLITE_STATIC);
+        p = Param{Tipo::Texto, 0, nullptr};
+    }
+
+private:
+    enum class Tipo : unsigned char { Nenhum, Inteiro, Nulo, Real, Literal, Texto };
+    struct Param {
+        Tipo tipo = Tipo::Nenhum;
+        qint64 v = 0;
+        const char *p = nullptr;
+    };
+    sqlite3_stmt *m_s = nullptr;
+    std::vector<Param> m_params;
+    std::vector<std::string> m_textos;
+};
+
 class EscritorLote {
 public:
     static constexpr int kLinhas = 64;
     static constexpr int kColunas = 31; // of sqlInsereLancamento
+    static constexpr int kRateiosPorComando = 64;
+    static constexpr int kColunasRateio = 7; // of sqlInsereRateio
 
     // grande: a batch large enough to index its complements itself (below).
     EscritorLote(Connection &c, const Carimbo &ca, bool grande) : m_c(c), m_ca(ca)
@@ -565,9 +655,6 @@ public:
     }
     ~EscritorLote()
     {
-        sqlite3_finalize(m_sVarios);
-        sqlite3_finalize(m_sLan);
-        sqlite3_finalize(m_sRat);
     }
     EscritorLote(const EscritorLote &) = delete;
     EscritorLote &operator=(const EscritorLote &) = delete;
@@ -580,17 +667,15 @@ public:
             return;
         }
         m_pendentes.push_back(&l);
-        if (!m_gatilhosTexto.isEmpty())
-            guardaTexto(l);
         if (int(m_pendentes.size()) < kLinhas)
             return;
         if (!m_sVarios)
-            m_sVarios = prepara(sqlVarios(kLinhas));
+            m_sVarios.abre(prepara(sqlVarios(kLinhas)));
         for (int r = 0; r < kLinhas; ++r)
             vincula(m_sVarios, r * kColunas, *m_pendentes[std::size_t(r)]);
-        executa(m_sVarios, sqlInsereLancamento());
+        executa(m_sVarios.stmt(), sqlInsereLancamento());
         m_pendentes.clear();
-        escreveRateios();
+        escreveRateios(false);
     }
 
     void rateio(const Lancamento &l, const RateioCentroCusto &r)
@@ -612,14 +697,14 @@ public:
             return;
         if (!m_pendentes.empty()) {
             if (!m_sLan)
-                m_sLan = prepara(sqlVarios(1));
+                m_sLan.abre(prepara(sqlVarios(1)));
             for (const Lancamento *l : m_pendentes) {
                 vincula(m_sLan, 0, *l);
-                executa(m_sLan, sqlInsereLancamento());
+                executa(m_sLan.stmt(), sqlInsereLancamento());
             }
             m_pendentes.clear();
         }
-        escreveRateios();
+        escreveRateios(true);
         if (!m_gatilhosTexto.isEmpty()) {
             // The batch's complements into the index, then the triggers
             // back, all inside the batch's transaction. The texts waited in
@@ -639,6 +724,7 @@ public:
             if (!m_textoEmOrdem)
                 std::stable_sort(ordem.begin(), ordem.end(),
                                  [&](std::size_t a, std::size_t b) { return m_textos[a].chave < m_textos[b].chave; });
+            const std::optional<HashIndiceTexto> hash = ampliaHashTexto();
             sqlite3_stmt *s = prepara(QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO (rowid, BDCOMPL) VALUES (?, ?)"));
             try {
                 for (const std::size_t i : ordem) {
@@ -652,6 +738,8 @@ public:
                 throw;
             }
             sqlite3_finalize(s);
+            if (hash)
+                restauraHashTexto(*hash);
             m_textos = {};
             m_textosUtf8 = {};
             const QStringList gatilhos = std::exchange(m_gatilhosTexto, {});
@@ -689,23 +777,67 @@ private:
         }
         m_gatilhosTexto = textos;
     }
-    void guardaTexto(const Lancamento &l)
+    // The index gathers the postings of the texts given in memory and
+    // writes them out as a segment whenever they pass its 'hashsize' (1 MiB
+    // unless set), to be merged again later; a large batch lets them pass
+    // far more before that, for fewer and larger segments (no worse for the
+    // searches than what automerge makes of the small ones). The option
+    // lives in the index's config table: set inside the batch's
+    // transaction and put back right after the texts went in (restauraHashTexto),
+    // so neither a commit nor a rollback leaves it changed.
+    struct HashIndiceTexto {
+        std::optional<qint64> anterior; // the config row there was; none: the default
+    };
+    static constexpr qint64 kHashPadrao = 1048576;
+    static constexpr qint64 kHashLote = 64 * 1048576;
+    static constexpr std::size_t kTextoParaHash = 64 * 1024; // bytes of text whose postings near the default
+
+    std::optional<HashIndiceTexto> ampliaHashTexto()
     {
-        // What the insert trigger would index: the row's BDCOMPL when not empty.
-        const QString texto = complementoDaLinha(l.complemento);
-        if (texto.isEmpty())
+        if (m_textosUtf8.size() < kTextoParaHash)
+            return std::nullopt;
+        HashIndiceTexto h;
+        QSqlQuery q = Sql::query(m_c, QStringLiteral("SELECT v FROM ZORV_TLAN_TEXTO_config WHERE k = 'hashsize'"));
+        if (q.next())
+            h.anterior = q.value(0).toLongLong();
+        q.finish();
+        if (h.anterior && *h.anterior >= kHashLote)
+            return std::nullopt;
+        defineHashTexto(kHashLote);
+        return h;
+    }
+    void restauraHashTexto(const HashIndiceTexto &h)
+    {
+        defineHashTexto(h.anterior.value_or(kHashPadrao));
+        // The option through the index (which reloads it), then no row where
+        // there was none: the table as it was before the batch.
+        if (!h.anterior)
+            Sql::exec(m_c, QStringLiteral("DELETE FROM ZORV_TLAN_TEXTO_config WHERE k = 'hashsize'"));
+    }
+    void defineHashTexto(qint64 bytes)
+    {
+        Sql::exec(m_c, QStringLiteral("INSERT INTO ZORV_TLAN_TEXTO (ZORV_TLAN_TEXTO, rank) VALUES ('hashsize', ?)"),
+                  {bytes});
+    }
+
+    // What the insert trigger would index: the row's BDCOMPL (utf8) when not empty.
+    void guardaTexto(const Lancamento &l, const std::string &utf8)
+    {
+        if (utf8.empty())
             return;
         const qint64 chaveTexto = qint64(l.empresa) * 4294967296LL + l.chave;
         if (chaveTexto <= m_ultimaChaveTexto)
             m_textoEmOrdem = false;
         m_ultimaChaveTexto = chaveTexto;
-        const QByteArray utf8 = texto.toUtf8();
-        m_textos.push_back(TextoPendente{chaveTexto, m_textosUtf8.size(), std::size_t(utf8.size())});
-        m_textosUtf8.append(utf8.constData(), std::size_t(utf8.size()));
+        m_textos.push_back(TextoPendente{chaveTexto, m_textosUtf8.size(), utf8.size()});
+        m_textosUtf8.append(utf8);
     }
-    static QString sqlVarios(int linhas)
+    static QString sqlVarios(int linhas) { return variasLinhas(sqlInsereLancamento(), linhas); }
+    static QString sqlVariosRateios(int linhas) { return variasLinhas(sqlInsereRateio(), linhas); }
+    // The INSERT of one row as an INSERT OR ROLLBACK of so many rows.
+    static QString variasLinhas(const QString &sqlUm, int linhas)
     {
-        QString um = sqlInsereLancamento();
+        QString um = sqlUm;
         um.replace(QLatin1String("INSERT INTO"), QLatin1String("INSERT OR ROLLBACK INTO"));
         const qsizetype v = um.indexOf(QLatin1String("VALUES "));
         const QString tupla = um.mid(v + 7);
@@ -715,76 +847,143 @@ private:
         return sql;
     }
 
-    void escreveRateios()
+    // The splits of the entries written so far, kRateiosPorComando to an
+    // INSERT as the entries go (and for the same reasons); tudo: the rest
+    // too, one by one. Always after their entries, in the order given.
+    void escreveRateios(bool tudo)
     {
-        if (m_rateios.empty())
-            return;
-        if (!m_sRat)
-            m_sRat = prepara(sqlInsereRateio());
-        for (const auto &[l, r] : m_rateios) {
-            sqlite3_stmt *s = m_sRat;
-            sqlite3_bind_int64(s, 1, l->empresa);
-            sqlite3_bind_int64(s, 2, r->centro);
-            sqlite3_bind_int64(s, 3, l->chave);
-            sqlite3_bind_int64(s, 4, r->debCre);
-            sqlite3_bind_int64(s, 5, r->tpcc);
-            sqlite3_bind_int64(s, 6, r->valor.raw());
-            sqlite3_bind_double(s, 7, r->percentual);
-            executa(s, sqlInsereRateio());
+        const std::size_t n = m_rateios.size();
+        std::size_t i = 0;
+        if (n >= std::size_t(kRateiosPorComando) && !m_sRatVarios)
+            m_sRatVarios.abre(prepara(sqlVariosRateios(kRateiosPorComando)));
+        for (; n - i >= std::size_t(kRateiosPorComando); i += kRateiosPorComando) {
+            for (int r = 0; r < kRateiosPorComando; ++r)
+                vinculaRateio(m_sRatVarios, r * kColunasRateio, m_rateios[i + std::size_t(r)]);
+            executa(m_sRatVarios.stmt(), sqlInsereRateio());
         }
-        m_rateios.clear();
+        if (tudo && i < n) {
+            if (!m_sRat)
+                m_sRat.abre(prepara(sqlVariosRateios(1)));
+            for (; i < n; ++i) {
+                vinculaRateio(m_sRat, 0, m_rateios[i]);
+                executa(m_sRat.stmt(), sqlInsereRateio());
+            }
+        }
+        m_rateios.erase(m_rateios.begin(), m_rateios.begin() + std::ptrdiff_t(i));
+    }
+    static void vinculaRateio(Comando &s, int base, const std::pair<const Lancamento *, const RateioCentroCusto *> &lr)
+    {
+        const Lancamento &l = *lr.first;
+        const RateioCentroCusto &r = *lr.second;
+        s.inteiro(base + 1, l.empresa);
+        s.inteiro(base + 2, r.centro);
+        s.inteiro(base + 3, l.chave);
+        s.inteiro(base + 4, r.debCre);
+        s.inteiro(base + 5, r.tpcc);
+        s.inteiro(base + 6, r.valor.raw());
+        s.real(base + 7, r.percentual);
     }
 
-    void vincula(sqlite3_stmt *s, int base, const Lancamento &l)
+    // Binds the entry's row; the complement indexed by the batch is
+    // gathered here too, from the same bytes, in the order of the rows.
+    void vincula(Comando &s, int base, const Lancamento &l)
     {
         int i = base;
-        sqlite3_bind_int64(s, ++i, l.empresa);
-        sqlite3_bind_int64(s, ++i, l.chave);
-        inteiroOuNulo(s, ++i, l.transacao);
+        s.inteiro(++i, l.empresa);
+        s.inteiro(++i, l.chave);
+        s.inteiroOuNulo(++i, l.transacao);
         if (l.loteTexto.isEmpty())
-            inteiroOuNulo(s, ++i, l.lote);
+            s.inteiroOuNulo(++i, l.lote);
         else
             texto(s, ++i, l.loteTexto);
-        char data[16];
-        int y = 0, m = 0, d = 0;
-        l.data.getDate(&y, &m, &d);
-        const int n = std::snprintf(data, sizeof data, "%04d-%02d-%02d", y, m, d);
-        sqlite3_bind_text(s, ++i, data, n, SQLITE_TRANSIENT);
-        inteiroOuNulo(s, ++i, l.plano);
-        inteiroOuNulo(s, ++i, l.debito);
-        inteiroOuNulo(s, ++i, l.terceiroDebito);
-        inteiroOuNulo(s, ++i, l.credito);
-        inteiroOuNulo(s, ++i, l.terceiroCredito);
-        sqlite3_bind_int64(s, ++i, l.valor.raw());
-        sqlite3_bind_int64(s, ++i, l.contabilizacao);
-        inteiroOuNulo(s, ++i, l.planoHistorico);
-        inteiroOuNulo(s, ++i, l.historico);
-        texto(s, ++i, complementoDaLinha(l.complemento));
+        data(s, ++i, l.data);
+        s.inteiroOuNulo(++i, l.plano);
+        s.inteiroOuNulo(++i, l.debito);
+        s.inteiroOuNulo(++i, l.terceiroDebito);
+        s.inteiroOuNulo(++i, l.credito);
+        s.inteiroOuNulo(++i, l.terceiroCredito);
+        s.inteiro(++i, l.valor.raw());
+        s.inteiro(++i, l.contabilizacao);
+        s.inteiroOuNulo(++i, l.planoHistorico);
+        s.inteiroOuNulo(++i, l.historico);
+        // BDCOMPL as complementoDaLinha gives it.
+        texto(s, ++i, l.complemento.size() > C_TAMANHO_COMPL_LANCAMENTO ? QStringView() : QStringView(l.complemento));
+        if (!m_gatilhosTexto.isEmpty())
+            guardaTexto(l, m_utf8);
         texto(s, ++i, l.documento);
-        sqlite3_bind_int64(s, ++i, l.tipoLancamento);
-        inteiroOuNulo(s, ++i, m_ca.usuario);
-        sqlite3_bind_text(s, ++i, m_dataCarimbo.constData(), int(m_dataCarimbo.size()), SQLITE_STATIC);
-        sqlite3_bind_text(s, ++i, m_horaCarimbo.constData(), int(m_horaCarimbo.size()), SQLITE_STATIC);
-        inteiroOuNulo(s, ++i, l.chaveZer);
-        inteiroOuNulo(s, ++i, l.chaveProcEvolucObra);
-        inteiroOuNulo(s, ++i, l.chaveProcDistrato);
+        s.inteiro(++i, l.tipoLancamento);
+        s.inteiroOuNulo(++i, m_ca.usuario);
+        s.literal(++i, m_dataCarimbo.constData(), int(m_dataCarimbo.size()));
+        s.literal(++i, m_horaCarimbo.constData(), int(m_horaCarimbo.size()));
+        s.inteiroOuNulo(++i, l.chaveZer);
+        s.inteiroOuNulo(++i, l.chaveProcEvolucObra);
+        s.inteiroOuNulo(++i, l.chaveProcDistrato);
         conciliado(s, ++i, l.conciliadoDebito);
         conciliado(s, ++i, l.conciliadoCredito);
-        inteiroOuNulo(s, ++i, tipoConciliacaoEntrada(l));
-        inteiroOuNulo(s, ++i, l.empreendimentoDebito);
-        inteiroOuNulo(s, ++i, l.unidadeDebito);
-        inteiroOuNulo(s, ++i, l.empreendimentoCredito);
-        inteiroOuNulo(s, ++i, l.unidadeCredito);
+        s.inteiroOuNulo(++i, tipoConciliacaoEntrada(l));
+        s.inteiroOuNulo(++i, l.empreendimentoDebito);
+        s.inteiroOuNulo(++i, l.unidadeDebito);
+        s.inteiroOuNulo(++i, l.empreendimentoCredito);
+        s.inteiroOuNulo(++i, l.unidadeCredito);
         texto(s, ++i, l.chaveOnline);
     }
-    static void conciliado(sqlite3_stmt *s, int i, bool sim)
+    static void conciliado(Comando &s, int i, bool sim)
     {
         static const char kSim[] = "TRUE";
         static const char kNao[] = "FALSE";
         if (sim)
-            sqlite3_bind_text(s, i, kSim, 4, SQLITE_STATIC);
+            s.literal(i, kSim, 4);
         else
-            sqlite3_bind_text(s, i, kNao, 5, SQLITE_STATIC);
+            s.literal(i, kNao, 5);
+    }
+    // The text as UTF-8 (m_utf8 keeps it for the caller), null when empty.
+    void texto(Comando &s, int i, QStringView t)
+    {
+        paraUtf8(t, m_utf8);
+        if (m_utf8.empty())
+            s.nulo(i);
+        else
+            s.texto(i, m_utf8);
+    }
+    // BDDATA as yyyy-MM-dd; rows in date order mostly repeat the day before.
+    void data(Comando &s, int i, const QDate &d)
+    {
+        const qint64 dia = d.toJulianDay();
+        if (!m_temDia || dia != m_dia) {
+            int y = 0, m = 0, dd = 0;
+            d.getDate(&y, &m, &dd);
+            char buf[32];
+            const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, dd);
+            m_diaTexto.assign(buf, std::size_t(n));
+            m_dia = dia;
+            m_temDia = true;
+        }
+        s.texto(i, m_diaTexto);
+    }
+    // As QString::toUtf8 writes it, without a buffer of its own per text.
+    static void paraUtf8(QStringView t, std::string &out)
+    {
+        out.resize(std::size_t(t.size()) * 3);
+        char *o = out.data();
+        for (const QChar qc : t) {
+            const char16_t u = qc.unicode();
+            if (u < 0x80) {
+                *o++ = char(u);
+            } else if (u < 0x800) {
+                *o++ = char(0xC0 | (u >> 6));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else if (u >= 0xD800 && u <= 0xDFFF) {
+                // Surrogates (paired or not): Qt's own conversion.
+                const QByteArray b = t.toUtf8();
+                out.assign(b.constData(), std::size_t(b.size()));
+                return;
+            } else {
+                *o++ = char(0xE0 | (u >> 12));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        out.resize(std::size_t(o - out.data()));
     }
 
     sqlite3_stmt *prepara(const QString &sql)
@@ -794,22 +993,6 @@ private:
         if (sqlite3_prepare_v3(m_h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
             throw falha(sql.left(300));
         return s;
-    }
-    static void inteiroOuNulo(sqlite3_stmt *s, int i, qint64 v)
-    {
-        if (v == 0)
-            sqlite3_bind_null(s, i);
-        else
-            sqlite3_bind_int64(s, i, v);
-    }
-    static void texto(sqlite3_stmt *s, int i, const QString &t)
-    {
-        if (t.isEmpty()) {
-            sqlite3_bind_null(s, i);
-            return;
-        }
-        const QByteArray utf8 = t.toUtf8();
-        sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
     void executa(sqlite3_stmt *s, const QString &sql)
     {
@@ -835,9 +1018,14 @@ private:
     Connection &m_c;
     const Carimbo m_ca;
     sqlite3 *m_h = nullptr;
-    sqlite3_stmt *m_sVarios = nullptr;
-    sqlite3_stmt *m_sLan = nullptr;
-    sqlite3_stmt *m_sRat = nullptr;
+    Comando m_sVarios;
+    Comando m_sLan;
+    Comando m_sRat;
+    Comando m_sRatVarios;
+    std::string m_utf8;     // the last text bound
+    qint64 m_dia = 0;       // the last day bound, and its text
+    bool m_temDia = false;
+    std::string m_diaTexto;
     std::unique_ptr<Sql::Statement> m_lan;
     std::unique_ptr<Sql::Statement> m_rat;
     QByteArray m_dataCarimbo;
@@ -1409,6 +1597,8 @@ void TLancamentoMGR::Excluir(int empresa, qint64 chave)
 
 // From this many entries a batch on SQLite indexes its complements itself.
 constexpr std::size_t kLoteGrande = 1000;
+// How many entries ahead the batch's loop asks for the next ones' memory.
+constexpr std::size_t kAdiante = 8;
 
 ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, const OpcoesLote &opcoes)
 {
@@ -1493,8 +1683,22 @@ ResultadoLote TLancamentoMGR::LancarLote(std::vector<Lancamento> &lancamentos, c
     for (const PosicaoLote &p : posicoes)
         ordem.push_back(&lancamentos[p.i]);
     posicoes = {};
-    for (Lancamento *p : ordem) {
-        Lancamento &l = *p;
+    for (std::size_t k = 0; k < ordem.size(); ++k) {
+        // In date order the entries of a batch given in another one lie all
+        // over memory: each is asked for a few rows ahead, and its splits
+        // and texts once it is at hand.
+        if (k + kAdiante < ordem.size()) {
+            const char *adiante = reinterpret_cast<const char *>(ordem[k + kAdiante]);
+            for (std::size_t b = 0; b < sizeof(Lancamento); b += 64)
+                __builtin_prefetch(adiante + b);
+        }
+        if (k + kAdiante / 2 < ordem.size()) {
+            const Lancamento &perto = *ordem[k + kAdiante / 2];
+            __builtin_prefetch(perto.rateios.data());
+            __builtin_prefetch(perto.complemento.constData());
+            __builtin_prefetch(perto.documento.constData());
+        }
+        Lancamento &l = *ordem[k];
         escritor.lancamento(l);
         const ImagemLancamento img = imagemDe(l);
         delta.addLancamento(img, +1);
