@@ -4,10 +4,9 @@
 
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteDireto.h"
 #include "platform/db/Transaction.h"
 #include "platform/rtl/Periods.h"
-
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -389,7 +388,7 @@ public:
         const std::size_t n = l.size();
         std::size_t i = 0;
         if (n >= std::size_t(kMultiLinhas)) {
-            sqlite3_stmt *s = prepara(variasLinhas(upsert, kMultiLinhas), upsert);
+            sqlite3_stmt *s = prepara(variasLinhas(upsert, kMultiLinhas));
             for (; n - i >= std::size_t(kMultiLinhas); i += kMultiLinhas) {
                 const qint64 *v = l.linha(i);
                 for (int k = 0; k < kMultiLinhas * cols; ++k)
@@ -398,7 +397,7 @@ public:
             }
         }
         if (i < n) {
-            sqlite3_stmt *s = prepara(upsert, upsert);
+            sqlite3_stmt *s = prepara(upsert);
             for (; i < n; ++i) {
                 const qint64 *v = l.linha(i);
                 for (int k = 0; k < cols; ++k)
@@ -412,7 +411,7 @@ public:
             if (!l.negativa(r))
                 continue;
             if (!zero)
-                zero = prepara(apagaZerado, apagaZerado);
+                zero = prepara(apagaZerado);
             const qint64 *v = l.linha(r);
             for (int k = 0; k < cols - 2; ++k)
                 sqlite3_bind_int64(zero, k + 1, v[k]);
@@ -434,47 +433,18 @@ private:
             sql += (r ? QStringLiteral(", ") : QString()) + tupla;
         return sql + um.mid(fim + 1);
     }
-    sqlite3_stmt *prepara(const QString &sql, const QString &nome)
+    sqlite3_stmt *prepara(const QString &sql)
     {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_h, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
-            falha(nome);
+        sqlite3_stmt *s = SqliteDireto::prepara(m_c, m_h, sql, false);
         m_stmts.push_back(s);
         return s;
     }
-    void executa(sqlite3_stmt *s, const QString &sql)
-    {
-        if (sqlite3_step(s) == SQLITE_DONE) {
-            sqlite3_reset(s);
-            return;
-        }
-        const QString erro = QString::fromUtf8(sqlite3_errmsg(m_h));
-        sqlite3_reset(s);
-        falha(sql, erro);
-    }
-    [[noreturn]] void falha(const QString &sql, const QString &erro = QString())
-    {
-        // The statement as written, never the values.
-        Sql::markTransactionFailed(m_c);
-        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
-                            .arg(erro.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_h)) : erro, sql));
-    }
+    void executa(sqlite3_stmt *s, const QString &sql) { SqliteDireto::executa(m_c, m_h, s, sql); }
 
     Connection &m_c;
     sqlite3 *m_h;
     std::vector<sqlite3_stmt *> m_stmts;
 };
-
-sqlite3 *handleSQLite(Connection &c)
-{
-    if (c.kind() != DatabaseKind::SQLite)
-        return nullptr;
-    const QVariant v = c.db().driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
 
 // Writes the rows through the connection's cached statements.
 void gravaPorComando(Connection &c, const QString &upsert, const QString &apagaZerado, const LinhasSaldo &l)
@@ -526,7 +496,7 @@ int DeltaSaldos::aplicar(Connection &c) const
     });
 
     Transaction tx(c);
-    sqlite3 *h = saldos.size() + anos.size() + cc.size() >= kDiretoSQLite ? handleSQLite(c) : nullptr;
+    sqlite3 *h = saldos.size() + anos.size() + cc.size() >= kDiretoSQLite ? c.sqliteHandle() : nullptr;
     if (h) {
         UpsertDireto d(c, h);
         d.grava(kUpsertSaldo(), kApagaZeradoSaldo, saldos);

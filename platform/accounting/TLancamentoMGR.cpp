@@ -15,6 +15,7 @@
 #include "platform/services/Dialogs.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteDireto.h"
 #include "platform/db/TLogEvent.h"
 #include "platform/db/TModuloInstance.h"
 #include "platform/db/Transaction.h"
@@ -22,7 +23,6 @@
 #include "platform/rtl/Periods.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QTime>
 
 #include <sqlite3.h>
@@ -643,10 +643,9 @@ public:
             m_lan = std::make_unique<Sql::Statement>(c, sqlInsereLancamento());
             return;
         }
-        const QVariant v = c.db().driver()->handle();
-        if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        m_h = c.sqliteHandle();
+        if (!m_h)
             throw EDatabase("A conexão não é um banco SQLite.");
-        m_h = *static_cast<sqlite3 *const *>(v.constData());
         m_dataCarimbo = ca.data.toString().toUtf8();
         m_horaCarimbo = ca.hora.toUtf8();
         m_pendentes.reserve(kLinhas);
@@ -986,34 +985,10 @@ private:
         out.resize(std::size_t(o - out.data()));
     }
 
-    sqlite3_stmt *prepara(const QString &sql)
-    {
-        const QByteArray text = sql.toUtf8();
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw falha(sql.left(300));
-        return s;
-    }
-    void executa(sqlite3_stmt *s, const QString &sql)
-    {
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) {
-            sqlite3_reset(s);
-            return;
-        }
-        const EDatabase e = falha(sql);
-        sqlite3_reset(s);
-        // OR ROLLBACK ended the transaction: open another for the guards to undo.
-        if (sqlite3_get_autocommit(m_h))
-            sqlite3_exec(m_h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        throw e;
-    }
-    EDatabase falha(const QString &sql) const
-    {
-        // The statement as written, never the values.
-        return EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2")
-                             .arg(QString::fromUtf8(sqlite3_errmsg(m_h)), sql));
-    }
+    sqlite3_stmt *prepara(const QString &sql) { return SqliteDireto::prepara(m_c, m_h, sql); }
+    // A failed INSERT OR ROLLBACK ends the transaction: SqliteDireto opens
+    // another for the guards to undo.
+    void executa(sqlite3_stmt *s, const QString &sql) { SqliteDireto::executa(m_c, m_h, s, sql); }
 
     Connection &m_c;
     const Carimbo m_ca;

@@ -457,10 +457,10 @@ struct TResolucaoImportacao::Impl {
     void adicionaLinha(const Linha &l, const std::vector<RateioPronto> &rats)
     {
         ++chave;
+        meses[{l.emp->codigo, l.data.year() * 100 + l.data.month()}] = true;
+        ++res.lancamentos;
         if (direto) {
             adicionaLinhaDireta(l, rats);
-            meses[{l.emp->codigo, l.data.year() * 100 + l.data.month()}] = true;
-            ++res.lancamentos;
             return;
         }
         const size_t base = blocoLanc.size();
@@ -509,8 +509,6 @@ struct TResolucaoImportacao::Impl {
             w[rValor] = QVariant::fromValue(r.valor);
             w[rPerc] = r.percentual;
         }
-        meses[{l.emp->codigo, l.data.year() * 100 + l.data.month()}] = true;
-        ++res.lancamentos;
         if (blocoLanc.size() >= size_t(nl) * kImportacaoResBloco)
             descarrega();
     }

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Sql.h"
+#include "platform/db/SqliteDireto.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UserCompetence.h"
 #include "platform/rtl/Excecao.h"
@@ -107,37 +108,19 @@ private:
     // OR ROLLBACK: a multi-row INSERT that may abort halfway would otherwise
     // keep a journal of every page it touches, which costs more than the
     // rows; a failure ends the whole transaction instead, which the company's
-    // run wants anyway. Since the guards still count on an open transaction,
-    // one is begun again at once for their rollback to undo.
-    [[noreturn]] void falha(Connection &c, sqlite3 *h, const QString &comando, sqlite3_stmt *temporario = nullptr)
-    {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(temporario);
-        if (sqlite3_get_autocommit(h))
-            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        // The statement as written, never the values; the transaction is
-        // failed as for any statement refused inside it.
-        Sql::markTransactionFailed(c);
-        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, comando.left(300)));
-    }
-
+    // run wants anyway (SqliteDireto begins another for the guards to undo).
     void executaSqlite(Connection &c, sqlite3 *h, const QString &comando, bool bloco)
     {
         sqlite3_stmt *s = nullptr;
         if (bloco) {
             if (m_hBloco != h) {
                 finaliza();
-                const QByteArray texto = comando.toUtf8();
-                if (sqlite3_prepare_v3(h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &m_sBloco,
-                                       nullptr) != SQLITE_OK)
-                    falha(c, h, comando);
+                m_sBloco = SqliteDireto::prepara(c, h, comando);
                 m_hBloco = h;
             }
             s = m_sBloco;
         } else {
-            const QByteArray texto = comando.toUtf8();
-            if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &s, nullptr) != SQLITE_OK)
-                falha(c, h, comando);
+            s = SqliteDireto::prepara(c, h, comando, false);
         }
         int i = 1;
         for (const QVariant &v : std::as_const(m_valores)) {
@@ -166,7 +149,7 @@ private:
             sqlite3_clear_bindings(s);
         }
         if (rc != SQLITE_DONE) {
-            falha(c, h, comando, bloco ? nullptr : s);
+            SqliteDireto::falha(c, h, comando, bloco ? nullptr : s);
         }
         if (!bloco)
             sqlite3_finalize(s);
@@ -291,15 +274,7 @@ private:
             .arg(colunas().join(QStringLiteral(", ")), linhasSql.join(QStringLiteral(", ")));
     }
 
-    sqlite3_stmt *prepara(Connection &c, const QString &comando)
-    {
-        const QByteArray texto = comando.toUtf8();
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_h, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
-            SQLITE_OK)
-            falha(c, comando);
-        return s;
-    }
+    sqlite3_stmt *prepara(Connection &c, const QString &comando) { return SqliteDireto::prepara(c, m_h, comando); }
 
     static void inteiro(sqlite3_stmt *s, int i, const std::optional<int> &v)
     {
@@ -368,24 +343,11 @@ private:
         texto(s, ++i, l.chaveOrigem, 80);
     }
 
+    // As the generic blocks: a failure ends the transaction (OR ROLLBACK),
+    // and SqliteDireto begins another for the guards to undo.
     void executa(Connection &c, sqlite3_stmt *s)
     {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE)
-            falha(c, QStringLiteral("INSERT INTO ZORV_TLAN_MIGRACAO"));
-    }
-
-    // As the generic blocks: the statement as written, never the values;
-    // OR ROLLBACK ended the transaction, so one is begun again for the
-    // guards to undo, and it is marked failed.
-    [[noreturn]] void falha(Connection &c, const QString &comando)
-    {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_h));
-        if (sqlite3_get_autocommit(m_h))
-            sqlite3_exec(m_h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        Sql::markTransactionFailed(c);
-        throw EDatabase(QStringLiteral("Erro no banco de dados: %1\nComando: %2").arg(msg, comando.left(300)));
+        SqliteDireto::executa(c, m_h, s, QStringLiteral("INSERT INTO ZORV_TLAN_MIGRACAO"));
     }
 
     void finaliza()
