@@ -119,7 +119,12 @@ public:
     // its lines of what was left out already in the list.
     static std::optional<ResultadoAlteracaoLote> executaLote(QWidget *tela, TLancamentoMGR &mgr,
                                                              const EscopoAlteracaoCampos &escopo, const CamposLote &campos,
-                                                             const QString &processo, TInconsistencias_QZM &inconsistencias);
+                                                             TInconsistencias_QZM &inconsistencias);
+    // The process both screens run, as the sign-off and the audit name it.
+    static const QString &nomeProcesso();
+    // The sign-off a run over the company's or the query's entries needs
+    // (never over selected rows); false, and said, when it is refused.
+    static bool autorizaProcesso(QWidget *tela, int aplicarEm);
     // The end of a run that wrote: the owner lists again, the end message and
     // the list of inconsistencies.
     static void terminaLote(QWidget *tela, QWidget *dono, TInconsistencias_QZM &inconsistencias);

@@ -6,6 +6,7 @@
 
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TEmpresasMGR.h"
+#include "platform/accounting/TUsuarioMGR.h"
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
@@ -196,7 +197,7 @@ bool TAbasAlteracaoCampos::trataCamposAbas(CamposLote &campos, QWidget *tela, co
 
 std::optional<ResultadoAlteracaoLote> TAbasAlteracaoCampos::executaLote(QWidget *tela, TLancamentoMGR &mgr,
                                                                         const EscopoAlteracaoCampos &escopo,
-                                                                        const CamposLote &campos, const QString &processo,
+                                                                        const CamposLote &campos,
                                                                         TInconsistencias_QZM &inconsistencias)
 {
     Connection &c = mgr.GetConnection();
@@ -204,7 +205,7 @@ std::optional<ResultadoAlteracaoLote> TAbasAlteracaoCampos::executaLote(QWidget 
     alteracao.campos = campos;
     OpcoesAlteracaoLote opcoes;
     opcoes.planilha = escopo.tipo == tcLancamentosPlanilha;
-    opcoes.processo = processo;
+    opcoes.processo = nomeProcesso();
     std::vector<std::pair<int, qint64>> chaves;
     ResultadoAlteracaoLote contagem;
     try {
@@ -247,6 +248,21 @@ std::optional<ResultadoAlteracaoLote> TAbasAlteracaoCampos::executaLote(QWidget 
     for (const QString &l : AlteracaoCamposLancamentoDados::Deixados(r))
         inconsistencias.Add_Atencao(l);
     return r;
+}
+
+const QString &TAbasAlteracaoCampos::nomeProcesso()
+{
+    static const QString n = QStringLiteral("Alteração de vários registros");
+    return n;
+}
+
+bool TAbasAlteracaoCampos::autorizaProcesso(QWidget *tela, int aplicarEm)
+{
+    if (!AlteracaoCamposLancamentoDados::PedeSegurancaProcesso(aplicarEm) ||
+        TUsuarioMGR::ShowSegurancaProcesso(tela, nomeProcesso()))
+        return true;
+    MessageDlgQZM(QStringLiteral("Processo não foi realizado!"), mtWarning, mbOK);
+    return false;
 }
 
 void TAbasAlteracaoCampos::terminaLote(QWidget *tela, QWidget *dono, TInconsistencias_QZM &inconsistencias)

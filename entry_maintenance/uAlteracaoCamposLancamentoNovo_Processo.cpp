@@ -33,16 +33,6 @@
 
 namespace zorv {
 
-namespace {
-
-const QString &nomeProcesso()
-{
-    static const QString n = QStringLiteral("Alteração de vários registros");
-    return n;
-}
-
-} // namespace
-
 Connection &TfrAlteracaoCamposLancamentoNovo::conexao() const { return conexaoDono(m_dono); }
 
 QString TfrAlteracaoCamposLancamentoNovo::getTabelaAlterar() const { return tabelaAlterar(); }
@@ -339,15 +329,12 @@ void TfrAlteracaoCamposLancamentoNovo::pAlteraDados()
         return;
     }
     FFiltroConsulta = escopo.consulta;
-    if (AlteracaoCamposLancamentoDados::PedeSegurancaProcesso(escopo.aplicarEm) &&
-        !TUsuarioMGR::ShowSegurancaProcesso(this, nomeProcesso())) {
-        MessageDlgQZM(QStringLiteral("Processo não foi realizado!"), mtWarning, mbOK);
+    if (!autorizaProcesso(this, escopo.aplicarEm))
         return;
-    }
 
     TLancamentoMGR mgr(nullptr);
     mgr.SetConnection(&conexao());
-    if (executaLote(this, mgr, escopo, campos, nomeProcesso(), *FInconsistencias)) {
+    if (executaLote(this, mgr, escopo, campos, *FInconsistencias)) {
         FFechaTela = true;
         terminaLote(this, m_dono, *FInconsistencias);
     }

@@ -8,7 +8,6 @@
 #include "entry_maintenance/uConsultaLancamento.h"
 #include "platform/accounting/TContasPlanosMGR.h"
 #include "platform/accounting/TLancamentoMGR.h"
-#include "platform/accounting/TUsuarioMGR.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dialect.h"
 #include "platform/rtl/HostGlobals.h"
@@ -22,16 +21,6 @@
 #include <QTabWidget>
 
 namespace zorv {
-
-namespace {
-
-const QString &nomeProcessoAntigo()
-{
-    static const QString n = QStringLiteral("Alteração de vários registros");
-    return n;
-}
-
-} // namespace
 
 Connection &TfrAlteracaoCamposLancamento::conexao() const { return conexaoDono(m_dono); }
 
@@ -89,11 +78,8 @@ void TfrAlteracaoCamposLancamento::pAlteraDados()
     }
     // The sign-off comes before anything else, for the company's and the
     // query's entries whatever their filter.
-    if (AlteracaoCamposLancamentoDados::PedeSegurancaProcesso(wFiltroPadrao.aplicarEm) &&
-        !TUsuarioMGR::ShowSegurancaProcesso(this, nomeProcessoAntigo())) {
-        MessageDlgQZM(QStringLiteral("Processo não foi realizado!"), mtWarning, mbOK);
+    if (!autorizaProcesso(this, wFiltroPadrao.aplicarEm))
         return;
-    }
 
     bool wInconsistencia = false;
     auto aviso = [&](const QString &campo, const QString &mensagem = QString()) {
@@ -164,7 +150,7 @@ void TfrAlteracaoCamposLancamento::pAlteraDados()
     TLancamentoMGR &lancamentos = *mgr;
     FLancamentoDAO = std::move(mgr);
     const std::optional<ResultadoAlteracaoLote> r =
-        executaLote(this, lancamentos, wFiltroPadrao, campos, nomeProcessoAntigo(), *FInconsistencias);
+        executaLote(this, lancamentos, wFiltroPadrao, campos, *FInconsistencias);
     FLancamentoDAO.reset();
     if (!r)
         return;
